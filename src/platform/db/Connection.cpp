@@ -1,0 +1,171 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlTrace.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace zapra::db {
+
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        return driver;
+    if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + QStringLiteral(": ") + text;
+    return text;
+}
+
+} // namespace
+
+Connection::Connection(const QString &name) : m_name(name) {}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::open(const ConnectionDef &def)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
+        throw DbError(QStringLiteral("The Firebird driver (QIBASE) of QtSql is not installed"));
+    close();
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+    const QString server = def.effectiveServer();
+    const int slash = server.indexOf(QLatin1Char('/'));
+    if (server.isEmpty()) {
+        db.setHostName(QString());
+        db.setPort(-1);
+    } else if (slash > 0) {
+        db.setHostName(server.left(slash));
+        db.setPort(server.mid(slash + 1).toInt());
+    } else {
+        db.setHostName(server);
+        db.setPort(-1);
+    }
+    db.setDatabaseName(def.effectivePath());
+    db.setUserName(def.userName);
+    db.setPassword(def.password);
+    QString options = QStringLiteral("ISC_DPB_LC_CTYPE=%1")
+                          .arg(def.characterSet.isEmpty() ? QStringLiteral("UTF8") : def.characterSet);
+    if (!def.role.isEmpty())
+        options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=%1").arg(def.role);
+    db.setConnectOptions(options);
+
+    SqlTrace::note(m_name, QStringLiteral("connect %1 (%2)").arg(def.clientDatabaseName(), def.name));
+    m_definition = def.name;
+    if (!db.open()) {
+        const QString message = errorText(db.lastError());
+        db.setPassword(QString());
+        throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(def.clientDatabaseName(), message));
+    }
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen()) {
+        if (m_inTransaction)
+            db.rollback();
+        m_inTransaction = false;
+        SqlTrace::note(m_name, QStringLiteral("disconnect"));
+        db.close();
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    SqlTrace::statement(m_name, sql, params);
+    if (!query.prepare(sql))
+        throw DbError(errorText(query.lastError()), sql);
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (!query.exec())
+        throw DbError(errorText(query.lastError()), sql);
+    return query;
+}
+
+QSqlQuery Connection::prepare(const QString &sql)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(errorText(query.lastError()), sql);
+    return query;
+}
+
+void Connection::execPrepared(QSqlQuery &query, const QVariantList &params)
+{
+    SqlTrace::statement(m_name, query.lastQuery(), params);
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (!query.exec())
+        throw DbError(errorText(query.lastError()), query.lastQuery());
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query = exec(sql, params);
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw DbError(errorText(query.lastError()), sql);
+        return {};
+    }
+    return query.value(0);
+}
+
+void Connection::beginTransaction()
+{
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("A transaction is already active on %1").arg(m_name));
+    SqlTrace::note(m_name, QStringLiteral("start transaction"));
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DbError(QStringLiteral("Cannot start a transaction: %1").arg(errorText(db.lastError())));
+    m_inTransaction = true;
+}
+
+void Connection::commit()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("No active transaction to commit on %1").arg(m_name));
+    SqlTrace::note(m_name, QStringLiteral("commit"));
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw DbError(QStringLiteral("Commit failed: %1").arg(errorText(db.lastError())));
+    m_inTransaction = false;
+}
+
+void Connection::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    SqlTrace::note(m_name, QStringLiteral("rollback"));
+    m_inTransaction = false;
+    QSqlDatabase db = database();
+    if (!db.rollback())
+        throw DbError(QStringLiteral("Rollback failed: %1").arg(errorText(db.lastError())));
+}
+
+} // namespace zapra::db

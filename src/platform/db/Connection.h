@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/ConnectionDefs.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace zapra::db {
+
+/// One database connection (Firebird through QIBASE, UTF8, dialect 3).
+/// Owns its QSqlDatabase; every statement goes through `exec`, which binds
+/// values, traces, and turns every failure into a DbError.
+class Connection
+{
+public:
+    /// `name` identifies the connection in traces and in Qt's registry; it
+    /// must be unique among the open connections of the process.
+    explicit Connection(const QString &name);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    /// Opens the database of `def`; throws DbError with the driver's message.
+    void open(const ConnectionDef &def);
+    void close();
+    bool isOpen() const;
+
+    QString name() const { return m_name; }
+    QString definitionName() const { return m_definition; }
+    QSqlDatabase database() const;
+
+    /// Prepares `sql`, binds `params` positionally (to `?` or to named
+    /// placeholders in order), executes it and returns the active query.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    /// Prepares a statement once for many executions with `execPrepared`.
+    QSqlQuery prepare(const QString &sql);
+    void execPrepared(QSqlQuery &query, const QVariantList &params);
+    /// First column of the first row, or a null QVariant without rows.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    /// Transactions; TransactionGuard is the normal way to use them.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+private:
+    QString m_name;
+    QString m_definition;
+    bool m_inTransaction = false;
+};
+
+} // namespace zapra::db

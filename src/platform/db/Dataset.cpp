@@ -1,0 +1,718 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace zapra::db {
+
+QString quoteIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!plain.match(name).hasMatch())
+        throw DbError(QStringLiteral("Invalid table or field name \"%1\"").arg(name));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------- Field
+
+QString Field::name() const
+{
+    return m_dataset->m_fieldNames.at(m_index);
+}
+
+QVariant Field::value() const
+{
+    return m_dataset->valueAt(m_index);
+}
+
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 result = v.typeId() == QMetaType::Double ? static_cast<qint64>(v.toDouble(&ok)) : v.toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value for field %2").arg(v.toString(), name()));
+    return result;
+}
+
+qint32 Field::asInteger() const
+{
+    const qint64 v = asLargeInt();
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw DbError(QStringLiteral("Value %1 of field %2 is out of the integer range").arg(v).arg(name()));
+    return static_cast<qint32>(v);
+}
+
+qint16 Field::asSmallInt() const
+{
+    const qint64 v = asLargeInt();
+    if (v < -32768 || v > 32767)
+        throw DbError(QStringLiteral("Range check error: value %1 of field %2 is outside -32768..32767").arg(v).arg(name()));
+    return static_cast<qint16>(v);
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0.0;
+    bool ok = false;
+    const double result = v.toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid floating point value for field %2").arg(v.toString(), name()));
+    return result;
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0
+               || s == QLatin1String("1");
+    }
+    return v.toLongLong() != 0;
+}
+
+void Field::setValue(const QVariant &value)
+{
+    m_dataset->setValueAt(m_index, value);
+}
+
+void Field::clear()
+{
+    m_dataset->setValueAt(m_index, QVariant());
+}
+
+// ---------------------------------------------------------------- Dataset
+
+class Dataset::CachedRowView final : public RowView
+{
+public:
+    CachedRowView(const Dataset &dataset, const QVariantList &row) : m_dataset(dataset), m_row(row) {}
+    QVariant value(const QString &field) const override { return m_row.at(m_dataset.fieldIndex(field)); }
+
+private:
+    const Dataset &m_dataset;
+    const QVariantList &m_row;
+};
+
+Dataset::Dataset(Connection &connection, const QString &tableName)
+    : m_connection(connection), m_table(tableName.toUpper())
+{
+    quoteIdentifier(m_table); // refuse anything but a plain name now
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::fetchStructure()
+{
+    const QVariant keysSql = QStringLiteral(
+        "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
+        "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+        "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "ORDER BY s.RDB$FIELD_POSITION");
+    QSqlQuery keys = m_connection.exec(keysSql.toString(), {m_table});
+    m_keyFields.clear();
+    while (keys.next())
+        m_keyFields << keys.value(0).toString();
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    fetchStructure();
+    QSqlQuery query = m_connection.exec(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
+    const QSqlRecord record = query.record();
+    m_fieldNames.clear();
+    m_fieldIndex.clear();
+    m_fieldTypes.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        m_fieldNames << record.fieldName(i);
+        m_fieldIndex.insert(record.fieldName(i).toUpper(), i);
+        m_fieldTypes.push_back(record.field(i).metaType().id());
+    }
+    m_keyIndexes.clear();
+    for (const QString &k : std::as_const(m_keyFields))
+        m_keyIndexes.push_back(fieldIndex(k));
+
+    m_rows.clear();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << query.value(i);
+        m_rows.push_back(std::move(row));
+    }
+    m_state = State::Browse;
+    // Field names are known only now: bind the index chosen before opening.
+    if (!m_indexFieldNames.isEmpty())
+        setIndexFieldNames(m_indexFieldNames.join(QLatin1Char(';')));
+    sortRows();
+    rebuildView(-1);
+    first();
+}
+
+void Dataset::close()
+{
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_visible.clear();
+    m_cursor = -1;
+    m_eof = m_bof = true;
+    m_buffer.clear();
+    m_assigned.clear();
+}
+
+void Dataset::refresh()
+{
+    requireBrowse("Refresh");
+    QVariantList key;
+    if (m_cursor >= 0 && !m_keyIndexes.empty())
+        for (int k : m_keyIndexes)
+            key << m_rows[m_visible[m_cursor]].at(k);
+    const int oldCursor = m_cursor;
+    close();
+    open();
+    if (!key.isEmpty())
+        locate(m_keyFields, key);
+    else if (oldCursor > 0)
+        moveTo(oldCursor + 1);
+}
+
+bool Dataset::hasField(const QString &name) const
+{
+    return m_fieldIndex.contains(name.toUpper());
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    if (it == m_fieldIndex.cend())
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_table, name));
+    return it.value();
+}
+
+void Dataset::requireActive() const
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(m_table));
+}
+
+void Dataset::requireBrowse(const char *operation) const
+{
+    requireActive();
+    if (m_state != State::Browse)
+        throw DbError(QStringLiteral("%1 on %2 needs browse mode: post or cancel the pending changes first")
+                          .arg(QLatin1String(operation), m_table));
+}
+
+void Dataset::setIndexFieldNames(const QString &fields)
+{
+    QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &n : names)
+        n = n.trimmed();
+    m_indexFieldNames = names;
+    m_indexColumns.clear();
+    if (!isActive())
+        return;
+    requireBrowse("Changing the index");
+    for (const QString &n : std::as_const(names))
+        m_indexColumns.push_back(fieldIndex(n));
+    const int keep = m_cursor >= 0 ? m_visible[m_cursor] : -1;
+    const QVariantList keepRow = keep >= 0 ? m_rows[keep] : QVariantList();
+    sortRows();
+    int newIndex = -1;
+    if (keep >= 0) {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i] == keepRow) {
+                newIndex = static_cast<int>(i);
+                break;
+            }
+    }
+    rebuildView(newIndex);
+}
+
+void Dataset::sortRows()
+{
+    if (m_indexColumns.empty())
+        return;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [this](const QVariantList &a, const QVariantList &b) {
+        for (int c : m_indexColumns) {
+            const int r = compareValues(a.at(c), b.at(c));
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+}
+
+void Dataset::setFilter(const Filter &filter)
+{
+    if (isActive())
+        requireBrowse("Changing the filter");
+    if (isActive())
+        for (const QString &f : filter.fields())
+            fieldIndex(f); // unknown fields fail now, not on the first row
+    m_filter = filter;
+    if (isActive() && m_filtered) {
+        rebuildView(-1);
+        first();
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (isActive())
+        requireBrowse("Changing the filter");
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (isActive()) {
+        rebuildView(-1);
+        first();
+    }
+}
+
+void Dataset::rebuildView(int keepRow)
+{
+    m_visible.clear();
+    m_visible.reserve(m_rows.size());
+    int newCursor = -1;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_filtered && !m_filter.isEmpty() && !m_filter.matches(CachedRowView(*this, m_rows[i])))
+            continue;
+        if (static_cast<int>(i) == keepRow)
+            newCursor = static_cast<int>(m_visible.size());
+        m_visible.push_back(static_cast<int>(i));
+    }
+    if (m_visible.empty()) {
+        m_cursor = -1;
+        m_eof = m_bof = true;
+        return;
+    }
+    if (newCursor < 0)
+        newCursor = std::clamp(m_cursor, 0, static_cast<int>(m_visible.size()) - 1);
+    m_cursor = newCursor;
+    m_eof = m_bof = false;
+}
+
+int Dataset::recNo() const
+{
+    return m_cursor < 0 ? 0 : m_cursor + 1;
+}
+
+void Dataset::first()
+{
+    requireBrowse("First");
+    m_cursor = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
+}
+
+void Dataset::last()
+{
+    requireBrowse("Last");
+    m_cursor = static_cast<int>(m_visible.size()) - 1;
+    m_eof = true;
+    m_bof = m_visible.empty();
+}
+
+void Dataset::next()
+{
+    requireBrowse("Next");
+    if (m_cursor + 1 < static_cast<int>(m_visible.size())) {
+        ++m_cursor;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+    m_bof = m_visible.empty();
+}
+
+void Dataset::prior()
+{
+    requireBrowse("Prior");
+    if (m_cursor > 0) {
+        --m_cursor;
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+    m_eof = m_visible.empty();
+}
+
+bool Dataset::moveTo(int recNo)
+{
+    requireBrowse("Moving");
+    if (recNo < 1 || recNo > static_cast<int>(m_visible.size()))
+        return false;
+    m_cursor = recNo - 1;
+    m_eof = m_bof = false;
+    return true;
+}
+
+bool Dataset::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
+{
+    requireBrowse("Locate");
+    if (fields.size() != values.size())
+        throw DbError(QStringLiteral("Locate on %1: %2 fields but %3 values").arg(m_table).arg(fields.size()).arg(values.size()));
+    std::vector<int> columns;
+    for (const QString &f : fields)
+        columns.push_back(fieldIndex(f));
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t i = 0; i < m_visible.size(); ++i) {
+        const QVariantList &row = m_rows[m_visible[i]];
+        bool match = true;
+        for (size_t c = 0; c < columns.size() && match; ++c) {
+            const QVariant &have = row.at(columns[c]);
+            const QVariant &want = values.at(static_cast<qsizetype>(c));
+            if (have.isNull() || want.isNull())
+                match = have.isNull() && want.isNull();
+            else if (options.partialKey && want.typeId() == QMetaType::QString)
+                match = have.toString().startsWith(want.toString(), cs);
+            else
+                match = compareValues(have, want, cs) == 0;
+        }
+        if (match) {
+            m_cursor = static_cast<int>(i);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Dataset::compareRowToKey(const QVariantList &row, const QVariantList &key) const
+{
+    for (size_t c = 0; c < m_indexColumns.size() && c < static_cast<size_t>(key.size()); ++c) {
+        const int r = compareValues(row.at(m_indexColumns[c]), key.at(static_cast<qsizetype>(c)));
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+
+bool Dataset::findNearest(const QVariantList &key)
+{
+    requireBrowse("FindNearest");
+    if (m_indexColumns.empty())
+        throw DbError(QStringLiteral("%1: no index field names set for a key search").arg(m_table));
+    const auto it = std::lower_bound(m_visible.begin(), m_visible.end(), key, [this](int row, const QVariantList &k) {
+        return compareRowToKey(m_rows[row], k) < 0;
+    });
+    if (it == m_visible.end()) {
+        m_cursor = static_cast<int>(m_visible.size()) - 1;
+        m_eof = true;
+        return false;
+    }
+    m_cursor = static_cast<int>(it - m_visible.begin());
+    m_eof = m_bof = false;
+    return true;
+}
+
+bool Dataset::findKey(const QVariantList &key)
+{
+    const int before = m_cursor;
+    const bool eofBefore = m_eof;
+    if (findNearest(key) && compareRowToKey(m_rows[m_visible[m_cursor]], key) == 0)
+        return true;
+    m_cursor = before;
+    m_eof = eofBefore;
+    return false;
+}
+
+const QVariantList &Dataset::currentValues() const
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer;
+    if (m_cursor < 0)
+        throw DbError(QStringLiteral("%1: no current record").arg(m_table));
+    return m_rows[m_visible[m_cursor]];
+}
+
+QVariant Dataset::valueAt(int index) const
+{
+    return currentValues().at(index);
+}
+
+QVariant Dataset::value(const QString &name) const
+{
+    return valueAt(fieldIndex(name));
+}
+
+Field Dataset::field(const QString &name)
+{
+    return Field(*this, fieldIndex(name));
+}
+
+void Dataset::setValueAt(int index, const QVariant &value)
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DbError(QStringLiteral("%1 is not in edit or insert mode").arg(m_table));
+    m_buffer[index] = value;
+    m_assigned[static_cast<size_t>(index)] = true;
+}
+
+void Dataset::setValue(const QString &name, const QVariant &value)
+{
+    setValueAt(fieldIndex(name), value);
+}
+
+void Dataset::edit()
+{
+    requireBrowse("Edit");
+    if (m_cursor < 0)
+        throw DbError(QStringLiteral("%1: no record to edit").arg(m_table));
+    m_buffer = m_rows[m_visible[m_cursor]];
+    m_assigned.assign(m_fieldNames.size(), false);
+    m_state = State::Edit;
+}
+
+void Dataset::append()
+{
+    requireBrowse("Append");
+    m_buffer = QVariantList();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_buffer << QVariant();
+    m_assigned.assign(m_fieldNames.size(), false);
+    m_state = State::Insert;
+}
+
+void Dataset::cancel()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        m_state = State::Browse;
+    m_buffer.clear();
+    m_assigned.clear();
+}
+
+namespace {
+
+QVariant converted(const QVariant &value, int typeId, const QString &field)
+{
+    if (value.isNull() || value.typeId() == typeId || typeId == QMetaType::UnknownType)
+        return value;
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString && (typeId == QMetaType::Double || typeId == QMetaType::Int
+                                             || typeId == QMetaType::LongLong || typeId == QMetaType::Short))
+        v = v.toString().trimmed();
+    if (!v.convert(QMetaType(typeId)))
+        throw DbError(QStringLiteral("'%1' is not a valid value for field %2").arg(value.toString(), field));
+    return v;
+}
+
+} // namespace
+
+QVariantList Dataset::selectRowByKey(const QVariantList &keyValues)
+{
+    QStringList where;
+    for (const QString &k : std::as_const(m_keyFields))
+        where << quoteIdentifier(k) + QStringLiteral(" = ?");
+    QSqlQuery q = m_connection.exec(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                        .arg(quoteIdentifier(m_table), where.join(QStringLiteral(" AND "))),
+                                    keyValues);
+    if (!q.next())
+        throw DbError(QStringLiteral("%1: the record just written cannot be read back").arg(m_table));
+    QVariantList row;
+    for (int i = 0; i < fieldCount(); ++i)
+        row << q.value(i);
+    return row;
+}
+
+void Dataset::post()
+{
+    requireActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DbError(QStringLiteral("%1 is not in edit or insert mode").arg(m_table));
+    if (m_beforePost)
+        m_beforePost(*this);
+
+    QVariantList row = m_buffer;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_assigned[static_cast<size_t>(i)])
+            row[i] = converted(row.at(i), m_fieldTypes[static_cast<size_t>(i)], m_fieldNames.at(i));
+
+    // Without a transaction of the caller, the write and the read-back form
+    // one of their own, so the row read back is the row written.
+    std::optional<TransactionGuard> guard;
+    if (!m_connection.inTransaction())
+        guard.emplace(m_connection);
+
+    const QString table = quoteIdentifier(m_table);
+    if (m_state == State::Edit) {
+        const QVariantList &original = m_rows[m_visible[m_cursor]];
+        QStringList sets;
+        QVariantList params;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (!m_assigned[static_cast<size_t>(i)])
+                continue;
+            const bool same = row.at(i).isNull() == original.at(i).isNull()
+                              && (row.at(i).isNull() || (row.at(i) == original.at(i)));
+            if (same)
+                continue;
+            sets << quoteIdentifier(m_fieldNames.at(i)) + QStringLiteral(" = ?");
+            params << row.at(i);
+        }
+        if (!sets.isEmpty()) {
+            QStringList where;
+            if (!m_keyIndexes.empty()) {
+                for (int k : m_keyIndexes) {
+                    where << quoteIdentifier(m_fieldNames.at(k)) + QStringLiteral(" = ?");
+                    params << original.at(k);
+                }
+            } else {
+                for (int i = 0; i < fieldCount(); ++i) {
+                    const int t = m_fieldTypes[static_cast<size_t>(i)];
+                    if (t == QMetaType::QByteArray)
+                        continue; // blobs cannot be compared
+                    if (original.at(i).isNull()) {
+                        where << quoteIdentifier(m_fieldNames.at(i)) + QStringLiteral(" IS NULL");
+                    } else {
+                        where << quoteIdentifier(m_fieldNames.at(i)) + QStringLiteral(" = ?");
+                        params << original.at(i);
+                    }
+                }
+            }
+            {
+                QSqlQuery q = m_connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                    .arg(table, sets.join(QStringLiteral(", ")),
+                                                         where.join(QStringLiteral(" AND "))),
+                                                params);
+                if (q.numRowsAffected() == 0)
+                    throw DbError(QStringLiteral("%1: the record to update was not found (changed or deleted by another user?)")
+                                      .arg(m_table));
+            }
+            if (!m_keyIndexes.empty()) {
+                QVariantList key;
+                for (int k : m_keyIndexes)
+                    key << row.at(k);
+                row = selectRowByKey(key);
+            }
+        }
+        if (guard)
+            guard->commit();
+        const int rowIndex = m_visible[m_cursor];
+        m_rows[rowIndex] = row;
+        m_state = State::Browse;
+        m_buffer.clear();
+        if (!m_indexColumns.empty()) {
+            sortRows();
+            const auto found = std::find(m_rows.begin(), m_rows.end(), row);
+            rebuildView(static_cast<int>(found - m_rows.begin()));
+        } else {
+            rebuildView(rowIndex);
+        }
+        return;
+    }
+
+    // Insert: name only the assigned fields, so that the table's defaults
+    // and insert triggers fill the rest; read the stored row back by key.
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!m_assigned[static_cast<size_t>(i)])
+            continue;
+        columns << quoteIdentifier(m_fieldNames.at(i));
+        marks << QStringLiteral("?");
+        params << row.at(i);
+    }
+    QString sql = columns.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!m_keyIndexes.empty()) {
+        QStringList keys;
+        for (int k : m_keyIndexes)
+            keys << quoteIdentifier(m_fieldNames.at(k));
+        sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
+    }
+    QVariantList key;
+    {
+        QSqlQuery q = m_connection.exec(sql, params);
+        if (!m_keyIndexes.empty()) {
+            if (!q.next())
+                throw DbError(QStringLiteral("%1: the key of the new record was not returned").arg(m_table), sql);
+            for (int k = 0; k < static_cast<int>(m_keyIndexes.size()); ++k)
+                key << q.value(k);
+        }
+    }
+    if (!m_keyIndexes.empty())
+        row = selectRowByKey(key);
+    if (guard)
+        guard->commit();
+    m_rows.push_back(row);
+    m_state = State::Browse;
+    m_buffer.clear();
+    sortRows();
+    const auto found = std::find(m_rows.begin(), m_rows.end(), row);
+    rebuildView(static_cast<int>(found - m_rows.begin()));
+}
+
+void Dataset::deleteRecord()
+{
+    requireBrowse("Delete");
+    if (m_cursor < 0)
+        throw DbError(QStringLiteral("%1: no record to delete").arg(m_table));
+    const int rowIndex = m_visible[m_cursor];
+    const QVariantList &original = m_rows[rowIndex];
+    QStringList where;
+    QVariantList params;
+    if (!m_keyIndexes.empty()) {
+        for (int k : m_keyIndexes) {
+            where << quoteIdentifier(m_fieldNames.at(k)) + QStringLiteral(" = ?");
+            params << original.at(k);
+        }
+    } else {
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (m_fieldTypes[static_cast<size_t>(i)] == QMetaType::QByteArray)
+                continue;
+            if (original.at(i).isNull()) {
+                where << quoteIdentifier(m_fieldNames.at(i)) + QStringLiteral(" IS NULL");
+            } else {
+                where << quoteIdentifier(m_fieldNames.at(i)) + QStringLiteral(" = ?");
+                params << original.at(i);
+            }
+        }
+    }
+    // Without a key, identical rows cannot be told apart: delete just one.
+    const QString limit = m_keyIndexes.empty() ? QStringLiteral(" ROWS 1") : QString();
+    m_connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2%3")
+                          .arg(quoteIdentifier(m_table), where.join(QStringLiteral(" AND ")), limit),
+                      params);
+    m_rows.erase(m_rows.begin() + rowIndex);
+    const int cursor = m_cursor;
+    rebuildView(-1);
+    if (!m_visible.empty())
+        m_cursor = std::min(cursor, static_cast<int>(m_visible.size()) - 1);
+}
+
+} // namespace zapra::db

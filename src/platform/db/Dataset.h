@@ -1,0 +1,174 @@
+#pragma once
+
+#include "platform/db/Filter.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace zapra::db {
+
+class Connection;
+class Dataset;
+
+/// One field of a dataset's current row (or of its edit buffer).
+class Field
+{
+public:
+    Field(Dataset &dataset, int index) : m_dataset(&dataset), m_index(index) {}
+
+    QString name() const;
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;         ///< null reads as ""
+    qint32 asInteger() const;         ///< null reads as 0; throws DbError when not a 32-bit integer
+    qint64 asLargeInt() const;        ///< null reads as 0
+    qint16 asSmallInt() const;        ///< throws DbError outside -32768..32767
+    double asFloat() const;           ///< null reads as 0
+    bool asBoolean() const;           ///< numbers: non-zero; text: "True"/"T"/"1"
+
+    void setValue(const QVariant &value);
+    void clear();
+
+private:
+    Dataset *m_dataset;
+    int m_index;
+};
+
+/// How Dataset::locate compares.
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false; ///< text fields match by prefix
+};
+
+/// A table with all its rows cached in memory, like the table objects of the
+/// data modules: a cursor over the visible rows, fields by name, an order by
+/// index field names, typed filters on the cached rows, Locate, and
+/// Edit/Append/Post/Delete written back through parameterized statements.
+///
+/// Posts and deletes run on the connection's current transaction, or commit
+/// on their own when none is active.
+class Dataset
+{
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Dataset(Connection &connection, const QString &tableName);
+    ~Dataset();
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+
+    QString tableName() const { return m_table; }
+    Connection &connection() const { return m_connection; }
+
+    /// Reads the table's structure, key and every row. Throws DbError.
+    void open();
+    void close();
+    /// Reads all rows again; keeps the cursor on the same key when it can.
+    void refresh();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    QStringList fieldNames() const { return m_fieldNames; }
+    int fieldCount() const { return static_cast<int>(m_fieldNames.size()); }
+    bool hasField(const QString &name) const;
+    QStringList keyFields() const { return m_keyFields; }
+
+    /// Orders the rows by these fields ("F1;F2"), ascending; empty keeps the
+    /// table's natural order. Throws DbError for an unknown field.
+    void setIndexFieldNames(const QString &fields);
+    QString indexFieldNames() const { return m_indexFieldNames.join(QLatin1Char(';')); }
+
+    void setFilter(const Filter &filter);
+    Filter filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+
+    int recordCount() const { return static_cast<int>(m_visible.size()); }
+    bool isEmpty() const { return m_visible.empty(); }
+    int recNo() const; ///< 1-based position among the visible rows, 0 when empty
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int recNo);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+
+    /// Moves to the first visible row whose fields equal the values.
+    bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
+    /// With an index set: moves to the first visible row whose index fields
+    /// are at least `key`; false (cursor at eof) when there is none.
+    bool findNearest(const QVariantList &key);
+    /// With an index set: moves to the row whose index fields equal `key`.
+    bool findKey(const QVariantList &key);
+
+    Field field(const QString &name);
+    Field fieldByIndex(int index) { return Field(*this, index); }
+    QVariant value(const QString &name) const;
+    void setValue(const QString &name, const QVariant &value);
+
+    void edit();
+    void append();
+    /// Writes the edit buffer. The before-post handler runs first; when it
+    /// throws, nothing is written and the dataset stays in its edit state.
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    /// Runs before every post; throw (AbortPost or DbError) to refuse it.
+    void setBeforePost(std::function<void(Dataset &)> handler) { m_beforePost = std::move(handler); }
+
+private:
+    friend class Field;
+    class CachedRowView;
+
+    int fieldIndex(const QString &name) const; // throws DbError
+    const QVariantList &currentValues() const;
+    QVariant valueAt(int index) const;
+    void setValueAt(int index, const QVariant &value);
+    void requireActive() const;
+    void requireBrowse(const char *operation) const;
+    void rebuildView(int keepRow);
+    void sortRows();
+    int compareRowToKey(const QVariantList &row, const QVariantList &key) const;
+    QVariantList selectRowByKey(const QVariantList &keyValues);
+    void fetchStructure();
+
+    Connection &m_connection;
+    QString m_table;
+    State m_state = State::Inactive;
+
+    QStringList m_fieldNames;
+    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    std::vector<int> m_fieldTypes;    // QMetaType ids of the columns
+    QStringList m_keyFields;
+    std::vector<int> m_keyIndexes;
+
+    std::vector<QVariantList> m_rows; // every cached row, in index order
+    std::vector<int> m_visible;       // indexes into m_rows passing the filter
+    int m_cursor = -1;                // index into m_visible
+    bool m_eof = true;
+    bool m_bof = true;
+
+    QStringList m_indexFieldNames;
+    std::vector<int> m_indexColumns;
+    Filter m_filter;
+    bool m_filtered = false;
+
+    QVariantList m_buffer;
+    std::vector<bool> m_assigned;
+    std::function<void(Dataset &)> m_beforePost;
+};
+
+/// Quotes a table or field name for SQL after checking that it is a plain
+/// identifier; anything else is refused (names never come from user input).
+QString quoteIdentifier(const QString &name);
+
+} // namespace zapra::db

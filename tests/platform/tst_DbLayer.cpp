@@ -1,0 +1,324 @@
+// The database layer against a scratch embedded Firebird database of its own.
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FirebirdClient.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/SqlTrace.h"
+#include "platform/db/Transaction.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zapra::db;
+
+namespace {
+
+const char *const ScratchSchema = R"(
+SET SQL DIALECT 3;
+CREATE GENERATOR GEN_PERSON;
+CREATE TABLE PERSON (
+  ID INTEGER NOT NULL,
+  NAME VARCHAR(60) NOT NULL,
+  CITY VARCHAR(30),
+  SCORE DOUBLE PRECISION DEFAULT 1.5,
+  CONSTRAINT PK_PERSON PRIMARY KEY (ID));
+CREATE TABLE NOKEY (A INTEGER, B VARCHAR(10));
+SET TERM ^ ;
+CREATE TRIGGER PERSON_BI FOR PERSON ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(GEN_PERSON, 1);
+END^
+SET TERM ; ^
+)";
+
+class DbLayer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_def.name = QStringLiteral("SCRATCH");
+        m_def.database = m_dir.filePath(QStringLiteral("scratch.fdb"));
+        m_def.userName = QStringLiteral("SYSDBA");
+        createDatabase(m_def);
+        m_connection = std::make_unique<Connection>(QStringLiteral("scratch"));
+        m_connection->open(m_def);
+        ScriptRunner(*m_connection).run(QString::fromUtf8(ScratchSchema));
+        for (const char *name : {"Mayer", "Adams", "Zuse", "mueller"})
+            m_connection->exec(QStringLiteral("INSERT INTO PERSON (ID, NAME, CITY) VALUES (0, ?, 'Essen')"),
+                               {QString::fromUtf8(name)});
+    }
+
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return m_connection->scalar(sql, params).toInt();
+    }
+
+    QTemporaryDir m_dir;
+    ConnectionDef m_def;
+    std::unique_ptr<Connection> m_connection;
+};
+
+} // namespace
+
+TEST_F(DbLayer, DatasetCachesRowsInIndexOrderWithCursor)
+{
+    Dataset people(*m_connection, QStringLiteral("person"));
+    people.setIndexFieldNames(QStringLiteral("NAME"));
+    people.open();
+    EXPECT_EQ(people.fieldNames(), QStringList({"ID", "NAME", "CITY", "SCORE"}));
+    EXPECT_EQ(people.keyFields(), QStringList({"ID"}));
+    EXPECT_EQ(people.recordCount(), 4);
+    QStringList names;
+    for (people.first(); !people.eof(); people.next())
+        names << people.field(QStringLiteral("name")).asString();
+    EXPECT_EQ(names, QStringList({"Adams", "Mayer", "Zuse", "mueller"})); // ordinal order
+    EXPECT_TRUE(people.eof());
+    people.prior();
+    EXPECT_EQ(people.value(QStringLiteral("NAME")).toString(), QStringLiteral("Zuse"));
+    people.first();
+    people.prior();
+    EXPECT_TRUE(people.bof());
+    EXPECT_THROW(people.value(QStringLiteral("NO_SUCH")), DbError);
+}
+
+TEST_F(DbLayer, LocateAndKeySearches)
+{
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.open();
+    EXPECT_TRUE(people.locate({"NAME"}, {QStringLiteral("MUELLER")}, {true, false}));
+    EXPECT_EQ(people.field("NAME").asString(), QStringLiteral("mueller"));
+    EXPECT_FALSE(people.locate({"NAME"}, {QStringLiteral("MUELLER")}));
+    EXPECT_TRUE(people.locate({"CITY", "NAME"}, {QStringLiteral("Essen"), QStringLiteral("Zu")}, {false, true}));
+    EXPECT_EQ(people.field("NAME").asString(), QStringLiteral("Zuse"));
+
+    people.setIndexFieldNames(QStringLiteral("NAME"));
+    EXPECT_TRUE(people.findNearest({QStringLiteral("B")}));
+    EXPECT_EQ(people.field("NAME").asString(), QStringLiteral("Mayer"));
+    EXPECT_FALSE(people.findKey({QStringLiteral("B")}));
+    EXPECT_EQ(people.field("NAME").asString(), QStringLiteral("Mayer")); // a failed key search keeps the cursor
+    EXPECT_FALSE(people.findNearest({QStringLiteral("zz")}));
+    EXPECT_TRUE(people.eof());
+}
+
+TEST_F(DbLayer, FilterAndValuesHoldingQuotesOrSqlMatchLiterally)
+{
+    const QString hostile = QStringLiteral("O'Brien'); DELETE FROM PERSON; --");
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.open();
+    people.append();
+    people.setValue(QStringLiteral("NAME"), hostile);
+    people.setValue(QStringLiteral("CITY"), QStringLiteral("' OR '1'='1"));
+    people.post();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ?"), {hostile}), 1);
+
+    people.setFilter(Filter::equals(QStringLiteral("CITY"), QStringLiteral("' OR '1'='1")));
+    people.setFiltered(true);
+    ASSERT_EQ(people.recordCount(), 1);
+    EXPECT_EQ(people.field("NAME").asString(), hostile);
+    people.setFilter(Filter::equals(QStringLiteral("NAME"), QStringLiteral("x' OR '1'='1")));
+    EXPECT_EQ(people.recordCount(), 0);
+    people.setFiltered(false);
+    EXPECT_EQ(people.recordCount(), 5);
+    EXPECT_THROW(people.setFilter(Filter::equals(QStringLiteral("NOPE"), 1)), DbError);
+}
+
+TEST_F(DbLayer, AppendEditDeleteWriteThroughWithDefaultsAndTriggers)
+{
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.setIndexFieldNames(QStringLiteral("ID"));
+    people.open();
+    people.append();
+    people.field("ID").setValue(0);
+    people.field("NAME").setValue(QStringLiteral("Neu"));
+    people.post();
+    // The trigger numbered the row and the default filled SCORE.
+    EXPECT_EQ(people.field("ID").asInteger(), 5);
+    EXPECT_DOUBLE_EQ(people.field("SCORE").asFloat(), 1.5);
+    EXPECT_TRUE(people.field("CITY").isNull());
+
+    people.edit();
+    people.field("CITY").setValue(QStringLiteral("Köln"));
+    people.field("SCORE").setValue(QStringLiteral("2.25")); // text of a number is converted
+    people.post();
+    EXPECT_EQ(m_connection->scalar(QStringLiteral("SELECT CITY FROM PERSON WHERE ID = 5")).toString(), QStringLiteral("Köln"));
+    EXPECT_DOUBLE_EQ(m_connection->scalar(QStringLiteral("SELECT SCORE FROM PERSON WHERE ID = 5")).toDouble(), 2.25);
+
+    people.edit();
+    people.field("SCORE").setValue(QStringLiteral("abc"));
+    EXPECT_THROW(people.post(), DbError); // never stored as 0
+    EXPECT_EQ(people.state(), Dataset::State::Edit);
+    people.cancel();
+    EXPECT_DOUBLE_EQ(people.field("SCORE").asFloat(), 2.25);
+
+    ASSERT_TRUE(people.locate({"NAME"}, {QStringLiteral("Zuse")}));
+    people.deleteRecord();
+    EXPECT_EQ(people.recordCount(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Zuse'")), 0);
+}
+
+TEST_F(DbLayer, BeforePostHandlerCanRefuseAPost)
+{
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.open();
+    int calls = 0;
+    people.setBeforePost([&calls](Dataset &d) {
+        ++calls;
+        if (d.field("NAME").asString().isEmpty())
+            throw AbortPost();
+    });
+    people.edit();
+    people.field("NAME").setValue(QString());
+    EXPECT_THROW(people.post(), AbortPost);
+    EXPECT_EQ(people.state(), Dataset::State::Edit);
+    EXPECT_THROW(people.next(), DbError); // pending changes are never posted behind the caller's back
+    people.cancel();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ''")), 0);
+    people.edit();
+    people.field("NAME").setValue(QStringLiteral("Ok"));
+    people.post();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(DbLayer, FieldReadFormsCheckTheirRange)
+{
+    m_connection->exec(QStringLiteral("UPDATE PERSON SET SCORE = 40000 WHERE NAME = 'Zuse'"));
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.open();
+    ASSERT_TRUE(people.locate({"NAME"}, {QStringLiteral("Zuse")}));
+    EXPECT_EQ(people.field("SCORE").asInteger(), 40000);
+    EXPECT_THROW(people.field("SCORE").asSmallInt(), DbError);
+    EXPECT_THROW(people.field("NAME").asInteger(), DbError);
+    EXPECT_EQ(people.field("CITY").asString(), QStringLiteral("Essen"));
+}
+
+TEST_F(DbLayer, TableWithoutKeyIsEditedByItsValues)
+{
+    m_connection->exec(QStringLiteral("INSERT INTO NOKEY VALUES (1, 'same')"));
+    m_connection->exec(QStringLiteral("INSERT INTO NOKEY VALUES (1, 'same')"));
+    m_connection->exec(QStringLiteral("INSERT INTO NOKEY VALUES (2, NULL)"));
+    Dataset rows(*m_connection, QStringLiteral("NOKEY"));
+    rows.setIndexFieldNames(QStringLiteral("A"));
+    rows.open();
+    EXPECT_TRUE(rows.keyFields().isEmpty());
+    rows.deleteRecord(); // one of two identical rows
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NOKEY WHERE A = 1")), 1);
+    ASSERT_TRUE(rows.locate({"A"}, {2}));
+    rows.edit();
+    rows.setValue(QStringLiteral("B"), QStringLiteral("was null"));
+    rows.post();
+    EXPECT_EQ(m_connection->scalar(QStringLiteral("SELECT B FROM NOKEY WHERE A = 2")).toString(), QStringLiteral("was null"));
+}
+
+TEST_F(DbLayer, TransactionGuardRollsBackUnlessCommitted)
+{
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->exec(QStringLiteral("DELETE FROM PERSON"));
+        EXPECT_THROW({ TransactionGuard inner(*m_connection); }, DbError); // no nesting
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 4);
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->exec(QStringLiteral("DELETE FROM PERSON WHERE NAME = 'Zuse'"));
+        guard.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 3);
+}
+
+TEST_F(DbLayer, ScriptRunnerNamesTheFailingStatementAndLine)
+{
+    const QString broken = QStringLiteral(
+        "CREATE TABLE T1 (X INTEGER);\n"
+        "CREATE TABLE T2 (Y INTEGER);\n"
+        "\n"
+        "CREATE INDEX IDX_BAD\n"
+        "  ON NO_SUCH_TABLE (Z);\n"
+        "CREATE TABLE T3 (Z INTEGER);\n");
+    try {
+        ScriptRunner(*m_connection).run(broken);
+        FAIL() << "the broken script ran";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.line(), 4);
+        EXPECT_EQ(e.statement(), QStringLiteral("CREATE INDEX IDX_BAD\n  ON NO_SUCH_TABLE (Z)"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Line 4: "))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("IDX_BAD"))) << e.what();
+    }
+    // The runner's own transaction was rolled back: nothing half-applied.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('T1', 'T2', 'T3')")), 0);
+}
+
+TEST_F(DbLayer, ScriptInsideCallersTransactionLeavesNothingHalfApplied)
+{
+    const QString script = QStringLiteral(
+        "INSERT INTO PERSON (ID, NAME) VALUES (100, 'one');\n"
+        "COMMIT;\n" // skipped: the caller's transaction decides
+        "UPDATE PERSON SET CITY = 'Bonn';\n"
+        "INSERT INTO PERSON (ID, NAME) VALUES (100, 'duplicate key');\n");
+    {
+        TransactionGuard guard(*m_connection);
+        EXPECT_THROW(ScriptRunner(*m_connection).run(script, {false}), DbError);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE ID = 100 OR CITY = 'Bonn'")), 0);
+
+    // With COMMIT honoured, the part before it stays.
+    EXPECT_THROW(ScriptRunner(*m_connection).run(script), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE ID = 100")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE CITY = 'Bonn'")), 0);
+}
+
+TEST_F(DbLayer, TraceIsOffByDefaultAndNeverHoldsThePassword)
+{
+    EXPECT_FALSE(SqlTrace::isEnabled());
+    const QString tracePath = m_dir.filePath(QStringLiteral("trace.log"));
+    SqlTrace::enableToFile(tracePath);
+    ConnectionDef def = m_def;
+    def.password = QStringLiteral("TopSecret-4711");
+    Connection second(QStringLiteral("traced"));
+    second.open(def);
+    second.exec(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ?"), {QStringLiteral("Zuse")});
+    second.close();
+    SqlTrace::disable();
+    QFile file(tracePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(trace.contains(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ?  ['Zuse']"))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("TopSecret"))) << trace.toStdString();
+}
+
+TEST_F(DbLayer, AnotherProcessOpensTheSameFileMeanwhile)
+{
+    // The program's connection stays open with an active transaction while
+    // isql-fb, a separate process, reads and writes the same file.
+    TransactionGuard guard(*m_connection);
+    m_connection->exec(QStringLiteral("UPDATE PERSON SET CITY = 'Dortmund' WHERE NAME = 'Adams'"));
+    const auto result = zapra::test::isql(m_def.database,
+                                          QStringLiteral("SELECT COUNT(*) FROM PERSON;\nINSERT INTO NOKEY VALUES (9, 'isql');\nCOMMIT;"));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("4"))) << result.out.toStdString();
+    guard.commit();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NOKEY WHERE A = 9")), 1);
+}
+
+TEST_F(DbLayer, OpenAndCreateFailuresAreReported)
+{
+    ConnectionDef missing;
+    missing.name = QStringLiteral("MISSING");
+    missing.database = m_dir.filePath(QStringLiteral("absent.fdb"));
+    Connection c(QStringLiteral("missing"));
+    try {
+        c.open(missing);
+        FAIL() << "opened a missing file";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("absent.fdb"))) << e.what();
+    }
+    EXPECT_THROW(createDatabase(m_def), DbError); // never over an existing file
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/uFirstRunSetup.h"
+#include "platform/db/Connection.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace zapra::test {
+
+/// Fresh embedded databases made from the shipped scripts, in a temporary
+/// folder of their own. Each kind is created once per test process and
+/// copied for every test, so tests stay fast and never share a file. The
+/// folder is kept when the test fails, and its path printed.
+class FreshDatabases : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Path of a fresh copy of the database (made on first request).
+    QString databaseFile(data::DatabaseKind kind);
+    /// An open connection to that database.
+    db::Connection &connection(data::DatabaseKind kind);
+    /// The temporary folder of this test.
+    QString folder() const { return m_dir->path(); }
+    /// The login the fresh global database holds as its first user.
+    static QString testLogin() { return QStringLiteral("tester"); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::map<data::DatabaseKind, QString> m_files;
+    std::map<data::DatabaseKind, std::unique_ptr<db::Connection>> m_connections;
+};
+
+} // namespace zapra::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zapra::db {
+class Connection;
+}
+
+namespace zapra::test {
+
+/// Result of running an outside program.
+struct ProcessResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+/// Runs a program with extra environment entries ("NAME=value").
+ProcessResult runProcess(const QString &program, const QStringList &args, const QStringList &environment = {},
+                         const QString &input = {}, int timeoutMs = 120000);
+
+/// Runs isql-fb on a database file with the shared Firebird root; the SQL
+/// goes to its standard input. Independent of the program's own layer.
+ProcessResult isql(const QString &databaseFile, const QString &sql);
+
+/// Inserts one row into `table` with every NOT NULL column without default
+/// filled with a zero of its type ('' / 0 / today), then the overrides
+/// ("COLUMN" -> value). Returns nothing; throws DbError on failure.
+void insertMinimalRow(db::Connection &connection, const QString &table, const QStringList &overrideColumns,
+                      const QVariantList &overrideValues);
+
+/// Folder of the program's executables in the build.
+QString binDir();
+/// Folder of the sources (for shipped assets).
+QString sourceDir();
+
+} // namespace zapra::test

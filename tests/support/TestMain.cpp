@@ -1,0 +1,23 @@
+// Shared main of every test executable: offscreen Qt, C locale, and the
+// build's private Firebird root, set before the client library is used.
+#include "platform/db/FirebirdEnvironment.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C");
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale::c());
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_TEST_FIREBIRD_ROOT));
+
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
