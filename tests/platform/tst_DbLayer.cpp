@@ -153,6 +153,11 @@ TEST_F(DbLayer, AppendEditDeleteWriteThroughWithDefaultsAndTriggers)
     EXPECT_DOUBLE_EQ(m_connection->scalar(QStringLiteral("SELECT SCORE FROM PERSON WHERE ID = 5")).toDouble(), 2.25);
 
     people.edit();
+    people.field("NAME").clear();
+    EXPECT_THROW(people.post(), DbError); // NOT NULL: never stored as ''
+    people.cancel();
+
+    people.edit();
     people.field("SCORE").setValue(QStringLiteral("abc"));
     EXPECT_THROW(people.post(), DbError); // never stored as 0
     EXPECT_EQ(people.state(), Dataset::State::Edit);

@@ -33,6 +33,10 @@ public:
 
     /// Prepares `sql`, binds `params` positionally (to `?` or to named
     /// placeholders in order), executes it and returns the active query.
+    /// Note: QtSql's Firebird driver binds a null value to a parameter the
+    /// database describes as NOT NULL as 0 or ''; write NULL literally where
+    /// that matters (Dataset checks it for its fields). Without a
+    /// transaction a statement commits when the returned query is destroyed.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
     /// Prepares a statement once for many executions with `execPrepared`.
     QSqlQuery prepare(const QString &sql);

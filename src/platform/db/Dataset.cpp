@@ -153,10 +153,12 @@ void Dataset::open()
     m_fieldNames.clear();
     m_fieldIndex.clear();
     m_fieldTypes.clear();
+    m_required.clear();
     for (int i = 0; i < record.count(); ++i) {
         m_fieldNames << record.fieldName(i);
         m_fieldIndex.insert(record.fieldName(i).toUpper(), i);
         m_fieldTypes.push_back(record.field(i).metaType().id());
+        m_required.push_back(record.field(i).requiredStatus() == QSqlField::Required);
     }
     m_keyIndexes.clear();
     for (const QString &k : std::as_const(m_keyFields))
@@ -556,9 +558,15 @@ void Dataset::post()
         m_beforePost(*this);
 
     QVariantList row = m_buffer;
-    for (int i = 0; i < fieldCount(); ++i)
-        if (m_assigned[static_cast<size_t>(i)])
-            row[i] = converted(row.at(i), m_fieldTypes[static_cast<size_t>(i)], m_fieldNames.at(i));
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!m_assigned[static_cast<size_t>(i)])
+            continue;
+        // The Firebird driver of QtSql would store 0 or '' for a null bound
+        // to a NOT NULL column; refuse it the way the database would.
+        if (row.at(i).isNull() && m_required[static_cast<size_t>(i)])
+            throw DbError(QStringLiteral("Field '%1' must have a value").arg(m_fieldNames.at(i)));
+        row[i] = converted(row.at(i), m_fieldTypes[static_cast<size_t>(i)], m_fieldNames.at(i));
+    }
 
     // Without a transaction of the caller, the write and the read-back form
     // one of their own, so the row read back is the row written.

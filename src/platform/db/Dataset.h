@@ -148,6 +148,7 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     std::vector<int> m_fieldTypes;    // QMetaType ids of the columns
+    std::vector<bool> m_required;     // NOT NULL columns
     QStringList m_keyFields;
     std::vector<int> m_keyIndexes;
 

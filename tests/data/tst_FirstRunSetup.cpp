@@ -1,0 +1,175 @@
+#include "data/uFirstRunSetup.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/DbError.h"
+#include "support/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zapra::data;
+using zapra::db::DbError;
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class FirstRunSetup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_options.dataDir = m_dir.filePath(QStringLiteral("data"));
+        m_options.connectionDefsFile = m_options.dataDir + QStringLiteral("/connectiondefs.ini");
+        m_options.catalogueDir = m_dir.filePath(QStringLiteral("catalogue"));
+        m_options.loginName = QStringLiteral("o'neil");
+        QDir().mkpath(m_options.catalogueDir);
+        writeCatalogue(QStringLiteral("T_TEMP,T_KLASSE\n20,1\n300,2\n"));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            m_dir.setAutoRemove(false);
+    }
+
+    void writeCatalogue(const QString &temdat)
+    {
+        QFile f(m_options.catalogueDir + QStringLiteral("/TEMDAT.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(temdat.toUtf8());
+    }
+
+    QString file(const char *name) const { return m_options.dataDir + QLatin1Char('/') + QLatin1String(name); }
+
+    QStringList dataFolderEntries() const
+    {
+        return QDir(m_options.dataDir).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+    FirstRunOptions m_options;
+};
+
+} // namespace
+
+TEST_F(FirstRunSetup, CreatesDefinitionsAndAllThreeDatabases)
+{
+    const FirstRunReport report = ensureDatabases(m_options);
+    EXPECT_TRUE(report.wroteDefinitions);
+    EXPECT_EQ(report.createdDatabases,
+              QStringList({"ZAPRA_SYSDB_10_0_0", "ZAPRA_PRJDB_10_0_0", "ZAPRA_GLBDB_10_0_0"}));
+    EXPECT_EQ(dataFolderEntries(),
+              QStringList({"ZAPRA_GLBDB.FDB", "ZAPRA_PRJDB.FDB", "ZAPRA_SYSDB.FDB", "connectiondefs.ini"}));
+
+    zapra::db::ConnectionDefs defs;
+    ASSERT_TRUE(defs.load(m_options.connectionDefsFile));
+    EXPECT_EQ(defs.find(QStringLiteral("ZAPRA_PRJDB_10_0_0"))->database, file("ZAPRA_PRJDB.FDB"));
+    EXPECT_TRUE(defs.find(QStringLiteral("ZAPRA_GLBDB_10_0_0"))->password.isEmpty()); // embedded use needs none
+
+    // Checked with isql-fb, apart from the program's own layer.
+    const auto users = zapra::test::isql(file("ZAPRA_GLBDB.FDB"),
+                                         QStringLiteral("SET LIST ON;\nSELECT F_USER, F_NR, F_LFD_NR FROM FIRDAT;"));
+    EXPECT_EQ(users.exitCode, 0) << users.err.toStdString();
+    EXPECT_TRUE(users.out.contains(QRegularExpression(QStringLiteral("F_USER\\s+o'neil\\s+F_NR\\s+1\\s+F_LFD_NR\\s+1"))))
+        << users.out.toStdString();
+    const auto projects = zapra::test::isql(file("ZAPRA_PRJDB.FDB"),
+                                            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS N, MIN(ID) AS FIRST_ID FROM PRJINF10;"));
+    EXPECT_TRUE(projects.out.contains(QRegularExpression(QStringLiteral("N\\s+1\\s+FIRST_ID\\s+1")))) << projects.out.toStdString();
+    const auto catalogue = zapra::test::isql(file("ZAPRA_SYSDB.FDB"),
+                                             QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS N FROM TEMDAT;"));
+    EXPECT_TRUE(catalogue.out.contains(QRegularExpression(QStringLiteral("N\\s+2")))) << catalogue.out.toStdString();
+}
+
+TEST_F(FirstRunSetup, SecondRunLeavesEverythingUntouched)
+{
+    ensureDatabases(m_options);
+    const QStringList names = dataFolderEntries();
+    std::map<QString, std::pair<QByteArray, QDateTime>> before;
+    for (const QString &name : names) {
+        const QString path = m_options.dataDir + QLatin1Char('/') + name;
+        before[name] = {digest(path), QFileInfo(path).lastModified()};
+    }
+    const FirstRunReport again = ensureDatabases(m_options);
+    EXPECT_FALSE(again.wroteDefinitions);
+    EXPECT_TRUE(again.createdDatabases.isEmpty());
+    EXPECT_EQ(dataFolderEntries(), names);
+    for (const QString &name : names) {
+        const QString path = m_options.dataDir + QLatin1Char('/') + name;
+        EXPECT_EQ(digest(path), before[name].first) << name.toStdString();
+        EXPECT_EQ(QFileInfo(path).lastModified(), before[name].second) << name.toStdString();
+    }
+}
+
+TEST_F(FirstRunSetup, ExistingFilesAreNeverAltered)
+{
+    // Whatever lies under a database's name is left alone, even if it is
+    // not a database; only the missing ones are made.
+    QDir().mkpath(m_options.dataDir);
+    QFile odd(file("ZAPRA_PRJDB.FDB"));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.write("not a database");
+    odd.close();
+    const FirstRunReport report = ensureDatabases(m_options);
+    EXPECT_EQ(report.createdDatabases, QStringList({"ZAPRA_SYSDB_10_0_0", "ZAPRA_GLBDB_10_0_0"}));
+    EXPECT_EQ(digest(file("ZAPRA_PRJDB.FDB")), QCryptographicHash::hash("not a database", QCryptographicHash::Sha256));
+}
+
+TEST_F(FirstRunSetup, ExistingDefinitionsAreUsedAsTheyStand)
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(m_options.dataDir);
+    zapra::db::ConnectionDefs defs;
+    for (const auto &[name, fileName] : {std::pair{"ZAPRA_SYSDB_10_0_0", "sys.fdb"},
+                                         std::pair{"ZAPRA_PRJDB_10_0_0", "prj.fdb"},
+                                         std::pair{"ZAPRA_GLBDB_10_0_0", "glb.fdb"}}) {
+        zapra::db::ConnectionDef def;
+        def.name = QString::fromLatin1(name);
+        def.database = elsewhere + QLatin1Char('/') + QLatin1String(fileName);
+        defs.set(def);
+    }
+    ASSERT_TRUE(defs.save(m_options.connectionDefsFile));
+    const QByteArray definitions = digest(m_options.connectionDefsFile);
+    const FirstRunReport report = ensureDatabases(m_options);
+    EXPECT_FALSE(report.wroteDefinitions);
+    EXPECT_EQ(digest(m_options.connectionDefsFile), definitions);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files, QDir::Name), QStringList({"glb.fdb", "prj.fdb", "sys.fdb"}));
+
+    // A definition missing from the file is an error, not a guess.
+    zapra::db::ConnectionDefs partial;
+    partial.set(*defs.find(QStringLiteral("ZAPRA_SYSDB_10_0_0")));
+    ASSERT_TRUE(partial.save(m_options.connectionDefsFile));
+    try {
+        ensureDatabases(m_options);
+        FAIL() << "accepted a file without the project definition";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ZAPRA_PRJDB_10_0_0"))) << e.what();
+    }
+}
+
+TEST_F(FirstRunSetup, AFailedCreationLeavesNoFileBehind)
+{
+    writeCatalogue(QStringLiteral("T_TEMP,T_KLASSE\n20,one\n"));
+    try {
+        ensureDatabases(m_options);
+        FAIL() << "a bad catalogue row was accepted";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TEMDAT.csv, line 2"))) << e.what();
+    }
+    EXPECT_EQ(dataFolderEntries(), QStringList({"connectiondefs.ini"})); // no half-made or staging file
+
+    writeCatalogue(QStringLiteral("T_TEMP,T_KLASSE\n20,1\n"));
+    EXPECT_EQ(ensureDatabases(m_options).createdDatabases.size(), 3);
+}
