@@ -54,7 +54,10 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
 
 ProcessResult isql(const QString &databaseFile, const QString &sql)
 {
-    return runProcess(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), databaseFile}, {},
+    QStringList args = {QStringLiteral("-q"), QStringLiteral("-b")};
+    if (!databaseFile.isEmpty())
+        args << databaseFile;
+    return runProcess(QStringLiteral("isql-fb"), args, {},
                       sql.endsWith(QLatin1Char('\n')) ? sql : sql + QLatin1Char('\n'));
 }
 

@@ -24,6 +24,7 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
 
 /// Runs isql-fb on a database file with the shared Firebird root; the SQL
 /// goes to its standard input. Independent of the program's own layer.
+/// Without a file the SQL must connect or create one itself.
 ProcessResult isql(const QString &databaseFile, const QString &sql);
 
 /// Inserts one row into `table` with every NOT NULL column without default
