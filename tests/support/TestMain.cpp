@@ -1,8 +1,9 @@
-// Shared main of every test executable: offscreen Qt, C locale, and the
-// build's private Firebird root, set before the client library is used.
+// Shared main of every test executable: an offscreen QApplication (widgets
+// and painting work without a display), C locale, and the build's private
+// Firebird root, set before the client library is used.
 #include "platform/db/FirebirdEnvironment.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_TEST_FIREBIRD_ROOT));
 
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
