@@ -1,0 +1,78 @@
+#pragma once
+
+// Program-wide globals through which the modules hand each other the
+// current support, the catalogue readers' state and the last message, plus
+// the small text, number-format and message-routing helpers many use.
+
+#include "common/FixedField.h"
+#include "common/WidecharSetU.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+/// A numbered message: the stop reason left by a selection step.
+struct T_TXT_FMT_Rec
+{
+    std::int16_t NR = 0; ///< 0 = none
+    QString Msg;
+};
+
+// ---- globals (live for the whole run; strings start empty)
+/// Mode of the next catalogue or text-table read ("S ", "RN", ...).
+inline TFixedChars<2> ReadMode = BlankChars<2>();
+/// Outcome of the last catalogue or text-table read (0 found).
+inline std::int16_t ReadStatus = 0;
+/// The support key of the support being worked on, as decimal text.
+inline QString CurrentSupportKeyText;
+/// True: routed messages are shown; False (batch runs): only kept.
+inline bool InteractiveMessages = true;
+/// The last routed message that was not shown, on one line.
+inline QString LastMessageText;
+/// The numbered message left by the last selection step that stopped.
+inline T_TXT_FMT_Rec CalcMessage;
+/// Folder of the program file with a trailing separator.
+inline QString ProgramDir;
+/// Abbreviation of the print language.
+inline QString PrintLanguage;
+/// The options password while the options dialog runs.
+inline QString OptionsPassword;
+/// Condition of the drawing selection filter.
+inline QString DrawingSelectionSql;
+/// The user's company logo as stored (encoded picture bytes).
+inline QByteArray CustomerLogo;
+inline bool CnStandard = false;
+inline bool ExtendedLoadRangeFlag = false;
+inline bool CompanyLogoFlag = false;
+inline bool PrintNoteFlag = false;
+/// Own weight of the support's parts in kg.
+inline double OwnWeight = 0.0;
+inline bool ShowSelectionFlag = false;
+
+// ---- numbered messages
+void SetTxtFmt(std::int16_t number, const QString &text, T_TXT_FMT_Rec &record);
+void ClearTxtFmt(T_TXT_FMT_Rec &record);
+
+// ---- routed message boxes: shown while InteractiveMessages is on,
+// otherwise kept in LastMessageText and answered without a window.
+int RoutedMsgInfoOk(const QString &text);
+int RoutedMsgInfoYesNo(const QString &text, int defaultResult);
+int RoutedMsgWarningYesNo(const QString &text, int defaultResult);
+int RoutedMsgWarningOk(const QString &text);
+int RoutedMsgConfirmYesNoAll(const QString &text, int defaultResult);
+
+// ---- text helpers
+/// True when the character is a member of the set of byte characters.
+bool CharInCharSet(QChar c, const TSysCharSet &set);
+QString ReplaceChar(const QString &text, QChar oldChar, QChar newChar);
+QString ReplaceFirstOccurrence(const QString &text, const QString &oldPart, const QString &newPart);
+QString RemoveAllBlanks(const QString &text);
+bool IsFreeOfSpecialChars(const QString &text);
+QString SafeFileName(const QString &text);
+QString StringsToCommaList(const QStringList &list);
+QString IntToStrWidth(int value, int width);
+/// "%*.*f" with the program's decimal separator.
+QString FloatToStrWidth(int width, int decimals, double value);
+QString GetMyDocumentsFolder();
