@@ -1,0 +1,12 @@
+#pragma once
+
+// GlbDbU (Part 13.101): the update of the global database.
+
+#include "dbupdate/Update_DbU.h"
+
+namespace zapra::dbupdate {
+
+/// `UpdateDatabase` with the connection name ZAPRA_GLBDB and "Global DB".
+void UpdateGlobalDb(const UpdateEnvironment &env);
+
+} // namespace zapra::dbupdate

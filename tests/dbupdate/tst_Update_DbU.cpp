@@ -1,0 +1,184 @@
+// Update_DbU in process: the version test, the script collection and the
+// text a script is recorded with.
+#include "dbupdate/Update_DbU.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace zapra::dbupdate;
+
+namespace {
+
+struct VersionCase
+{
+    const char *text;
+    bool valid;
+};
+
+const VersionCase VersionCases[] = {
+    {"10_00_00_0000", true},   {"10_00_00_0001", true},   {"99_99_99_9999", true},
+    {"19_09_90_0909", true},   {"00_00_00_0001", false},  {"01_00_00_0001", false},
+    {"", false},               {"10_00_00_000", false},   {"10_00_00_00000", false},
+    {"10-00_00_0001", false},  {"10_00.00_0001", false},  {"10_00_00 0001", false},
+    {"1A_00_00_0001", false},  {"10_0A_00_0001", false},  {"10_00_00_000x", false},
+    {"A0_00_00_0001", false},  {"10__0_00_0001", false},  {" 10_00_00_000", false},
+};
+
+} // namespace
+
+TEST(IsVersionString, TableOfCases)
+{
+    for (const VersionCase &c : VersionCases)
+        EXPECT_EQ(IsVersionString(QString::fromLatin1(c.text)), c.valid) << c.text;
+}
+
+TEST(IsVersionString, EveryDigitPositionRefusesALetterAndEverySeparatorAnythingButUnderscore)
+{
+    const QString good = QStringLiteral("12_34_56_7890");
+    ASSERT_TRUE(IsVersionString(good));
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        QString bad = good;
+        const bool separator = i == 2 || i == 5 || i == 8;
+        bad[i] = separator ? QLatin1Char('0') : QLatin1Char('x');
+        EXPECT_FALSE(IsVersionString(bad)) << qPrintable(bad);
+    }
+    // Only ASCII digits count: a full-width digit is not one.
+    QString wide = good;
+    wide[12] = QChar(0xFF10);
+    EXPECT_FALSE(IsVersionString(wide));
+}
+
+TEST(IsVersionString, DigitTests)
+{
+    EXPECT_TRUE(IsDigit(QLatin1Char('0')));
+    EXPECT_TRUE(IsDigit(QLatin1Char('9')));
+    EXPECT_FALSE(IsDigit(QLatin1Char('/')));
+    EXPECT_FALSE(IsDigit(QLatin1Char(':')));
+    EXPECT_FALSE(IsNonZeroDigit(QLatin1Char('0')));
+    EXPECT_TRUE(IsNonZeroDigit(QLatin1Char('1')));
+    EXPECT_TRUE(IsNonZeroDigit(QLatin1Char('9')));
+}
+
+class CollectUpdateScriptsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_env.out = &m_stream;
+        m_env.updatesFolder = m_dir.path();
+    }
+
+    void file(const QString &name, const QByteArray &content = "SELECT 1 FROM RDB$DATABASE;\n")
+    {
+        QFile f(m_dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    QStringList collect(const QString &connection, const QString &version)
+    {
+        QStringList names;
+        for (const UpdateScript &s : CollectUpdateScripts(m_env, connection, version))
+            names << s.listName + QLatin1Char('=') + s.version;
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_output;
+    QTextStream m_stream{&m_output};
+    UpdateEnvironment m_env;
+};
+
+TEST_F(CollectUpdateScriptsTest, NewerScriptsInAscendingVersionOrder)
+{
+    file(QStringLiteral("ZAPRA_GLBDB_10_00_01_0000.sql"));
+    file(QStringLiteral("ZAPRA_GLBDB_10_00_00_0002.sql"));
+    file(QStringLiteral("ZAPRA_GLBDB_11_00_00_0000.sql"));
+    file(QStringLiteral("ZAPRA_GLBDB_10_00_00_0010.sql"));
+    file(QStringLiteral("ZAPRA_PRJDB_10_00_00_0003.sql"));
+    EXPECT_EQ(collect(QStringLiteral("ZAPRA_GLBDB"), QStringLiteral("10_00_00_0000")),
+              QStringList({"ZAPRA_GLBDB_10_00_00_0002.SQL=10_00_00_0002", "ZAPRA_GLBDB_10_00_00_0010.SQL=10_00_00_0010",
+                           "ZAPRA_GLBDB_10_00_01_0000.SQL=10_00_01_0000", "ZAPRA_GLBDB_11_00_00_0000.SQL=11_00_00_0000"}));
+    EXPECT_TRUE(m_output.isEmpty()) << qPrintable(m_output);
+}
+
+TEST_F(CollectUpdateScriptsTest, LowerOrEqualVersionsPrintTheSkipLineWithTheNameAsFound)
+{
+    file(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.sql"));
+    file(QStringLiteral("zapra_prjdb_10_00_00_0002.Sql"));
+    file(QStringLiteral("ZAPRA_PRJDB_10_00_00_0003.sql"));
+    EXPECT_EQ(collect(QStringLiteral("ZAPRA_PRJDB"), QStringLiteral("10_00_00_0002")),
+              QStringList({"ZAPRA_PRJDB_10_00_00_0003.SQL=10_00_00_0003"}));
+    EXPECT_EQ(m_output, QStringLiteral("    - \"ZAPRA_PRJDB_10_00_00_0001.sql\" skipped - File Version lowerequal DB version\n"
+                                       "    - \"zapra_prjdb_10_00_00_0002.Sql\" skipped - File Version lowerequal DB version\n"));
+}
+
+TEST_F(CollectUpdateScriptsTest, MalformedNamesFoldersAndOtherDatabasesAreIgnoredSilently)
+{
+    for (const char *name : {"ZAPRA_GLBDB_10_00_00_001.sql", "ZAPRA_GLBDB_10_00_00_00001.sql", "ZAPRA_GLBDB_1A_00_00_0001.sql",
+                             "ZAPRA_GLBDB_01_00_00_0001.sql", "ZAPRA_GLBDB_10-00_00_0001.sql", "ZAPRA_GLBDB_10_00_00_0001.txt",
+                             "ZAPRA_GLBDB_10_00_00_0001.sql.bak", "ZAPRA_PRJDB_10_00_00_0001.sql", "ZAPRA_SYSDB_10_00_00_0001.sql",
+                             "XZAPRA_GLBDB_10_00_00_0001.sql"})
+        file(QString::fromLatin1(name));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("ZAPRA_GLBDB_10_00_00_0002.sql")));
+    EXPECT_TRUE(collect(QStringLiteral("ZAPRA_GLBDB"), QStringLiteral("10_00_00_0000")).isEmpty());
+    EXPECT_TRUE(m_output.isEmpty()) << qPrintable(m_output);
+}
+
+TEST_F(CollectUpdateScriptsTest, ACurrentVersionOfAnotherLengthMatchesNoName)
+{
+    // The expected name length follows the database's version text, as in
+    // the Part: a version that is not 13 characters long matches no file.
+    file(QStringLiteral("ZAPRA_GLBDB_10_00_00_0002.sql"));
+    EXPECT_TRUE(collect(QStringLiteral("ZAPRA_GLBDB"), QStringLiteral("10_00_00_001")).isEmpty());
+    EXPECT_TRUE(m_output.isEmpty());
+}
+
+TEST_F(CollectUpdateScriptsTest, NoFolderOrNoMatchGivesAnEmptyList)
+{
+    EXPECT_TRUE(collect(QStringLiteral("ZAPRA_GLBDB"), QStringLiteral("10_00_00_0000")).isEmpty());
+    m_env.updatesFolder = m_dir.filePath(QStringLiteral("missing"));
+    EXPECT_TRUE(collect(QStringLiteral("ZAPRA_GLBDB"), QStringLiteral("10_00_00_0000")).isEmpty());
+}
+
+class LoadScriptTextTest : public CollectUpdateScriptsTest
+{
+protected:
+    QString load(const QByteArray &content)
+    {
+        file(QStringLiteral("s.sql"), content);
+        return LoadScriptText(m_dir.filePath(QStringLiteral("s.sql")));
+    }
+};
+
+TEST_F(LoadScriptTextTest, LinesComeBackJoinedByCrLfEachLineEnded)
+{
+    EXPECT_EQ(load("a;\nb;"), QStringLiteral("a;\r\nb;\r\n"));
+    EXPECT_EQ(load("a;\r\nb;\r\n"), QStringLiteral("a;\r\nb;\r\n"));
+    EXPECT_EQ(load("a;\rb;\r\r"), QStringLiteral("a;\r\nb;\r\n\r\n"));
+    EXPECT_EQ(load(""), QString());
+}
+
+TEST_F(LoadScriptTextTest, AByteOrderMarkDecidesTheEncodingOtherwiseUtf8)
+{
+    EXPECT_EQ(load("\xEF\xBB\xBF" "x = '\xC3\xA4';\n"), QStringLiteral("x = '\u00E4';\r\n"));
+    EXPECT_EQ(load("x = '\xC3\xA4';\n"), QStringLiteral("x = '\u00E4';\r\n"));
+    const QByteArray utf16("\xFF\xFE" "x\0=\0'\0\xE4\0'\0;\0\n\0", 16);
+    EXPECT_EQ(load(utf16), QStringLiteral("x='\u00E4';\r\n"));
+}
+
+TEST_F(LoadScriptTextTest, AMissingFileIsAFileError)
+{
+    try {
+        LoadScriptText(m_dir.filePath(QStringLiteral("none.sql")));
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.className(), QStringLiteral("FileError"));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("none.sql"))) << qPrintable(e.message());
+    }
+}
