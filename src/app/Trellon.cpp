@@ -1,4 +1,4 @@
-// Trellon (Part 13.101): brings the global and the project database to the
+// Trellon: brings the global and the project database to the
 // newest schema version with the scripts of the folder DBupdates.
 #include "dbupdate/UpdateDbsU.h"
 #include "platform/db/DbError.h"

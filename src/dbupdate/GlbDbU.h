@@ -1,6 +1,6 @@
 #pragma once
 
-// GlbDbU (Part 13.101): the update of the global database.
+// GlbDbU: the update of the global database.
 
 #include "dbupdate/Update_DbU.h"
 

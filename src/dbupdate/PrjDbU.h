@@ -1,6 +1,6 @@
 #pragma once
 
-// PrjDbU (Part 13.101): the update of the project database.
+// PrjDbU: the update of the project database.
 
 #include "dbupdate/Update_DbU.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// UpdateDbsU (Part 13.101): both databases, the global one first.
+// UpdateDbsU: both databases, the global one first.
 
 #include "dbupdate/Update_DbU.h"
 

@@ -190,8 +190,8 @@ void RunUpdateScripts(const UpdateEnvironment &env, db::Connection &connection, 
         for (const UpdateScript &script : scripts) {
             writeLine(env, QStringLiteral("    - \"%1\" will be processed now ...").arg(script.listName));
             const QString text = LoadScriptText(script.path);
-            // Mend of the Part: a failing statement stops the run instead of
-            // being ignored with the script recorded as executed.
+            // A failing statement stops the run: recording the script as
+            // executed would report a failed update as a success.
             try {
                 runner.run(text, options);
             } catch (const db::DbError &e) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Update_DbU (Part 13.101): connection, version test, script collection and
+// Update_DbU: connection, version test, script collection and
 // execution, and the update of one database.
 
 #include <QList>
