@@ -69,7 +69,7 @@ bool IsVersionString(const QString &text)
 {
     if (text.size() != 13)
         return false;
-    // Positions of the Part are 1-based: 1 non-zero digit; 3, 6, 9 '_'.
+    // Positions counted from 1: 1 a non-zero digit; 3, 6 and 9 an underscore.
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int position = int(i) + 1;
         const QChar c = text.at(i);
@@ -112,8 +112,8 @@ QList<UpdateScript> CollectUpdateScripts(const UpdateEnvironment &env, const QSt
             script.fileName = name;
             script.listName = name.toUpper();
             script.version = version;
-            // The Part's sorted list ignores a second entry of the same
-            // upper-case name (possible here, where names differ by case).
+            // The sorted list keeps one entry per upper-case name (two
+            // files here may differ only by case).
             const bool duplicate = std::any_of(scripts.cbegin(), scripts.cend(), [&](const UpdateScript &s) {
                 return s.listName == script.listName;
             });

@@ -16,7 +16,7 @@ class Connection;
 
 namespace zapra::dbupdate {
 
-/// A failure raised by the program itself. The two of the Part ("Can't
+/// A failure raised by the program itself. Its two own failures ("Can't
 /// connect to database %s", "Version information ... not found") are of the
 /// plain base class, whose name prints as "Exception"; a script file that
 /// cannot be read prints as "FileError".
@@ -69,8 +69,8 @@ struct UpdateScript
 /// The scripts of `connectionName` newer than `currentVersion`, in ascending
 /// version order. Files of the wrong name length or with a malformed version
 /// are ignored silently; lower or equal versions print the "skipped" line.
-/// The mask `<connection name>_*.sql` is matched without regard to case, as
-/// on the system the Part was written for.
+/// The mask `<connection name>_*.sql` is matched without regard to case, so
+/// that scripts named in any case are found.
 QList<UpdateScript> CollectUpdateScripts(const UpdateEnvironment &env, const QString &connectionName,
                                          const QString &currentVersion);
 

@@ -132,8 +132,8 @@ TEST_F(CollectUpdateScriptsTest, MalformedNamesFoldersAndOtherDatabasesAreIgnore
 
 TEST_F(CollectUpdateScriptsTest, ACurrentVersionOfAnotherLengthMatchesNoName)
 {
-    // The expected name length follows the database's version text, as in
-    // the Part: a version that is not 13 characters long matches no file.
+    // The expected name length follows the database's version text: a
+    // version that is not 13 characters long matches no file.
     file(QStringLiteral("ZAPRA_GLBDB_10_00_00_0002.sql"));
     EXPECT_TRUE(collect(QStringLiteral("ZAPRA_GLBDB"), QStringLiteral("10_00_00_001")).isEmpty());
     EXPECT_TRUE(m_output.isEmpty());
