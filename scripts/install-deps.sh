@@ -9,6 +9,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  gnucobol3
 )
 
 missing=()
