@@ -1,27 +1,30 @@
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/MessageForm.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/DataModules.h"
 #include "data/uDataLocations.h"
 #include "data/uFirstRunSetup.h"
-#include "platform/db/Connection.h"
+#include "data/uZapraV10Config.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QSqlQuery>
 #include <QTextStream>
-
-#include <memory>
-#include <vector>
 
 using namespace zapra;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ZapraV10"));
+    QApplication app(argc, argv);
     // Before the Firebird client library is first used.
     db::useFirebirdRoot(db::firebirdRootBesideProgram());
+    QApplication::setApplicationName(QStringLiteral("ZapraV10"));
+    InstallQtMessagePresenter();
 
     QTextStream out(stdout);
-    QTextStream err(stderr);
     try {
         const data::FirstRunOptions options = data::defaultFirstRunOptions();
         const data::FirstRunReport report = data::ensureDatabases(options);
@@ -34,22 +37,25 @@ int main(int argc, char *argv[])
         QString error;
         if (!defs.load(options.connectionDefsFile, &error))
             throw db::DbError(error);
-        std::vector<std::unique_ptr<db::Connection>> connections;
-        for (data::DatabaseKind kind : {data::DatabaseKind::System, data::DatabaseKind::Project, data::DatabaseKind::Global}) {
-            const QString name = data::definitionName(kind);
-            const auto def = defs.find(name);
-            if (!def)
-                throw db::DbError(QStringLiteral("Connection definition %1 is missing").arg(name));
-            auto connection = std::make_unique<db::Connection>(name);
-            connection->open(*def);
-            out << "Database opened: " << name << " (" << def->clientDatabaseName() << ")\n";
-            connections.push_back(std::move(connection));
-        }
+        CreateDataModules(defs, data::currentLoginName());
+        for (const QString &name : {QString::fromLatin1(data::SysDbDefinition), QString::fromLatin1(data::PrjDbDefinition),
+                                    QString::fromLatin1(data::GlbDbDefinition)})
+            out << "Database opened: " << name << " (" << defs.find(name)->clientDatabaseName() << ")\n";
         out.flush();
+
+        const int user = ZapraConfig().User().GetProgramNumber();
+        const int project = ZapraConfig().CurrentProject().GetProjectId();
+        QString projectName;
+        if (DM_ZAPRA_PRJDB->PRJINF.locate({QStringLiteral("ID")}, {project}))
+            projectName = DM_ZAPRA_PRJDB->PRJINF.field(QStringLiteral("PRJ_NAME")).asString();
+        out << "User: " << DM_ZAPRA_GLOBDAT->LoginName() << " (number " << user << ")\n";
+        out << "Current project: " << project << " (" << projectName << ")\n";
+        out.flush();
+        FreeDataModules();
         return 0;
     } catch (const db::DbError &e) {
         out.flush();
-        err << e.message() << '\n';
+        MessageFormShow(e.message(), mtError, mbOKOnly, 0, false);
         return 1;
     }
 }

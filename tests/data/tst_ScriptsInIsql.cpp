@@ -45,6 +45,7 @@ TEST_F(ScriptsInIsql, IsqlBuildsTheSameSchemaAsTheProgram)
         const QString isqlDb = folder() + QLatin1Char('/') + name + QStringLiteral("-isql.fdb");
         const auto created = zapra::test::isql(QString(), QStringLiteral("CREATE DATABASE '%1' DEFAULT CHARACTER SET UTF8;").arg(isqlDb));
         ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        zapra::test::runProcess(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), isqlDb});
         const auto ran = zapra::test::runProcess(QStringLiteral("isql-fb"),
                                                  {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), scriptPath, isqlDb});
         ASSERT_EQ(ran.exitCode, 0) << name.toStdString() << ": " << ran.out.toStdString() << ran.err.toStdString();

@@ -3,7 +3,10 @@
 #include "platform/db/ConnectionDefs.h"
 #include "support/TestEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QFile>
 
 #include <atomic>
@@ -12,20 +15,46 @@ namespace zapra::test {
 
 namespace {
 
+// Templates are kept in the build folder between test processes (CTest runs
+// each test in a process of its own), named by a hash of what makes them,
+// so a changed script or catalogue file makes new ones.
 QString templateFile(data::DatabaseKind kind)
 {
-    // One template per kind and process, removed when the process ends.
-    static QTemporaryDir templates(QDir::tempPath() + QStringLiteral("/zapra-templates-XXXXXX"));
     static std::map<data::DatabaseKind, QString> made;
     const auto it = made.find(kind);
     if (it != made.end())
         return it->second;
-    const QString path = templates.filePath(data::definitionName(kind) + QStringLiteral(".fdb"));
-    data::FirstRunOptions options;
-    options.dataDir = templates.path();
-    options.catalogueDir = sourceDir() + QStringLiteral("/assets/catalogue");
-    options.loginName = QStringLiteral("tester");
-    data::createDatabaseFile(kind, path, options);
+
+    const QString catalogueDir = sourceDir() + QStringLiteral("/assets/catalogue");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(data::creationScript(kind).toUtf8());
+    hash.addData(FreshDatabases::testLogin().toUtf8());
+    if (kind == data::DatabaseKind::System) {
+        for (const QFileInfo &csv : QDir(catalogueDir).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
+            QFile f(csv.filePath());
+            if (f.open(QIODevice::ReadOnly)) {
+                hash.addData(csv.fileName().toUtf8());
+                hash.addData(f.readAll());
+            }
+        }
+    }
+    const QString dir = QStringLiteral(ZAPRA_TEST_TEMPLATE_DIR);
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + data::definitionName(kind) + QLatin1Char('-')
+                         + QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".fdb");
+    QLockFile lock(dir + QStringLiteral("/templates.lock"));
+    lock.setStaleLockTime(0);
+    lock.lock();
+    if (!QFileInfo::exists(path)) {
+        data::FirstRunOptions options;
+        options.dataDir = dir;
+        options.catalogueDir = catalogueDir;
+        options.loginName = FreshDatabases::testLogin();
+        data::createDatabaseFile(kind, path, options);
+        // Test copies need no forced writes: the suite runs much faster.
+        runProcess(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), path});
+    }
+    lock.unlock();
     made.emplace(kind, path);
     return path;
 }

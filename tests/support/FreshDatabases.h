@@ -13,11 +13,16 @@
 namespace zapra::test {
 
 /// Fresh embedded databases made from the shipped scripts, in a temporary
-/// folder of their own. Each kind is created once per test process and
-/// copied for every test, so tests stay fast and never share a file. The
-/// folder is kept when the test fails, and its path printed.
+/// folder of their own. Each kind is created once (kept in the build folder
+/// under a hash of its script and rows) and copied for every test, so tests
+/// stay fast and never share a file. The folder is kept when the test
+/// fails, and its path printed.
 class FreshDatabases : public ::testing::Test
 {
+public:
+    /// The login the fresh global database holds as its first user.
+    static QString testLogin() { return QStringLiteral("tester"); }
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -28,8 +33,6 @@ protected:
     db::Connection &connection(data::DatabaseKind kind);
     /// The temporary folder of this test.
     QString folder() const { return m_dir->path(); }
-    /// The login the fresh global database holds as its first user.
-    static QString testLogin() { return QStringLiteral("tester"); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -26,6 +26,10 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(ZAPRA_TEST_FIREBIRD_ROOT));
+    // A real program under test never waits for a click: its boxes answer
+    // their default and write their text to standard error.
+    env.insert(QStringLiteral("ZAPRA_UNATTENDED"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const QString &entry : environment) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         env.insert(entry.left(eq), entry.mid(eq + 1));

@@ -18,7 +18,9 @@ struct ProcessResult
     QString err;
 };
 
-/// Runs a program with extra environment entries ("NAME=value").
+/// Runs a program with extra environment entries ("NAME=value"), with the
+/// build's Firebird root, offscreen and unattended unless the entries say
+/// otherwise.
 ProcessResult runProcess(const QString &program, const QStringList &args, const QStringList &environment = {},
                          const QString &input = {}, int timeoutMs = 120000);
 

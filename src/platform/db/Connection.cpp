@@ -1,8 +1,10 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/FirebirdClient.h"
 #include "platform/db/SqlTrace.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -59,6 +61,8 @@ void Connection::open(const ConnectionDef &def)
         options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=%1").arg(def.role);
     db.setConnectOptions(options);
 
+    if (def.createDatabase && def.isEmbedded() && !QFileInfo::exists(def.effectivePath()))
+        createDatabase(def);
     SqlTrace::note(m_name, QStringLiteral("connect %1 (%2)").arg(def.clientDatabaseName(), def.name));
     m_definition = def.name;
     if (!db.open()) {
@@ -66,6 +70,11 @@ void Connection::open(const ConnectionDef &def)
         db.setPassword(QString());
         throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(def.clientDatabaseName(), message));
     }
+}
+
+void Connection::open()
+{
+    open(ConnectionDef::fromParams(m_params));
 }
 
 void Connection::close()

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace zapra::db {
@@ -23,7 +24,13 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     /// Opens the database of `def`; throws DbError with the driver's message.
+    /// With `createDatabase` set, a missing embedded file is created first.
     void open(const ConnectionDef &def);
+    /// The parameter list of the connection ("name=value" lines) and opening
+    /// by it; the list may hold a password, so it is never traced.
+    void setParams(const QStringList &params) { m_params = params; }
+    QStringList params() const { return m_params; }
+    void open();
     void close();
     bool isOpen() const;
 
@@ -54,6 +61,7 @@ private:
     QString m_name;
     QString m_definition;
     bool m_inTransaction = false;
+    QStringList m_params;
 };
 
 } // namespace zapra::db

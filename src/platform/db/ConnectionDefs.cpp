@@ -19,6 +19,38 @@ const QRegularExpression &hostPrefix()
 
 } // namespace
 
+ConnectionDef ConnectionDef::fromParams(const QStringList &params)
+{
+    ConnectionDef def;
+    for (const QString &line : params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString name = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1);
+        if (name.compare(QLatin1String("ConnectionDef"), Qt::CaseInsensitive) == 0) {
+            def.name = value;
+        } else if (name.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0) {
+            def.database = value;
+        } else if (name.compare(QLatin1String("User_Name"), Qt::CaseInsensitive) == 0) {
+            def.userName = value;
+        } else if (name.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0) {
+            def.password = value;
+        } else if (name.compare(QLatin1String("Server"), Qt::CaseInsensitive) == 0) {
+            const qsizetype slash = value.indexOf(QLatin1Char('/'));
+            def.server = slash < 0 ? value : value.left(slash);
+            def.port = slash < 0 ? QString() : value.mid(slash + 1);
+        } else if (name.compare(QLatin1String("CharacterSet"), Qt::CaseInsensitive) == 0) {
+            def.characterSet = value;
+        } else if (name.compare(QLatin1String("RoleName"), Qt::CaseInsensitive) == 0) {
+            def.role = value;
+        } else if (name.compare(QLatin1String("CreateDatabase"), Qt::CaseInsensitive) == 0) {
+            def.createDatabase = value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    return def;
+}
+
 QString ConnectionDef::effectiveServer() const
 {
     if (!server.isEmpty())

@@ -19,6 +19,13 @@ struct ConnectionDef
     QString password;     ///< a setting of the definitions file; never logged
     QString characterSet = QStringLiteral("UTF8");
     QString role;
+    /// Create the database file when it does not exist yet (embedded only).
+    bool createDatabase = false;
+
+    /// A definition from a parameter list of "name=value" lines (Database,
+    /// User_Name, Password, Server with an optional "/port", CharacterSet,
+    /// RoleName, CreateDatabase); other names are ignored.
+    static ConnectionDef fromParams(const QStringList &params);
 
     /// Host and path split from `database` when it is written as "host:path".
     QString effectiveServer() const;

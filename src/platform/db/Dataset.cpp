@@ -470,6 +470,28 @@ QVariant Dataset::value(const QString &name) const
     return valueAt(fieldIndex(name));
 }
 
+QVariant Dataset::oldValue(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (m_state == State::Insert || m_cursor < 0)
+        return {};
+    return m_rows[m_visible[m_cursor]].at(index);
+}
+
+bool Dataset::isChanged(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (m_state == State::Insert)
+        return m_assigned[static_cast<size_t>(index)];
+    if (m_state != State::Edit)
+        return false;
+    const QVariant &before = m_rows[m_visible[m_cursor]].at(index);
+    const QVariant &now = m_buffer.at(index);
+    if (before.isNull() || now.isNull())
+        return before.isNull() != now.isNull();
+    return compareValues(before, now) != 0;
+}
+
 Field Dataset::field(const QString &name)
 {
     return Field(*this, fieldIndex(name));

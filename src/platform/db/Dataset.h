@@ -109,6 +109,11 @@ public:
     /// With an index set: moves to the row whose index fields equal `key`.
     bool findKey(const QVariantList &key);
 
+    /// The stored value of a field while it is being edited (null while
+    /// inserting), and whether the edit assigned it a different value.
+    QVariant oldValue(const QString &name) const;
+    bool isChanged(const QString &name) const;
+
     Field field(const QString &name);
     Field fieldByIndex(int index) { return Field(*this, index); }
     QVariant value(const QString &name) const;

@@ -1,0 +1,37 @@
+#include "data/DM_ZAPRA_PRJDB.h"
+
+#include "data/DataLog.h"
+#include "data/DataModules.h"
+#include "data/uDataLocations.h"
+#include "platform/db/DbError.h"
+
+using zapra::db::Dataset;
+using zapra::db::DbError;
+
+TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
+    : ZAPRA_PRJDB(QStringLiteral("ZAPRA_PRJDB"))
+    , KONSTR(ZAPRA_PRJDB, QStringLiteral("KONSTR10"))
+    , KONBTL(ZAPRA_PRJDB, QStringLiteral("KONBTL10"))
+    , KONETR(ZAPRA_PRJDB, QStringLiteral("KONETR10"))
+    , PRJINF(ZAPRA_PRJDB, QStringLiteral("PRJINF10"))
+    , MIV51(ZAPRA_PRJDB, QStringLiteral("MIV51"))
+    , SAVESORT(ZAPRA_PRJDB, QStringLiteral("SAV_ORDER"))
+    , TYPE_IN_HD(ZAPRA_PRJDB, QStringLiteral("TYPE_IN_HD"))
+{
+    try {
+        const auto def = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition));
+        if (!def)
+            throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::PrjDbDefinition)));
+        ZAPRA_PRJDB.open(*def);
+        for (Dataset *table : {&KONSTR, &KONBTL, &KONETR, &PRJINF, &MIV51, &SAVESORT, &TYPE_IN_HD}) {
+            qCDebug(lcData, "Table \"%s\" will be opened", qPrintable(table->tableName()));
+            table->open();
+        }
+    } catch (const DbError &e) {
+        DataModuleFatalEnd(FatalOpeningText(QStringLiteral("Exception during opening KON_DB:"), e.message()));
+    }
+    if (!ZAPRA_PRJDB.isOpen())
+        DataModuleFatalEnd(QStringLiteral("KON_DB IS NOT OPEN !!!!!!!!!!!!! \rProgram will be aborted now !"));
+    if (!KONSTR.isActive())
+        DataModuleFatalEnd(QStringLiteral("KON_DB : Table konstr IS NOT OPEN !!!!!!!!!\rProgram will be terminated now !"));
+}
