@@ -79,8 +79,26 @@ TEST(ZapraV10Start, UnopenableDatabaseEndsWithExitCodeOne)
     junk.close();
     const auto run = runProcess(program(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Exception during opening KON_DB:\r\r"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("ZAPRA_PRJDB.FDB"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\r\rProgram will be aborted now !"))) << run.err.toStdString();
     QFile check(data + QStringLiteral("/ZAPRA_PRJDB.FDB"));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("this is not a Firebird database"));
+}
+
+TEST(ZapraV10Start, ALoginWithoutItsUserRowEndsWithExitCodeTwo)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("zapra"));
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data};
+    ASSERT_EQ(runProcess(program(), {}, env).exitCode, 0);
+    const auto renamed = zapra::test::isql(data + QStringLiteral("/ZAPRA_GLBDB.FDB"),
+                                           QStringLiteral("UPDATE FIRDAT SET F_USER = 'somebody-else';\nCOMMIT;"));
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
+
+    const auto run = runProcess(program(), {}, env);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Database user informnation invalid!\r\nRecord count = 0"))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("User:"))) << run.out.toStdString();
 }

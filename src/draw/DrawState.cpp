@@ -1,0 +1,95 @@
+#include "draw/DrawState.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace zapra::draw {
+
+double drawScale = 0.0;
+double drawOriginX = 0.0;
+double drawOriginY = 0.0;
+Extents_t runningExtents;
+double penWidth = 1.0;
+double penWidthOther = 1.0;
+std::int32_t currentBackgroundColor = -1;
+std::int32_t drawAngle = 0;
+gdi::DeviceContext *drawCanvas = nullptr;
+gdi::Font mainFont;
+gdi::Font verticalFont;
+gdi::Font verticalUnderlinedFont;
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+double angleRadians() { return drawAngle * pi / 180.0; }
+
+} // namespace
+
+double rotatedX(double u, double v)
+{
+    const double a = angleRadians();
+    return std::cos(a) * u + std::sin(a) * v;
+}
+
+double rotatedY(double u, double v)
+{
+    const double a = angleRadians();
+    return -std::sin(a) * u + std::cos(a) * v;
+}
+
+double minDouble(double a, double b) { return a < b ? a : b; }
+
+double maxDouble(double a, double b) { return a < b ? b : a; }
+
+std::int32_t textFlipCorrection(std::int32_t angle)
+{
+    if (angle > 90)
+        return -180;
+    if (angle < -90)
+        return 180;
+    return 0;
+}
+
+gdi::Color lineKindColor(std::int32_t colourClass)
+{
+    switch (colourClass) {
+    case 0:
+        return currentBackgroundColor == -1 ? gdi::clWhite : currentBackgroundColor;
+    case 1:
+        return 0xC0C0C0;
+    case 7:
+        return 0x808080;
+    case 15:
+        return gdi::clBlack;
+    case 255:
+        return gdi::clRed;
+    default:
+        return colourClass;
+    }
+}
+
+gdi::DeviceContext &canvas()
+{
+    if (!drawCanvas)
+        throw std::logic_error("drawing without a canvas");
+    return *drawCanvas;
+}
+
+std::int32_t truncToDevice(double value)
+{
+    // Converting a NaN or an out-of-range double to an integer is undefined;
+    // a NaN is a fault of the caller's geometry, a huge value only lies far
+    // off the device.
+    if (std::isnan(value))
+        throw std::domain_error("drawing coordinate is not a number");
+    const double truncated = std::trunc(value);
+    if (truncated <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (truncated >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(truncated);
+}
+
+} // namespace zapra::draw

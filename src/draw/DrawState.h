@@ -1,0 +1,69 @@
+#pragma once
+
+// The drawing state one call of the library works on: scale, origin of the
+// current graphic, running extents, pens, fonts and the canvas. The entry
+// sets it up before a pass; the primitives read it and widen the extents.
+// Global and not locked: the library draws on its caller's thread, one call
+// at a time.
+
+#include "platform/gdi/DeviceContext.h"
+
+#include <cstdint>
+
+namespace zapra::draw {
+
+/// Bounds of what was drawn, in world millimetres of the whole drawing
+/// before rotation.
+struct Extents_t
+{
+    double minX = 0.0;
+    double maxX = 0.0;
+    double minY = 0.0;
+    double maxY = 0.0;
+};
+
+/// Device units per world millimetre.
+extern double drawScale;
+/// Device position (before rotation) of the current graphic's insertion
+/// point.
+extern double drawOriginX;
+extern double drawOriginY;
+/// Widened by every primitive; the entry resets it before a pass.
+extern Extents_t runningExtents;
+/// Pen widths for colour classes −1, 0 and 15, and for every other class.
+extern double penWidth;
+extern double penWidthOther;
+/// Colour of colour class 0 for the current call; −1 stands for white.
+extern std::int32_t currentBackgroundColor;
+/// Drawing angle of the current call in degrees (the view record's angle,
+/// which the entry copies here).
+extern std::int32_t drawAngle;
+/// The canvas on the caller's device context; null between calls.
+extern gdi::DeviceContext *drawCanvas;
+/// Texts along the drawing angle, and turned by a further 90 degrees.
+extern gdi::Font mainFont;
+extern gdi::Font verticalFont;
+extern gdi::Font verticalUnderlinedFont;
+
+/// cos(a)·u + sin(a)·v with a the drawing angle.
+double rotatedX(double u, double v);
+/// −sin(a)·u + cos(a)·v with a the drawing angle.
+double rotatedY(double u, double v);
+double minDouble(double a, double b);
+double maxDouble(double a, double b);
+/// −180 for angles above 90, +180 below −90, else 0: the turn that keeps a
+/// text at that angle from standing upside down.
+std::int32_t textFlipCorrection(std::int32_t angle);
+/// Colour of a colour class: 0 the background colour (white for −1), 1 light
+/// grey, 7 grey, 15 black, 255 red, any other value itself.
+gdi::Color lineKindColor(std::int32_t colourClass);
+
+/// The canvas; throws std::logic_error when there is none (a primitive
+/// called outside a drawing pass).
+gdi::DeviceContext &canvas();
+
+/// A device coordinate from a position in device units: truncated toward
+/// zero and held to the int32 range; throws std::domain_error for NaN.
+std::int32_t truncToDevice(double value);
+
+} // namespace zapra::draw

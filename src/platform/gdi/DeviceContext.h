@@ -1,0 +1,101 @@
+#pragma once
+
+// The device context the drawing code paints on: current pen, brush, font
+// and text alignment, a mapping from logical to device units, the figure
+// and text calls, region fills and paths. Plain C++: the drawing library
+// sees only this header, the backends live elsewhere.
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Region.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zapra::gdi {
+
+class DeviceContext
+{
+public:
+    virtual ~DeviceContext();
+
+    // Drawing tools. The pen outlines figures, the brush fills them, the
+    // font writes texts; each stays selected until replaced.
+    virtual void setPen(const Pen &pen) = 0;
+    virtual Pen pen() const = 0;
+    virtual void setBrush(const Brush &brush) = 0;
+    virtual Brush brush() const = 0;
+    virtual void selectFont(const Font &font) = 0;
+    virtual Font font() const = 0;
+    /// Sets the text alignment bits and returns the previous ones (or
+    /// GDI_ERROR when refused).
+    virtual std::uint32_t setTextAlign(std::uint32_t flags) = 0;
+    virtual std::uint32_t textAlign() const = 0;
+
+    // Mapping: device = (logical − window origin) × viewport extent / window
+    // extent + viewport origin. Extents count only in the isotropic and
+    // anisotropic modes; the isotropic mode shrinks one viewport extent so
+    // that x and y units are equal. The setters return false when refused.
+    virtual MapMode setMapMode(MapMode mode) = 0;
+    virtual MapMode mapMode() const = 0;
+    virtual bool setWindowOrg(std::int32_t x, std::int32_t y) = 0;
+    virtual bool setWindowExt(std::int32_t cx, std::int32_t cy) = 0;
+    virtual bool setViewportOrg(std::int32_t x, std::int32_t y) = 0;
+    virtual bool setViewportExt(std::int32_t cx, std::int32_t cy) = 0;
+    virtual Point windowOrg() const = 0;
+    virtual Size windowExt() const = 0;
+    virtual Point viewportOrg() const = 0;
+    /// The viewport extent in force (after the isotropic adjustment).
+    virtual Size viewportExt() const = 0;
+    /// Device position of a logical point (not rounded).
+    virtual PointF logicalToDevice(PointF point) const = 0;
+
+    // Figures, in logical units. A line need not paint its end point (the
+    // drawing code sets that pixel itself). Closed figures are outlined with
+    // the pen and filled with the brush; boxes are given by two opposite
+    // corners.
+    virtual void moveTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void lineTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void setPixel(std::int32_t x, std::int32_t y, Color color) = 0;
+    /// A closed polygon filled by the alternate rule.
+    virtual void polygon(const Point *points, int count) = 0;
+    virtual void rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) = 0;
+    virtual void ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) = 0;
+    /// Arc of the ellipse in the box, counterclockwise on the device from
+    /// the ray through the start point to the ray through the end point
+    /// (equal rays: the whole ellipse).
+    virtual void arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t xStart,
+                     std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd) = 0;
+
+    // Texts, written with the selected font at its escapement, placed by the
+    // alignment bits, background left untouched.
+    virtual void textOut(std::int32_t x, std::int32_t y, const std::u16string &text) = 0;
+    /// Width along the baseline and cell height of a text, in logical units,
+    /// with the selected font (whatever its escapement).
+    virtual Size textExtent(const std::u16string &text) = 0;
+    virtual TextMetrics textMetrics() = 0;
+
+    // Regions and paths.
+    /// Fills a region (logical units) with a brush; a null region fills
+    /// nothing.
+    virtual void fillRgn(const Region *region, const Brush &brush) = 0;
+    /// Between beginPath and endPath the figure calls draw nothing; they add
+    /// their outlines to the path (each arc, ellipse, polygon and moveTo
+    /// starts a new figure of it).
+    virtual void beginPath() = 0;
+    virtual void endPath() = 0;
+    /// The area of the closed path, every figure closed, by the alternate
+    /// rule; the path is used up. A new handle, owned by the caller.
+    virtual HRGN pathToRegion() = 0;
+
+    /// A memory context with the same kind of fonts and the default state,
+    /// for measuring and for building paths.
+    virtual std::unique_ptr<DeviceContext> createCompatibleContext() const = 0;
+
+protected:
+    DeviceContext() = default;
+    DeviceContext(const DeviceContext &) = default;
+    DeviceContext &operator=(const DeviceContext &) = default;
+};
+
+} // namespace zapra::gdi

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/gdi/BasicDeviceContext.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zapra::gdi {
+
+/// One painting call as a recording context saw it, with the tools in force.
+struct RecordedCall
+{
+    enum class Kind
+    {
+        LineTo,
+        SetPixel,
+        Polygon,
+        Rectangle,
+        Ellipse,
+        Arc,
+        TextOut,
+        FillRgn,
+    };
+
+    Kind kind = Kind::LineTo;
+    /// LineTo: from, to. SetPixel, TextOut: the point. Polygon: the vertices.
+    /// Rectangle, Ellipse: two corners. Arc: two corners, start, end.
+    std::vector<Point> points;
+    Pen pen;
+    Brush brush;
+    Font font;
+    std::uint32_t textAlign = 0;
+    /// SetPixel: the colour set.
+    Color color = 0;
+    std::u16string text;
+    /// FillRgn: the area filled.
+    std::optional<Region> region;
+
+    /// A short text such as "LineTo 0,0 10,0" for test messages and tables.
+    std::string describe() const;
+};
+
+/// A context that paints nothing and records every painting call. Text
+/// metrics come from the monospace model, so measurements are exact and the
+/// same on every machine.
+class RecordingDeviceContext : public BasicDeviceContext
+{
+public:
+    RecordingDeviceContext();
+
+    const std::vector<RecordedCall> &calls() const { return m_calls; }
+    std::vector<RecordedCall> callsOf(RecordedCall::Kind kind) const;
+    /// describe() of every call, in order.
+    std::vector<std::string> descriptions() const;
+    void clear() { m_calls.clear(); }
+
+    Size textExtent(const std::u16string &text) override;
+    TextMetrics textMetrics() override;
+    std::unique_ptr<DeviceContext> createCompatibleContext() const override;
+
+protected:
+    void paintLine(Point from, Point to) override;
+    void paintPixel(Point at, Color color) override;
+    void paintPolygon(const std::vector<Point> &points) override;
+    void paintRectangle(Point corner, Point opposite) override;
+    void paintEllipse(Point corner, Point opposite) override;
+    void paintArc(Point corner, Point opposite, Point start, Point end) override;
+    void paintText(Point at, const std::u16string &text) override;
+    void paintRegion(const Region &region, const Brush &brush) override;
+
+private:
+    RecordedCall &record(RecordedCall::Kind kind, std::vector<Point> points);
+
+    std::vector<RecordedCall> m_calls;
+};
+
+} // namespace zapra::gdi
