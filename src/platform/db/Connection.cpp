@@ -103,6 +103,8 @@ QSqlDatabase Connection::database() const
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
 {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection %1 is not open").arg(m_name), sql);
     QSqlQuery query(database());
     query.setForwardOnly(true);
     SqlTrace::statement(m_name, sql, params);
@@ -117,6 +119,8 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &params)
 
 QSqlQuery Connection::prepare(const QString &sql)
 {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The database connection %1 is not open").arg(m_name), sql);
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
