@@ -24,3 +24,16 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# A PNG of every picture of the graphic database in $(BUILD_DIR)/pictures,
+# for a person to look at.
+.PHONY: pictures
+pictures: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/GraphicGallery $(BUILD_DIR)/bin $(BUILD_DIR)/pictures
+
+# A PNG of a window holding every custom control in $(BUILD_DIR)/screenshots,
+# for a person to look at.
+.PHONY: screenshot-controls
+screenshot-controls: configure
+	@cmake --build $(BUILD_DIR) --target travik_screenshot
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/travik_screenshot $(BUILD_DIR)/screenshots
