@@ -1,0 +1,335 @@
+#include "data/uPartPrices.h"
+
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/DataLog.h"
+#include "data/PGSTAT.h"
+#include "data/uCatalogueTable.h"
+#include "data/uZapraV10Config.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+using namespace zapra::data;
+using zapra::db::Dataset;
+using zapra::db::DbError;
+using zapra::db::Filter;
+
+namespace {
+
+QString RightTrimmed(QString text)
+{
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+/// The price rows by part number, each part's rows sorted by price list and
+/// width. Part numbers compare as the database compares them: trailing
+/// blanks do not count.
+struct PriceTable
+{
+    struct Entry
+    {
+        int currency;
+        int width;
+        int row;
+        bool operator<(const Entry &other) const
+        {
+            return std::tie(currency, width) < std::tie(other.currency, other.width);
+        }
+    };
+
+    std::uint64_t generation = 0;
+    std::shared_ptr<const TCatalogueTable> table;
+    QHash<QString, std::vector<Entry>> parts;
+    int price = 0, priceFactor = 0, priceHd = 0, priceHdFactor = 0;
+
+    /// The first row of the part at or above `width`, -1 when none.
+    int AtLeast(int currency, const QString &partNr, int width) const
+    {
+        const auto part = parts.constFind(partNr);
+        if (part == parts.constEnd())
+            return -1;
+        const auto it = std::lower_bound(part->begin(), part->end(), Entry{currency, width, -1});
+        return it == part->end() || it->currency != currency ? -1 : it->row;
+    }
+
+    int Exactly(int currency, const QString &partNr, int width) const
+    {
+        const auto part = parts.constFind(partNr);
+        if (part == parts.constEnd())
+            return -1;
+        const auto it = std::lower_bound(part->begin(), part->end(), Entry{currency, width, -1});
+        return it == part->end() || it->currency != currency || it->width != width ? -1 : it->row;
+    }
+
+    int First(int currency, const QString &partNr) const
+    {
+        return AtLeast(currency, partNr, std::numeric_limits<int>::min());
+    }
+
+    double PriceOf(int row, bool galvanised, bool useFactor) const
+    {
+        const TCatalogueTable &t = *table;
+        double result = t.AsFloat(row, galvanised ? priceHd : price);
+        if (useFactor)
+            result *= t.AsFloat(row, galvanised ? priceHdFactor : priceFactor);
+        return result;
+    }
+};
+
+const PriceTable &ThePrices()
+{
+    static PriceTable prices;
+    const std::uint64_t generation = CatalogueGeneration();
+    if (prices.generation == generation)
+        return prices;
+    PriceTable p;
+    p.table = CatalogueTable(QStringLiteral("PGCURE"));
+    const TCatalogueTable &t = *p.table;
+    const int currency = t.Column(QStringLiteral("CUR_IDX"));
+    const int partNr = t.Column(QStringLiteral("CUR_L_NR"));
+    const int width = t.Column(QStringLiteral("CUR_BRT"));
+    p.price = t.Column(QStringLiteral("CUR_PRS"));
+    p.priceFactor = t.Column(QStringLiteral("CUR_PRS_FACTOR"));
+    p.priceHd = t.Column(QStringLiteral("CUR_PRS_HD"));
+    p.priceHdFactor = t.Column(QStringLiteral("CUR_PRS_HD_FACTOR"));
+    for (int row = 0; row < t.RowCount(); ++row)
+        p.parts[RightTrimmed(t.AsString(row, partNr))].push_back({t.AsInteger(row, currency), t.AsInteger(row, width), row});
+    for (auto &entries : p.parts)
+        std::stable_sort(entries.begin(), entries.end());
+    p.generation = generation;
+    prices = std::move(p);
+    return prices;
+}
+
+/// Characters `first` to `first + count - 1` (counted from 1) of a text.
+QString Chars(const QString &text, int first, int count)
+{
+    return text.mid(first - 1, count);
+}
+
+/// The text as an integer; std::invalid_argument when it is none.
+int TextToInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("'" + text.toStdString() + "' is not a valid integer value");
+    return value;
+}
+
+/// The weight factor of a price per weight ("934" parts): KB_GEW x KB_ANZ
+/// of the support's first part whose number begins with 4, 36 or 37, or
+/// nothing when the support has none.
+std::optional<double> WeightOfCoveredParts(std::int64_t supportKey)
+{
+    if (!DM_ZAPRA_PRJDB)
+        throw DbError(QStringLiteral("The project database is not open"));
+    QSqlQuery query = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+        QStringLiteral("SELECT FIRST 1 KB_GEW, KB_ANZ FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND "
+                       "(KB_BTL STARTING WITH '4' OR KB_BTL STARTING WITH '36' OR KB_BTL STARTING WITH '37') "
+                       "ORDER BY ID"),
+        {QVariant::fromValue<qint64>(supportKey)});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toDouble() * query.value(1).toDouble();
+}
+
+} // namespace
+
+double GetPartPrice(const QString &PartNr, std::int16_t Width, bool Galvanised, bool UseFactor)
+{
+    if (PartNr.trimmed().isEmpty())
+        return 0.0;
+    try {
+        const PriceTable &prices = ThePrices();
+        const QString partNr = RightTrimmed(PartNr);
+        const int row = Width != 0 ? prices.Exactly(ProjectCurrency, partNr, Width) : prices.First(ProjectCurrency, partNr);
+        return row < 0 ? 0.0 : prices.PriceOf(row, Galvanised, UseFactor);
+    } catch (const std::exception &e) {
+        qCWarning(lcData, "Price of part %s not available: %s", qPrintable(PartNr), e.what());
+        return 0.0;
+    }
+}
+
+double GetPartPriceByWidth(const QString &PartNr, int Width, bool Galvanised, bool UseFactor, std::int64_t SupportKey)
+{
+    if (PartNr.trimmed().isEmpty())
+        return 0.0;
+    try {
+        const PriceTable &prices = ThePrices();
+        const QString partNr = RightTrimmed(PartNr);
+        const int row = Width != 0 ? prices.AtLeast(ProjectCurrency, partNr, Width) : prices.First(ProjectCurrency, partNr);
+        if (row < 0)
+            return 0.0;
+        double price = prices.PriceOf(row, Galvanised, UseFactor);
+        if (PartNr.startsWith(QLatin1String("934"))) {
+            if (const std::optional<double> weight = WeightOfCoveredParts(SupportKey))
+                price *= *weight;
+        }
+        return price;
+    } catch (const std::exception &e) {
+        qCWarning(lcData, "Price of part %s not available: %s", qPrintable(PartNr), e.what());
+        return 0.0;
+    }
+}
+
+namespace {
+
+/// The price of one parts-list row by the rules of its part family; the
+/// later rules overwrite the earlier ones.
+double RowPrice(Dataset &parts, bool useFactor)
+{
+    const QString partNr = parts.field(QStringLiteral("KB_BTL")).asString();
+    const QString addition = parts.field(QStringLiteral("KB_BTL_ZUS")).asString();
+    const int width2 = parts.field(QStringLiteral("KB_BREITE_2")).asSmallInt();
+    const bool galvanised = parts.field(QStringLiteral("KB_HD_KZ")).asBoolean();
+    const std::int64_t supportKey = parts.field(QStringLiteral("KB_F_NR_AUS")).asLargeInt();
+    const auto price = [&](const QString &number, int width) {
+        return GetPartPriceByWidth(number, width, galvanised, useFactor, supportKey);
+    };
+
+    const QString suffix = parts.field(QStringLiteral("KB_KBEZ")).asString().trimmed() == QLatin1String("49")
+                               ? Chars(addition, 7, 3)
+                               : QString();
+    double result = suffix == QLatin1String("-SP") ? price(partNr + QStringLiteral("-SP"), width2) : price(partNr, width2);
+
+    const QString key = KeyText8(parts.field(QStringLiteral("KB_BTL_8")).asInteger());
+    // Rods of the larger sizes are priced by the length noted in the addition.
+    if ((key.startsWith(QLatin1String("660")) || key.startsWith(QLatin1String("670")))
+        && Chars(key, 4, 2) > QLatin1String("19") && width2 == 0)
+        result = price(partNr, TextToInt(Chars(addition, 8, 4)));
+    // Trapeze bodies are priced by the width of their catalogue row.
+    if (key.startsWith(QLatin1String("794"))) {
+        T_STA_Rec.STA_NRN = key.toDouble();
+        PGSTAT_Search();
+        PGSTAT_ReadNext();
+        result = price(partNr, T_STA_Rec.STA_BREITE);
+    }
+    // Clamp bases of a variant are priced with the variant's suffix.
+    if (key.startsWith(QLatin1String("49")) && Chars(addition, 7, 1) == QLatin1String("G")) {
+        const QString variant = Chars(addition, 8, 1);
+        result = variant == QLatin1String("3") || variant == QLatin1String("4")
+                     ? price(partNr + QStringLiteral("G") + variant, width2)
+                     : price(partNr + QStringLiteral("G2") + Chars(addition, 9, 1), width2);
+    }
+    return result;
+}
+
+} // namespace
+
+void RecalcProjectPrices()
+{
+    if (!DM_ZAPRA_PRJDB)
+        throw DbError(QStringLiteral("The project database is not open"));
+    Dataset &supports = DM_ZAPRA_PRJDB->KONSTR;
+    Dataset &parts = DM_ZAPRA_PRJDB->KONBTL;
+    zapra::db::Connection &connection = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    const Filter savedFilter = parts.filter();
+    const bool savedFiltered = parts.isFiltered();
+    const auto restoreParts = [&] {
+        parts.setFilter(savedFilter);
+        parts.setFiltered(savedFiltered);
+    };
+    // All prices change together or none: a failure part-way would leave
+    // the project with prices of two different calculations.
+    const bool ownTransaction = !connection.inTransaction();
+    try {
+        std::optional<zapra::db::TransactionGuard> guard;
+        if (ownTransaction)
+            guard.emplace(connection);
+        supports.setFilter(Filter::equals(QStringLiteral("K_PRJINF_ID"), ZapraConfig().CurrentProject().GetProjectId()));
+        supports.setFiltered(true);
+        for (supports.first(); !supports.eof(); supports.next()) {
+            const bool useFactor =
+                supports.field(QStringLiteral("K_RDM_KZ")).asString().remove(QLatin1Char(' ')) == QLatin1String("S");
+            parts.setFilter(Filter::equals(QStringLiteral("KB_F_NR_AUS"),
+                                           QVariant::fromValue<qint64>(supports.field(QStringLiteral("K_F_NR_AUS")).asLargeInt())));
+            parts.setFiltered(true);
+            for (parts.first(); !parts.eof(); parts.next()) {
+                const double price = RowPrice(parts, useFactor);
+                parts.edit();
+                parts.setValue(QStringLiteral("KB_PRS"), price);
+                parts.post();
+            }
+        }
+        if (guard)
+            guard->commit();
+    } catch (...) {
+        if (parts.state() == Dataset::State::Edit)
+            parts.cancel();
+        restoreParts();
+        // The rows in memory still hold the prices the rollback took back.
+        if (ownTransaction) {
+            try {
+                parts.refresh();
+            } catch (const DbError &e) {
+                qCWarning(lcData, "KONBTL10 cannot be read again: %s", e.what());
+            }
+        }
+        throw;
+    }
+    restoreParts();
+}
+
+int DefaultCurrencyForLanguage(const QLocale &locale)
+{
+    const QLocale::Language language = locale.language();
+    const QLocale::Territory territory = locale.territory();
+    const bool second = (language == QLocale::English && territory == QLocale::UnitedStates)
+                        || (language == QLocale::Spanish && territory == QLocale::Mexico)
+                        || (language == QLocale::English && territory == QLocale::Canada);
+    return second ? 2 : 1;
+}
+
+int DefaultCurrencyByLanguage()
+{
+    return DefaultCurrencyForLanguage(QLocale::system());
+}
+
+int GetProjectCurrency()
+{
+    ProjectCurrency = 0;
+    try {
+        if (!DM_ZAPRA_PRJDB)
+            throw DbError(QStringLiteral("The project database is not open"));
+        const QVariant stored = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.scalar(
+            QStringLiteral("SELECT FIRST 1 PRJ_WAEHRUNG FROM PRJINF10 ORDER BY ID"));
+        if (stored.toInt() == 23)
+            ProjectCurrency = 2;
+        else if (stored.toInt() == 17)
+            ProjectCurrency = 1;
+    } catch (const std::exception &e) {
+        qCWarning(lcData, "The currency of the project database cannot be read: %s", e.what());
+    }
+    if (ProjectCurrency == 0)
+        ProjectCurrency = DefaultCurrencyByLanguage();
+    return ProjectCurrency;
+}
+
+bool SetProjectCurrency(int Currency)
+{
+    const int stored = Currency == 2 ? 23 : (Currency == 1 ? 17 : 0);
+    try {
+        if (!DM_ZAPRA_PRJDB)
+            throw DbError(QStringLiteral("The project database is not open"));
+        QSqlQuery query = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+            QStringLiteral("UPDATE PRJINF10 SET PRJ_WAEHRUNG = ? WHERE ID = (SELECT MIN(ID) FROM PRJINF10)"), {stored});
+        if (query.numRowsAffected() != 1)
+            throw DbError(QStringLiteral("The project database has no project row"));
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcData, "The currency cannot be stored: %s", e.what());
+        return false;
+    }
+}
