@@ -7,6 +7,7 @@
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_SYSDB.h"
+#include "data/uCatalogueTable.h"
 #include "data/uZapraV10Config.h"
 #include "platform/db/Connection.h"
 
@@ -24,6 +25,7 @@ void CreateDataModules(const zapra::db::ConnectionDefs &defs, const QString &log
 void FreeDataModules()
 {
     TZapraV10Configuration::getInstance().ReleaseServices();
+    ReleaseCatalogueTables();
     delete DM_ZAPRA_GLOBDAT;
     DM_ZAPRA_GLOBDAT = nullptr;
     delete DM_ZAPRA_PRJDB;
