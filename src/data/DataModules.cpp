@@ -25,7 +25,7 @@ void CreateDataModules(const zapra::db::ConnectionDefs &defs, const QString &log
 void FreeDataModules()
 {
     TZapraV10Configuration::getInstance().ReleaseServices();
-    ReleaseCatalogueTables();
+    zapra::data::ReleaseCatalogueTables();
     delete DM_ZAPRA_GLOBDAT;
     DM_ZAPRA_GLOBDAT = nullptr;
     delete DM_ZAPRA_PRJDB;
