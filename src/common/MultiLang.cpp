@@ -1,0 +1,147 @@
+#include "common/MultiLang.h"
+
+#include "common/SysLocales.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+bool &RedirectActive()
+{
+    static bool active = false;
+    return active;
+}
+
+QString &OverrideFileSetting()
+{
+    static QString file;
+    return file;
+}
+
+/// The text of the user interface's resource module, else the program's own.
+QString ResourceModuleText(const TResStringRec &rec)
+{
+    QString text;
+    if (rec.Identifier < 65536)
+        if (const TLanguageModuleHandle module = CurrentResourceModule(); module && module->FindString(rec.Identifier, text))
+            return text;
+    return rec.OwnText();
+}
+
+const QString OverrideGroup = QStringLiteral("Locales");
+
+} // namespace
+
+TLanguageModuleHandle OpenLanguageModule(const QString &abbreviation)
+{
+    const QString fileName = LanguageModuleFileName(abbreviation);
+    if (fileName.isEmpty())
+        return nullptr;
+    return TLanguageModule::Load(fileName);
+}
+
+void SetLanguageModule(const QString &abbreviation)
+{
+    PrintLanguageModule.reset();
+    PrintLanguageModule = OpenLanguageModule(abbreviation);
+}
+
+QString LoadLanguageString(const TResStringRec &rec)
+{
+    QString text;
+    if (PrintLanguageModule && rec.Identifier < 65536 && PrintLanguageModule->FindString(rec.Identifier, text)
+        && !text.isEmpty())
+        return text;
+    return ResourceModuleText(rec);
+}
+
+void BeginLanguageResStrings()
+{
+    RedirectActive() = true;
+}
+
+void EndLanguageResStrings()
+{
+    RedirectActive() = false;
+}
+
+bool LanguageResStringsActive()
+{
+    return RedirectActive();
+}
+
+void LanguageLoadResString(const TResStringRec *rec, QString &text)
+{
+    if (!rec)
+        return;
+    if (rec->Identifier >= 65536) {
+        text = rec->OwnText();
+        return;
+    }
+    // A print-language module lacking a text gives the program's own text,
+    // never an empty one on a drawing sheet.
+    if (PrintLanguageModule && PrintLanguageModule->FindString(rec->Identifier, text) && !text.isEmpty())
+        return;
+    text = rec->OwnText();
+}
+
+QString LanguageNameOfAbbreviation(const QString &abbreviation)
+{
+    if (abbreviation.isEmpty())
+        return abbreviation;
+    for (const TSysLocaleEntry &locale : SupportedSysLocales()) {
+        const int language = PrimaryLanguageId(locale.LocaleId);
+        if (AbbreviatedLanguageName(language).left(abbreviation.size()) == abbreviation)
+            return LoadStr(language);
+    }
+    return abbreviation;
+}
+
+// ---------------------------------------------------------------------------
+
+QString LocaleOverrideFile()
+{
+    if (!OverrideFileSetting().isEmpty())
+        return OverrideFileSetting();
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir(base).absolutePath() + QStringLiteral("/zapra/locales.ini");
+}
+
+void SetLocaleOverrideFile(const QString &fileName)
+{
+    OverrideFileSetting() = fileName;
+}
+
+void SetLocaleOverride(const QString &name, const QString &value)
+{
+    const QString file = LocaleOverrideFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(OverrideGroup);
+    settings.setValue(name, value);
+    settings.endGroup();
+    settings.sync();
+}
+
+QString GetLocaleOverride(const QString &name)
+{
+    const QString file = LocaleOverrideFile();
+    if (!QFileInfo::exists(file))
+        return {};
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(OverrideGroup);
+    return settings.value(name).toString();
+}
+
+TLanguageModuleHandle LoadRememberedLanguageResourceModule()
+{
+    const QString abbreviation = GetLocaleOverride(LanguageModuleProgramFile());
+    const QString fileName = LanguageModuleFileName(abbreviation);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return nullptr;
+    return LoadLanguageResourceModule(abbreviation);
+}

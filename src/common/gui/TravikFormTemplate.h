@@ -1,0 +1,47 @@
+#pragma once
+
+// The base window of the program's modules: its title names the program,
+// its file version and what the window works on (drawing, hanger mark,
+// project); its size and state travel between windows as one record.
+
+#include "common/FileVersionInfo.h"
+#include "common/gui/FormUtils.h"
+#include "common/gui/TemplateFormMultiLang.h"
+
+class TTravikForm : public TTemplateFormMultiLang
+{
+    Q_OBJECT
+public:
+    explicit TTravikForm(QWidget *owner = nullptr);
+
+    /// The version block of the program file, shown in the title.
+    TFileVersionInfo FileVersionInfo1;
+
+    QString SubTitle() const { return FCaptionSubTitle; }
+    /// Stores the sub-title and rebuilds the title.
+    void SetSubTitle(const QString &value);
+
+    /// Normal bounds and window state.
+    TFormSizeAndStateRec SizeAndState() const { return GetFormSizeAndState(this); }
+    void SetSizeAndState(const TFormSizeAndStateRec &rec) { SetFormSizeAndStateRec(this, rec); }
+    void SetSizeAndState(int paramLeft, int paramTop, int paramWidth, int paramHeight,
+                         Qt::WindowStates paramWindowState);
+
+    /// The sub-title " [ drawing | Hanger mark no.: mark | Project: name ] "
+    /// of the non-empty (trimmed) arguments.
+    virtual void SetCaptionSubTitle(const QString &ProjectName, const QString &ZapraDrwNo = QString(),
+                                    const QString &HangerMarkNo = QString());
+
+    /// The creation step derived windows run first in their own: the title.
+    void FormCreate();
+    /// Title: application title, " (", file version, ")"; with a sub-title
+    /// ") - " and the sub-title in place of the closing ")".
+    void SetFormTitle();
+
+protected:
+    /// The title is built, never read from the language module.
+    void FormTextsRead() override { SetFormTitle(); }
+
+private:
+    QString FCaptionSubTitle;
+};
