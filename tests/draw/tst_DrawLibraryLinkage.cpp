@@ -1,5 +1,5 @@
-// The shipped libDraw.so links nothing of Qt and exports nothing of its
-// own code yet, read from the library file with binutils.
+// The shipped libDraw.so links nothing of Qt and exports its entry and
+// nothing else, read from the library file with binutils.
 
 #include "support/TestEnvironment.h"
 
@@ -38,4 +38,15 @@ TEST(DrawLibraryLinkage, ExportsNoneOfItsOwnSymbols)
         QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral("-C"), libraryPath()});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_FALSE(result.out.contains(QStringLiteral("zapra::"))) << result.out.toStdString();
+}
+
+TEST(DrawLibraryLinkage, ExportsExactlyItsEntry)
+{
+    const auto result = zapra::test::runProcess(
+        QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QStringList symbols;
+    for (const QString &line : result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        symbols << line.section(QLatin1Char(' '), -1);
+    EXPECT_EQ(symbols, QStringList{QStringLiteral("DLLFunction2")}) << result.out.toStdString();
 }

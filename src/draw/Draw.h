@@ -1,0 +1,35 @@
+#pragma once
+
+// The one call of libDraw.so: draws one support from its four drawing
+// records onto a device context, or measures it.
+//
+//   scale null         fit to the window (times Zoom) and draw
+//   *scale == 0.0      measure only: the fitted scale is written back
+//   *scale != 0.0      draw at that scale (Zoom not applied)
+//
+// Results: 0 success; 1 failure, the text in `message`; 100001 parts could
+// overlap, 100002 the clamp base could overlap the rods, 100003 the rods lie
+// inside the insulation (the drawing is complete); any other value is the
+// number a missing picture's name begins with, the name in `message`.
+// `message` receives UTF-16 text with its NUL, `messageSize` is its size in
+// bytes; it is left untouched on success. `extents` (may be null) receives
+// the draw list's extents in world millimetres. The caller's records are
+// never written; no exception leaves the call. One call at a time.
+
+#include "draw/DrawRecords.h"
+
+#include <cstdint>
+
+namespace zapra::gdi {
+class DeviceContext;
+}
+
+#define ZAPRA_DRAW_API __attribute__((visibility("default")))
+
+extern "C" ZAPRA_DRAW_API std::int32_t DLLFunction2(zapra::gdi::DeviceContext *dc, const TUebergabe4 *rods,
+                                                    TUebergabe3 dimensions, TUebergabe2 view,
+                                                    const TUebergabe1 *parts, double *scale, char16_t *message,
+                                                    std::int32_t messageSize, TDrwRect *extents);
+
+/// The type of `DLLFunction2`, for callers that look the symbol up.
+using DLLFunction2_t = decltype(&DLLFunction2);
