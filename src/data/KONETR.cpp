@@ -1,0 +1,132 @@
+#include "data/KONETR.h"
+
+#include "common/diafeld.h"
+#include "data/uTableColumns.h"
+#include "platform/db/Connection.h"
+
+#include <QSqlQuery>
+
+#include <vector>
+
+using zapra::data::ERecordRefused;
+
+namespace {
+
+const QString Columns = QStringLiteral("KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST");
+constexpr int ColumnCount = 8;
+
+QVariantList RowOf(const zapra::data::TTableColumns &table, const T_KE_Rec &entry, double weightFactor)
+{
+    return {static_cast<qlonglong>(ExtraItemList.Key),
+            table.FitText(QStringLiteral("KE_BTL_ZUS"), entry.KE_BTL_ZUS),
+            table.FitText(QStringLiteral("KE_BEZ"), entry.KE_BEZ),
+            entry.KE_GEW * weightFactor,
+            entry.KE_PRS,
+            entry.KE_ANZ,
+            table.FitText(QStringLiteral("KE_ZUS"), entry.KE_ZUS),
+            table.FitText(QStringLiteral("KE_WST"), entry.KE_WST)};
+}
+
+void InsertRows(zapra::db::Connection &db, const std::vector<QVariantList> &rows)
+{
+    if (rows.empty())
+        return;
+    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO KONETR10 (%1) VALUES (%2)")
+                                      .arg(Columns, zapra::data::ParameterMarks(ColumnCount)));
+    for (const QVariantList &row : rows)
+        db.execPrepared(insert, row);
+}
+
+void RequireKey()
+{
+    if (ExtraItemList.Key <= 0)
+        throw ERecordRefused(QStringLiteral("The extra items cannot be stored: they have no support key."));
+}
+
+} // namespace
+
+void ClearExtraItems()
+{
+    ExtraItemList.Key = 0;
+    ExtraItemList.Count = 0;
+    const QString blank = QStringLiteral(" ");
+    for (T_KE_Rec &entry : ExtraItemList.Entries) {
+        entry.KE_BTL_ZUS = blank;
+        entry.KE_BEZ = blank;
+        entry.KE_ZUS = blank;
+        entry.KE_WST = blank;
+        entry.KE_ANZ = 0;
+        entry.KE_GEW = 0.0;
+        entry.KE_PRS = 0.0;
+    }
+}
+
+void LoadExtraItems()
+{
+    ExtraItemList.Count = 0;
+    const qint64 key = zapra::data::SupportKeyFromText(CurrentSupportKeyText);
+    QSqlQuery q = zapra::data::ProjectConnection().exec(
+        QStringLiteral("SELECT FIRST 10 KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST FROM KONETR10 "
+                       "WHERE KE_F_NR_AUS = ? ORDER BY ID"),
+        {key});
+    int i = 0;
+    while (q.next()) {
+        T_KE_Rec &entry = ExtraItemList.Entry(++i);
+        entry.KE_BTL_ZUS = q.value(0).toString();
+        entry.KE_BEZ = q.value(1).toString();
+        entry.KE_GEW = q.value(2).toDouble();
+        entry.KE_PRS = q.value(3).toDouble();
+        entry.KE_ANZ = static_cast<std::int16_t>(q.value(4).toInt());
+        entry.KE_ZUS = q.value(5).toString();
+        entry.KE_WST = q.value(6).toString();
+        ExtraItemList.Count = static_cast<std::int16_t>(i);
+    }
+}
+
+namespace {
+
+/// The rows of entries 1 to Count, each checked against its columns.
+std::vector<QVariantList> ExtraItemRows(zapra::db::Connection &db, bool FromLbs)
+{
+    const int count = ExtraItemList.Count;
+    if (count < 0 || count > TExtraItemList::MaxCount)
+        throw std::out_of_range("Range check error: " + std::to_string(count) + " extra items, at most 10");
+    std::vector<QVariantList> rows;
+    if (count == 0)
+        return rows;
+    RequireKey();
+    const zapra::data::TTableColumns &table = zapra::data::TableColumns(db, QStringLiteral("KONETR10"));
+    for (int i = 1; i <= count; ++i)
+        rows.push_back(RowOf(table, ExtraItemList.Entry(i), FromLbs ? ExtraItemLbsToKg : 1.0));
+    return rows;
+}
+
+} // namespace
+
+void CheckExtraItems()
+{
+    if (ExtraItemList.Count != 0)
+        ExtraItemRows(zapra::data::ProjectConnection(), false);
+}
+
+void SaveExtraItems(bool FromLbs)
+{
+    if (ExtraItemList.Count == 0)
+        return;
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    InsertRows(db, ExtraItemRows(db, FromLbs));
+}
+
+void AppendExtraItem()
+{
+    RequireKey();
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    const zapra::data::TTableColumns &table = zapra::data::TableColumns(db, QStringLiteral("KONETR10"));
+    InsertRows(db, {RowOf(table, ExtraItemList.Entry(1), 1.0)});
+}
+
+void DeleteExtraItems(std::int64_t key)
+{
+    zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONETR10 WHERE KE_F_NR_AUS = ?"),
+                                          {static_cast<qlonglong>(key)});
+}

@@ -1,0 +1,819 @@
+#include "data/uSupportRecordStore.h"
+
+#include "common/CblTools.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/BRIDGE.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DataModules.h"
+#include "data/KFields.h"
+#include "data/KONBTL.h"
+#include "data/KONETR.h"
+#include "data/TXTTAB.h"
+#include "data/uTableColumns.h"
+#include "data/uZapraV10Config.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <stdexcept>
+
+using zapra::data::ERecordRefused;
+using zapra::data::TColumnInfo;
+using zapra::data::TColumnType;
+using zapra::data::TTableColumns;
+
+namespace {
+
+const QString SupportTable = QStringLiteral("KONSTR10");
+const QDate DateBase(1899, 12, 30);
+
+/// What a KONSTR10 column is to the record: a field of its own name, or
+/// one of the values kept elsewhere.
+enum class TColumnRole {
+    Field,
+    NotStored,   ///< ID, K_SAV_ORDER, K_INLAYTAMBERIN: never written nor read
+    ProjectId,   ///< written from the current project, not read
+    Version,     ///< written as this program's version, read into K_VER
+    PipeDiameter, ///< K_RDM: read with one decimal
+    SlotKeys,
+    SlotCounts,
+    ArrangementCode,
+    ClampCode,
+    MountedHeight,
+    ImperialTotalHeight,
+    PipeCorrection,
+    ToggleSteel,
+    ToggleProfiles,
+    ToggleHanger,
+    ToggleClamp,
+    PanX,
+    PanY,
+    Angle,
+    Zoom,
+    ItemTypeCodes,
+    ItemNumbers,
+    ItemPositions,
+    CnStandardSwitch,
+    OwnWeightTotal, ///< written from OwnWeight, not read
+    ProfileWidth,   ///< written from the last profile lookup, read into K_TXT_PRF_B
+    Unknown         ///< a column this program does not know: left alone
+};
+
+struct TColumnAction
+{
+    TColumnRole Role = TColumnRole::Unknown;
+    const TKFieldInfo *Field = nullptr;
+};
+
+/// The role of a column by its upper-case name, looked up once per run.
+const TColumnAction &ActionOf(const QString &column)
+{
+    static const QHash<QString, TColumnAction> actions = [] {
+        QHash<QString, TColumnAction> a;
+        for (const TKFieldInfo &field : KFieldList())
+            a.insert(QString::fromLatin1(field.Name), TColumnAction{TColumnRole::Field, &field});
+        const std::pair<const char *, TColumnRole> mapped[] = {
+            {"ID", TColumnRole::NotStored},           {"K_SAV_ORDER", TColumnRole::NotStored},
+            {"K_INLAYTAMBERIN", TColumnRole::NotStored}, {"K_PRJINF_ID", TColumnRole::ProjectId},
+            {"K_VER", TColumnRole::Version},          {"K_RDM", TColumnRole::PipeDiameter},
+            {"K_BTL_8", TColumnRole::SlotKeys},       {"K_ANZ", TColumnRole::SlotCounts},
+            {"K_ABHG_KZ", TColumnRole::ArrangementCode}, {"K_RSRL_KZ", TColumnRole::ClampCode},
+            {"K_BTH_AUFGES", TColumnRole::MountedHeight}, {"K_GES_HOEHE_I", TColumnRole::ImperialTotalHeight},
+            {"K_ROHR_KORR", TColumnRole::PipeCorrection}, {"K_DREHUNG_AS", TColumnRole::ToggleSteel},
+            {"K_DREHUNG_STAHL", TColumnRole::ToggleProfiles}, {"K_DREHUNG_KH", TColumnRole::ToggleHanger},
+            {"K_DREHUNG_S", TColumnRole::ToggleClamp}, {"K_RES_INT1", TColumnRole::PanX},
+            {"K_RES_INT2", TColumnRole::PanY},        {"K_RES_NUM1", TColumnRole::Angle},
+            {"K_RES_NUM2", TColumnRole::Zoom},        {"K_BE_BTL", TColumnRole::ItemTypeCodes},
+            {"K_BE_EMASS", TColumnRole::ItemNumbers}, {"K_BE_POS", TColumnRole::ItemPositions},
+            {"K_RES_BOL1", TColumnRole::CnStandardSwitch}, {"K_GEW_EIGEN", TColumnRole::OwnWeightTotal},
+            {"K_TXT_PRF_B", TColumnRole::ProfileWidth},
+        };
+        for (const auto &[name, role] : mapped) {
+            const QString key = QString::fromLatin1(name);
+            a[key] = TColumnAction{role, a.value(key).Field};
+        }
+        return a;
+    }();
+    static const TColumnAction unknown;
+    const auto it = actions.constFind(column.toUpper());
+    return it == actions.constEnd() ? unknown : *it;
+}
+
+QString CharsUpToNul(std::span<const char16_t> chars)
+{
+    std::size_t n = 0;
+    while (n < chars.size() && chars[n] != u'\0')
+        ++n;
+    return QString(reinterpret_cast<const QChar *>(chars.data()), static_cast<qsizetype>(n));
+}
+
+// ---------------------------------------------------------------- writing
+
+/// The slot part numbers as stored: 8 digits per filled slot, "0" per empty
+/// one. An empty slot before a filled one is written as eight zeros, so
+/// that the reader, which takes 8 characters per slot, finds every later
+/// slot where it was.
+QString SlotKeyText()
+{
+    int lastFilled = 0;
+    for (int slot = 1; slot <= TSlots<double>::Count; ++slot) {
+        const double v = KFields.K_BTL_8[slot];
+        if (!std::isfinite(v) || v != std::trunc(v) || v < 0 || v > 99999999.0)
+            throw ERecordRefused(QStringLiteral("The part number %1 of configuration slot %2 cannot be stored: "
+                                                "slots hold whole numbers of up to 8 digits.")
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(slot));
+        if (v != 0)
+            lastFilled = slot;
+    }
+    QString text;
+    text.reserve(8 * TSlots<double>::Count);
+    for (int slot = 1; slot <= TSlots<double>::Count; ++slot) {
+        const qint64 v = static_cast<qint64>(KFields.K_BTL_8[slot]);
+        if (v != 0 || slot < lastFilled)
+            text += QStringLiteral("%1").arg(v, 8, 10, QLatin1Char('0'));
+        else
+            text += QLatin1Char('0');
+    }
+    return text;
+}
+
+/// One digit per slot.
+QString SlotCountText()
+{
+    QString text;
+    text.reserve(TSlots<std::int16_t>::Count);
+    for (int slot = 1; slot <= TSlots<std::int16_t>::Count; ++slot) {
+        const int count = KFields.K_ANZ[slot];
+        if (count < 0 || count > 9)
+            throw ERecordRefused(QStringLiteral("The count %1 of configuration slot %2 cannot be stored: "
+                                                "a slot holds 0 to 9 parts.")
+                                     .arg(count)
+                                     .arg(slot));
+        text += QChar(u'0' + count);
+    }
+    return text;
+}
+
+/// The type codes (8 characters), numbers (4) or positions (2) of the 30
+/// part items, concatenated. The reader cuts the text into pieces of that
+/// width, so every item must fill it exactly; empty items may only follow
+/// the filled ones.
+template <std::size_t N>
+QString PartItemText(char16_t (TUebergabe1Item::*field)[N], int width, const char *what)
+{
+    QString text;
+    bool ended = false;
+    for (int i = 0; i < 30; ++i) {
+        const QString piece = CharsUpToNul(Uebergabe1.Items[i].*field).trimmed();
+        const bool fits = piece.size() == width && !piece.contains(QLatin1Char(' '));
+        if (piece.isEmpty()) {
+            ended = true;
+        } else if (!fits || ended) {
+            throw ERecordRefused(QStringLiteral("Part item %1 of the drawing cannot be stored: its %2 \"%3\" must "
+                                                "have %4 characters without blanks%5.")
+                                     .arg(i + 1)
+                                     .arg(QLatin1String(what), piece)
+                                     .arg(width)
+                                     .arg(ended ? QStringLiteral(" and follow no empty item") : QString()));
+        }
+        text += piece;
+    }
+    return text;
+}
+
+void RequireFinite(double value, const char *name)
+{
+    if (!std::isfinite(value))
+        throw ERecordRefused(QStringLiteral("The value of %1 is not a number.").arg(QLatin1String(name)));
+}
+
+/// The value of a field for its column.
+QVariant ColumnValue(const TColumnInfo &column, const TKFieldInfo &field, const TTableColumns &table)
+{
+    void *address = field.Address(KFields);
+    switch (field.Kind) {
+    case TKFieldKind::SmallInt:
+    case TKFieldKind::Integer:
+    case TKFieldKind::LargeInt: {
+        const qint64 v = field.Kind == TKFieldKind::SmallInt ? *static_cast<std::int16_t *>(address)
+                         : field.Kind == TKFieldKind::Integer ? *static_cast<std::int32_t *>(address)
+                                                               : *static_cast<std::int64_t *>(address);
+        if (column.Type == TColumnType::Double)
+            return static_cast<double>(v);
+        return table.FitInteger(column.Name, v);
+    }
+    case TKFieldKind::Float: {
+        const double v = *static_cast<double *>(address);
+        RequireFinite(v, field.Name);
+        if (column.Type == TColumnType::Double)
+            return v;
+        if (v != std::trunc(v) || std::fabs(v) >= 9.2e18)
+            throw ERecordRefused(QStringLiteral("The value %1 of %2 is not a whole number.").arg(v, 0, 'g', 17).arg(QLatin1String(field.Name)));
+        return table.FitInteger(column.Name, static_cast<qint64>(v));
+    }
+    case TKFieldKind::DateTime: {
+        const double v = *static_cast<double *>(address);
+        RequireFinite(v, field.Name);
+        return DateBase.addDays(static_cast<qint64>(std::floor(v)));
+    }
+    case TKFieldKind::Boolean:
+        return *static_cast<bool *>(address) ? 1 : 0;
+    case TKFieldKind::Text:
+        return table.FitText(column.Name, *static_cast<QString *>(address));
+    case TKFieldKind::FixedText:
+        return table.FitText(column.Name, CharsUpToNul(field.FixedChars(KFields)));
+    case TKFieldKind::SlotKeys:
+    case TKFieldKind::SlotCounts:
+        break; // mapped by name
+    }
+    throw std::logic_error(std::string("No stored form for ") + field.Name);
+}
+
+/// The value a column is written with.
+QVariant WrittenValue(const TColumnInfo &column, const TColumnAction &action, const TTableColumns &table)
+{
+    const QString &name = column.Name;
+    const TUebergabe2 &u2 = Uebergabe2;
+    switch (action.Role) {
+    case TColumnRole::Field:
+    case TColumnRole::PipeDiameter: return ColumnValue(column, *action.Field, table);
+    case TColumnRole::NotStored:
+    case TColumnRole::Unknown: return {};
+    case TColumnRole::ProjectId: return static_cast<qlonglong>(ZapraConfig().CurrentProject().GetProjectId());
+    case TColumnRole::Version: return table.FitText(name, GetProgramVersionText());
+    case TColumnRole::SlotKeys: return table.FitText(name, SlotKeyText());
+    case TColumnRole::SlotCounts: return table.FitText(name, SlotCountText());
+    case TColumnRole::ArrangementCode: return table.FitText(name, CharsUpToNul(u2.SuspensionCode));
+    case TColumnRole::ClampCode: return table.FitText(name, CharsUpToNul(std::span<const char16_t>(u2.BearingCode, 1)));
+    case TColumnRole::MountedHeight: {
+        QString text = CharsUpToNul(u2.MountedHeightText);
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok);
+        if (!ok)
+            throw ERecordRefused(QStringLiteral("The mounted height text \"%1\" of the drawing is not a whole number.")
+                                     .arg(text));
+        return table.FitInteger(name, v);
+    }
+    case TColumnRole::ImperialTotalHeight: return table.FitText(name, CharsUpToNul(u2.TotalHeightTextImperial));
+    case TColumnRole::PipeCorrection: return 0;
+    case TColumnRole::ToggleSteel: return u2.RotateSteelConnection != 0 ? 1 : 0;
+    case TColumnRole::ToggleProfiles: return u2.ShowProfiles != 0 ? 1 : 0;
+    case TColumnRole::ToggleHanger: return u2.RotateHanger != 0 ? 1 : 0;
+    case TColumnRole::ToggleClamp: return u2.RotateClamp != 0 ? 1 : 0;
+    case TColumnRole::PanX: return u2.PanX;
+    case TColumnRole::PanY: return u2.PanY;
+    case TColumnRole::Angle: return static_cast<double>(u2.Angle);
+    case TColumnRole::Zoom:
+        RequireFinite(u2.Zoom, "the zoom of the drawing");
+        return static_cast<double>(u2.Zoom);
+    case TColumnRole::ItemTypeCodes: return table.FitText(name, PartItemText(&TUebergabe1Item::TypeCode, 8, "type code"));
+    case TColumnRole::ItemNumbers: return table.FitText(name, PartItemText(&TUebergabe1Item::LengthText, 4, "number"));
+    case TColumnRole::ItemPositions:
+        return table.FitText(name, PartItemText(&TUebergabe1Item::PositionText, 2, "position text"));
+    case TColumnRole::CnStandardSwitch: return CnStandard ? 1 : 0;
+    case TColumnRole::OwnWeightTotal:
+        RequireFinite(OwnWeight, "the own weight");
+        return OwnWeight;
+    case TColumnRole::ProfileWidth: return table.FitInteger(name, TXT_PRF_B);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- reading
+
+/// What ReadSupportRecord changes, worked on as a copy so that a value
+/// that cannot be converted leaves everything as it was.
+struct TReadTarget
+{
+    TKFields k = KFields;
+    TUebergabe1 u1 = Uebergabe1;
+    TUebergabe2 u2 = Uebergabe2;
+    bool cnStandard = CnStandard;
+    QString partPrefix = PreselectedPartPrefix;
+    QString partNumber = PreselectedPartNumber;
+};
+
+qint64 WholeNumber(const QVariant &value, const char *name)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+            throw std::range_error(std::string("Range check error: ") + name + " is not a whole number");
+        return static_cast<qint64>(std::trunc(d));
+    }
+    const qint64 v = value.toLongLong(&ok);
+    if (!ok)
+        throw std::invalid_argument(std::string("'") + value.toString().toStdString() + "' is not a valid integer value for "
+                                    + name);
+    return v;
+}
+
+template <typename T>
+T Narrow(qint64 v, const char *name)
+{
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+        throw std::range_error(std::string("Range check error: ") + std::to_string(v) + " of " + name + " does not fit "
+                               + std::to_string(sizeof(T) * 8) + " bits");
+    return static_cast<T>(v);
+}
+
+double DateValue(const QVariant &value)
+{
+    if (value.isNull())
+        return 0.0;
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = value.toDateTime();
+        return static_cast<double>(DateBase.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    return static_cast<double>(DateBase.daysTo(value.toDate()));
+}
+
+void SetField(TKFields &k, const TKFieldInfo &field, const QVariant &value)
+{
+    void *address = field.Address(k);
+    switch (field.Kind) {
+    case TKFieldKind::SmallInt:
+        *static_cast<std::int16_t *>(address) = Narrow<std::int16_t>(WholeNumber(value, field.Name), field.Name);
+        return;
+    case TKFieldKind::Integer:
+        *static_cast<std::int32_t *>(address) = Narrow<std::int32_t>(WholeNumber(value, field.Name), field.Name);
+        return;
+    case TKFieldKind::LargeInt:
+        *static_cast<std::int64_t *>(address) = WholeNumber(value, field.Name);
+        return;
+    case TKFieldKind::Float:
+        *static_cast<double *>(address) = value.isNull() ? 0.0 : value.toDouble();
+        return;
+    case TKFieldKind::DateTime:
+        *static_cast<double *>(address) = DateValue(value);
+        return;
+    case TKFieldKind::Boolean:
+        *static_cast<bool *>(address) = !value.isNull() && value.toLongLong() != 0;
+        return;
+    case TKFieldKind::Text:
+        *static_cast<QString *>(address) = value.isNull() ? QString() : value.toString();
+        return;
+    case TKFieldKind::FixedText:
+        MoveStr2Chars(field.FixedChars(k), value.isNull() ? QString() : value.toString());
+        return;
+    case TKFieldKind::SlotKeys:
+    case TKFieldKind::SlotCounts:
+        return; // mapped by name
+    }
+}
+
+/// The slots from their two texts: 8 characters per slot until the key
+/// text ends, one count digit per slot read.
+void ReadSlots(TReadTarget &t, const QString &keyText, const QString &countText)
+{
+    t.k.K_BTL_8.Clear();
+    t.k.K_ANZ.Clear();
+    QString rest = keyText;
+    for (int slot = 1; slot <= TSlots<double>::Count && !rest.isEmpty(); ++slot) {
+        const QString piece = rest.left(8);
+        bool ok = false;
+        const qlonglong number = piece.toLongLong(&ok);
+        if (!ok || number < 0)
+            throw std::invalid_argument("'" + piece.toStdString() + "' of K_BTL_8 is not a valid part number");
+        t.k.K_BTL_8[slot] = static_cast<double>(number);
+        if (piece.startsWith(QLatin1String("70")))
+            t.partNumber = piece;
+        const QChar digit = slot <= countText.size() ? countText.at(slot - 1) : QChar();
+        if (!digit.isDigit())
+            throw std::invalid_argument("K_ANZ \"" + countText.toStdString() + "\" holds no count for slot "
+                                        + std::to_string(slot));
+        t.k.K_ANZ[slot] = static_cast<std::int16_t>(digit.digitValue());
+        rest = rest.mid(8);
+    }
+}
+
+void ReadPartItems(TReadTarget &t, const QString &codes, const QString &numbers, const QString &positions)
+{
+    const QString c = RemoveAllBlanks(codes);
+    const QString n = RemoveAllBlanks(numbers);
+    const QString p = RemoveAllBlanks(positions);
+    for (int i = 0; i < 30; ++i) {
+        TUebergabe1Item &item = t.u1.Items[i];
+        const QString code = c.mid(i * 8, 8);
+        MoveStr2Chars(item.TypeCode, code);
+        MoveStr2Chars(item.LengthText, n.mid(i * 4, 4));
+        MoveStr2Chars(item.PositionText, p.mid(i * 2, 2));
+        if (code.startsWith(QLatin1String("70")))
+            t.partPrefix = code.left(6);
+    }
+}
+
+QString TextOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+/// Applies one column of a stored row.
+void ReadColumn(TReadTarget &t, const TColumnAction &action, const QVariant &value)
+{
+    TUebergabe2 &u2 = t.u2;
+    const auto toggle = [&](std::uint8_t &byte, bool &flag) {
+        flag = !value.isNull() && value.toLongLong() != 0;
+        byte = flag ? 1 : 0;
+    };
+    switch (action.Role) {
+    case TColumnRole::Field:
+    case TColumnRole::Version:
+    case TColumnRole::ProfileWidth: SetField(t.k, *action.Field, value); return;
+    case TColumnRole::NotStored:
+    case TColumnRole::Unknown:
+    case TColumnRole::ProjectId:
+    case TColumnRole::OwnWeightTotal:
+    case TColumnRole::SlotKeys: // the slots and part items are read as groups
+    case TColumnRole::SlotCounts:
+    case TColumnRole::ItemTypeCodes:
+    case TColumnRole::ItemNumbers:
+    case TColumnRole::ItemPositions: return;
+    case TColumnRole::PipeDiameter:
+        t.k.K_RDM = QString::number(value.isNull() ? 0.0 : value.toDouble(), 'f', 1).toDouble();
+        return;
+    case TColumnRole::ArrangementCode: MoveStr2Chars(u2.SuspensionCode, TextOf(value)); return;
+    case TColumnRole::ClampCode: MoveStr2Chars(u2.BearingCode, TextOf(value)); return;
+    case TColumnRole::MountedHeight:
+        MoveStr2Chars(u2.MountedHeightText, QString::number(WholeNumber(value, "K_BTH_AUFGES")));
+        return;
+    case TColumnRole::ImperialTotalHeight: MoveStr2Chars(u2.TotalHeightTextImperial, TextOf(value)); return;
+    case TColumnRole::PipeCorrection:
+        MoveStr2Chars(u2.PipeCorrectionText, QString::number(WholeNumber(value, "K_ROHR_KORR")));
+        return;
+    case TColumnRole::ToggleSteel: toggle(u2.RotateSteelConnection, t.k.K_DREHUNG_AS); return;
+    case TColumnRole::ToggleProfiles: toggle(u2.ShowProfiles, t.k.K_DREHUNG_STAHL); return;
+    case TColumnRole::ToggleHanger: toggle(u2.RotateHanger, t.k.K_DREHUNG_KH); return;
+    case TColumnRole::ToggleClamp: toggle(u2.RotateClamp, t.k.K_DREHUNG_S); return;
+    case TColumnRole::PanX: u2.PanX = Narrow<std::int32_t>(WholeNumber(value, "K_RES_INT1"), "K_RES_INT1"); return;
+    case TColumnRole::PanY: u2.PanY = Narrow<std::int32_t>(WholeNumber(value, "K_RES_INT2"), "K_RES_INT2"); return;
+    case TColumnRole::Angle: u2.Angle = Narrow<std::int32_t>(WholeNumber(value, "K_RES_NUM1"), "K_RES_NUM1"); return;
+    case TColumnRole::Zoom: u2.Zoom = static_cast<float>(value.isNull() ? 0.0 : value.toDouble()); return;
+    case TColumnRole::CnStandardSwitch: t.cnStandard = !value.isNull() && value.toLongLong() != 0; return;
+    }
+}
+
+const QString &KeyColumn()
+{
+    static const QString name = QStringLiteral("K_F_NR_AUS");
+    return name;
+}
+
+/// The statement that writes a row: an UPDATE by key or an INSERT.
+enum class TRowWrite { Update, Insert };
+
+/// Writes the row; for an update, false when no stored row has the key.
+bool PostRow(zapra::db::Connection &db, const TSupportRow &row, TRowWrite write)
+{
+    if (write == TRowWrite::Insert) {
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(SupportTable, row.Columns.join(QStringLiteral(", ")),
+                         zapra::data::ParameterMarks(static_cast<int>(row.Columns.size()))),
+                row.Values);
+        return true;
+    }
+    QString sets;
+    for (qsizetype i = 0; i < row.Columns.size(); ++i)
+        sets += (i == 0 ? QString() : QStringLiteral(", ")) + row.Columns.at(i) + QStringLiteral(" = ?");
+    QVariantList params = row.Values;
+    params << static_cast<qlonglong>(KFields.K_F_NR_AUS);
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(SupportTable, sets, KeyColumn()), params);
+    return q.numRowsAffected() > 0;
+}
+
+bool IsStored(zapra::db::Connection &db, std::int64_t key)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(SupportTable, KeyColumn()),
+                     {static_cast<qlonglong>(key)})
+               .toLongLong()
+           != 0;
+}
+
+void RequireConsistentKey()
+{
+    const std::int64_t composed = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    if (KFields.K_F_NR_AUS <= 0 || KFields.K_F_NR_AUS != composed)
+        throw ERecordRefused(QStringLiteral("The support cannot be stored: its key %1 is not the key %2 of drawing %3.")
+                                 .arg(KFields.K_F_NR_AUS)
+                                 .arg(composed)
+                                 .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
+}
+
+double Today()
+{
+    return static_cast<double>(DateBase.daysTo(QDate::currentDate()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- interface
+
+QVariant TSupportRow::Value(const QString &column) const
+{
+    for (qsizetype i = 0; i < Columns.size(); ++i)
+        if (Columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return Values.at(i);
+    return {};
+}
+
+void WriteSupportRecord(TSupportRow &row)
+{
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    const TTableColumns &table = zapra::data::TableColumns(db, SupportTable);
+    TSupportRow result;
+    for (const TColumnInfo &column : table.Columns()) {
+        const TColumnAction &action = ActionOf(column.Name);
+        if (action.Role == TColumnRole::NotStored || action.Role == TColumnRole::Unknown)
+            continue; // a column this program does not know keeps its stored value
+        result.Columns << column.Name;
+        result.Values << WrittenValue(column, action, table);
+    }
+    row = std::move(result);
+}
+
+void WriteSupportRecord()
+{
+    RequireConsistentKey();
+    TSupportRow row;
+    WriteSupportRecord(row);
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    PostRow(db, row, IsStored(db, KFields.K_F_NR_AUS) ? TRowWrite::Update : TRowWrite::Insert);
+}
+
+void ReadSupportRecord(const TSupportRow &row)
+{
+    TReadTarget t;
+    for (qsizetype i = 0; i < row.Columns.size(); ++i)
+        ReadColumn(t, ActionOf(row.Columns.at(i)), row.Values.at(i));
+    ReadSlots(t, TextOf(row.Value(QStringLiteral("K_BTL_8"))), TextOf(row.Value(QStringLiteral("K_ANZ"))));
+    ReadPartItems(t, TextOf(row.Value(QStringLiteral("K_BE_BTL"))), TextOf(row.Value(QStringLiteral("K_BE_EMASS"))),
+                  TextOf(row.Value(QStringLiteral("K_BE_POS"))));
+
+    KFields = std::move(t.k);
+    Uebergabe1 = t.u1;
+    Uebergabe2 = t.u2;
+    CnStandard = t.cnStandard;
+    PreselectedPartPrefix = t.partPrefix;
+    PreselectedPartNumber = t.partNumber;
+}
+
+TSupportRow ReadSupportRow(std::int64_t key)
+{
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    const TTableColumns &table = zapra::data::TableColumns(db, SupportTable);
+    QStringList columns;
+    for (const TColumnInfo &column : table.Columns())
+        columns << column.Name;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(columns.join(QStringLiteral(", ")), SupportTable, KeyColumn()),
+                          {static_cast<qlonglong>(key)});
+    TSupportRow row;
+    if (!q.next())
+        return row;
+    row.Columns = columns;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.Values << q.value(static_cast<int>(i));
+    return row;
+}
+
+void ReadSupportRecord()
+{
+    const qint64 key = zapra::data::SupportKeyFromText(CurrentSupportKeyText);
+    const TSupportRow row = ReadSupportRow(key);
+    if (row.IsEmpty())
+        throw std::runtime_error(QStringLiteral("Drawing %1 (support %2) is not stored in the project database")
+                                     .arg(DrawingNumberFromKey(key))
+                                     .arg(key)
+                                     .toStdString());
+    ReadSupportRecord(row);
+}
+
+void LoadUserDefaults()
+{
+    static const char *const sameNamed[] = {
+        "KATA_KZ",   "HYDTEST_KZ",  "EINH_KZ",      "BEARB",       "KD_KOM_NR_1",     "KD_KOM_NR_2",  "KD_KOM_NR_3",
+        "BEST",      "ANL",         "SYS",          "BEST_KOM_NR", "BEST_NR",         "FREI_UEBER",   "FREI_TEXT",
+        "SCHRIFT_1", "SCHRIFT_2",   "FDIFF",        "BEWEGBER",    "LR_FH",           "LR_KH",        "WR_FH",
+        "WR_FH_MM",  "WR_KH",       "WR_KH_MM",     "WR_SB",       "WR_GS",           "WINKEL_KZ",    "WINKEL",
+        "KALWAR_KZ", "NAHT_KZ",     "PLAN_KZ",      "ANSTR_KZ",    "WEG_KZ",          "DYNLOAD_KZ",   "VORKOS_KZ",
+        "BLOCKKOS_KZ", "BLOCK_VOR", "RSRL_OHNE",    "RSRL_OHNE_NR", "RSRL_AN",        "KERNTECH",     "OB_ANSCH",
+        "TYP_42_KZ", "SB_OHNE_V",   "KRZ_BEZ_H",    "KRZ_BEZ_L",   "KRZ_BEZ_V",       "ZUGST_ST",     "KN_KG",
+        "STRLOAD_KZ", "EINBAU_KZ",  "NAME",         "NAME_ZU",     "PTFE_KZ",         "AUFLAGER_KZ",  "ROHRLAGER_KZ",
+        "DYN70PROZENT_KZ", "RLAGER_WST_KZ", "RSRL_LR", "DA_INFO_ONLY", "HD_KZ",       "VGBRL_KZ",     "ST_RL_KZ",
+        "49TEMP_GRAD", "P91_KZ",    "SEITEN_KZ",
+    };
+    try {
+        if (!DM_ZAPRA_GLOBDAT)
+            throw std::logic_error("The global database is not open");
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        if (user.isEmpty())
+            throw zapra::db::DbError(QStringLiteral("The user has no row in FIRDAT"));
+        for (const char *suffix : sameNamed) {
+            const QString column = QStringLiteral("F_") + QLatin1String(suffix);
+            const TKFieldInfo *field = FindKField(QStringLiteral("K_") + QLatin1String(suffix));
+            if (!field)
+                throw std::logic_error("The support record has no field for " + column.toStdString());
+            SetField(KFields, *field, user.value(column));
+        }
+        KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
+        KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+        MoveStr2Chars(KFields.K_VER, GetProgramVersionText());
+
+        PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
+        PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
+        PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
+        PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
+        PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
+        PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
+        PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
+        PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
+        PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
+        PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
+        PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
+        const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+        PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+
+        CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
+        CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+    } catch (const std::exception &) {
+        PrintSettings.DRCK_EH_KZ = u'A';
+        MsgErrorOk(QStringLiteral("Fehler beim Initialisieren aufgetreten !\r"
+                                  "Prüfen Sie bitte alle Werte in den Optionen\r"
+                                  "bevor Sie fortfahren."));
+    }
+}
+
+void ClearSupportRecord()
+{
+    static const char *const kept[] = {"K_S_Y_KZ", "K_S_CS_KZ", "K_CONSTANT_DESIGN_KZ", "K_49TEMP_GRAD", "K_P91_KZ"};
+    for (const TKFieldInfo &field : KFieldList()) {
+        bool keep = false;
+        for (const char *name : kept)
+            keep = keep || std::strcmp(field.Name, name) == 0;
+        if (keep)
+            continue;
+        void *address = field.Address(KFields);
+        switch (field.Kind) {
+        case TKFieldKind::SmallInt: *static_cast<std::int16_t *>(address) = 0; break;
+        case TKFieldKind::Integer: *static_cast<std::int32_t *>(address) = 0; break;
+        case TKFieldKind::LargeInt: *static_cast<std::int64_t *>(address) = 0; break;
+        case TKFieldKind::Float:
+        case TKFieldKind::DateTime: *static_cast<double *>(address) = 0.0; break;
+        case TKFieldKind::Boolean: *static_cast<bool *>(address) = false; break;
+        case TKFieldKind::Text: *static_cast<QString *>(address) = QStringLiteral(" "); break;
+        case TKFieldKind::FixedText: MoveStr2Chars(field.FixedChars(KFields), QString()); break;
+        case TKFieldKind::SlotKeys: static_cast<TSlots<double> *>(address)->Clear(); break;
+        case TKFieldKind::SlotCounts: static_cast<TSlots<std::int16_t> *>(address)->Clear(); break;
+        }
+    }
+    KFields.K_INFO1.clear();
+    KFields.K_INFO2.clear();
+    KFields.K_INFO3.clear();
+    KFields.K_BLECH_NR.clear();
+    KFields.K_DAT_BEARB = Today();
+    KFields.K_ABHG_ANZ = 1;
+    KFields.K_Z_MASS = -1;
+    KFields.K_ST_E_6 = true;
+    KFields.K_TRAGARM_L_I = QStringLiteral("0");
+
+    MoveStr2Chars(Uebergabe2.SuspensionCode, QString());
+    MoveStr2Chars(Uebergabe2.BearingCode, QString());
+    MoveStr2Chars(Uebergabe2.MountedHeightText, QStringLiteral("0000"));
+    MoveStr2Chars(Uebergabe2.TotalHeightTextImperial, QString());
+    MoveStr2Chars(Uebergabe2.PipeCorrectionText, QString());
+
+    PrintSettings.PREISE = false;
+    PrintSettings.PRS_EINHEIT = QStringLiteral(" ");
+    PrintSettings.TGKURS = 0.0;
+    PreselectedPartPrefix = QStringLiteral(" ");
+    PreselectedPartNumber = QStringLiteral(" ");
+
+    ClearSupportResults();
+}
+
+void ClearSupportResults()
+{
+    KFields.K_BREITE = 0;
+    KFields.K_BREITE_2 = 0;
+    KFields.K_H_ZHL = 0;
+    KFields.K_GES_E_MASS = 0;
+    KFields.K_STA_NRN = 0;
+    KFields.K_RSL_NRN = 0;
+    KFields.K_RSL_GEW = 0;
+    KFields.K_LG_MAX = 0;
+    for (double *v : {&KFields.K_HM_Q_1, &KFields.K_HM_Q_2, &KFields.K_HM_Q_3, &KFields.K_HM_Q_4, &KFields.K_HM_Q_5,
+                      &KFields.K_HM_Q_6, &KFields.K_HM_D_1, &KFields.K_HM_D_2, &KFields.K_HM_D_3, &KFields.K_HM_D_4,
+                      &KFields.K_HM_D_5, &KFields.K_HM_D_6, &KFields.K_LAST_BLOK, &KFields.K_LAST_AUSG,
+                      &KFields.K_LAST_WARM_RES, &KFields.K_LAST_KALT_RES, &KFields.K_LAST_BERW, &KFields.K_FDR_RATE})
+        *v = 0.0;
+    for (std::int32_t *v : {&KFields.K_RESTLAENGE_1, &KFields.K_RESTLAENGE_2, &KFields.K_RESTLAENGE_3,
+                            &KFields.K_RESTLAENGE_4, &KFields.K_RESTLAENGE_5})
+        *v = 0;
+    for (std::int16_t *v :
+         {&KFields.K_BLOCKIER,  &KFields.K_ARBWEG_EFF, &KFields.K_ARBWEG,     &KFields.K_BRT_ZAEHL,  &KFields.K_TAB_STL_1,
+          &KFields.K_TAB_ANZ_1, &KFields.K_TAB_SAZ_1,  &KFields.K_TAB_LGR_1,  &KFields.K_TAB_STG_1,  &KFields.K_TAB_STL_2,
+          &KFields.K_TAB_ANZ_2, &KFields.K_TAB_SAZ_2,  &KFields.K_TAB_LGR_2,  &KFields.K_TAB_STG_2,  &KFields.K_TAB_STL_3,
+          &KFields.K_TAB_ANZ_3, &KFields.K_TAB_SAZ_3,  &KFields.K_TAB_LGR_3,  &KFields.K_TAB_STG_3,  &KFields.K_TAB_STL_4,
+          &KFields.K_TAB_ANZ_4, &KFields.K_TAB_SAZ_4,  &KFields.K_TAB_LGR_4,  &KFields.K_TAB_STG_4,  &KFields.K_TAB_STL_5,
+          &KFields.K_TAB_ANZ_5, &KFields.K_TAB_SAZ_5,  &KFields.K_TAB_LGR_5,  &KFields.K_TAB_STG_5})
+        *v = 0;
+    KFields.K_BTL_8.Clear();
+    KFields.K_ANZ.Clear();
+    for (QString *v : {&KFields.K_BREITE_I, &KFields.K_HI_Q_F_1, &KFields.K_HI_Q_F_2, &KFields.K_HI_Q_F_3,
+                       &KFields.K_HI_Q_F_4, &KFields.K_HI_Q_F_5, &KFields.K_HI_Q_F_6, &KFields.K_HI_D_F_1,
+                       &KFields.K_HI_D_F_2, &KFields.K_HI_D_F_3, &KFields.K_HI_D_F_4, &KFields.K_HI_D_F_5,
+                       &KFields.K_HI_D_F_6, &KFields.K_MHOEHE_OBENL, &KFields.K_MHOEHE_OBENR, &KFields.K_MHOEHE_UNTEN,
+                       &KFields.K_IHOEHE_OBENL, &KFields.K_IHOEHE_OBENR, &KFields.K_IHOEHE_UNTEN})
+        *v = QStringLiteral(" ");
+    ClearPartList();
+}
+
+bool SaveSupport(TSupportSaveKind kind, QString *error)
+{
+    struct
+    {
+        std::int32_t nr = KFields.K_NR;
+        std::int32_t lfdNr = KFields.K_LFD_NR;
+        std::int64_t key = KFields.K_F_NR_AUS;
+        std::int64_t partListKey = PartList.KB_F_NR_AUS;
+        std::int64_t extraItemsKey = ExtraItemList.Key;
+    } const before;
+    try {
+        zapra::db::Connection &db = zapra::data::ProjectConnection();
+        if (kind == TSupportSaveKind::NewDrawing) {
+            if (!DM_ZAPRA_GLOBDAT || DM_ZAPRA_GLOBDAT->FIRDAT.isEmpty())
+                throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
+            zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+            KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
+            KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+        }
+        const std::int64_t key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+        KFields.K_F_NR_AUS = key;
+        PartList.KB_F_NR_AUS = key;
+        ExtraItemList.Key = key;
+
+        // Everything that can be refused is found before a number is taken.
+        TSupportRow row;
+        WriteSupportRecord(row);
+        RequireConsistentKey();
+        CheckPartList();
+        CheckExtraItems();
+
+        if (kind == TSupportSaveKind::NewDrawing) {
+            if (IsStored(db, key))
+                throw ERecordRefused(QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user "
+                                                    "must be set past it.")
+                                         .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
+            QString counterError;
+            if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError))
+                throw ERecordRefused(QStringLiteral("No drawing number could be taken: %1").arg(counterError));
+        }
+
+        zapra::db::TransactionGuard transaction(db);
+        // A support that is not stored has no parts or extra items either
+        // (they refer to its row).
+        if (kind == TSupportSaveKind::Overwrite && IsStored(db, key)) {
+            PostRow(db, row, TRowWrite::Update);
+            DeletePartList(key);
+            DeleteExtraItems(key);
+        } else {
+            PostRow(db, row, TRowWrite::Insert);
+        }
+        SavePartList();
+        SaveExtraItems(KFields.K_EINH_KZ);
+        transaction.commit();
+        if (error)
+            error->clear();
+        return true;
+    } catch (const std::exception &e) {
+        KFields.K_NR = before.nr;
+        KFields.K_LFD_NR = before.lfdNr;
+        KFields.K_F_NR_AUS = before.key;
+        PartList.KB_F_NR_AUS = before.partListKey;
+        ExtraItemList.Key = before.extraItemsKey;
+        if (error) {
+            if (const auto *refused = dynamic_cast<const ERecordRefused *>(&e))
+                *error = refused->message();
+            else if (const auto *dbError = dynamic_cast<const zapra::db::DbError *>(&e))
+                *error = dbError->message();
+            else
+                *error = QString::fromStdString(e.what());
+        }
+        return false;
+    }
+}

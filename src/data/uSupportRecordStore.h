@@ -1,0 +1,104 @@
+#pragma once
+
+// The exchange of the support record KFields with its row of the project
+// table KONSTR10, its reset for a new design, and the user's defaults.
+//
+// A few columns are kept outside KFields and are mapped here: the codes,
+// texts and view of the drawing record Uebergabe2, the part items of
+// Uebergabe1, the CN standard switch, the own weight and the profile width
+// of the last profile lookup. The 30 configuration slots are stored as two
+// texts: K_BTL_8 holds 8 digits per filled slot and "0" per empty one,
+// K_ANZ one digit per slot.
+//
+// Rows are read and written through bound statements on the project
+// connection, the support key bound as a 64-bit number; the store keeps no
+// copy of the table. Transactions belong to the caller, except for
+// SaveSupport, which is one transaction of its own.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstdint>
+
+/// One KONSTR10 row: its columns (as the table names them) and values.
+struct TSupportRow
+{
+    QStringList Columns;
+    QVariantList Values;
+
+    bool IsEmpty() const { return Columns.isEmpty(); }
+    /// The value of a column (case-insensitive); an invalid QVariant when
+    /// the row has no such column.
+    QVariant Value(const QString &column) const;
+};
+
+/// Sets every column of `row` from KFields and the values kept beside it,
+/// except ID, K_SAV_ORDER (the print order writes it) and K_INLAYTAMBERIN;
+/// K_PRJINF_ID is the current project, K_VER the version of this program,
+/// K_ROHR_KORR 0. Writes nothing to the database.
+///
+/// Throws zapra::data::ERecordRefused, naming the field, for what the row
+/// cannot hold: a text longer than its column, a number beyond its column,
+/// a slot part number that is not a whole number of up to 8 digits, a slot
+/// count outside 0 to 9 (one digit per slot is stored), a part item whose
+/// type code, number or position text does not have 8, 4 and 2 characters,
+/// a mounted height text (Uebergabe2, offset 560) that is not a number.
+void WriteSupportRecord(TSupportRow &row);
+
+/// Writes the row of KFields.K_F_NR_AUS (updated when it is stored, else
+/// inserted) in the caller's transaction. Refuses, as above, and refuses a
+/// key that is not K_NR x 1,000,000 + K_LFD_NR. Database errors throw
+/// zapra::db::DbError.
+void WriteSupportRecord();
+
+/// Copies a stored row into KFields, Uebergabe1 and Uebergabe2, CnStandard
+/// and the part preselection. Not read: ID, K_PRJINF_ID, K_SAV_ORDER,
+/// K_INLAYTAMBERIN, K_GEW_EIGEN. K_RDM is rounded to one decimal. Nothing
+/// changes when a value cannot be converted (std::invalid_argument or
+/// std::range_error).
+void ReadSupportRecord(const TSupportRow &row);
+
+/// Reads the row whose key is CurrentSupportKeyText and copies it as above.
+/// std::invalid_argument when the text is not a key; std::runtime_error,
+/// with nothing changed, when no support has that key.
+void ReadSupportRecord();
+
+/// The stored row of a support; an empty row when there is none.
+TSupportRow ReadSupportRow(std::int64_t key);
+
+/// Copies the current user's defaults (the FIRDAT row of the global data
+/// module) into KFields, PrintSettings, CompanyLogoFlag and CustomerLogo;
+/// K_VER becomes the version of this program. A failure stops the copying
+/// where it occurred, sets PrintSettings.DRCK_EH_KZ to "A" and shows an
+/// error box; it goes no further.
+void LoadUserDefaults();
+
+/// Resets KFields and the values kept with it to a new support (the design
+/// kind flags, K_CONSTANT_DESIGN_KZ, K_49TEMP_GRAD, K_P91_KZ, the view and
+/// toggles of Uebergabe2 and CnStandard keep their values), then
+/// ClearSupportResults.
+void ClearSupportRecord();
+
+/// Resets the calculated fields only, then ClearPartList.
+void ClearSupportResults();
+
+enum class TSupportSaveKind {
+    /// The support is stored under the user's next drawing number, which
+    /// is taken from the drawing counter first (GetNextLfdNr); a number
+    /// already stored is refused, never overwritten.
+    NewDrawing,
+    /// The support is stored under its own key (K_NR, K_LFD_NR): its row is
+    /// rewritten (or inserted), its parts list and extra items replaced.
+    Overwrite
+};
+
+/// Stores the support: its KONSTR10 row, its parts list (KONBTL10) and its
+/// extra items (KONETR10, weights converted from pounds for an imperial
+/// support) in one transaction of the project database. Everything is
+/// checked before a number is taken or a row written. On failure the
+/// transaction is rolled back, the key fields of KFields, PartList and
+/// ExtraItemList are put back, and false is returned with the reason in
+/// `error`; nothing is shown.
+bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);

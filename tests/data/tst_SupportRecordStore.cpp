@@ -1,0 +1,664 @@
+// The support record store on fresh databases: varied supports written and
+// read back whole, the stored forms of the slots, the refusals, the saves
+// with their transaction, the clears and the user's defaults.
+#include "CatalogueFixture.h"
+
+#include "data/BRIDGE.h"
+#include "data/KONBTL.h"
+#include "data/KONETR.h"
+#include "data/uPartBuffer.h"
+#include "data/uSupportRecordStore.h"
+#include "data/uTableColumns.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstring>
+#include <vector>
+
+using zapra::data::DatabaseKind;
+using zapra::data::ERecordRefused;
+using zapra::data::TColumnInfo;
+using zapra::data::TColumnType;
+
+namespace {
+
+// The fresh global database holds user 1 with running number 1.
+constexpr std::int32_t UserNr = 1;
+
+const QString Letters = QStringLiteral("Aä-Ωz9ßK.");
+
+QString VariedText(int length, int seed)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += Letters.at((i + seed) % Letters.size());
+    return text;
+}
+
+/// Every field of KFields set to a value of its own, within what its column
+/// holds (`widest`: every text as long as its column allows).
+void FillVaried(int seed, bool widest)
+{
+    const zapra::data::TTableColumns &table =
+        zapra::data::TableColumns(zapra::data::ProjectConnection(), QStringLiteral("KONSTR10"));
+    int index = 0;
+    for (const TKFieldInfo &field : KFieldList()) {
+        ++index;
+        const TColumnInfo &column = table.Get(QLatin1String(field.Name));
+        void *address = field.Address(KFields);
+        const int v = seed * 37 + index;
+        switch (field.Kind) {
+        case TKFieldKind::SmallInt: *static_cast<std::int16_t *>(address) = static_cast<std::int16_t>((v * 7) % 20000 - 5000); break;
+        case TKFieldKind::Integer:
+            *static_cast<std::int32_t *>(address) = column.Type == TColumnType::SmallInt ? v % 20000 - 100 : v * 100003;
+            break;
+        case TKFieldKind::LargeInt: break; // the key, set below
+        case TKFieldKind::Float:
+            *static_cast<double *>(address) = column.Type == TColumnType::BigInt ? 10000000.0 + v : v * 1.125 + 1.0 / 3.0;
+            break;
+        case TKFieldKind::DateTime: *static_cast<double *>(address) = 44000 + v; break;
+        case TKFieldKind::Boolean: *static_cast<bool *>(address) = v % 2 == 1; break;
+        case TKFieldKind::Text: {
+            const int width = column.CharLength;
+            *static_cast<QString *>(address) = VariedText(widest ? width : 1 + v % width, v);
+            break;
+        }
+        case TKFieldKind::FixedText: {
+            const int width = std::min(field.Width, column.CharLength);
+            MoveStr2Chars(field.FixedChars(KFields), VariedText(widest ? width : 1 + v % width, v));
+            break;
+        }
+        case TKFieldKind::SlotKeys:
+        case TKFieldKind::SlotCounts: break;
+        }
+    }
+    KFields.K_RDM = 219.1 + seed; // stored with one decimal
+    KFields.K_NR = UserNr;
+    KFields.K_LFD_NR = 100 + seed;
+    KFields.K_F_NR_AUS = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    MoveStr2Chars(KFields.K_VER, QStringLiteral("1.0.0.0 (older)"));
+    KFields.K_TXT_PRF_B = 160 + seed; // stored from the last profile lookup
+    TXT_PRF_B = static_cast<std::int16_t>(KFields.K_TXT_PRF_B);
+}
+
+/// The drawing records as the dimension chain leaves them, with `parts`
+/// part items; the record fields the store keeps are given values.
+void FillRecords(int parts, int seed)
+{
+    ClearPartBuffer();
+    for (int i = 0; i < parts; ++i) {
+        TUebergabe1Item &item = Uebergabe1.Items[i];
+        MoveStr2Chars(item.TypeCode, i == 0 && seed % 2 ? QStringLiteral("70123456") : QStringLiteral("%1").arg(29210000 + i * 7 + seed));
+        MoveStr2Chars(item.LengthText, QStringLiteral("%1").arg(1000 + i * 13 + seed));
+        MoveStr2Chars(item.PositionText, QStringLiteral("%1").arg(10 + i));
+    }
+    TUebergabe2 &u2 = Uebergabe2;
+    MoveStr2Chars(u2.SuspensionCode, QStringLiteral("A"));
+    MoveStr2Chars(u2.BearingCode, QStringLiteral("R"));
+    MoveStr2Chars(u2.MountedHeightText, QString::number(1234 + seed));
+    MoveStr2Chars(u2.TotalHeightTextImperial, QStringLiteral("12'-3 1/2\""));
+    MoveStr2Chars(u2.PipeCorrectionText, QStringLiteral("0"));
+    u2.RotateSteelConnection = KFields.K_DREHUNG_AS = seed % 2 == 0;
+    u2.ShowProfiles = KFields.K_DREHUNG_STAHL = true;
+    u2.RotateHanger = KFields.K_DREHUNG_KH = false;
+    u2.RotateClamp = KFields.K_DREHUNG_S = seed % 3 == 0;
+    u2.PanX = -250 + seed;
+    u2.PanY = 125;
+    u2.Angle = -90;
+    u2.Zoom = 1.75f;
+    CnStandard = seed % 2 == 1;
+    OwnWeight = 12.5 * seed;
+}
+
+/// Slots 1 to `filled` hold parts (skipping `gap`), the others are empty.
+void FillSlots(int filled, int gap, int seed)
+{
+    KFields.K_BTL_8.Clear();
+    KFields.K_ANZ.Clear();
+    for (int slot = 1; slot <= filled; ++slot) {
+        if (slot == gap)
+            continue;
+        KFields.K_BTL_8[slot] = slot == 2 ? 70345601.0 : 10000000.0 + slot * 1000003.0 + seed;
+        KFields.K_ANZ[slot] = static_cast<std::int16_t>((slot + seed) % 10);
+    }
+}
+
+struct VariedSupport
+{
+    const char *name;
+    int seed;
+    bool widest;
+    int slotCount;
+    int gap;
+    int parts;
+};
+
+void PrintTo(const VariedSupport &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QVariantList RowsOf(zapra::db::Connection &db, const QString &sql, qint64 key)
+{
+    QSqlQuery q = db.exec(sql, {key});
+    QVariantList rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        rows << QVariant(row);
+    }
+    return rows;
+}
+
+class SupportStore : public zapra::test::CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        ProgramDir = QStringLiteral("/opt/zapra/bin/");
+        ClearPartList();
+        ClearExtraItems();
+    }
+
+    /// Every column but ID of a table.
+    QString columnsWithoutId(const char *table)
+    {
+        QStringList names;
+        for (const TColumnInfo &c : zapra::data::TableColumns(project(), QLatin1String(table)).Columns())
+            if (c.Name != QLatin1String("ID"))
+                names << c.Name;
+        return names.join(QStringLiteral(", "));
+    }
+
+    /// Everything stored for a support: its row, its parts and extra items
+    /// (without their surrogate keys, which a rewrite renews).
+    QVariantList stored(qint64 key)
+    {
+        QVariantList all;
+        all << RowsOf(project(), QStringLiteral("SELECT ID, %1 FROM KONSTR10 WHERE K_F_NR_AUS = ?").arg(columnsWithoutId("KONSTR10")), key);
+        all << RowsOf(project(), QStringLiteral("SELECT %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY ID").arg(columnsWithoutId("KONBTL10")), key);
+        all << RowsOf(project(), QStringLiteral("SELECT %1 FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY ID").arg(columnsWithoutId("KONETR10")), key);
+        return all;
+    }
+
+    qlonglong rowsOf(const char *table) { return project().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong(); }
+
+    int userCounter()
+    {
+        return connection(DatabaseKind::Global).scalar(QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = ?"), {UserNr}).toInt();
+    }
+
+    void addParts(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            PartList.KB_POS[i] = static_cast<std::int16_t>(i);
+            PartList.KB_BTL_8[i] = 29210000 + i;
+            PartList.KB_BTL[i] = QStringLiteral("%1").arg(290000 + i);
+            PartList.KB_ANZ[i] = 1;
+            PartList.KB_GEW[i] = 1.5 * i;
+        }
+    }
+
+    void addExtraItems(int n)
+    {
+        ExtraItemList.Count = static_cast<std::int16_t>(n);
+        for (int i = 1; i <= n; ++i) {
+            ExtraItemList.Entry(i).KE_BEZ = QStringLiteral("Extra %1").arg(i);
+            ExtraItemList.Entry(i).KE_GEW = 10.0;
+            ExtraItemList.Entry(i).KE_ANZ = static_cast<std::int16_t>(i);
+        }
+    }
+};
+
+class VariedSupports : public SupportStore, public ::testing::WithParamInterface<VariedSupport>
+{
+};
+
+} // namespace
+
+TEST_P(VariedSupports, ComeBackIdenticalInEveryFieldSlotAndRecord)
+{
+    const VariedSupport &c = GetParam();
+    FillVaried(c.seed, c.widest);
+    FillSlots(c.slotCount, c.gap, c.seed);
+    FillRecords(c.parts, c.seed);
+    const TKFields written = KFields;
+    const TUebergabe1 items = Uebergabe1;
+    const TUebergabe2 header = Uebergabe2;
+    const bool cn = CnStandard;
+
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    const QVariantList firstStored = stored(written.K_F_NR_AUS);
+
+    // Everything the row restores is scrambled before it is read.
+    KFields = TKFields();
+    std::memset(static_cast<void *>(&Uebergabe1), 0x5A, sizeof Uebergabe1);
+    for (auto *text : {&Uebergabe2.SuspensionCode[0], &Uebergabe2.BearingCode[0]})
+        *text = u'?';
+    MoveStr2Chars(Uebergabe2.MountedHeightText, QStringLiteral("?"));
+    MoveStr2Chars(Uebergabe2.TotalHeightTextImperial, QStringLiteral("?"));
+    MoveStr2Chars(Uebergabe2.PipeCorrectionText, QStringLiteral("?"));
+    Uebergabe2.PanX = Uebergabe2.PanY = Uebergabe2.Angle = 77;
+    Uebergabe2.Zoom = 3.0f;
+    Uebergabe2.RotateSteelConnection = Uebergabe2.ShowProfiles = Uebergabe2.RotateHanger = Uebergabe2.RotateClamp = 9;
+    CnStandard = !cn;
+
+    CurrentSupportKeyText = QString::number(written.K_F_NR_AUS);
+    ReadSupportRecord();
+
+    TKFields expected = written;
+    MoveStr2Chars(expected.K_VER, GetProgramVersionText()); // every save stamps this program's version
+    for (const TKFieldInfo &field : KFieldList()) {
+        SCOPED_TRACE(field.Name);
+        const void *a = field.Address(KFields);
+        const void *e = field.Address(expected);
+        switch (field.Kind) {
+        case TKFieldKind::SmallInt: EXPECT_EQ(*static_cast<const std::int16_t *>(a), *static_cast<const std::int16_t *>(e)); break;
+        case TKFieldKind::Integer: EXPECT_EQ(*static_cast<const std::int32_t *>(a), *static_cast<const std::int32_t *>(e)); break;
+        case TKFieldKind::LargeInt: EXPECT_EQ(*static_cast<const std::int64_t *>(a), *static_cast<const std::int64_t *>(e)); break;
+        case TKFieldKind::Float:
+        case TKFieldKind::DateTime: EXPECT_EQ(*static_cast<const double *>(a), *static_cast<const double *>(e)); break;
+        case TKFieldKind::Boolean: EXPECT_EQ(*static_cast<const bool *>(a), *static_cast<const bool *>(e)); break;
+        case TKFieldKind::Text: EXPECT_EQ(*static_cast<const QString *>(a), *static_cast<const QString *>(e)); break;
+        case TKFieldKind::FixedText:
+            EXPECT_EQ(zapra::test::Text(field.FixedChars(KFields)), zapra::test::Text(field.FixedChars(expected)));
+            break;
+        case TKFieldKind::SlotKeys:
+        case TKFieldKind::SlotCounts: break;
+        }
+    }
+    for (int slot = 1; slot <= 30; ++slot) {
+        EXPECT_EQ(KFields.K_BTL_8[slot], written.K_BTL_8[slot]) << "slot " << slot;
+        EXPECT_EQ(KFields.K_ANZ[slot], written.K_ANZ[slot]) << "slot " << slot;
+    }
+    EXPECT_EQ(std::memcmp(&Uebergabe1, &items, sizeof items), 0);
+    EXPECT_EQ(std::memcmp(&Uebergabe2, &header, sizeof header), 0);
+    EXPECT_EQ(CnStandard, cn);
+    if (c.slotCount >= 2 && c.gap != 2) {
+        EXPECT_EQ(PreselectedPartNumber, QStringLiteral("70345601"));
+    }
+    if (c.parts > 0 && c.seed % 2) {
+        EXPECT_EQ(PreselectedPartPrefix, QStringLiteral("701234"));
+    }
+
+    // Stored again as read, the support gives the same row in every column.
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    EXPECT_EQ(stored(written.K_F_NR_AUS), firstStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VariedSupports,
+    ::testing::Values(VariedSupport{"MetricThreeSlots", 1, false, 3, 0, 3},
+                      VariedSupport{"AllThirtySlotsAndWidestTexts", 2, true, 30, 0, 30},
+                      VariedSupport{"EmptySlotBeforeFilledOnes", 3, false, 6, 2, 6},
+                      VariedSupport{"NoPartsAtAll", 4, false, 0, 0, 0},
+                      VariedSupport{"OddSeedWidestTexts", 5, true, 12, 7, 1}),
+    [](const ::testing::TestParamInfo<VariedSupport> &p) { return std::string(p.param.name); });
+
+TEST_F(SupportStore, ANewDesignIsStoredAndReadBackAsItWas)
+{
+    ClearSupportRecord();
+    LoadUserDefaults();
+    ClearPartBuffer();
+    KFields.K_F_NR_AUS = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    const TKFields design = KFields;
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    KFields = TKFields();
+    CurrentSupportKeyText = QString::number(design.K_F_NR_AUS);
+    ReadSupportRecord();
+    EXPECT_EQ(KFields.K_DAT_BEARB, design.K_DAT_BEARB);
+    EXPECT_EQ(KFields.K_Z_MASS, -1);
+    EXPECT_EQ(KFields.K_NAME, design.K_NAME);
+    EXPECT_EQ(KFields.K_INFO1, QString());
+    EXPECT_EQ(KFields.K_BREITE_I, QStringLiteral(" "));
+    EXPECT_EQ(zapra::test::Text(KFields.K_POS_NR), QString(32, QLatin1Char(' ')));
+    EXPECT_EQ(zapra::test::Text(Uebergabe2.MountedHeightText), QStringLiteral("0    "));
+    EXPECT_EQ(zapra::test::Text(Uebergabe1.Items[29].TypeCode), QStringLiteral("00000000 "));
+}
+
+TEST_F(SupportStore, SlotsAreStoredAsEightDigitsPerFilledSlotAndOneDigitPerCount)
+{
+    FillVaried(1, false);
+    FillRecords(3, 2);
+    const struct
+    {
+        std::vector<double> keys;
+        const char *keyText;
+    } cases[] = {
+        {{29210001, 70345601, 36012345}, "292100017034560136012345000000000000000000000000000"},
+        {{29210001, 0, 36012345}, "292100010000000036012345000000000000000000000000000"},
+        {{1234567}, "01234567" "00000000000000000000000000000"},
+        {{}, "000000000000000000000000000000"},
+    };
+    for (const auto &c : cases) {
+        KFields.K_BTL_8.Clear();
+        KFields.K_ANZ.Clear();
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            KFields.K_BTL_8[static_cast<int>(i + 1)] = c.keys[i];
+            KFields.K_ANZ[static_cast<int>(i + 1)] = c.keys[i] != 0 ? static_cast<std::int16_t>(i + 7) : 0;
+        }
+        TSupportRow row;
+        WriteSupportRecord(row);
+        EXPECT_EQ(row.Value(QStringLiteral("K_BTL_8")).toString().toStdString(), c.keyText);
+        QString counts(30, QLatin1Char('0'));
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            if (c.keys[i] != 0)
+                counts[static_cast<qsizetype>(i)] = QChar(u'7' + static_cast<char16_t>(i));
+        EXPECT_EQ(row.Value(QStringLiteral("K_ANZ")).toString(), counts);
+        EXPECT_EQ(row.Value(QStringLiteral("K_ROHR_KORR")).toInt(), 0);
+    }
+}
+
+TEST_F(SupportStore, ThePipeDiameterIsReadWithOneDecimalAndTheLastType70SlotWins)
+{
+    FillVaried(1, false);
+    FillRecords(2, 2);
+    KFields.K_RDM = 219.07;
+    FillSlots(0, 0, 0);
+    KFields.K_BTL_8[1] = 70111111;
+    KFields.K_BTL_8[2] = 29210001;
+    KFields.K_BTL_8[3] = 70222222;
+    MoveStr2Chars(Uebergabe2.PipeCorrectionText, QStringLiteral("1234"));
+    PreselectedPartNumber = QStringLiteral("stale");
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
+    CurrentSupportKeyText = QString::number(KFields.K_F_NR_AUS);
+    ReadSupportRecord();
+    EXPECT_EQ(KFields.K_RDM, 219.1);
+    EXPECT_EQ(PreselectedPartNumber, QStringLiteral("70222222"));
+    EXPECT_EQ(zapra::test::Text(Uebergabe2.PipeCorrectionText), QStringLiteral("0      "));
+}
+
+TEST_F(SupportStore, WhatTheRowCannotHoldIsRefusedAndNothingIsStored)
+{
+    const struct
+    {
+        const char *what;
+        const char *expectedInMessage;
+        void (*spoil)();
+    } cases[] = {
+        {"count of 10", "count 10 of configuration slot 4", [] { KFields.K_ANZ[4] = 10; }},
+        {"negative count", "count -1", [] { KFields.K_ANZ[1] = -1; }},
+        {"9-digit part number", "slot 2", [] { KFields.K_BTL_8[2] = 123456789; }},
+        {"part number with a fraction", "slot 3", [] { KFields.K_BTL_8[3] = 1234.5; }},
+        {"text beyond its column", "KONSTR10.K_OMASS_1", [] { MoveStr2Chars(KFields.K_OMASS_1, QStringLiteral("1234567")); }},
+        {"dynamic text beyond its column", "KONSTR10.K_NAME", [] { KFields.K_NAME = QString(22, QLatin1Char('n')); }},
+        {"imperial total height beyond its column", "KONSTR10.K_GES_HOEHE_I",
+         [] { MoveStr2Chars(Uebergabe2.TotalHeightTextImperial, QStringLiteral("123'-11 1/2\"")); }},
+        {"number beyond a small column", "KONSTR10.K_KLM_HH", [] { KFields.K_KLM_HH = 40000; }},
+        {"short type code", "Part item 2", [] { MoveStr2Chars(Uebergabe1.Items[1].TypeCode, QStringLiteral("2921000")); }},
+        {"five-digit number text", "Part item 1", [] { MoveStr2Chars(Uebergabe1.Items[0].LengthText, QStringLiteral("10000")); }},
+        {"part after an empty item", "Part item 3", [] { MoveStr2Chars(Uebergabe1.Items[1].PositionText, QString()); }},
+        {"mounted height not a number", "mounted height", [] { MoveStr2Chars(Uebergabe2.MountedHeightText, QStringLiteral("12a")); }},
+        {"extra item text beyond its column", "KONETR10.KE_WST",
+         [] { ExtraItemList.Count = 1; ExtraItemList.Entry(1).KE_WST = QStringLiteral("X10CrMoVNb9-1"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearExtraItems();
+        FillVaried(1, false);
+        FillSlots(5, 0, 1);
+        FillRecords(5, 1);
+        addParts(2);
+        c.spoil();
+        const qint64 key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+        QString error;
+        EXPECT_FALSE(SaveSupport(TSupportSaveKind::Overwrite, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.expectedInMessage))) << error.toStdString();
+        EXPECT_EQ(rowsOf("KONSTR10"), 0);
+        EXPECT_EQ(rowsOf("KONBTL10"), 0);
+        EXPECT_EQ(rowsOf("KONETR10"), 0);
+        EXPECT_EQ(userCounter(), 1);
+        (void)key;
+    }
+}
+
+TEST_F(SupportStore, ARowIsWrittenOnlyUnderTheKeyOfItsDrawingNumber)
+{
+    FillVaried(1, false);
+    FillRecords(1, 1);
+    KFields.K_F_NR_AUS = 5;
+    EXPECT_THROW(WriteSupportRecord(), ERecordRefused);
+    KFields.K_F_NR_AUS = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    WriteSupportRecord();
+    WriteSupportRecord(); // the second write updates the same row
+    EXPECT_EQ(rowsOf("KONSTR10"), 1);
+}
+
+TEST_F(SupportStore, ANewDrawingTakesTheNextNumberAndIsSeenByIsql)
+{
+    FillVaried(1, false);
+    FillSlots(3, 0, 1);
+    FillRecords(3, 1);
+    MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("HANGER-A1"));
+    addParts(24);
+    addExtraItems(10);
+    KFields.K_EINH_KZ = true;
+
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    EXPECT_EQ(KFields.K_NR, UserNr);
+    EXPECT_EQ(KFields.K_LFD_NR, 1);
+    EXPECT_EQ(KFields.K_F_NR_AUS, 1000001);
+    EXPECT_EQ(userCounter(), 2);
+
+    const auto result = zapra::test::isql(
+        databaseFile(DatabaseKind::Project),
+        QStringLiteral("SET LIST ON;\n"
+                       "SELECT K_F_NR_AUS, K_POS_NR, K_PRJINF_ID, K_BTL_8, K_ANZ FROM KONSTR10;\n"
+                       "SELECT COUNT(*) AS PARTS, MIN(KB_POS) AS FIRST_POS, MAX(KB_POS) AS LAST_POS FROM KONBTL10 WHERE KB_F_NR_AUS = 1000001;\n"
+                       "SELECT COUNT(*) AS EXTRAS, CAST(SUM(KE_GEW) AS NUMERIC(9, 3)) AS KG FROM KONETR10 WHERE KE_F_NR_AUS = 1000001;\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString out = result.out.simplified();
+    EXPECT_TRUE(out.contains(QLatin1String("K_F_NR_AUS 1000001"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("K_POS_NR HANGER-A1"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("K_PRJINF_ID 1"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("K_BTL_8 ") + QStringLiteral("%1%2").arg(11000004).arg(70345601)))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("PARTS 24 FIRST_POS 1 LAST_POS 24"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("EXTRAS 10 KG 45.360"))) << out.toStdString(); // pounds stored as kg
+
+    // The next new drawing takes the following number.
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    EXPECT_EQ(KFields.K_F_NR_AUS, 1000002);
+    EXPECT_EQ(userCounter(), 3);
+}
+
+TEST_F(SupportStore, ANewDrawingNeverOverwritesAStoredOne)
+{
+    FillVaried(1, false);
+    FillRecords(1, 1);
+    KFields.K_NR = UserNr;
+    KFields.K_LFD_NR = 1;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite)); // drawing 1-3-1, while the counter still says 1
+    const QVariantList before = stored(1000001);
+    KFields.K_LFD_NR = 55;
+    KFields.K_F_NR_AUS = 1000055;
+
+    QString error;
+    EXPECT_FALSE(SaveSupport(TSupportSaveKind::NewDrawing, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("1-3-1"))) << error.toStdString();
+    EXPECT_EQ(stored(1000001), before);
+    EXPECT_EQ(userCounter(), 1);
+    EXPECT_EQ(KFields.K_LFD_NR, 55); // the design keeps its own key
+    EXPECT_EQ(KFields.K_F_NR_AUS, 1000055);
+}
+
+TEST_F(SupportStore, OverwritingReplacesThePartsListAndTheExtraItems)
+{
+    FillVaried(2, false);
+    FillRecords(4, 2);
+    addParts(5);
+    addExtraItems(3);
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
+    const qint64 key = KFields.K_F_NR_AUS;
+
+    ClearPartList();
+    addParts(2);
+    ClearExtraItems();
+    addExtraItems(1);
+    KFields.K_REVIS = 4;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
+    EXPECT_EQ(rowsOf("KONSTR10"), 1);
+    EXPECT_EQ(project().scalar(QStringLiteral("SELECT K_REVIS FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key}).toInt(), 4);
+    EXPECT_EQ(rowsOf("KONBTL10"), 2);
+    EXPECT_EQ(rowsOf("KONETR10"), 1);
+}
+
+TEST_F(SupportStore, AFailureMidSaveLeavesTheDatabaseAsItWas)
+{
+    // The database refuses the second extra item of a save: by then the
+    // support row is rewritten and its parts list replaced.
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_KONETR FOR KONETR10 BEFORE INSERT AS "
+                           "BEGIN IF (NEW.KE_BEZ = 'FAIL') THEN EXCEPTION TEST_INJECTED; END"));
+
+    FillVaried(3, false);
+    FillSlots(4, 0, 3);
+    FillRecords(4, 3);
+    addParts(6);
+    addExtraItems(2);
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
+    const qint64 key = KFields.K_F_NR_AUS;
+    const QVariantList before = stored(key);
+    const qlonglong supports = rowsOf("KONSTR10");
+
+    KFields.K_REVIS = 99;
+    MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("CHANGED"));
+    ClearPartList();
+    addParts(3);
+    addExtraItems(3);
+    ExtraItemList.Entry(2).KE_BEZ = QStringLiteral("FAIL");
+    QString error;
+    EXPECT_FALSE(SaveSupport(TSupportSaveKind::Overwrite, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("injected failure"))) << error.toStdString();
+    EXPECT_EQ(stored(key), before);
+    EXPECT_EQ(rowsOf("KONSTR10"), supports);
+
+    // A new drawing that fails keeps its number taken, but stores nothing
+    // and leaves the design's key as it was.
+    const std::int32_t runningBefore = KFields.K_LFD_NR;
+    const std::int64_t partListKeyBefore = PartList.KB_F_NR_AUS;
+    EXPECT_FALSE(SaveSupport(TSupportSaveKind::NewDrawing, &error));
+    EXPECT_EQ(rowsOf("KONSTR10"), supports);
+    EXPECT_EQ(KFields.K_LFD_NR, runningBefore);
+    EXPECT_EQ(KFields.K_F_NR_AUS, key);
+    EXPECT_EQ(PartList.KB_F_NR_AUS, partListKeyBefore);
+    EXPECT_EQ(userCounter(), 2);
+}
+
+TEST_F(SupportStore, ReadingAMissingSupportChangesNothing)
+{
+    FillVaried(1, false);
+    const TKFields before = KFields;
+    CurrentSupportKeyText = QStringLiteral("4242000001");
+    EXPECT_THROW(ReadSupportRecord(), std::runtime_error);
+    CurrentSupportKeyText = QStringLiteral("1000001 OR 1=1");
+    EXPECT_THROW(ReadSupportRecord(), std::invalid_argument);
+    EXPECT_EQ(zapra::test::Text(KFields.K_POS_NR), zapra::test::Text(before.K_POS_NR));
+    EXPECT_EQ(KFields.K_LAST, before.K_LAST);
+}
+
+TEST_F(SupportStore, ClearingStartsANewSupportAndKeepsTheDesignKind)
+{
+    FillVaried(1, false);
+    FillSlots(5, 0, 1);
+    FillRecords(3, 1);
+    addParts(3);
+    KFields.K_P91_KZ = true;
+    KFields.K_S_Y_KZ = true;
+    KFields.K_49TEMP_GRAD = 75;
+    const TUebergabe2 view = Uebergabe2;
+
+    ClearSupportRecord();
+    EXPECT_TRUE(KFields.K_P91_KZ);
+    EXPECT_TRUE(KFields.K_S_Y_KZ);
+    EXPECT_EQ(KFields.K_49TEMP_GRAD, 75);
+    EXPECT_EQ(KFields.K_Z_MASS, -1);
+    EXPECT_EQ(KFields.K_ABHG_ANZ, 1);
+    EXPECT_TRUE(KFields.K_ST_E_6);
+    EXPECT_EQ(KFields.K_TRAGARM_L_I, QStringLiteral("0"));
+    EXPECT_EQ(KFields.K_NAME, QStringLiteral(" "));
+    EXPECT_EQ(KFields.K_INFO1, QString());
+    EXPECT_EQ(KFields.K_BLECH_NR, QString());
+    EXPECT_EQ(zapra::test::Text(KFields.K_OMASS_1), QString(14, QLatin1Char(' ')));
+    EXPECT_EQ(KFields.K_DAT_BEARB, QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    EXPECT_EQ(KFields.K_DAT_PRUEF, 0.0);
+    EXPECT_EQ(KFields.K_F_NR_AUS, 0);
+    EXPECT_EQ(KFields.K_LAST, 0.0);
+    EXPECT_EQ(KFields.K_BTL_8[1], 0.0);
+    EXPECT_EQ(KFields.K_ANZ[1], 0);
+    EXPECT_EQ(KFields.K_MHOEHE_OBENL, QStringLiteral(" "));
+    EXPECT_EQ(PartList.KB_BTL_8[1], 0);
+    EXPECT_EQ(zapra::test::Text(Uebergabe2.MountedHeightText), QStringLiteral("0000 "));
+    EXPECT_EQ(zapra::test::Text(Uebergabe2.PipeCorrectionText), QString(7, QLatin1Char(' ')));
+    EXPECT_EQ(Uebergabe2.PanX, view.PanX); // the view and the toggles stay
+    EXPECT_EQ(Uebergabe2.RotateSteelConnection, view.RotateSteelConnection);
+    EXPECT_EQ(PreselectedPartNumber, QStringLiteral(" "));
+    EXPECT_EQ(PrintSettings.PRS_EINHEIT, QStringLiteral(" "));
+}
+
+TEST_F(SupportStore, ClearingTheResultsKeepsTheInput)
+{
+    FillVaried(2, false);
+    FillSlots(4, 0, 2);
+    const TKFields before = KFields;
+    ClearSupportResults();
+    EXPECT_EQ(KFields.K_LAST, before.K_LAST);
+    EXPECT_EQ(zapra::test::Text(KFields.K_POS_NR), zapra::test::Text(before.K_POS_NR));
+    EXPECT_EQ(KFields.K_BREITE, 0.0);
+    EXPECT_EQ(KFields.K_STA_NRN, 0.0);
+    EXPECT_EQ(KFields.K_RESTLAENGE_3, 0);
+    EXPECT_EQ(KFields.K_TAB_STG_5, 0);
+    EXPECT_EQ(KFields.K_HI_D_F_6, QStringLiteral(" "));
+    EXPECT_EQ(KFields.K_IHOEHE_UNTEN, QStringLiteral(" "));
+    EXPECT_EQ(KFields.K_BTL_8[4], 0.0);
+}
+
+TEST_F(SupportStore, TheUsersDefaultsFillANewSupport)
+{
+    connection(DatabaseKind::Global)
+        .exec(QStringLiteral("UPDATE FIRDAT SET F_NAME = 'Miller', F_SYS = 'Line 4', F_FDIFF = 33, F_WINKEL = 4.5, "
+                             "F_KATA_KZ = 1, F_KRZ_BEZ_H = 'E', F_LFD_NR = 4711, F_DRCK_EH_KZ = '', F_PRS_EINHEIT = 'USD', "
+                             "F_TGKURS = 1.25, F_POSNR_MUTTERN_KZ = 1, BITMAP_KZ = 0, BITMAP_BLOB = ? WHERE F_NR = 1"),
+              {QByteArray("logo-bytes")});
+    DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    ClearSupportRecord();
+    LoadUserDefaults();
+    EXPECT_EQ(KFields.K_NAME, QStringLiteral("Miller"));
+    EXPECT_EQ(KFields.K_SYS, QStringLiteral("Line 4"));
+    EXPECT_EQ(KFields.K_FDIFF, 33);
+    EXPECT_EQ(KFields.K_WINKEL, 4.5);
+    EXPECT_TRUE(KFields.K_KATA_KZ);
+    EXPECT_EQ(KFields.K_KRZ_BEZ_H, QStringLiteral("E"));
+    EXPECT_EQ(KFields.K_NR, 1);
+    EXPECT_EQ(KFields.K_LFD_NR, 4711);
+    EXPECT_EQ(KFields.K_49TEMP_GRAD, 50);
+    EXPECT_EQ(zapra::test::Text(KFields.K_VER).trimmed(), GetProgramVersionText());
+    EXPECT_EQ(PrintSettings.DRCK_EH_KZ, u'A');
+    EXPECT_EQ(PrintSettings.PRS_EINHEIT, QStringLiteral("USD"));
+    EXPECT_EQ(PrintSettings.TGKURS, 1.25);
+    EXPECT_TRUE(PrintSettings.POSNR_MUTTERN_KZ);
+    EXPECT_FALSE(CompanyLogoFlag);
+    EXPECT_EQ(CustomerLogo, QByteArray("logo-bytes"));
+    EXPECT_TRUE(messages.Requests().empty());
+}
+
+TEST_F(SupportStore, DefaultsThatCannotBeReadAreReportedAndGoNoFurther)
+{
+    DM_ZAPRA_GLOBDAT->FIRDAT.setFilter(zapra::db::Filter::equals(QStringLiteral("F_USER"), QStringLiteral("nobody")));
+    PrintSettings.DRCK_EH_KZ = u'K';
+    LoadUserDefaults();
+    EXPECT_EQ(PrintSettings.DRCK_EH_KZ, u'A');
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests()[0].text,
+              QStringLiteral("Fehler beim Initialisieren aufgetreten !\rPrüfen Sie bitte alle Werte in den Optionen\r"
+                             "bevor Sie fortfahren."));
+    EXPECT_EQ(messages.Requests()[0].type, mtError);
+}
