@@ -13,7 +13,7 @@
 #include "draw/LayoutState.h"
 #include "draw/Lookup3.h"
 #include "draw/ScaleFit.h"
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 #include "draw/SupportLayout.h"
 #include "draw/WorkingRecords.h"
 

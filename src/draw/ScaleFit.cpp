@@ -4,7 +4,7 @@
 #include "draw/FigureTypes.h"
 #include "draw/FilledFigures.h"
 #include "draw/ScreenMetricsContext.h"
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 #include "draw/WorkingRecords.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "draw/DrawState.h"
 #include "draw/FilledFigures.h"
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include "draw/DrawState.h"
 #include "draw/FilledFigures.h"
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 
 #include <gtest/gtest.h>
 

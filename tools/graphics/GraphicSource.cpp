@@ -3,7 +3,7 @@
 #include "draw/AnsiText.h"
 #include "draw/FilledFigures.h"
 #include "draw/GraphicElementFormat.h"
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 
 #include <algorithm>
 #include <bit>

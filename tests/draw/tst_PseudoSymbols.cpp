@@ -5,7 +5,7 @@
 #include "GraphicDatabaseFixture.h"
 
 #include "draw/DrawState.h"
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "draw/SpecialSymbols.h"
+#include "draw/PseudoSymbols.h"
 
 #include "draw/DrawState.h"
 #include "draw/GraphicElementStream.h"
