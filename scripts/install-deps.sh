@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   gnucobol3
+  python3-numpy
 )
 
 missing=()
