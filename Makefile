@@ -37,3 +37,10 @@ pictures: build
 screenshot-controls: configure
 	@cmake --build $(BUILD_DIR) --target travik_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/travik_screenshot $(BUILD_DIR)/screenshots
+
+# Every window of the shell over fresh demo databases, one PNG each with its
+# title drawn above, in $(BUILD_DIR)/screenshots/shell (titles.txt lists
+# file, tab and title), for a person to look at.
+.PHONY: screenshot-shell
+screenshot-shell: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell

@@ -1,5 +1,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 
+#include "common/LanguageModules.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -15,16 +17,30 @@ struct ButtonInfo
 {
     const char *name;
     int result;
-    const char *caption;
+    TResStringRec caption;
 };
 
-// Captions are the program's own texts; a language module replaces them.
+// Captions are the program's own texts (German, as the class library's
+// were); a language module replaces them.
 const ButtonInfo Buttons[] = {
-    {"Yes", mrYes, "&Ja"},         {"No", mrNo, "&Nein"},          {"OK", mrOk, "OK"},
-    {"Cancel", mrCancel, "Abbrechen"}, {"Abort", mrAbort, "&Abbrechen"}, {"Retry", mrRetry, "&Wiederholen"},
-    {"Ignore", mrIgnore, "&Ignorieren"}, {"All", mrAll, "&Alle"},     {"NoToAll", mrNoToAll, "&Alle Nein"},
-    {"YesToAll", mrYesToAll, "A&lle Ja"}, {"Help", mrNone, "&Hilfe"}, {"Close", mrClose, "S&chließen"},
+    {"Yes", mrYes, {62200, "&Ja"}},
+    {"No", mrNo, {62201, "&Nein"}},
+    {"OK", mrOk, {62202, "OK"}},
+    {"Cancel", mrCancel, {62203, "Abbrechen"}},
+    {"Abort", mrAbort, {62204, "&Abbrechen"}},
+    {"Retry", mrRetry, {62205, "&Wiederholen"}},
+    {"Ignore", mrIgnore, {62206, "&Ignorieren"}},
+    {"All", mrAll, {62207, "&Alle"}},
+    {"NoToAll", mrNoToAll, {62208, "&Alle Nein"}},
+    {"YesToAll", mrYesToAll, {62209, "A&lle Ja"}},
+    {"Help", mrNone, {62210, "&Hilfe"}},
+    {"Close", mrClose, {62211, "S&chließen"}},
 };
+
+constexpr TResStringRec SWarning{62220, "Warnung"};
+constexpr TResStringRec SError{62221, "Fehler"};
+constexpr TResStringRec SInformation{62222, "Informationen"};
+constexpr TResStringRec SConfirm{62223, "Bestätigen"};
 
 int present(const TMessageRequest &request)
 {
@@ -51,16 +67,16 @@ QString ButtonName(TMsgDlgBtn button)
 
 QString ButtonCaption(TMsgDlgBtn button)
 {
-    return QString::fromUtf8(Buttons[button].caption);
+    return LoadResString(Buttons[button].caption);
 }
 
 QString TypeCaption(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Warnung");
-    case mtError: return QStringLiteral("Fehler");
-    case mtInformation: return QStringLiteral("Informationen");
-    case mtConfirmation: return QStringLiteral("Bestätigen");
+    case mtWarning: return LoadResString(SWarning);
+    case mtError: return LoadResString(SError);
+    case mtInformation: return LoadResString(SInformation);
+    case mtConfirmation: return LoadResString(SConfirm);
     case mtCustom: break;
     }
     return QCoreApplication::applicationName();

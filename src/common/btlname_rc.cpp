@@ -1,0 +1,142 @@
+#include "common/btlname_rc.h"
+
+#include "common/MultiLang.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <array>
+
+namespace {
+
+// The resource string of a type name is 50000 + its code.
+constexpr std::array<TProductTypeNameEntry, 96> TypeNames{{
+    {11, {50011, "Constant hanger"}},
+    {12, {50012, "Constant hanger, large travel"}},
+    {16, {50016, "Constant support"}},
+    {19, {50019, "Constant hanger, trapeze"}},
+    {25, {50025, "Constant hanger on base plate"}},
+    {29, {50029, "Spring hanger, heavy series"}},
+    {30, {50030, "Shock absorber"}},
+    {32, {50032, "Shock absorber extension"}},
+    {33, {50033, "Shock absorber, large bore"}},
+    {34, {50034, "Rigid strut"}},
+    {36, {50036, "Shock absorber with weld-on bracket"}},
+    {37, {50037, "Rigid strut, adjustable"}},
+    {38, {50038, "Strut extension"}},
+    {39, {50039, "Energy absorber"}},
+    {40, {50040, "U-bolt"}},
+    {41, {50041, "Pipe clamp, horizontal, two-bolt"}},
+    {42, {50042, "Pipe clamp, horizontal, three-bolt"}},
+    {43, {50043, "Pipe clamp, horizontal, heavy"}},
+    {44, {50044, "Pipe clamp, horizontal, with lugs"}},
+    {45, {50045, "Riser clamp"}},
+    {46, {50046, "Riser clamp, heavy"}},
+    {47, {50047, "Riser clamp, three-bolt"}},
+    {48, {50048, "Riser clamp with lugs"}},
+    {49, {50049, "Clamp base"}},
+    {50, {50050, "Clamp base, heavy"}},
+    {52, {50052, "Cold support clamp"}},
+    {53, {50053, "Cold support shoe"}},
+    {54, {50054, "Cold insulation block"}},
+    {55, {50055, "Cold support riser clamp"}},
+    {56, {50056, "Cold insulated pipe clamp"}},
+    {57, {50057, "Cold insulated clamp base"}},
+    {58, {50058, "Cold insulated riser clamp"}},
+    {60, {50060, "Pipe shoe"}},
+    {61, {50061, "Pipe shoe, guided"}},
+    {63, {50063, "Weld-on lug"}},
+    {64, {50064, "Weld-on lug, heavy"}},
+    {70, {50070, "Pipe saddle"}},
+    {71, {50071, "Clamp base guide"}},
+    {72, {50072, "Weld-on clamp base"}},
+    {73, {50073, "Roller support"}},
+    {74, {50074, "Roller support, guided"}},
+    {75, {50075, "Slide plate"}},
+    {76, {50076, "Beam clamp"}},
+    {77, {50077, "Beam attachment"}},
+    {78, {50078, "Beam clamp, heavy"}},
+    {79, {50079, "Sway brace"}},
+    {80, {50080, "Angulation extension"}},
+    {110, {50110, "Spring hanger"}},
+    {111, {50111, "Spring hanger, short"}},
+    {120, {50120, "Spring hanger, twin"}},
+    {123, {50123, "Spring hanger with turnbuckle"}},
+    {150, {50150, "Spring support"}},
+    {161, {50161, "Spring support, adjustable"}},
+    {162, {50162, "Constant support, base-mounted"}},
+    {190, {50190, "Spring hanger, trapeze"}},
+    {191, {50191, "Spring support, trapeze"}},
+    {196, {50196, "Spring hanger, trapeze with plates"}},
+    {202, {50202, "Load bolt"}},
+    {210, {50210, "Spring hanger, heavy"}},
+    {254, {50254, "Spring hanger, low height"}},
+    {270, {50270, "Guide bolt"}},
+    {291, {50291, "Threaded rod"}},
+    {292, {50292, "Threaded rod, left-hand"}},
+    {296, {50296, "Threaded rod with eye"}},
+    {297, {50297, "Threaded rod with eye, long"}},
+    {351, {50351, "Weld-on bracket"}},
+    {353, {50353, "Weld-on bracket, heavy"}},
+    {532, {50532, "Slide plate, PTFE"}},
+    {610, {50610, "Hexagon nut"}},
+    {620, {50620, "Lock nut"}},
+    {630, {50630, "Turnbuckle"}},
+    {640, {50640, "Coupling"}},
+    {650, {50650, "Rod eye"}},
+    {660, {50660, "Tie rod"}},
+    {670, {50670, "Tie rod, one end left-hand"}},
+    {700, {50700, "Clevis"}},
+    {701, {50701, "Clevis, heavy"}},
+    {709, {50709, "Clevis with pin"}},
+    {720, {50720, "Eye nut"}},
+    {730, {50730, "Weld-on eye plate"}},
+    {750, {50750, "Weld-on clevis plate"}},
+    {760, {50760, "Cantilever"}},
+    {761, {50761, "Cantilever, double"}},
+    {769, {50769, "Cantilever with clamp"}},
+    {790, {50790, "Beam attachment, single"}},
+    {791, {50791, "Beam attachment with profile"}},
+    {792, {50792, "Beam attachment, double profile"}},
+    {793, {50793, "Beam attachment, welded"}},
+    {794, {50794, "Beam clamp with rod"}},
+    {795, {50795, "Ceiling plate"}},
+    {797, {50797, "Ceiling plate, heavy"}},
+    {798, {50798, "Trapeze section"}},
+    {799, {50799, "Trapeze section, double"}},
+    {910, {50910, "Washer"}},
+    {934, {50934, "Steel section"}},
+    {1000, {51000, "Extra item"}},
+}};
+
+static_assert(std::is_sorted(TypeNames.begin(), TypeNames.end(), [](const auto &a, const auto &b) { return a.Code < b.Code; }));
+
+} // namespace
+
+std::span<const TProductTypeNameEntry> ProductTypeNames()
+{
+    return TypeNames;
+}
+
+QString ProductTypeName(int kBezNum)
+{
+    const auto found = std::lower_bound(TypeNames.begin(), TypeNames.end(), kBezNum,
+                                        [](const TProductTypeNameEntry &e, int code) { return e.Code < code; });
+    if (found == TypeNames.end() || found->Code != kBezNum)
+        throw std::invalid_argument(
+            QStringLiteral("BtlKbezToBtlName: Parameter kBezNum (%1) not translated to a string (case missing ?!)!")
+                .arg(kBezNum)
+                .toStdString());
+    TLanguageResStringsScope printLanguage;
+    return LoadResString(found->Name);
+}
+
+QString BtlKbezIdToName(const QString &kBezStr)
+{
+    const QString trimmed = kBezStr.trimmed();
+    bool ok = false;
+    const int code = trimmed.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("BtlKbezIdToName: Parameter kBezStr string \"%1\" isn't a number!").arg(kBezStr).toStdString());
+    return ProductTypeName(code);
+}

@@ -1,0 +1,74 @@
+#include "common/gui/FPROGRESS.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TProgressStepBar::TProgressStepBar(QWidget *parent)
+    : QProgressBar(parent)
+{
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(false);
+}
+
+void TProgressStepBar::SetPosition(int position)
+{
+    setValue(std::clamp(position, minimum(), maximum()));
+}
+
+void TProgressStepBar::StepBy(int delta)
+{
+    const qint64 span = qint64(maximum()) - minimum();
+    qint64 next = qint64(value()) + delta;
+    if (span <= 0) {
+        setValue(minimum());
+        return;
+    }
+    if (next > maximum())
+        next = minimum() + (next - maximum()) % span;
+    else if (next < minimum())
+        next = minimum();
+    setValue(int(next));
+}
+
+void TProgressStepBar::StepIt()
+{
+    StepBy(fStep);
+}
+
+TFPROGRESS::TFPROGRESS(QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FPROGRESS"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    ProgressBar1 = new TProgressStepBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    resize(360, 90);
+}
+
+void TFPROGRESS::CenterOn(const QWidget *form)
+{
+    if (form == nullptr)
+        return;
+    const QRect outer = form->frameGeometry();
+    move(outer.left() + outer.width() / 2 - width() / 2, outer.top() + outer.height() / 2 - height() / 2);
+}
+
+void TFPROGRESS::ShowNow()
+{
+    show();
+    raise();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The shared progress window of long work on many drawings (saving,
+// copying, deleting, generating supports from imported data): a small
+// stay-on-top tool window with a bar and a centred line of text. It has no
+// behaviour of its own; the caller sets caption, bar and label, shows it
+// without a modal loop, steps the bar, then closes and frees it.
+
+#include <QDialog>
+#include <QProgressBar>
+
+class QLabel;
+
+/// A progress bar that also steps: Position moves by Step on StepIt and
+/// wraps to the minimum once it passes the maximum, as the platform's did.
+class TProgressStepBar : public QProgressBar
+{
+    Q_OBJECT
+public:
+    explicit TProgressStepBar(QWidget *parent = nullptr);
+
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void SetMin(int value) { setMinimum(value); }
+    void SetMax(int value) { setMaximum(value); }
+    int Position() const { return value(); }
+    void SetPosition(int value);
+    int Step() const { return fStep; }
+    void SetStep(int value) { fStep = value; }
+    /// Position + Step; beyond the maximum the bar starts again at the
+    /// minimum plus the overshoot.
+    void StepIt();
+    void StepBy(int delta);
+
+private:
+    int fStep = 1;
+};
+
+class TFPROGRESS : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFPROGRESS(QWidget *owner = nullptr);
+
+    TProgressStepBar *ProgressBar1;
+    QLabel *Label1;
+
+    /// Places the window centred on `form`: top = form top + form height
+    /// div 2 - own height div 2, left likewise with the widths.
+    void CenterOn(const QWidget *form);
+    /// Shows the window at once and paints it, so it is seen while the
+    /// caller works on without returning to the event loop.
+    void ShowNow();
+};

@@ -1,0 +1,62 @@
+#include "forms/FtemplateSelGoPrintExcel.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+
+T_FtemplateSelGoPrintExcel::T_FtemplateSelGoPrintExcel(QWidget *owner)
+    : T_FtemplateSelGo(owner)
+{
+    setObjectName(QStringLiteral("FtemplateSelGoPrintExcel"));
+    DRUCK = AddToolButton("DRUCK", QString(), QStringLiteral("Drucken"));
+    DRUCK->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    if (DRUCK->icon().isNull())
+        DRUCK->setText(QStringLiteral("Print"));
+    SETUPBTN = AddToolButton("SETUPBTN", QString(), QStringLiteral("Drucker Setup"));
+    SETUPBTN->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
+    if (SETUPBTN->icon().isNull())
+        SETUPBTN->setText(QStringLiteral("Setup"));
+    MAKETXT = AddToolButton("MAKETXT", QStringLiteral("TXT"), QStringLiteral("Daten als Textdatei exportieren"));
+    STARTEXCEL = AddToolButton("STARTEXCEL", QStringLiteral("Excl"), QStringLiteral("Daten nach Excel kopieren"));
+    btnPreview = AddToolButton("btnPreview", QStringLiteral("Vorschau"), QStringLiteral("Druckvorschau"));
+    EnableButtons(false);
+
+    IvSaveDialog1 = new QFileDialog(this);
+    IvSaveDialog1->setObjectName(QStringLiteral("IvSaveDialog1"));
+    IvSaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+}
+
+T_FtemplateSelGoPrintExcel::~T_FtemplateSelGoPrintExcel()
+{
+    // The dialog refers to the printer: it goes first.
+    delete fPrintDialog;
+}
+
+QPrinter &T_FtemplateSelGoPrintExcel::Printer()
+{
+    if (!fPrinter)
+        fPrinter = std::make_unique<QPrinter>();
+    return *fPrinter;
+}
+
+QPrintDialog *T_FtemplateSelGoPrintExcel::IvPrinterSetupDialog1()
+{
+    if (fPrintDialog == nullptr) {
+        fPrintDialog = new QPrintDialog(&Printer(), this);
+        fPrintDialog->setObjectName(QStringLiteral("IvPrinterSetupDialog1"));
+    }
+    return fPrintDialog;
+}
+
+void T_FtemplateSelGoPrintExcel::EnableButtons(bool s)
+{
+    for (QToolButton *button : {DRUCK, SETUPBTN, MAKETXT, STARTEXCEL, btnPreview})
+        button->setEnabled(s);
+}
+
+void T_FtemplateSelGoPrintExcel::ToDoAfterNewSelction(QObject *Sender)
+{
+    T_FtemplateSelGo::ToDoAfterNewSelction(Sender);
+    EnableButtons(false);
+}

@@ -1,0 +1,348 @@
+#include "forms/FtemplateSelGrids.h"
+
+#include "common/LanguageModules.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/uZapraV10Config.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr TResStringRec SColNr{62300, "Nr."};
+constexpr TResStringRec SColPrgNr{62301, "Prg.-Nr."};
+constexpr TResStringRec SColPosNr{62302, "Pos Nr."};
+constexpr TResStringRec SColCusDrwNr{62303, "Cus. Drw N°"};
+constexpr TResStringRec SColCalcNr{62304, "Calc N°"};
+
+const QString CurrentProjectIdParam = QStringLiteral(":CurrentProjectId");
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QFrame *NewPanel(QWidget *parent, const char *name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+QPushButton *NewMoveButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedWidth(30);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString FieldText(const QSqlRecord &record, const char *name)
+{
+    const QVariant value = record.value(QString::fromLatin1(name));
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+} // namespace
+
+void InitSelGridColumns(TTravikGrid *grid)
+{
+    if (grid->ColCount() < 6)
+        grid->SetColCount(6);
+    const int widths[] = {40, 50, 100, 100, 100, 0};
+    for (int col = 0; col < 6; ++col) {
+        grid->setColumnWidth(col, widths[col]);
+        grid->setColumnHidden(col, widths[col] == 0);
+    }
+    grid->ColTitles({LoadResString(SColNr), LoadResString(SColPrgNr), LoadResString(SColPosNr),
+                     LoadResString(SColCusDrwNr), LoadResString(SColCalcNr), QString()});
+}
+
+void TSelektQuery::Open(zapra::db::Connection &connection, qint32 currentProjectId)
+{
+    fRecords.clear();
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(SQL))
+        throw zapra::db::DbError(query.lastError().text(), SQL);
+    if (SQL.contains(CurrentProjectIdParam, Qt::CaseInsensitive))
+        query.bindValue(CurrentProjectIdParam, currentProjectId);
+    if (!query.exec())
+        throw zapra::db::DbError(query.lastError().text(), SQL);
+    while (query.next())
+        fRecords.append(query.record());
+    query.finish();
+}
+
+T_TemplateFormSelGrids::T_TemplateFormSelGrids(QWidget *owner)
+    : TTravikForm(owner)
+{
+    fDefaultQuery = QStringLiteral(
+        "select K_F_NR_AUS, K_NR, K_POS_NR, K_LFD_NR, K_CALC_NR, K_KDN_ZNR, K_NR_ANL, K_REVIS, K_BEARB, K_DAT_BEARB "
+        "from konstr10 where K_PRJINF_ID = :CurrentProjectId");
+    setObjectName(QStringLiteral("TemplateFormSelGrids"));
+
+    Panel1 = NewPanel(this, "Panel1");
+    Selktion = new QCheckBox(QStringLiteral("Selektion"), Panel1);
+    Selktion->setObjectName(QStringLiteral("Selktion"));
+    auto *topStrip = new QHBoxLayout(Panel1);
+    topStrip->setContentsMargins(4, 2, 4, 2);
+    topStrip->addWidget(Selktion);
+    topStrip->addStretch();
+
+    Panel5 = NewPanel(this, "Panel5");
+    Panel2 = NewPanel(Panel5, "Panel2");
+    StringGrid1 = new TTravikGrid(Panel2);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    Panel3 = NewPanel(Panel5, "Panel3");
+    NachRechts = NewMoveButton(Panel3, "NachRechts", ">>");
+    SingelRechts = NewMoveButton(Panel3, "SingelRechts", ">");
+    SingleLinks = NewMoveButton(Panel3, "SingleLinks", "<");
+    NachLinks = NewMoveButton(Panel3, "NachLinks", "<<");
+    Panel4 = NewPanel(Panel5, "Panel4");
+    StringGrid2 = new TTravikGrid(Panel4);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+
+    for (QFrame *panel : {Panel2, Panel4}) {
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel == Panel2 ? StringGrid1 : StringGrid2);
+    }
+    auto *buttons = new QVBoxLayout(Panel3);
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->addStretch();
+    for (QPushButton *button : {NachRechts, SingelRechts, SingleLinks, NachLinks})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    Panel3->setFixedWidth(34);
+    auto *lists = new QHBoxLayout(Panel5);
+    lists->setContentsMargins(0, 0, 0, 0);
+    lists->setSpacing(0);
+    lists->addWidget(Panel2, 1);
+    lists->addWidget(Panel3);
+    lists->addWidget(Panel4, 1);
+
+    fFormLayout = new QVBoxLayout(this);
+    fFormLayout->setContentsMargins(0, 0, 0, 0);
+    fFormLayout->setSpacing(0);
+    fFormLayout->addWidget(Panel1);
+    fBodyLayout = new QHBoxLayout();
+    fBodyLayout->setSpacing(0);
+    fBodyLayout->addWidget(Panel5, 1);
+    fFormLayout->addLayout(fBodyLayout, 1);
+
+    for (TTravikGrid *grid : {StringGrid1, StringGrid2}) {
+        grid->SetColCount(6);
+        grid->verticalHeader()->setDefaultSectionSize(18);
+        grid->verticalHeader()->setMinimumSectionSize(18);
+        grid->SetEnableDrapDrop(true);
+        grid->SetShowSortMarker(true);
+        grid->SetSortAfterInsert(true);
+        grid->OnGetColType = [](int col) { return col == 2 ? 0 : 1; };
+        grid->viewport()->installEventFilter(this);
+        grid->OnDragDrop = [this](TTravikGrid *sender, TTravikGrid *source) { StringGridsDragDrop(sender, source); };
+        // The lists are checked again once the dropped rows arrived.
+        grid->OnRowsDropped = [this](TTravikGrid *sender, TTravikGrid *) { ToDoAfterNewSelction(sender); };
+    }
+
+    connect(SingelRechts, &QPushButton::clicked, this, [this] { SingelRechtsClick(); });
+    connect(NachRechts, &QPushButton::clicked, this, [this] { NachRechtsClick(); });
+    connect(NachLinks, &QPushButton::clicked, this, [this] { NachLinksClick(); });
+    connect(SingleLinks, &QPushButton::clicked, this, [this] { SingleLinksClick(); });
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] {
+        Move([this] { StringGrid1->SelectionMoveTo(StringGrid2); }, StringGrid1);
+    });
+    connect(StringGrid2, &QTableWidget::cellDoubleClicked, this, [this] {
+        Move([this] { StringGrid2->SelectionMoveTo(StringGrid1); }, StringGrid2);
+    });
+    connect(Selktion, &QCheckBox::clicked, this, [this] { SelktionClick(); });
+    resize(600, 400);
+}
+
+void T_TemplateFormSelGrids::EnsureFormCreated()
+{
+    if (fFormCreated)
+        return;
+    fFormCreated = true;
+    FormCreate();
+}
+
+void T_TemplateFormSelGrids::showEvent(QShowEvent *event)
+{
+    EnsureFormCreated();
+    TTravikForm::showEvent(event);
+}
+
+void T_TemplateFormSelGrids::resizeEvent(QResizeEvent *event)
+{
+    TTravikForm::resizeEvent(event);
+    FormResize();
+}
+
+bool T_TemplateFormSelGrids::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && (watched == StringGrid1->viewport() || watched == StringGrid2->viewport()))
+        FormResize();
+    return TTravikForm::eventFilter(watched, event);
+}
+
+void T_TemplateFormSelGrids::FormCreate()
+{
+    TTravikForm::FormCreate();
+    InitSelGridColumns(StringGrid1);
+    InitSelGridColumns(StringGrid2);
+    InFormCreate = true;
+    const bool filterSet = !DrawingSelectionSql.isEmpty();
+    Selktion->setEnabled(filterSet);
+    Selktion->setChecked(filterSet && ShowSelectionFlag);
+    try {
+        ListeAufbauen();
+    } catch (const std::exception &e) {
+        MsgErrorOk(QString::fromUtf8(e.what()));
+    }
+    InFormCreate = false;
+}
+
+qint64 T_TemplateFormSelGrids::GetProjectId() const
+{
+    return qint64(ZapraConfig().CurrentProject().GetProjectId());
+}
+
+void T_TemplateFormSelGrids::ListeAufbauen()
+{
+    WaitCursor wait;
+    StringGrid1->Clear();
+    StringGrid2->Clear();
+    StringGrid1->BeginUpdate();
+    struct EndUpdate
+    {
+        TTravikGrid *grid;
+        ~EndUpdate() { grid->EndUpdate(); }
+    } endUpdate{StringGrid1};
+
+    if (DM_ZAPRA_PRJDB == nullptr)
+        throw zapra::db::DbError(QStringLiteral("The project database is not open."));
+    zapra::db::Connection &connection = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    const auto projectId = qint32(GetProjectId() & 0xFFFFFFFF);
+
+    SelektQuery.Close();
+    const bool filtered = Selktion->isEnabled() && Selktion->isChecked();
+    SelektQuery.SQL = filtered ? DrawingSelectionSql : fDefaultQuery;
+    SelektQuery.Open(connection, projectId);
+    if (InFormCreate && Selktion->isChecked() && SelektQuery.RecordCount() == 0) {
+        Selktion->setChecked(false);
+        SelektQuery.Close();
+        SelektQuery.SQL = fDefaultQuery;
+        SelektQuery.Open(connection, projectId);
+    }
+
+    StringGrid1->SetRowCount(2);
+    StringGrid1->setRowCount(SelektQuery.RecordCount() > 0 ? SelektQuery.RecordCount() : 1);
+    int row = 1;
+    for (const QSqlRecord &record : SelektQuery.Records()) {
+        const QString cells[] = {FieldText(record, "K_LFD_NR"),  FieldText(record, "K_NR"),
+                                 FieldText(record, "K_POS_NR"),  FieldText(record, "K_KDN_ZNR"),
+                                 FieldText(record, "K_CALC_NR"), FieldText(record, "K_F_NR_AUS")};
+        for (int col = 0; col < 6; ++col)
+            StringGrid1->SetCells(col, row, cells[col]);
+        ++row;
+    }
+    StringGrid1->SortOnCol(1, true);
+    StringGrid1->SortOnCol(0, true);
+}
+
+QString T_TemplateFormSelGrids::GetDelimitedColumnsTextFromStringGrid(const TTravikGrid *sg, int ColNum) const
+{
+    // The title row is never part of the list.
+    QStringList texts;
+    for (int row = 1; row < sg->RowCount(); ++row)
+        texts << sg->Cells(ColNum, row);
+    if (sg->IsEmpty())
+        return QString();
+    return texts.join(u',');
+}
+
+void T_TemplateFormSelGrids::ToDoAfterNewSelction(QObject *)
+{
+    for (TTravikGrid *grid : {StringGrid1, StringGrid2}) {
+        const int widths[] = {40, 50, 100, 100, 100, 0};
+        for (int col = 0; col < 6 && col < grid->ColCount(); ++col)
+            grid->setColumnWidth(col, widths[col]);
+    }
+    // Windows that fit a column to the list's width do so again.
+    FormResize();
+}
+
+void T_TemplateFormSelGrids::Move(const std::function<void()> &move, QObject *sender)
+{
+    try {
+        move();
+    } catch (const std::exception &e) {
+        MsgErrorOk(QString::fromUtf8(e.what()));
+    }
+    ToDoAfterNewSelction(sender);
+}
+
+void T_TemplateFormSelGrids::SingelRechtsClick()
+{
+    Move([this] { StringGrid1->SelectionMoveTo(StringGrid2); }, SingelRechts);
+}
+
+void T_TemplateFormSelGrids::NachRechtsClick()
+{
+    Move([this] { StringGrid1->MoveAllTo(StringGrid2); }, NachRechts);
+}
+
+void T_TemplateFormSelGrids::NachLinksClick()
+{
+    Move([this] { StringGrid2->MoveAllTo(StringGrid1); }, NachLinks);
+}
+
+void T_TemplateFormSelGrids::SingleLinksClick()
+{
+    Move([this] { StringGrid2->SelectionMoveTo(StringGrid1); }, SingleLinks);
+}
+
+void T_TemplateFormSelGrids::StringGridsDragDrop(TTravikGrid *Sender, TTravikGrid *)
+{
+    ToDoAfterNewSelction(Sender);
+}
+
+void T_TemplateFormSelGrids::SelktionClick()
+{
+    if (InFormCreate)
+        return;
+    try {
+        ListeAufbauen();
+    } catch (const std::exception &e) {
+        MsgErrorOk(QString::fromUtf8(e.what()));
+    }
+    ToDoAfterNewSelction(Selktion);
+}
+
+void T_TemplateFormSelGrids::FormClose()
+{
+    ShowSelectionFlag = Selktion->isChecked();
+}
+
+void T_TemplateFormSelGrids::done(int result)
+{
+    FormClose();
+    TTravikForm::done(result);
+}

@@ -1,0 +1,38 @@
+// The shared progress window: its controls, stepping and placement.
+#include "common/gui/FPROGRESS.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+TEST(Progress, ControlsStepsAndCentring)
+{
+    QWidget form;
+    form.setGeometry(100, 100, 800, 600);
+    TFPROGRESS progress(&form);
+    EXPECT_TRUE(progress.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(progress.isModal());
+    ASSERT_NE(progress.findChild<TProgressStepBar *>(QStringLiteral("ProgressBar1")), nullptr);
+    ASSERT_NE(progress.findChild<QLabel *>(QStringLiteral("Label1")), nullptr);
+    EXPECT_EQ(progress.Label1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+    progress.ProgressBar1->SetMax(10);
+    progress.ProgressBar1->SetStep(4);
+    progress.ProgressBar1->StepIt();
+    progress.ProgressBar1->StepIt();
+    EXPECT_EQ(progress.ProgressBar1->Position(), 8);
+    progress.ProgressBar1->StepIt();
+    EXPECT_EQ(progress.ProgressBar1->Position(), 2) << "past the maximum the bar starts again";
+    progress.ProgressBar1->SetStep(0);
+    progress.ProgressBar1->StepIt();
+    EXPECT_EQ(progress.ProgressBar1->Position(), 2) << "step 0 (100 div many rows) leaves the bar";
+
+    progress.setWindowTitle(QStringLiteral("Saving drawings"));
+    progress.CenterOn(&form);
+    const QRect outer = form.frameGeometry();
+    EXPECT_EQ(progress.x(), outer.left() + outer.width() / 2 - progress.width() / 2);
+    EXPECT_EQ(progress.y(), outer.top() + outer.height() / 2 - progress.height() / 2);
+    progress.ShowNow();
+    EXPECT_TRUE(progress.isVisible());
+    progress.close();
+}

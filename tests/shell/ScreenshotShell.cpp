@@ -1,0 +1,97 @@
+// make screenshot-shell: fresh databases with demo projects and drawings in
+// a temporary folder, then every window of the shell rendered offscreen into
+// <folder>/<window>.png with its title drawn above, and titles.txt (file,
+// tab, title; tab separated).
+#include "DemoDrawings.h"
+#include "ShellScreenshots.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "data/DataModules.h"
+#include "data/uFirstRunSetup.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FirebirdEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace zapra;
+
+namespace {
+
+void AddDemoData(const db::ConnectionDefs &defs)
+{
+    db::Connection project(QStringLiteral("screenshot-demo"));
+    project.open(*defs.find(data::definitionName(data::DatabaseKind::Project)));
+    demo::AddDemoProject(project, 2, QStringLiteral("Refinery extension"));
+    QList<demo::DemoDrawing> drawings;
+    const char *marks[] = {"PS-1001", "PS-1002", "PS-1003", "HG-2010", "HG-2011", "SA-3001", "PS-1004", "HG-2012"};
+    int running = 1;
+    for (const char *mark : marks) {
+        drawings.append({1, running % 3 == 0 ? 200 : 100, running, QString::fromLatin1(mark),
+                         QStringLiteral("CD-%1").arg(4700 + running), QStringLiteral("CALC-%1").arg(running)});
+        ++running;
+    }
+    drawings.append({2, 300, 1, QStringLiteral("R-1"), QString(), QString()});
+    demo::AddDemoDrawings(project, drawings);
+    project.close();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: shell_screenshot <output folder>\n");
+        return 2;
+    }
+    db::useFirebirdRoot(db::firebirdRootBesideProgram());
+    QApplication::setApplicationName(QStringLiteral("ZapraV10"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZAPRA V10"));
+    SetMessagePresenter(nullptr);
+
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+    QTemporaryDir dataDir;
+    try {
+        data::FirstRunOptions options;
+        options.dataDir = dataDir.path();
+        options.connectionDefsFile = dataDir.filePath(QStringLiteral("connectiondefs.ini"));
+        options.catalogueDir = QCoreApplication::applicationDirPath() + QStringLiteral("/catalogue");
+        options.loginName = QStringLiteral("demo");
+        data::ensureDatabases(options);
+        db::ConnectionDefs defs;
+        QString error;
+        if (!defs.load(options.connectionDefsFile, &error))
+            throw db::DbError(error);
+        AddDemoData(defs);
+        CreateDataModules(defs, options.loginName);
+
+        QFile titles(outDir + QStringLiteral("/titles.txt"));
+        if (!titles.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            throw db::DbError(QStringLiteral("Cannot write ") + titles.fileName());
+        QTextStream out(&titles);
+        for (const ShellScreenshot &shot : ShellScreenshotList()) {
+            std::unique_ptr<QWidget> window = shot.make();
+            window->show();
+            QApplication::processEvents();
+            const QString file = outDir + u'/' + shot.file + QStringLiteral(".png");
+            if (!RenderWithTitle(window.get()).save(file))
+                throw db::DbError(QStringLiteral("Cannot write ") + file);
+            out << shot.file << ".png\t" << shot.tab << '\t' << window->windowTitle() << '\n';
+            window->hide();
+        }
+        FreeDataModules();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "shell_screenshot: %s\n", e.what());
+        return 1;
+    }
+    std::printf("Screenshots written to %s\n", qPrintable(outDir));
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "ShellScreenshots.h"
+
+#include "common/gui/DirSelWindow.h"
+#include "common/gui/FPROGRESS.h"
+#include "forms/FtemplateSelGo.h"
+#include "forms/FtemplateSelGoPrintExcel.h"
+#include "forms/LMULSELCT.h"
+#include "shell/INFO.h"
+#include "shell/uHistory.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+template <class T>
+std::unique_ptr<QWidget> SelectionWindow(const QString &subTitle, bool moveSome)
+{
+    std::unique_ptr<T> form(new T());
+    form->SetSubTitle(subTitle);
+    form->EnsureFormCreated();
+    if (moveSome) {
+        form->StringGrid1->SelectRows(2, 3);
+        form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+        form->ToDoAfterNewSelction(form->StringGrid1);
+    }
+    return form;
+}
+
+} // namespace
+
+QList<ShellScreenshot> ShellScreenshotList()
+{
+    QList<ShellScreenshot> list;
+    list.append({QStringLiteral("selection_grids"), QString(),
+                 [] { return SelectionWindow<T_TemplateFormSelGrids>(QStringLiteral(" [ Drawing selection ] "), true); }});
+    list.append({QStringLiteral("selection_go"), QString(),
+                 [] { return SelectionWindow<T_FtemplateSelGo>(QStringLiteral(" [ Delete drawings ] "), true); }});
+    list.append({QStringLiteral("selection_go_print_excel"), QString(), [] {
+                     auto form = SelectionWindow<T_FtemplateSelGoPrintExcel>(QStringLiteral(" [ Drawing list ] "), true);
+                     static_cast<T_FtemplateSelGoPrintExcel *>(form.get())->EnableButtons(true);
+                     return form;
+                 }});
+    list.append({QStringLiteral("multi_select"), QString(),
+                 [] { return SelectionWindow<TFMULSELECT>(QString(), false); }});
+    list.append({QStringLiteral("progress"), QString(), [] {
+                     auto progress = std::make_unique<TFPROGRESS>();
+                     progress->setWindowTitle(QStringLiteral("Saving drawings"));
+                     progress->Label1->setText(QStringLiteral("Drawing 100-1-7"));
+                     progress->ProgressBar1->SetPosition(40);
+                     return std::unique_ptr<QWidget>(std::move(progress));
+                 }});
+    list.append({QStringLiteral("folder_selection"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFDirSelWindow>()); }});
+    list.append({QStringLiteral("about"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFAboutBox>()); }});
+    list.append({QStringLiteral("history"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFHistory>()); }});
+    return list;
+}
+
+QImage RenderWithTitle(QWidget *window)
+{
+    const QPixmap content = window->grab();
+    const int titleHeight = 28;
+    QImage image(content.width() + 2, content.height() + titleHeight + 1, QImage::Format_RGB32);
+    image.fill(QColor(0x60, 0x60, 0x60));
+    QPainter painter(&image);
+    painter.fillRect(QRect(1, 1, content.width(), titleHeight - 1), QColor(0x2b, 0x57, 0x9a));
+    QFont font = QApplication::font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 1, content.width() - 16, titleHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                     window->windowTitle());
+    painter.drawPixmap(1, titleHeight, content);
+    return image;
+}
