@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2
   gnucobol3
   python3-numpy
+  libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev mdbtools-dev mdbtools python3-openpyxl python3-xlwt
 )
 
 missing=()

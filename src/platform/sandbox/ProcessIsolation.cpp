@@ -1,0 +1,130 @@
+#include "platform/sandbox/ProcessIsolation.h"
+
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zapra::platform {
+
+namespace {
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+TIsolatedResult runInProcess(const std::function<bool(QByteArray &)> &work)
+{
+    TIsolatedResult result;
+    QByteArray out;
+    result.ok = work(out);
+    if (result.ok)
+        result.data = out;
+    else
+        result.error = QString::fromUtf8(out);
+    return result;
+}
+
+} // namespace
+
+TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, int timeoutMs)
+{
+    if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") == 1)
+        return runInProcess(work);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return runInProcess(work);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return runInProcess(work);
+    }
+    if (pid == 0) {
+        // Child: one status byte, then the payload; leave without running
+        // the parent's exit handlers or destructors.
+        ::close(fds[0]);
+        QByteArray out;
+        const bool ok = work(out);
+        const char status = ok ? 1 : 0;
+        const bool written = writeAll(fds[1], &status, 1) && writeAll(fds[1], out.constData(), out.size());
+        ::close(fds[1]);
+        ::_exit(written ? 0 : 3);
+    }
+
+    ::close(fds[1]);
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    char buffer[65536];
+    for (;;) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    ::close(fds[0]);
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    TIsolatedResult result;
+    if (timedOut) {
+        result.error = QStringLiteral("The file could not be read in time.");
+        return result;
+    }
+    if (WIFSIGNALED(status)) {
+        result.error = QStringLiteral("The file is damaged (the reader stopped with signal %1: %2).")
+                           .arg(WTERMSIG(status))
+                           .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))));
+        return result;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || received.isEmpty()) {
+        result.error = QStringLiteral("The file could not be read (reader exit code %1).")
+                           .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return result;
+    }
+    result.ok = received.at(0) == 1;
+    if (result.ok)
+        result.data = received.mid(1);
+    else
+        result.error = QString::fromUtf8(received.mid(1));
+    return result;
+}
+
+} // namespace zapra::platform

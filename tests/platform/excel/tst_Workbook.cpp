@@ -1,0 +1,165 @@
+#include "platform/excel/Workbook.h"
+
+#include "PythonCheck.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zapra::excel;
+using zapra::test::runPython;
+
+TEST(ExcelWorkbook, ColumnLettersAndNumbers)
+{
+    const struct
+    {
+        int column;
+        const char *letters;
+    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(ColumnLetters(c.column), QLatin1String(c.letters)) << c.column;
+        EXPECT_EQ(ColumnNumber(QLatin1String(c.letters)), c.column) << c.letters;
+    }
+    EXPECT_EQ(CellAddress(3, 7), QStringLiteral("C7"));
+    EXPECT_EQ(ColumnNumber(QStringLiteral("XFE")), 0);
+    EXPECT_EQ(ColumnNumber(QStringLiteral("A1")), 0);
+}
+
+TEST(ExcelWorkbook, R1C1FormulasBecomeA1)
+{
+    const struct
+    {
+        const char *formula;
+        int row, column;
+        const char *expected;
+    } cases[] = {
+        {"=SUM(R[-6]C:R[-2]C)", 9, 5, "=SUM(E3:E7)"},
+        {"=R1C1+RC[-1]", 2, 3, "=A1+B2"},
+        {"=ROUND(RC[-1],2)", 1, 2, "=ROUND(A1,2)"},
+        {"=\"R1C1\"&R2C2", 1, 1, "=\"R1C1\"&B2"},
+        {"=SUM(R[-1]C)", 1, 1, "=SUM(R[-1]C)"}, // above row 1: left as written
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(R1C1ToA1(QLatin1String(c.formula), c.row, c.column), QLatin1String(c.expected)) << c.formula;
+}
+
+TEST(ExcelWorkbook, SheetsAreAddedAndNamedByTheSpreadsheetRules)
+{
+    TWorkbook book;
+    EXPECT_EQ(book.SheetCount(), 1);
+    EXPECT_EQ(book.SheetName(1), QStringLiteral("Sheet1"));
+    EXPECT_EQ(book.AddSheet(), 2);
+    EXPECT_EQ(book.ActiveSheet(), 2);
+    EXPECT_EQ(book.SheetName(2), QStringLiteral("Sheet2"));
+    EXPECT_TRUE(book.SetSheetName(QStringLiteral("Import")).isEmpty());
+    for (const char *bad : {"", "a/b", "x[1]", "'quoted'", "history", "0123456789012345678901234567890X"})
+        EXPECT_FALSE(book.SetSheetName(QString::fromUtf8(bad)).isEmpty()) << bad;
+    ASSERT_TRUE(book.SelectSheet(1));
+    EXPECT_FALSE(book.SetSheetName(QStringLiteral("IMPORT")).isEmpty()); // taken, whatever the case
+    EXPECT_FALSE(book.SelectSheet(3));
+    EXPECT_EQ(book.AddSheet(), 3);
+    EXPECT_EQ(book.SheetName(3), QStringLiteral("Sheet3"));
+}
+
+TEST(ExcelWorkbook, RangesAreCutAtTheSheetEdge)
+{
+    TWorkbook book;
+    EXPECT_FALSE(book.PutRange(0, 1, {{1.0}}));
+    ASSERT_TRUE(book.PutRange(MaxRows, MaxColumns - 1, {{1.0, 2.0, 3.0}, {4.0}}));
+    EXPECT_EQ(book.Cell(MaxRows, MaxColumns).number, 2.0);
+    EXPECT_EQ(book.Cell(MaxRows, MaxColumns - 1).kind, TCellValue::Number);
+    book.SetValue(MaxRows, MaxColumns, QVariant());
+    EXPECT_EQ(book.Cell(MaxRows, MaxColumns).kind, TCellValue::Empty);
+}
+
+TEST(ExcelWorkbook, OpenpyxlReadsBackWhatIsWritten)
+{
+    if (!zapra::test::pythonHas(QStringLiteral("openpyxl")))
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+    TWorkbook book;
+    ASSERT_TRUE(book.SetSheetName(QStringLiteral("Hangers")).isEmpty());
+    book.PutRange(1, 1, {{QStringLiteral("Hanger mark"), QStringLiteral("Load")},
+                         {QStringLiteral("H-1"), 12.5},
+                         {QStringLiteral("H-2 with a much longer mark than the column title"), 7},
+                         {QStringLiteral("Grüße Ø"), -0.001}});
+    book.SetFormulaR1C1(5, 2, QStringLiteral("=SUM(R[-3]C:R[-1]C)"));
+    book.AutoFitColumns();
+    book.FreezePanes(1, 1);
+    book.AddSheet();
+    book.SetNumber(MaxRows, MaxColumns, 42);
+    book.SplitPanes(2, 0);
+    ASSERT_EQ(book.SaveAs(file), QString());
+
+    const auto result = runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": wb.sheetnames}
+ws = wb["Hangers"]
+out["cells"] = [[type(c.value).__name__, c.value] for row in ws.iter_rows(min_row=1, max_row=5, max_col=2) for c in row]
+out["widthA"] = ws.column_dimensions["A"].width
+out["widthB"] = ws.column_dimensions["B"].width
+out["freeze"] = ws.freeze_panes
+ws2 = wb["Sheet2"]
+out["far"] = ws2["XFD1048576"].value
+out["split"] = ws2.sheet_view.pane.ySplit if ws2.sheet_view.pane else None
+print(json.dumps(out))
+)"),
+                                  {file});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    EXPECT_EQ(out[QStringLiteral("sheets")].toArray(), (QJsonArray{QStringLiteral("Hangers"), QStringLiteral("Sheet2")}));
+    const QJsonArray cells = out[QStringLiteral("cells")].toArray();
+    ASSERT_EQ(cells.size(), 10);
+    const auto cell = [&](int i) { return cells[i].toArray(); };
+    EXPECT_EQ(cell(0)[1].toString(), QStringLiteral("Hanger mark"));
+    EXPECT_EQ(cell(3)[0].toString(), QStringLiteral("float"));
+    EXPECT_DOUBLE_EQ(cell(3)[1].toDouble(), 12.5);
+    EXPECT_EQ(cell(5)[0].toString(), QStringLiteral("int"));
+    EXPECT_EQ(cell(6)[1].toString(), QStringLiteral("Grüße Ø"));
+    EXPECT_DOUBLE_EQ(cell(7)[1].toDouble(), -0.001);
+    EXPECT_EQ(cell(9)[1].toString(), QStringLiteral("=SUM(B2:B4)"));
+    EXPECT_GT(out[QStringLiteral("widthA")].toDouble(), 40.0);
+    EXPECT_LT(out[QStringLiteral("widthB")].toDouble(), out[QStringLiteral("widthA")].toDouble());
+    EXPECT_EQ(out[QStringLiteral("freeze")].toString(), QStringLiteral("B2"));
+    EXPECT_EQ(out[QStringLiteral("far")].toInt(), 42);
+    EXPECT_GT(out[QStringLiteral("split")].toDouble(), 0.0);
+}
+
+TEST(ExcelWorkbook, ShowWritesANewFileAndHandsItToTheDesktop)
+{
+    QStringList opened;
+    const TOpenFileHook previous = SetOpenFileHook([&](const QString &name) {
+        opened << name;
+        return true;
+    });
+    TWorkbook book;
+    book.SetText(1, 1, QStringLiteral("x"));
+    QString first;
+    QString second;
+    EXPECT_EQ(book.Show(&first), QString());
+    EXPECT_EQ(book.Show(&second), QString());
+    SetOpenFileHook([](const QString &) { return false; });
+    QString third;
+    EXPECT_FALSE(book.Show(&third).isEmpty()); // saved, but nothing could open it
+    SetOpenFileHook(previous);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], first);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.endsWith(QLatin1String(".xlsx")));
+    EXPECT_TRUE(QFile::exists(first));
+    for (const QString &name : {first, second, third})
+        QFile::remove(name);
+}
+
+TEST(ExcelWorkbook, AnUnwritableFileGivesItsReason)
+{
+    TWorkbook book;
+    book.SetNumber(1, 1, 1);
+    EXPECT_FALSE(book.SaveAs(QStringLiteral("/nonexistent-folder/x.xlsx")).isEmpty());
+}
