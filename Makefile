@@ -44,3 +44,11 @@ screenshot-controls: configure
 .PHONY: screenshot-shell
 screenshot-shell: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell
+
+# Demo supports drawn with their dimensions, weld and elevation marks and
+# position balloons (PNG and PDF) in $(BUILD_DIR)/supports, for a person to
+# look at.
+.PHONY: supports
+supports: configure
+	@cmake --build $(BUILD_DIR) --target SupportGallery graphic_database
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports

@@ -12,6 +12,7 @@ PACKAGES=(
   gnucobol3
   python3-numpy
   libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev mdbtools-dev mdbtools python3-openpyxl python3-xlwt
+  poppler-utils
 )
 
 missing=()

@@ -184,4 +184,13 @@ PositionMark *lastPositionMark() { return lastOf(positionMarks, positionMarkCoun
 
 DimensionChainEntry *lastDimensionEntry() { return lastOf(dimensionChain, dimensionChainCount); }
 
+const DimensionChainEntry &chainEntryAt(std::int64_t index)
+{
+    static const DimensionChainEntry cleared{};
+    const std::int64_t count = std::clamp<std::int64_t>(dimensionChainCount, 0, dimensionChainCapacity);
+    if (index < 0 || index >= count)
+        return cleared;
+    return dimensionChain[static_cast<std::size_t>(index)];
+}
+
 } // namespace zapra::draw

@@ -178,5 +178,9 @@ DimensionChainEntry &appendDimensionEntry();
 DrawListItem *lastDrawListItem();
 PositionMark *lastPositionMark();
 DimensionChainEntry *lastDimensionEntry();
+/// Entry `index` of the dimension chain, or a cleared entry for an index
+/// outside the entries in use (the annotations read fixed entries such as
+/// the first or the clamp's, which a layout may not have written).
+const DimensionChainEntry &chainEntryAt(std::int64_t index);
 
 } // namespace zapra::draw
