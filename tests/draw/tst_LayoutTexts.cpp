@@ -4,7 +4,7 @@
 
 #include "DrawEntryFixture.h"
 
-#include "data/uPartBuffer.h"
+#include "data/store/uPartBuffer.h"
 #include "draw/LayoutTexts.h"
 #include "draw/WorkingRecords.h"
 
