@@ -1,5 +1,6 @@
 // One call of the drawing library's entry for one support of the demo
-// graphic database, drawn onto a recording device context: with the layout
+// graphic database, drawn with its dimensions, weld and elevation marks and
+// position balloons onto a recording device context: with the layout
 // kept from the call before (the input unchanged) and laid out anew at every
 // call (a hashed byte changed). The parts are placed one under the other on
 // the support axis by a stand-in product-group layout.
@@ -47,6 +48,12 @@ struct Support
         view.Window = {0.0F, 0.0F, 600.0F, 800.0F};
         setPadded(view.SuspensionCode, u"T");
         setPadded(view.UnitCode, u"M");
+        // Texts for the dimensions, weld symbol and elevation marks.
+        setPadded(view.TotalHeightText, u"1630");
+        setPadded(view.LevelTopLeftText, u"+12.500");
+        setPadded(view.LevelBottomText, u"+10.870");
+        setPadded(view.WeldSizeText, u"a4");
+        dimensions.Span = 600;
         view.ShowPositions = 1;
         view.ShowDimensions = 1;
         view.BackgroundColor = -1;
