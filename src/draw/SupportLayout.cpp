@@ -4,6 +4,7 @@
 #include "draw/GraphicIndex.h"
 #include "draw/GraphicPlacement.h"
 #include "draw/LayoutState.h"
+#include "draw/Rods.h"
 #include "draw/WeldSymbols.h"
 #include "draw/WorkingRecords.h"
 
@@ -14,7 +15,7 @@
 namespace zapra::draw {
 
 std::array<GroupLayout, 100> groupLayouts{};
-void (*twoRodStartCorrection)(std::int32_t partIndex) = nullptr;
+void (*twoRodStartCorrection)(std::int32_t partIndex) = correctTwoRodStart;
 
 namespace {
 

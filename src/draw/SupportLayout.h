@@ -22,7 +22,8 @@ using GroupLayout = void (*)(std::int32_t partIndex, std::int32_t group, std::in
 extern std::array<GroupLayout, 100> groupLayouts;
 
 /// The correction of the rod starts of a two-rod support whose first part
-/// is not a shock absorber or strut; null while there is none.
+/// is not a shock absorber or strut (`correctTwoRodStart`; tests may put
+/// another or none).
 extern void (*twoRodStartCorrection)(std::int32_t partIndex);
 
 /// Lays the parts of the working copy of the parts list out into the draw
