@@ -1,5 +1,6 @@
 // Trellon: brings the global and the project database to the
 // newest schema version with the scripts of the folder DBupdates.
+#include "data/uDataLocations.h"
 #include "dbupdate/UpdateDbsU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     try {
+        db::useFirebirdLockFolder(data::dataDirectory());
         dbupdate::UpdateAllDatabases(dbupdate::UpdateEnvironment::standard(out));
         out << '\n' << '\n';
         out.flush();

@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     try {
+        // Also before the first connection: a lock folder of this user's own.
+        db::useFirebirdLockFolder(data::dataDirectory());
         const data::FirstRunOptions options = data::defaultFirstRunOptions();
         const data::FirstRunReport report = data::ensureDatabases(options);
         if (report.wroteDefinitions)
@@ -55,7 +57,8 @@ int main(int argc, char *argv[])
         return 0;
     } catch (const db::DbError &e) {
         out.flush();
-        MessageFormShow(e.message(), mtError, mbOKOnly, 0, false);
+        // Captioned with the program's name, like the data modules' fatal ends.
+        MessageFormShow(e.message(), mtCustom, mbOKOnly, 0, false);
         return 1;
     }
 }

@@ -18,6 +18,9 @@ struct FirstRunOptions
     QString connectionDefsFile; ///< written when it does not exist
     QString catalogueDir;       ///< CSV rows of the catalogue
     QString loginName;          ///< the first user of a new global database
+    /// How long a start waits for another start that is setting up the same
+    /// data folder before it gives up (milliseconds).
+    int setupWaitMs = 300000;
 };
 
 struct FirstRunReport
@@ -36,7 +39,12 @@ FirstRunOptions defaultFirstRunOptions();
 /// global database with the login as its first user. An existing file is
 /// never opened for writing, overwritten or altered; a database is built
 /// under a temporary name and renamed only when complete.
-/// Throws DbError when a definition is missing or a database cannot be made.
+/// Starts of the program that set up one data folder at the same time take
+/// turns (a lock file in the data folder, released by the system when its
+/// holder dies); the later one finds what the first made. Temporary files a
+/// killed start left behind are removed. Nothing is held once it returns.
+/// Throws DbError when a definition is missing or unusable, or a database
+/// cannot be made.
 FirstRunReport ensureDatabases(const FirstRunOptions &options);
 
 /// Creates one database file from its script and fills it as the first run

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace zapra::data;
@@ -172,4 +176,64 @@ TEST_F(FirstRunSetup, AFailedCreationLeavesNoFileBehind)
 
     writeCatalogue(QStringLiteral("T_TEMP,T_KLASSE\n20,1\n"));
     EXPECT_EQ(ensureDatabases(m_options).createdDatabases.size(), 3);
+}
+
+TEST_F(FirstRunSetup, LeftoverStagingFilesOfDeadStartsAreRemoved)
+{
+    QDir().mkpath(m_options.dataDir);
+    // A killed start's file, one of the older naming, one of a start that is
+    // still running (this process's parent), and a file that only looks alike.
+    const QStringList dead = {QStringLiteral("ZAPRA_SYSDB.creating-999999999-0a1b2c3d.fdb"),
+                              QStringLiteral("ZAPRA_PRJDB.creating-0a1b2c3d.fdb")};
+    const QString running = QStringLiteral("ZAPRA_GLBDB.creating-%1-0a1b2c3d.fdb").arg(::getppid());
+    const QString unrelated = QStringLiteral("notes.creating-1.fdb");
+    for (const QString &name : dead + QStringList{running, unrelated}) {
+        QFile f(m_options.dataDir + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+    }
+    const FirstRunReport report = ensureDatabases(m_options);
+    EXPECT_EQ(report.createdDatabases.size(), 3);
+    EXPECT_EQ(dataFolderEntries(), QStringList({"ZAPRA_GLBDB.FDB", running, "ZAPRA_PRJDB.FDB", "ZAPRA_SYSDB.FDB",
+                                                "connectiondefs.ini", unrelated}));
+}
+
+TEST_F(FirstRunSetup, WaitsWhileAnotherStartSetsUpAndGivesUpInTime)
+{
+    QDir().mkpath(m_options.dataDir);
+    // Another start holding the setup lock (a lock of its own open file).
+    const QByteArray lockPath = QFile::encodeName(m_options.dataDir + QStringLiteral("/.setup.lock"));
+    const int other = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    m_options.setupWaitMs = 300;
+    try {
+        ensureDatabases(m_options);
+        FAIL() << "set up while another start held the lock";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Another start of the program"))) << e.what();
+    }
+    EXPECT_TRUE(dataFolderEntries().isEmpty());
+
+    // Once the other start is done (or dead: the system drops its lock) the
+    // setup goes ahead.
+    ::close(other);
+    EXPECT_EQ(ensureDatabases(m_options).createdDatabases.size(), 3);
+}
+
+TEST_F(FirstRunSetup, UnusableDefinitionsAreRefusedBeforeAnythingIsMade)
+{
+    QDir().mkpath(m_options.dataDir + QStringLiteral("/folder"));
+    QFile defs(m_options.connectionDefsFile);
+    ASSERT_TRUE(defs.open(QIODevice::WriteOnly));
+    defs.write("[ZAPRA_SYSDB_10_0_0]\nDatabase=sys.fdb\n[ZAPRA_PRJDB_10_0_0]\nDatabase=prj.fdb\n"
+               "[ZAPRA_GLBDB_10_0_0]\nDatabase=folder\n");
+    defs.close();
+    try {
+        ensureDatabases(m_options);
+        FAIL() << "a folder was taken for a database";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ZAPRA_GLBDB_10_0_0 names a folder"))) << e.what();
+    }
+    EXPECT_EQ(dataFolderEntries(), QStringList({"connectiondefs.ini"}));
 }

@@ -1,6 +1,7 @@
 #include "platform/db/ConnectionDefs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,4 +75,64 @@ TEST(ConnectionDefs, MissingFileIsReported)
     EXPECT_FALSE(defs.load(QStringLiteral("/nonexistent/defs.ini"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("not found")));
     EXPECT_TRUE(defs.isEmpty());
+}
+
+TEST(ConnectionDefs, RelativePathsAreTakenFromTheDefinitionsFolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defs.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[REL]\nDatabase=rel.fdb\n[SUB]\nDatabase=sub/../x/prj.fdb\n[ABS]\nDatabase=/srv/a.fdb\n"
+               "[HOST]\nDatabase=dbhost:rel.fdb\n[SERVED]\nDatabase=alias\nServer=dbhost\n");
+    file.close();
+    ConnectionDefs defs;
+    ASSERT_TRUE(defs.load(path));
+    const QString base = QFileInfo(path).absolutePath();
+    EXPECT_EQ(defs.find(QStringLiteral("REL"))->effectivePath(), base + QStringLiteral("/rel.fdb"));
+    EXPECT_EQ(defs.find(QStringLiteral("SUB"))->effectivePath(), base + QStringLiteral("/x/prj.fdb"));
+    EXPECT_EQ(defs.find(QStringLiteral("ABS"))->effectivePath(), QStringLiteral("/srv/a.fdb"));
+    // A server resolves its own paths and aliases.
+    EXPECT_EQ(defs.find(QStringLiteral("HOST"))->clientDatabaseName(), QStringLiteral("dbhost:rel.fdb"));
+    EXPECT_EQ(defs.find(QStringLiteral("SERVED"))->clientDatabaseName(), QStringLiteral("dbhost:alias"));
+
+    // Saved again, the file keeps the relative form.
+    ASSERT_TRUE(defs.save(path));
+    ConnectionDefs again;
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(again.find(QStringLiteral("REL"))->database, QStringLiteral("rel.fdb"));
+}
+
+TEST(ConnectionDefs, EmptyOrFolderPathIsRefusedByName)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QString database;
+        QString server;
+        const char *problem; // empty: usable
+    };
+    const Case cases[] = {
+        {QString(), QString(), "names no database file"},
+        {QStringLiteral("   "), QString(), "names no database file"},
+        {dir.path(), QString(), "names a folder"},
+        {dir.path() + QStringLiteral("/sub/"), QString(), "names a folder"},
+        {QStringLiteral("."), QString(), "names a folder"},
+        {dir.filePath(QStringLiteral("new.fdb")), QString(), ""},
+        {QStringLiteral("alias"), QStringLiteral("dbhost"), ""}, // the server judges its own paths
+    };
+    for (const Case &c : cases) {
+        ConnectionDef def;
+        def.name = QStringLiteral("ZAPRA_PRJDB_10_0_0");
+        def.database = c.database;
+        def.server = c.server;
+        def.baseDir = dir.path();
+        const QString problem = def.embeddedPathProblem();
+        if (*c.problem) {
+            EXPECT_TRUE(problem.contains(QLatin1String(c.problem))) << c.database.toStdString() << ": " << problem.toStdString();
+            EXPECT_TRUE(problem.contains(def.name)) << problem.toStdString();
+        } else {
+            EXPECT_TRUE(problem.isEmpty()) << c.database.toStdString() << ": " << problem.toStdString();
+        }
+    }
 }

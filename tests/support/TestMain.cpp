@@ -17,6 +17,10 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_TEST_FIREBIRD_ROOT));
+    // Lock files of the embedded engine: the environment's FIREBIRD_LOCK, else
+    // a folder of this user's own (programs and isql-fb started by the tests
+    // inherit it, so they share database files with the test process).
+    zapra::db::useFirebirdLockFolder(QStringLiteral(ZAPRA_TEST_LOCK_FALLBACK_DIR));
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -37,6 +37,10 @@ void Connection::open(const ConnectionDef &def)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
         throw DbError(QStringLiteral("The Firebird driver (QIBASE) of QtSql is not installed"));
+    // The embedded engine would make an empty path or a folder into a
+    // database of its own somewhere unexpected.
+    if (const QString problem = def.embeddedPathProblem(); !problem.isEmpty())
+        throw DbError(problem);
     close();
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);

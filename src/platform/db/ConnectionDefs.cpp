@@ -1,5 +1,6 @@
 #include "platform/db/ConnectionDefs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -64,7 +65,25 @@ QString ConnectionDef::effectivePath() const
     if (!server.isEmpty())
         return database;
     const auto m = hostPrefix().match(database);
-    return m.hasMatch() ? m.captured(2) : database;
+    if (m.hasMatch())
+        return m.captured(2); // the server's own path or alias
+    // An embedded path relative to the definitions file, so that the same
+    // file is opened whatever folder the program was started from.
+    if (!database.trimmed().isEmpty() && !baseDir.isEmpty() && QDir::isRelativePath(database))
+        return QDir::cleanPath(QDir(baseDir).absoluteFilePath(database));
+    return database;
+}
+
+QString ConnectionDef::embeddedPathProblem() const
+{
+    if (!isEmbedded())
+        return {};
+    const QString path = effectivePath();
+    if (path.trimmed().isEmpty())
+        return QStringLiteral("Connection definition %1 names no database file (Database is empty)").arg(name);
+    if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir())
+        return QStringLiteral("Connection definition %1 names a folder, not a database file: \"%2\"").arg(name, path);
+    return {};
 }
 
 QString ConnectionDef::clientDatabaseName() const
@@ -81,6 +100,7 @@ bool ConnectionDefs::load(const QString &path, QString *error)
             *error = QStringLiteral("Connection definitions file \"%1\" not found").arg(path);
         return false;
     }
+    const QString baseDir = QFileInfo(path).absolutePath();
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
         if (error)
@@ -99,6 +119,7 @@ bool ConnectionDefs::load(const QString &path, QString *error)
         def.password = ini.value(QStringLiteral("Password")).toString();
         def.characterSet = ini.value(QStringLiteral("CharacterSet"), QStringLiteral("UTF8")).toString();
         def.role = ini.value(QStringLiteral("RoleName")).toString();
+        def.baseDir = baseDir;
         ini.endGroup();
         m_defs.append(def);
     }

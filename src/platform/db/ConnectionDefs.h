@@ -19,6 +19,9 @@ struct ConnectionDef
     QString password;     ///< a setting of the definitions file; never logged
     QString characterSet = QStringLiteral("UTF8");
     QString role;
+    /// Folder a relative embedded database path is taken from: the folder of
+    /// the definitions file it was read from (never the current folder).
+    QString baseDir;
     /// Create the database file when it does not exist yet (embedded only).
     bool createDatabase = false;
 
@@ -31,6 +34,9 @@ struct ConnectionDef
     QString effectiveServer() const;
     QString effectivePath() const;
     bool isEmbedded() const { return effectiveServer().isEmpty(); }
+    /// Why an embedded definition cannot name a database file (its path is
+    /// empty or a folder), naming the definition; empty when it can.
+    QString embeddedPathProblem() const;
     /// The name handed to the Firebird client: "path" or "host[/port]:path".
     QString clientDatabaseName() const;
 };
@@ -41,6 +47,7 @@ class ConnectionDefs
 {
 public:
     /// Reads the file; a missing file yields no definitions and false.
+    /// Relative embedded paths are taken from the file's folder.
     bool load(const QString &path, QString *error = nullptr);
     /// Writes the file atomically (a failure leaves the old file as it was).
     bool save(const QString &path, QString *error = nullptr) const;

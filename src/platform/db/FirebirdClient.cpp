@@ -32,6 +32,8 @@ QString quoted(const QString &text)
 
 void createDatabase(const ConnectionDef &def, int pageSize)
 {
+    if (const QString problem = def.embeddedPathProblem(); !problem.isEmpty())
+        throw DbError(problem);
     if (def.isEmbedded() && QFileInfo::exists(def.effectivePath()))
         throw DbError(QStringLiteral("Database file \"%1\" already exists").arg(def.effectivePath()));
 
