@@ -13,6 +13,8 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -306,10 +308,16 @@ bool parseCellReference(const char *text, int &row, int &column)
 
 bool parseNumber(const char *text, double &value)
 {
-    const QByteArray trimmed = QByteArray(text).trimmed();
-    bool ok = false;
-    value = trimmed.toDouble(&ok);
-    return ok && std::isfinite(value);
+    const char *begin = text;
+    const char *end = text + std::strlen(text);
+    while (begin < end && std::isspace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
+        --end;
+    if (begin < end && *begin == '+')
+        ++begin;
+    const auto [at, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && at == end && std::isfinite(value);
 }
 
 bool readXlsxSheet(const TZipArchive &zip, const QString &member, const std::vector<QString> &shared,
