@@ -13,6 +13,7 @@ PACKAGES=(
   python3-numpy
   libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev mdbtools-dev mdbtools python3-openpyxl python3-xlwt
   poppler-utils
+  firebird3.0-server python3
 )
 
 missing=()
@@ -31,4 +32,6 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# RUNLEVEL=1: firebird3.0-server (whose /usr/sbin/firebird the tests run on a
+# private root of their own) is installed without starting its service.
+$SUDO env RUNLEVEL=1 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
