@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -84,7 +85,10 @@ int main(int argc, char *argv[])
             const QString file = outDir + u'/' + shot.file + QStringLiteral(".png");
             if (!RenderWithTitle(window.get()).save(file))
                 throw db::DbError(QStringLiteral("Cannot write ") + file);
-            out << shot.file << ".png\t" << shot.tab << '\t' << window->windowTitle() << '\n';
+            QString tab = shot.tab;
+            if (auto *pages = window->findChild<QTabWidget *>(); pages != nullptr && tab.isEmpty())
+                tab = pages->tabText(pages->currentIndex());
+            out << shot.file << ".png\t" << tab << '\t' << window->windowTitle() << '\n';
             window->hide();
         }
         FreeDataModules();

@@ -5,6 +5,9 @@
 #include "forms/FtemplateSelGo.h"
 #include "forms/FtemplateSelGoPrintExcel.h"
 #include "forms/LMULSELCT.h"
+#include "forms/MIVO.h"
+#include "forms/Password1.h"
+#include <QTabWidget>
 #include "shell/INFO.h"
 #include "shell/uHistory.h"
 
@@ -57,6 +60,22 @@ QList<ShellScreenshot> ShellScreenshotList()
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFAboutBox>()); }});
     list.append({QStringLiteral("history"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFHistory>()); }});
+    // The options dialog, one picture per page, as the main window opens it.
+    for (int page = 0; page < 7; ++page) {
+        static const char *const names[] = {"options_project_data", "options_specifications", "options_settings",
+                                            "options_configurations", "options_additional_services",
+                                            "options_print", "options_system_settings"};
+        list.append({QString::fromLatin1(names[page]), QString(), [page] {
+                         auto options = std::make_unique<TFMIVO>();
+                         options->show();
+                         options->PageControl1->setCurrentIndex(page);
+                         return std::unique_ptr<QWidget>(std::move(options));
+                     }});
+    }
+    list.append({QStringLiteral("password_set"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword1>()); }});
+    list.append({QStringLiteral("password_enter"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword2>()); }});
     return list;
 }
 

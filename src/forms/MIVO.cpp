@@ -1,0 +1,793 @@
+#include "forms/MIVO.h"
+
+#include "common/FormatSettings.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/DataModules.h"
+#include "data/catalogue/uPartPrices.h"
+#include "data/store/uProjectRecords.h"
+#include "data/uZapraV10Config.h"
+#include "forms/Password1.h"
+#include "platform/db/Transaction.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+int LastActivePage = 0;
+
+const QStringList Currencies{"EUR", "USD", "AED", "AUD", "CAD", "CHF", "CNY", "CZK", "DKK", "EEK",
+                             "GBP", "HKD", "HUF", "IDR", "ILS", "INR", "JPY", "KWD", "MXN", "NOK",
+                             "NZD", "PLN", "RUB", "SAR", "SEK", "SGD", "SKK", "THB", "ZAR"};
+
+/// Columns whose exit takes the absolute integer value.
+const QStringList AbsIntegerColumns{"F_FDIFF", "F_LR_FH", "F_LR_KH", "F_WR_FH", "F_WR_KH", "F_RSRL_LR", "F_49TEMP_GRAD"};
+/// Columns in mm whose exit takes the absolute value and shows inches.
+const QStringList AbsMmColumns{"F_BEWEGBER", "F_WR_FH_MM", "F_WR_SB", "F_WR_GS"};
+
+struct Preset
+{
+    const char *column;
+    QVariant values[4]; // VGB, EN 13480-3, ASME, no reserves; invalid = unchanged
+};
+
+const Preset Presets[] = {
+    {"F_FDIFF", {25, 25, 25, QVariant()}},
+    {"F_BEWEGBER", {50, 300, 300, 300}},
+    {"F_LR_FH", {0, 0, 0, 0}},
+    {"F_LR_KH", {15, 15, 10, 0}},
+    {"F_WR_FH_MM", {5, 5, 0, 0}},
+    {"F_WR_FH", {20, 10, 0, 0}},
+    {"F_WR_KH", {10, 10, 20, 0}},
+    {"F_WR_KH_MM", {20, 25, 0, 0}},
+    {"F_WR_SB", {20, 13, 10, 0}},
+    {"F_WR_GS", {25, 25, 0, 0}},
+    {"F_WINKEL", {4, 4, 4, 0}},
+    {"F_RSRL_LR", {0, 0, 0, 0}},
+    {"F_WINKEL_KZ", {1, 1, 0, 0}},
+    {"F_STRLOAD_KZ", {QString(), QString(), QStringLiteral("B"), QString()}},
+    {"F_KALWAR_KZ", {1, 1, 0, QVariant()}},
+    {"F_VGBRL_KZ", {1, 0, 0, 0}},
+    {"F_RLAGER_WST_KZ", {0, 0, 0, 0}},
+};
+
+const char *const NoticeVGB = "Please pay attention to following modifications:\r\n\r\n"
+                              "Input load for var. spring hangers is 'cold' load\r\n"
+                              "Reduced temperature range of pipe clamps";
+const char *const NoticeOthers = "It is recommended to consider the following items:\r\n"
+                                 "Permissible travel range of spring hangers has increased\r\n"
+                                 "Check Input load for variable spring hangers (cold or hot)!";
+
+bool IsFlagValue(const QVariant &v)
+{
+    return v.toInt() != 0;
+}
+
+} // namespace
+
+TFMIVO::TFMIVO(QWidget *owner)
+    : TTravikForm(owner)
+{
+    setObjectName(QStringLiteral("FMIVO"));
+
+    auto *toolBar = new QFrame(this);
+    toolBar->setObjectName(QStringLiteral("PanelToolBar"));
+    auto *bar = new QHBoxLayout(toolBar);
+    Speichern = new QToolButton(toolBar);
+    Speichern->setObjectName(QStringLiteral("Speichern"));
+    Speichern->setText(QStringLiteral("Save"));
+    Speichern->setToolTip(QStringLiteral("Save"));
+    GOODBYE = new QToolButton(toolBar);
+    GOODBYE->setObjectName(QStringLiteral("GOODBYE"));
+    GOODBYE->setText(QStringLiteral("Close"));
+    GOODBYE->setToolTip(QStringLiteral("Return to main menu"));
+    PasswordChk = new QCheckBox(QStringLiteral("Password protection"), toolBar);
+    PasswordChk->setObjectName(QStringLiteral("PasswordChk"));
+    bar->addWidget(Speichern);
+    bar->addWidget(GOODBYE);
+    bar->addStretch();
+    bar->addWidget(PasswordChk);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    // ---- Project data
+    QWidget *project = NewPage(QStringLiteral("Project data"), "TabProjectData");
+    for (const char *column : {"F_KD_KOM_NR_1", "F_KD_KOM_NR_2", "F_KD_KOM_NR_3"}) {
+        QLineEdit *edit = AddEdit(project, QString::fromLatin1(column), QStringLiteral("Offer number"), 6);
+        edit->setValidator(new QIntValidator(0, 999999, edit));
+    }
+    AddEdit(project, QStringLiteral("F_BEST"), QStringLiteral("Customer"));
+    AddEdit(project, QStringLiteral("F_ANL"), QStringLiteral("Plant"));
+    AddEdit(project, QStringLiteral("F_SYS"), QStringLiteral("System"));
+    AddEdit(project, QStringLiteral("F_BEST_KOM_NR"), QStringLiteral("Order commission no."));
+    AddEdit(project, QStringLiteral("F_BEST_NR"), QStringLiteral("Order no."));
+    AddEdit(project, QStringLiteral("F_BEARB"), QStringLiteral("Drawn by"));
+    AddEdit(project, QStringLiteral("F_FREI_UEBER"), QStringLiteral("Title block field description"));
+    AddEdit(project, QStringLiteral("F_FREI_TEXT"), QStringLiteral("Title block information"));
+    AddEdit(project, QStringLiteral("F_SCHRIFT_1"), QStringLiteral("Further information 1"));
+    AddEdit(project, QStringLiteral("F_SCHRIFT_2"), QStringLiteral("Further information 2"));
+    UniqueHangerMark =
+        new QCheckBox(QStringLiteral("Check Hanger marker number on uniqueness when creating  new drawings"), project);
+    UniqueHangerMark->setObjectName(QStringLiteral("UniqueHangerMark"));
+    static_cast<QFormLayout *>(project->layout())->addRow(UniqueHangerMark);
+
+    // ---- Specifications
+    QWidget *specs = NewPage(QStringLiteral("Specifications"), "TabSpecifications");
+    const struct
+    {
+        const char *column;
+        const char *caption;
+        bool inch;
+    } specEdits[] = {
+        {"F_FDIFF", "Permissible load variation of spring hangers [%]", false},
+        {"F_BEWEGBER", "Max. travel of spring hangers [mm]", true},
+        {"F_LR_FH", "Load reserve of spring hangers [%]", false},
+        {"F_LR_KH", "Load reserve of constant hangers [%]", false},
+        {"F_WR_FH_MM", "Travel reserve of spring hangers [mm]", true},
+        {"F_WR_FH", "Travel reserve of spring hangers [%]", false},
+        {"F_WR_KH", "Travel reserve of constant hangers [%]", false},
+        {"F_WR_KH_MM", "Travel reserve of constant hangers [mm]", true},
+        {"F_WR_SB", "Travel reserve of shock absorbers [mm]", true},
+        {"F_WR_GS", "Installation reserve of rigid struts [mm]", true},
+        {"F_WINKEL", "Permissible angle [degrees]", false},
+        {"F_RSRL_LR", "Load reserve of pipe-enclosing parts [%]", false},
+        {"F_49TEMP_GRAD", "Reduced temperature range of pipe clamps [%]", false},
+    };
+    auto *specForm = static_cast<QFormLayout *>(specs->layout());
+    for (const auto &e : specEdits) {
+        const QString column = QString::fromLatin1(e.column);
+        QLineEdit *edit = AddEdit(specs, column, QString::fromUtf8(e.caption));
+        if (e.inch) {
+            auto *inch = new QLabel(specs);
+            inch->setObjectName(column + QStringLiteral("_INCH"));
+            fInchDisplays.insert(column, inch);
+            auto *row = new QHBoxLayout();
+            // The edit moves into a row with its inch display.
+            const QFormLayout::TakeRowResult taken = specForm->takeRow(specForm->rowCount() - 1);
+            if (taken.labelItem != nullptr) {
+                delete taken.labelItem->widget();
+                delete taken.labelItem;
+            }
+            delete taken.fieldItem;
+            row->addWidget(edit);
+            row->addWidget(inch);
+            row->addWidget(new QLabel(QStringLiteral("inch"), specs));
+            specForm->addRow(QString::fromUtf8(e.caption), row);
+        }
+    }
+    ASMEB311 = new QCheckBox(QStringLiteral("Permissible stress for rigid supports according with ASME B31.1"), specs);
+    ASMEB311->setObjectName(QStringLiteral("F_STRLOAD_KZ"));
+    specForm->addRow(ASMEB311);
+    auto *presets = new QHBoxLayout();
+    PresetVGB = new QPushButton(QStringLiteral("VGB *"), specs);
+    PresetASME = new QPushButton(QStringLiteral("ASME / B31.1 *"), specs);
+    PresetEN = new QPushButton(QStringLiteral("EN 13480-3"), specs);
+    PresetNoReserves = new QPushButton(QStringLiteral("No Reserves"), specs);
+    const char *presetNames[] = {"PresetVGB", "PresetEN", "PresetASME", "PresetNoReserves"};
+    QPushButton *presetButtons[] = {PresetVGB, PresetEN, PresetASME, PresetNoReserves};
+    for (int i = 0; i < 4; ++i) {
+        presetButtons[i]->setObjectName(QString::fromLatin1(presetNames[i]));
+        presetButtons[i]->setAutoDefault(false);
+        connect(presetButtons[i], &QPushButton::clicked, this, [this, i] { ApplyPreset(i); });
+        presets->addWidget(presetButtons[i]);
+    }
+    specForm->addRow(presets);
+
+    // ---- Settings
+    QWidget *settings = NewPage(QStringLiteral("Settings"), "TabSettings");
+    const std::pair<const char *, const char *> settingFlags[] = {
+        {"F_KALWAR_KZ", "Input load for var. spring hangers is 'cold' load"},
+        {"F_EINH_KZ", "Unit system is UNC (Input)"},
+        {"F_HYDTEST_KZ", "Check data for hydro test loads"},
+        {"F_BLOCK_VOR", "Preselect blocking position of constant hangers"},
+        {"F_NAHT_KZ", "Use standard weld data"},
+        {"F_WINKEL_KZ", "Check angle of deflection"},
+        {"F_KN_KG", "Units of input loads are kg"},
+        {"F_KATA_KZ", "UNC catalog"},
+        {"F_RLAGER_WST_KZ", "No consideration of low temperatures base clamps"},
+        {"F_VGBRL_KZ", "Reduced temperature range of pipe clamps"},
+        {"F_P91_KZ", "P91 material"},
+    };
+    for (const auto &[column, caption] : settingFlags)
+        AddFlag(settings, QString::fromLatin1(column), QString::fromUtf8(caption));
+    for (const char *column : {"F_KRZ_BEZ_H", "F_KRZ_BEZ_L", "F_KRZ_BEZ_V"})
+        AddEdit(settings, QString::fromLatin1(column), QStringLiteral("Coordinate designation"), 2);
+    RodLength = new QComboBox(settings);
+    RodLength->setObjectName(QStringLiteral("F_ZUGST_ST"));
+    static_cast<QFormLayout *>(settings->layout())->addRow(QStringLiteral("Max. length of threaded rods"), RodLength);
+    connect(qobject_cast<QCheckBox *>(fControls.value(QStringLiteral("F_EINH_KZ"))), &QCheckBox::toggled, this,
+            [this](bool on) { fControls.value(QStringLiteral("F_KN_KG"))->setEnabled(!on); });
+
+    // ---- Configurations
+    QWidget *configurations = NewPage(QStringLiteral("Configurations"), "TabConfigurations");
+    const std::pair<const char *, const char *> configurationFlags[] = {
+        {"F_RSRL_OHNE", "Without pipe-enclosing parts"},
+        {"F_OB_ANSCH", "Supports without building connection"},
+        {"F_TYP_42_KZ", "Include clamp type 42 in the selection"},
+        {"F_EINBAU_KZ", "Supports hanging vertically when installed"},
+        {"F_SB_OHNE_V", "Shock absorbers without extensions"},
+        {"F_RSRL_AN", "Allow a smaller connection dimension of clamps"},
+        {"F_WEG_KZ", "Extra long springs (not recommended for general use)"},
+        {"F_PTFE_KZ", "PTFE - Gleitplatten für Rohrunterstützung"},
+        {"F_AUFLAGER_KZ", "Base-mounted hangers incl. support or base plate"},
+        {"F_ROHRLAGER_KZ", "Rohrlager zum Anschweißen (Typ 57), statt Rohrlager (Typ 49)"},
+        {"F_DYN70PROZENT_KZ", "Dynamic loads at 70 %"},
+    };
+    for (const auto &[column, caption] : configurationFlags)
+        AddFlag(configurations, QString::fromLatin1(column), QString::fromUtf8(caption));
+    auto *ptfe = qobject_cast<QCheckBox *>(fControls.value(QStringLiteral("F_PTFE_KZ")));
+    auto *weldOn = qobject_cast<QCheckBox *>(fControls.value(QStringLiteral("F_ROHRLAGER_KZ")));
+    connect(ptfe, &QCheckBox::toggled, weldOn, [weldOn](bool on) { weldOn->setEnabled(!on); });
+    connect(weldOn, &QCheckBox::toggled, ptfe, [ptfe](bool on) { ptfe->setEnabled(!on); });
+    connect(qobject_cast<QCheckBox *>(fControls.value(QStringLiteral("F_WEG_KZ"))), &QCheckBox::clicked, this,
+            [](bool on) {
+                if (on)
+                    MsgInfoOk(QStringLiteral("Extra long spring hangers will be not recommended in general specifications\r"
+                                             "The use of extra long spring hangers will cause higher deviations due to "
+                                             "higher friction."));
+            });
+
+    // ---- Additional services
+    QWidget *services = NewPage(QStringLiteral("Additional services"), "TabAdditionalServices");
+    const std::pair<const char *, const char *> serviceFlags[] = {
+        {"F_VORKOS_KZ", "Pre-assembly of supports in the factory"},
+        {"F_BLOCKKOS_KZ", "Spring hangers blocked in the factory"},
+        {"F_ANSTR_KZ", "Additional painting of pipe-enclosing parts"},
+        {"F_HD_KZ", "Hot-dip galvanised"},
+        {"F_KERNTECH", "Nuclear design"},
+    };
+    for (const auto &[column, caption] : serviceFlags)
+        AddFlag(services, QString::fromLatin1(column), QString::fromUtf8(caption));
+    PreisPanel = new QFrame(services);
+    PreisPanel->setObjectName(QStringLiteral("PreisPanel"));
+    PreisPanel->setFrameShape(QFrame::StyledPanel);
+    auto *prices = new QFormLayout(PreisPanel);
+    auto *pricing = new QCheckBox(QStringLiteral("Pricing"), PreisPanel);
+    pricing->setObjectName(QStringLiteral("F_PREISE"));
+    fControls.insert(QStringLiteral("F_PREISE"), pricing);
+    prices->addRow(pricing);
+    Currency = new QComboBox(PreisPanel);
+    Currency->setObjectName(QStringLiteral("Currency"));
+    Currency->addItems(Currencies);
+    prices->addRow(QStringLiteral("Currency"), Currency);
+    ConversionPanel = new QFrame(PreisPanel);
+    ConversionPanel->setObjectName(QStringLiteral("ConversionPanel"));
+    auto *conversion = new QHBoxLayout(ConversionPanel);
+    ConversionLabel = new QLabel(QStringLiteral("1 EUR ="), ConversionPanel);
+    F_TGKURS = new QLineEdit(ConversionPanel);
+    F_TGKURS->setObjectName(QStringLiteral("F_TGKURS"));
+    fControls.insert(QStringLiteral("F_TGKURS"), F_TGKURS);
+    conversion->addWidget(ConversionLabel);
+    conversion->addWidget(F_TGKURS);
+    prices->addRow(ConversionPanel);
+    RGpriceList = new QButtonGroup(PreisPanel);
+    RGpriceList->setObjectName(QStringLiteral("RGpriceList"));
+    auto *priceLists = new QHBoxLayout();
+    for (int i = 0; i < 2; ++i) {
+        auto *choice = new QRadioButton(i == 0 ? QStringLiteral("Price list EUR") : QStringLiteral("Price list US$"), PreisPanel);
+        RGpriceList->addButton(choice, i);
+        priceLists->addWidget(choice);
+    }
+    prices->addRow(priceLists);
+    PNote_KZ = new QCheckBox(QStringLiteral("print note"), PreisPanel);
+    PNote_KZ->setObjectName(QStringLiteral("PNote_KZ"));
+    prices->addRow(PNote_KZ);
+    PreisButton = new QPushButton(QStringLiteral("Recalculate current project according to price list 04/16"), PreisPanel);
+    PreisButton->setObjectName(QStringLiteral("PreisButton"));
+    prices->addRow(PreisButton);
+    static_cast<QFormLayout *>(services->layout())->addRow(PreisPanel);
+    connect(pricing, &QCheckBox::toggled, Currency, &QWidget::setEnabled);
+    connect(Currency, &QComboBox::activated, this, [this](int index) { CurrencyChosen(Currencies.at(index), true); });
+    connect(PNote_KZ, &QCheckBox::toggled, this, [](bool on) { PrintNoteFlag = on; });
+    connect(PreisButton, &QPushButton::clicked, this, [] { RecalcProjectPrices(); });
+    connect(RGpriceList, &QButtonGroup::idClicked, this, [this](int id) {
+        const int previous = ProjectCurrency;
+        if (MsgWarningYesNo(QStringLiteral("All prices in the current project must to be recalculated.\r\r"
+                                           "Continue ?")) != mrYes) {
+            if (QAbstractButton *back = RGpriceList->button(previous - 1))
+                back->setChecked(true);
+            return;
+        }
+        ProjectCurrency = id + 1;
+        SetProjectCurrency(ProjectCurrency);
+        RecalcProjectPrices();
+        CurrencyChosen(fCurrency.trimmed(), false);
+    });
+
+    // ---- Print
+    QWidget *print = NewPage(QStringLiteral("Print"), "TabPrint");
+    auto *printForm = static_cast<QFormLayout *>(print->layout());
+    const auto radioGroup = [&](const char *name, const QStringList &items, const QString &caption) {
+        auto *group = new QButtonGroup(print);
+        group->setObjectName(QString::fromLatin1(name));
+        auto *row = new QHBoxLayout();
+        for (int i = 0; i < items.size(); ++i) {
+            auto *choice = new QRadioButton(items.at(i), print);
+            group->addButton(choice, i);
+            row->addWidget(choice);
+        }
+        printForm->addRow(caption, row);
+        connect(group, &QButtonGroup::idClicked, this, [this] { fPrintOptionsChanged = true; });
+        return group;
+    };
+    WeightUnits = radioGroup("WeightUnits", {QStringLiteral("kg"), QStringLiteral("lbs")}, QStringLiteral("Weight units"));
+    TitleBlockUnits = radioGroup("TitleBlockUnits",
+                                 {QStringLiteral("kN / mm / C"), QStringLiteral("kg / mm / C"), QStringLiteral("lbs / inch / F")},
+                                 QStringLiteral("Title block units"));
+    DimensionUnits = radioGroup("DimensionUnits", {QStringLiteral("mm"), QStringLiteral("inch")}, QStringLiteral("Dimensions"));
+    auto *systems = new QHBoxLayout();
+    SISystem = new QPushButton(QStringLiteral("SI system"), print);
+    SISystem->setObjectName(QStringLiteral("SISystem"));
+    ImperialSystem = new QPushButton(QStringLiteral("Imperial system"), print);
+    ImperialSystem->setObjectName(QStringLiteral("ImperialSystem"));
+    systems->addWidget(SISystem);
+    systems->addWidget(ImperialSystem);
+    printForm->addRow(systems);
+    connect(SISystem, &QPushButton::clicked, this, [this] {
+        WeightUnits->button(0)->setChecked(true);
+        TitleBlockUnits->button(0)->setChecked(true);
+        DimensionUnits->button(0)->setChecked(true);
+        fPrintOptionsChanged = true;
+    });
+    connect(ImperialSystem, &QPushButton::clicked, this, [this] {
+        WeightUnits->button(1)->setChecked(true);
+        TitleBlockUnits->button(2)->setChecked(true);
+        DimensionUnits->button(1)->setChecked(true);
+        fPrintOptionsChanged = true;
+    });
+    const std::pair<const char *, const char *> printFlags[] = {
+        {"F_NORDP_KZ", "North arrow"},       {"F_KOOR_KZ", "Coordinate cross"},
+        {"F_VORSP_KZ", "Preset symbols"},    {"F_PLAN_KZ", "Site plan"},
+        {"F_RAHMEN_KZ", "Frame"},            {"F_SEITEN_KZ", "Page numbers"},
+        {"F_POSNR_MUTTERN_KZ", "Position numbers of nuts"},
+    };
+    for (const auto &[column, caption] : printFlags)
+        AddFlag(print, QString::fromLatin1(column), QString::fromUtf8(caption));
+    const auto spin = [&](const char *name, int min, int max, const QString &caption) {
+        auto *box = new QSpinBox(print);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(min, max);
+        printForm->addRow(caption, box);
+        return box;
+    };
+    WidthMain = spin("WidthMain", 1, 9, QStringLiteral("Line width of outlines"));
+    WidthHelp = spin("WidthHelp", 1, 9, QStringLiteral("Line width of ledger lines"));
+    TrvlDecimal = spin("TRVL_DECIMAL", 0, 2, QStringLiteral("Post decimal positions"));
+
+    // ---- System settings
+    QWidget *system = NewPage(QStringLiteral("System settings"), "TabSystemSettings");
+    auto *systemForm = static_cast<QFormLayout *>(system->layout());
+    DateSeparator = new QComboBox(system);
+    DateSeparator->setObjectName(QStringLiteral("DateSeparator"));
+    DateSeparator->addItems({QStringLiteral("."), QStringLiteral(","), QStringLiteral("-"), QStringLiteral("/"),
+                             QStringLiteral("none")});
+    DateFormat = new QComboBox(system);
+    DateFormat->setObjectName(QStringLiteral("DateFormat"));
+    DateSample = new QLabel(system);
+    DateSample->setObjectName(QStringLiteral("DateSample"));
+    systemForm->addRow(QStringLiteral("Date separator"), DateSeparator);
+    systemForm->addRow(QStringLiteral("Date format"), DateFormat);
+    systemForm->addRow(QString(), DateSample);
+    connect(DateSeparator, &QComboBox::activated, this, [this](int index) {
+        const QChar separator = index < 4 ? DateSeparator->itemText(index).at(0) : QChar();
+        FormatSettings().DateSeparator = separator;
+        DateFormat->clear();
+        DateFormat->addItems(ShortDateFormatsOf(separator));
+        DateFormat->setCurrentIndex(0);
+        FormatSettings().ShortDateFormat = DateFormat->currentText();
+        DateFormatPattern = DateFormat->currentText();
+        DateSample->setText(FormatShortDate(QDate::currentDate()));
+    });
+    connect(DateFormat, &QComboBox::activated, this, [this](int) {
+        FormatSettings().ShortDateFormat = DateFormat->currentText();
+        DateFormatPattern = DateFormat->currentText();
+        DateSample->setText(FormatShortDate(QDate::currentDate()));
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolBar);
+    layout->addWidget(PageControl1, 1);
+
+    connect(Speichern, &QToolButton::clicked, this, [this] { Save(); });
+    connect(GOODBYE, &QToolButton::clicked, this, &QWidget::close);
+    connect(PasswordChk, &QCheckBox::clicked, this, &TFMIVO::PasswordChkClicked);
+    for (auto it = fControls.cbegin(); it != fControls.cend(); ++it)
+        if (auto *edit = qobject_cast<QLineEdit *>(it.value())) {
+            const QString column = it.key();
+            connect(edit, &QLineEdit::editingFinished, this, [this, column] { FieldExit(column); });
+        }
+
+    ReadRow();
+    resize(760, 560);
+}
+
+QWidget *TFMIVO::NewPage(const QString &caption, const char *name)
+{
+    auto *page = new QWidget();
+    page->setObjectName(QString::fromLatin1(name));
+    auto *form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+QLineEdit *TFMIVO::AddEdit(QWidget *page, const QString &column, const QString &caption, int maxLength)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(column);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    static_cast<QFormLayout *>(page->layout())->addRow(caption, edit);
+    fControls.insert(column, edit);
+    return edit;
+}
+
+QCheckBox *TFMIVO::AddFlag(QWidget *page, const QString &column, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, page);
+    box->setObjectName(column);
+    static_cast<QFormLayout *>(page->layout())->addRow(box);
+    fControls.insert(column, box);
+    return box;
+}
+
+// ---- the row copy
+
+void TFMIVO::ReadRow()
+{
+    fRow.clear();
+    if (DM_ZAPRA_GLOBDAT == nullptr)
+        return;
+    zapra::db::Dataset &firdat = DM_ZAPRA_GLOBDAT->FIRDAT;
+    firdat.first();
+    for (const QString &name : firdat.fieldNames())
+        fRow.insert(name, firdat.value(name));
+    fStoredRow = fRow;
+}
+
+QVariant TFMIVO::Value(const QString &column) const
+{
+    if (QWidget *control = fControls.value(column)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            return edit->text();
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            return box->isChecked() ? 1 : 0;
+    }
+    return fRow.value(column);
+}
+
+void TFMIVO::SetValue(const QString &column, const QVariant &value)
+{
+    fRow.insert(column, value);
+    if (QWidget *control = fControls.value(column)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setText(value.isNull() ? QString() : value.toString().trimmed());
+        else if (auto *box = qobject_cast<QCheckBox *>(control))
+            box->setChecked(IsFlagValue(value));
+    }
+    if (column == QLatin1String("F_STRLOAD_KZ"))
+        ASMEB311->setChecked(value.toString().trimmed() == QLatin1String("B"));
+    UpdateInchDisplay(column);
+}
+
+void TFMIVO::ShowRow()
+{
+    const QVariantMap row = fRow;
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        SetValue(it.key(), it.value());
+}
+
+void TFMIVO::UpdateInchDisplay(const QString &column)
+{
+    if (QLabel *inch = fInchDisplays.value(column))
+        inch->setText(QString::number(Value(column).toString().toDouble() / 25.4, 'f', 3));
+}
+
+// ---- showing
+
+void TFMIVO::showEvent(QShowEvent *event)
+{
+    TTravikForm::showEvent(event);
+    if (!fShown) {
+        fShown = true;
+        FormShow();
+    }
+}
+
+void TFMIVO::FormShow()
+{
+    ShowRow();
+    ISettings &settings = ZapraConfig().Settings();
+    fPasswordState = !settings.GetOPWD().isEmpty();
+    PasswordChk->setChecked(fPasswordState);
+    WidthMain->setValue(std::clamp(settings.GetWidthMain(), 1, 9));
+    WidthHelp->setValue(std::clamp(settings.GetWidthHelp(), 1, 9));
+    TrvlDecimal->setValue(std::clamp(settings.GetTRVL_DECIMAL(), 0, 2));
+    PageControl1->setCurrentIndex(std::clamp(LastActivePage, 0, PageControl1->count() - 1));
+    UniqueHangerMark->setChecked(ZapraConfig().CurrentProject().GetUniqueHangerMarkRequired());
+
+    if (ProjectCurrency < 1 || ProjectCurrency > 2)
+        ProjectCurrency = GetProjectCurrency();
+    if (QAbstractButton *list = RGpriceList->button(ProjectCurrency - 1))
+        list->setChecked(true);
+    fCurrency = fRow.value(QStringLiteral("F_PRS_EINHEIT")).toString().leftJustified(4, u' ', true);
+    const int currency = Currencies.indexOf(fCurrency.trimmed());
+    Currency->setCurrentIndex(currency < 0 ? 0 : currency);
+    Currency->setEnabled(IsFlagValue(fRow.value(QStringLiteral("F_PREISE"))));
+    UpdatePricing();
+    PNote_KZ->setChecked(PrintNoteFlag);
+    PreisPanel->setVisible(IsGlobal);
+
+    const bool unc = IsFlagValue(fRow.value(QStringLiteral("F_KATA_KZ")));
+    RodLength->clear();
+    RodLength->addItems(unc ? QStringList{"8 feet", "10 feet", "12 feet"} : QStringList{"2000 mm", "2500 mm", "3000 mm"});
+    const int rod = fRow.value(QStringLiteral("F_ZUGST_ST")).toInt();
+    RodLength->setCurrentIndex(rod == 2000 ? 0 : rod == 2500 ? 1 : 2);
+    fControls.value(QStringLiteral("F_KN_KG"))->setEnabled(!IsFlagValue(fRow.value(QStringLiteral("F_EINH_KZ"))));
+
+    const QString titleUnits = fRow.value(QStringLiteral("F_DRCK_EH_KZ")).toString().trimmed();
+    TitleBlockUnits->button(titleUnits == QLatin1String("B") ? 1 : titleUnits == QLatin1String("C") ? 2 : 0)->setChecked(true);
+    WeightUnits->button(IsFlagValue(fRow.value(QStringLiteral("F_DRCK_GEW_KZ"))) ? 0 : 1)->setChecked(true);
+    DimensionUnits->button(IsFlagValue(fRow.value(QStringLiteral("F_DRCK_DIM_KZ"))) ? 0 : 1)->setChecked(true);
+
+    ASMEB311->setEnabled(!CnStandard);
+    fControls.value(QStringLiteral("F_KERNTECH"))->setEnabled(!CnStandard);
+    if (CnStandard)
+        fControls.value(QStringLiteral("F_KATA_KZ"))->setEnabled(false);
+
+    fPrintOptionsChanged = false;
+    const QChar separator = FormatSettings().DateSeparator;
+    const int separatorIndex = QStringLiteral(".,-/").indexOf(separator);
+    DateSeparator->setCurrentIndex(separator.isNull() || separatorIndex < 0 ? 4 : separatorIndex);
+    DateFormat->clear();
+    DateFormat->addItems(ShortDateFormatsOf(separator.isNull() || separatorIndex < 0 ? QChar() : separator));
+    DateFormat->setCurrentText(FormatSettings().ShortDateFormat);
+    DateSample->setText(FormatShortDate(QDate::currentDate()));
+}
+
+// ---- checks, presets, prices
+
+void TFMIVO::FieldExit(const QString &column)
+{
+    const QString text = Value(column).toString().trimmed();
+    if (AbsIntegerColumns.contains(column)) {
+        SetValue(column, std::abs(text.toInt()));
+    } else if (AbsMmColumns.contains(column)) {
+        SetValue(column, std::fabs(text.toDouble()));
+    } else if (column == QLatin1String("F_WR_KH_MM")) {
+        SetValue(column, std::max(text.toDouble(), 5.0));
+    } else if (column == QLatin1String("F_WINKEL")) {
+        SetValue(column, std::min(std::fabs(text.toDouble()), 4.0));
+    } else if (column == QLatin1String("F_KRZ_BEZ_H") || column == QLatin1String("F_KRZ_BEZ_L")
+               || column == QLatin1String("F_KRZ_BEZ_V")) {
+        SetValue(column, text);
+        const QStringList axes{"F_KRZ_BEZ_H", "F_KRZ_BEZ_L", "F_KRZ_BEZ_V"};
+        for (const QString &other : axes)
+            if (other != column && !text.isEmpty() && Value(other).toString().trimmed() == text) {
+                FormMsgWarningOk(this, QStringLiteral("Bezeichnung doppelt vorhanden"));
+                break;
+            }
+    } else {
+        SetValue(column, Value(column));
+    }
+}
+
+void TFMIVO::ApplyPreset(int preset)
+{
+    if (preset < 0 || preset > 3)
+        return;
+    for (const Preset &p : Presets) {
+        const QVariant &value = p.values[preset];
+        if (!value.isValid())
+            continue;
+        SetValue(QString::fromLatin1(p.column), value);
+    }
+    for (const QString &column : AbsIntegerColumns + AbsMmColumns + QStringList{"F_WR_KH_MM", "F_WINKEL"})
+        FieldExit(column);
+    FormMsgInfoOk(this, QString::fromUtf8(preset == 0 ? NoticeVGB : NoticeOthers));
+}
+
+void TFMIVO::UpdatePricing()
+{
+    const QString code = fCurrency.trimmed();
+    const bool own = (code == QLatin1String("EUR") && ProjectCurrency == 1)
+                     || (code == QLatin1String("USD") && ProjectCurrency == 2);
+    ConversionPanel->setVisible(!own);
+    ConversionLabel->setText(ProjectCurrency == 1 ? QStringLiteral("1 EUR =") : QStringLiteral("1 USD ="));
+}
+
+void TFMIVO::CurrencyChosen(const QString &code, bool byClick)
+{
+    fCurrency = code.leftJustified(4, u' ', true);
+    Currency->setCurrentIndex(std::max<int>(Currencies.indexOf(code), 0));
+    UpdatePricing();
+    if (ConversionPanel->isHidden()) {
+        SetValue(QStringLiteral("F_TGKURS"), 1);
+        return;
+    }
+    SetValue(QStringLiteral("F_TGKURS"), 0);
+    if (byClick)
+        F_TGKURS->setFocus();
+}
+
+bool TFMIVO::ValidatePricing(bool report)
+{
+    if (PreisPanel->isHidden() || !PreisPanel->isEnabled())
+        return true;
+    if (Value(QStringLiteral("F_TGKURS")).toString().toDouble() > 0)
+        return true;
+    if (F_TGKURS->isEnabled() && !ConversionPanel->isHidden()) {
+        if (report) {
+            PageControl1->setCurrentIndex(4);
+            const QString style = F_TGKURS->styleSheet();
+            F_TGKURS->setStyleSheet(QStringLiteral("background: red;"));
+            F_TGKURS->setFocus();
+            FormMsgWarningOk(this, QStringLiteral("Price Conversion factor can't be 0 !"));
+            F_TGKURS->setStyleSheet(style);
+        }
+        return false;
+    }
+    SetValue(QStringLiteral("F_TGKURS"), 1);
+    return true;
+}
+
+// ---- the password lock
+
+bool TFMIVO::AskPassword()
+{
+    TFPassword2 dialog(this);
+    CenterDialogOver(&dialog, this);
+    const QString before = OptionsPassword;
+    if (dialog.exec() != QDialog::Accepted) {
+        OptionsPassword = before;
+        return false;
+    }
+    return VerifyOptionsPassword(OptionsPassword, ZapraConfig().Settings().GetOPWD());
+}
+
+void TFMIVO::PasswordChkClicked(bool checked)
+{
+    ISettings &settings = ZapraConfig().Settings();
+    if (checked && !fPasswordState) {
+        TFPassword1 dialog(this);
+        CenterDialogOver(&dialog, this);
+        OptionsPassword.clear();
+        dialog.exec();
+        if (OptionsPassword.isEmpty()) {
+            PasswordChk->setChecked(false);
+            return;
+        }
+        settings.SetOPWD(HashOptionsPassword(OptionsPassword));
+        settings.Save();
+        fPasswordState = true;
+        return;
+    }
+    if (!checked && fPasswordState) {
+        if (!AskPassword()) {
+            FormMsgErrorOk(this, QStringLiteral("Password not correct !"));
+            PasswordChk->setChecked(true);
+            return;
+        }
+        fPasswordState = false;
+        OptionsPassword.clear();
+        settings.SetOPWD(QString());
+        settings.Save();
+    }
+}
+
+// ---- saving and closing
+
+bool TFMIVO::Modified() const
+{
+    if (fPrintOptionsChanged)
+        return true;
+    for (auto it = fControls.cbegin(); it != fControls.cend(); ++it) {
+        const QVariant stored = fStoredRow.value(it.key());
+        const QVariant shown = Value(it.key());
+        if (qobject_cast<QCheckBox *>(it.value()) ? IsFlagValue(stored) != IsFlagValue(shown)
+                                                   : stored.toString().trimmed() != shown.toString().trimmed())
+            return true;
+    }
+    return false;
+}
+
+bool TFMIVO::Save()
+{
+    if (!ValidatePricing(true))
+        return false;
+    if (PasswordChk->isChecked() && !AskPassword()) {
+        FormMsgErrorOk(this, QStringLiteral("Password not correct !"));
+        return false;
+    }
+    ZapraConfig().CurrentProject().SetUniqueHangerMarkRequired(UniqueHangerMark->isChecked());
+
+    zapra::db::Dataset &firdat = DM_ZAPRA_GLOBDAT->FIRDAT;
+    try {
+        zapra::db::TransactionGuard global(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB);
+        firdat.first();
+        firdat.edit();
+        for (auto it = fControls.cbegin(); it != fControls.cend(); ++it) {
+            const QVariant value = Value(it.key());
+            if (qobject_cast<QCheckBox *>(it.value()))
+                firdat.field(it.key()).setValue(IsFlagValue(value) ? 1 : 0);
+            else if (!value.toString().trimmed().isEmpty() || firdat.field(it.key()).value().typeId() == QMetaType::QString)
+                firdat.field(it.key()).setValue(value.toString().trimmed());
+        }
+        firdat.field(QStringLiteral("F_PRS_EINHEIT")).setValue(fCurrency);
+        firdat.field(QStringLiteral("F_DRCK_GEW_KZ")).setValue(WeightUnits->checkedId() == 0 ? 1 : 0);
+        firdat.field(QStringLiteral("F_DRCK_DIM_KZ")).setValue(DimensionUnits->checkedId() == 0 ? 1 : 0);
+        const int rod[] = {2000, 2500, 3000};
+        firdat.field(QStringLiteral("F_ZUGST_ST")).setValue(rod[std::clamp(RodLength->currentIndex(), 0, 2)]);
+        const char *titleUnits[] = {"A", "B", "C"};
+        firdat.field(QStringLiteral("F_DRCK_EH_KZ"))
+            .setValue(QString::fromLatin1(titleUnits[std::clamp(TitleBlockUnits->checkedId(), 0, 2)]));
+        firdat.field(QStringLiteral("F_STRLOAD_KZ")).setValue(ASMEB311->isChecked() ? QStringLiteral("B") : QString());
+        if (!PrintLanguage.isEmpty())
+            firdat.field(QStringLiteral("F_PRINT_LANG")).setValue(PrintLanguage);
+        firdat.post();
+        QString error;
+        if (!CopyUserDefaultsToProject(&error))
+            throw std::runtime_error(error.toStdString());
+        global.commit();
+    } catch (const std::exception &e) {
+        if (firdat.state() != zapra::db::Dataset::State::Browse)
+            firdat.cancel();
+        firdat.refresh();
+        FormMsgErrorOk(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    ISettings &settings = ZapraConfig().Settings();
+    settings.SetTRVL_DECIMAL(TrvlDecimal->value());
+    settings.SetWidthMain(WidthMain->value());
+    settings.SetWidthHelp(WidthHelp->value());
+    settings.Save();
+    ReadRow();
+    fPrintOptionsChanged = false;
+    FormMsgInfoOk(this, QStringLiteral("Settings successfully stored"));
+    return true;
+}
+
+void TFMIVO::closeEvent(QCloseEvent *event)
+{
+    if (!ValidatePricing(true)) {
+        event->ignore();
+        return;
+    }
+    LastActivePage = PageControl1->currentIndex();
+    if (Modified() && FormMsgWarningYesNo(this, QStringLiteral("Update modifications?")) == mrYes)
+        Save();
+    TTravikForm::closeEvent(event);
+}
+
+void TFMIVO::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TTravikForm::keyPressEvent(event);
+}
