@@ -1,6 +1,8 @@
 #include "forms/MIVO.h"
 
+#include "common/FileVersionInfo.h"
 #include "common/FormatSettings.h"
+#include "common/OptionsIni.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -15,6 +17,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -105,7 +111,17 @@ TFMIVO::TFMIVO(QWidget *owner)
     GOODBYE->setToolTip(QStringLiteral("Return to main menu"));
     PasswordChk = new QCheckBox(QStringLiteral("Password protection"), toolBar);
     PasswordChk->setObjectName(QStringLiteral("PasswordChk"));
+    SpeedButton1 = new QToolButton(toolBar);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Write file"));
+    SpeedButton1->setToolTip(QStringLiteral("Save option settings to text file"));
+    SpeedButton3 = new QToolButton(toolBar);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setText(QStringLiteral("Read file"));
+    SpeedButton3->setToolTip(QStringLiteral("Load option settings from text file"));
     bar->addWidget(Speichern);
+    bar->addWidget(SpeedButton1);
+    bar->addWidget(SpeedButton3);
     bar->addWidget(GOODBYE);
     bar->addStretch();
     bar->addWidget(PasswordChk);
@@ -414,6 +430,17 @@ TFMIVO::TFMIVO(QWidget *owner)
 
     connect(Speichern, &QToolButton::clicked, this, [this] { Save(); });
     connect(GOODBYE, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.ini;;*.*"));
+        QString error;
+        if (!file.isEmpty() && !WriteOptionsFile(file, &error))
+            FormMsgErrorOk(this, error);
+    });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.ini;;*.*"));
+        if (!file.isEmpty())
+            ReadOptionsFile(file);
+    });
     connect(PasswordChk, &QCheckBox::clicked, this, &TFMIVO::PasswordChkClicked);
     for (auto it = fControls.cbegin(); it != fControls.cend(); ++it)
         if (auto *edit = qobject_cast<QLineEdit *>(it.value())) {
@@ -790,4 +817,222 @@ void TFMIVO::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTravikForm::keyPressEvent(event);
+}
+
+// ---- the options text file
+
+namespace {
+
+const QString MenuLanguageValue = QStringLiteral("<<< Implementation missing, (removed ML components) >>>");
+const QString SecSpecs = QStringLiteral("---Spezifikationen---");
+const QString SecSettings = QStringLiteral("---Einstellungen---");
+const QString SecConfigurations = QStringLiteral("---Konfigurationen---");
+const QString SecServices = QStringLiteral("---Zusatzleistungen---");
+const QString SecPrint = QStringLiteral("---Drucken---");
+
+struct FileFlag
+{
+    const char *key;
+    const char *column;
+    bool read;
+};
+
+const FileFlag SettingsFlags[] = {
+    {"Input load for var. spring hangers is 'cold' load", "F_KALWAR_KZ", true},
+    {"Kernteschnische Ausführung", "F_KERNTECH", true},
+    {"Einheitensystem ist UNC", "F_EINH_KZ", true},
+    {"Lasteingaben in kg", "F_KN_KG", true},
+    {"UNC - Katalog", "F_KATA_KZ", true},
+    {"Angaben für Hydrolasten überprüfen", "F_HYDTEST_KZ", true},
+    {"Blockierposition bei Konstanthängern vorwählen", "F_BLOCK_VOR", true},
+    {"Standard Schweißnahtangaben übernehmen", "F_NAHT_KZ", true},
+    {"Auslenkwinkel prüfen", "F_WINKEL_KZ", true},
+};
+const FileFlag SettingsFlagsAfterRods[] = {
+    {"No consideration of low temperatures base clamps", "F_RLAGER_WST_KZ", false},
+    {"Reduced temperature range of pipe clamps", "F_VGBRL_KZ", false},
+};
+const FileFlag ConfigurationFlags[] = {
+    {"Ohne rohrumschließende Bauteile", "F_RSRL_OHNE", true},
+    {"Halterungen ohne Gebäudeanschluß", "F_OB_ANSCH", true},
+    {"Ein kleineres Anschlußmaß für Schellen zulassen", "F_RSRL_AN", true},
+    {"Schellentyp 42 bei der Auswahl mit einbeziehen", "F_TYP_42_KZ", true},
+    {"Halterungen im Einbauzustand senkrecht hängend", "F_EINBAU_KZ", true},
+    {"Stoßbremsen ohne Verlägerungen auswählen", "F_SB_OHNE_V", true},
+    {"Federhänger mit extra langen Wegbereichen", "F_WEG_KZ", true},
+    {"PTFE - Gleitplatten für Rohrunterstützung", "F_PTFE_KZ", true},
+    {"Aufgesetzte Konstant-bzw. Federhänger inkl. Auflager bzw. Grundplatte", "F_AUFLAGER_KZ", true},
+    {"Rohrlager zum Anschweißen (Typ 57), statt Rohrlager (Typ 49)", "F_ROHRLAGER_KZ", true},
+};
+const FileFlag ServiceFlags[] = {
+    {"Halterungen werkseitig vormontieren", "F_VORKOS_KZ", true},
+    {"Federhänger werkseitig blockieren", "F_BLOCKKOS_KZ", true},
+    {"Zusatzanstrich für rohrumschließende Bauteile", "F_ANSTR_KZ", true},
+    {"Hot-dip galvanised", "F_HD_KZ", true},
+};
+const FileFlag PrintFlags[] = {
+    {"Lageplan", "F_PLAN_KZ", true},
+    {"Vorspannungssymbole", "F_VORSP_KZ", true},
+    {"Koordinatenkreuz", "F_KOOR_KZ", true},
+    {"Nordpfeil", "F_NORDP_KZ", true},
+};
+
+const QString KeyFDiff = QStringLiteral("Zulässige Kraftdifferenz bei Federhängern");
+const QString KeyTravel = QStringLiteral("Max. zulässiger Weg für Federhänger");
+const QString KeyLrFh = QStringLiteral("Lastreserve bei Federhängern");
+const QString KeyLrKh = QStringLiteral("Lastreserve bei Konstanthängern");
+const QString KeyWrFh = QStringLiteral("Wegreserve  bei Federhängern");
+const QString KeyWrKh = QStringLiteral("Wegreserve  bei Konstanthängern");
+const QString KeyWrSb = QStringLiteral("Wegreserve bei Stoßbremsen");
+const QString KeyWrGs = QStringLiteral("Einbaureserve bei Gelenkstreben");
+const QString KeyAngle = QStringLiteral("Zulässiger Winkel");
+const QString KeyRsrlLr = QStringLiteral("Lastreserve bei rohrumschließenden Teilen");
+const QString KeyAsme = QStringLiteral("Zul. Belastung für starre Halterungen nach ASME B31.1");
+const QString KeyRods = QStringLiteral("Maximal Länge von Gewindestangen/ Zugstangen");
+const QString KeyWeightKg = QStringLiteral("Gewichte in Stückliste kg");
+const QString KeyWeightLbs = QStringLiteral("Gewichte in Stückliste lbs");
+const QString KeyTitleUnits = QStringLiteral("Einheiten im Schriftkopf ");
+const QString TitleUnitTexts[] = {QStringLiteral("kN / mm / °C"), QStringLiteral("kg / mm / °C"),
+                                  QStringLiteral("lbs / inch / °F")};
+
+QString Number(const QString &key, const char *unit, const QVariant &value)
+{
+    return key + QString::fromUtf8(unit) + value.toString().trimmed();
+}
+
+} // namespace
+
+QStringList TFMIVO::OptionsFileLines()
+{
+    const auto flagLine = [this](const FileFlag &f) {
+        return QString::fromUtf8(f.key) + (IsFlagValue(Value(QString::fromLatin1(f.column))) ? QStringLiteral(" = 1")
+                                                                                              : QStringLiteral(" = 0"));
+    };
+    const auto inch = [this](const char *column) {
+        QLabel *display = fInchDisplays.value(QString::fromLatin1(column));
+        return display != nullptr ? display->text() : QString();
+    };
+    QStringList lines;
+    lines << QStringLiteral("[Menu]") << QStringLiteral("Language = ") + MenuLanguageValue
+          << QStringLiteral("1 : TRUE           0 : FALSE");
+    lines << QStringLiteral("[") + SecSpecs + QStringLiteral("]");
+    lines << Number(KeyFDiff, " (%) = ", Value(QStringLiteral("F_FDIFF")));
+    lines << Number(KeyTravel, " (mm) = ", Value(QStringLiteral("F_BEWEGBER"))) << Number(KeyTravel, " (inch) = ", inch("F_BEWEGBER"));
+    lines << Number(KeyLrFh, " (%) = ", Value(QStringLiteral("F_LR_FH")));
+    lines << Number(KeyLrKh, " (%) = ", Value(QStringLiteral("F_LR_KH")));
+    lines << Number(KeyWrFh, " (mm) = ", Value(QStringLiteral("F_WR_FH_MM"))) << Number(KeyWrFh, " (inch) = ", inch("F_WR_FH_MM"))
+          << Number(KeyWrFh, " (%) = ", Value(QStringLiteral("F_WR_FH")));
+    lines << Number(KeyWrKh, " (mm) = ", Value(QStringLiteral("F_WR_KH_MM"))) << Number(KeyWrKh, " (inch) = ", inch("F_WR_KH_MM"))
+          << Number(KeyWrKh, " (%) = ", Value(QStringLiteral("F_WR_KH")));
+    lines << Number(KeyWrSb, " (mm) = ", Value(QStringLiteral("F_WR_SB"))) << Number(KeyWrSb, " (inch) = ", inch("F_WR_SB"));
+    lines << Number(KeyWrGs, " (mm) = ", Value(QStringLiteral("F_WR_GS"))) << Number(KeyWrGs, " (inch) = ", inch("F_WR_GS"));
+    lines << Number(KeyAngle, " (°) = ", Value(QStringLiteral("F_WINKEL")));
+    lines << Number(KeyRsrlLr, " (%) = ", Value(QStringLiteral("F_RSRL_LR")));
+    lines << KeyAsme + (ASMEB311->isChecked() ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
+    lines << QStringLiteral("[") + SecSettings + QStringLiteral("]");
+    for (const FileFlag &f : SettingsFlags)
+        lines << flagLine(f);
+    const int rods[] = {2000, 2500, 3000};
+    const char *feet[] = {"8", "10", "12"};
+    const int rod = std::clamp(RodLength->currentIndex(), 0, 2);
+    lines << Number(KeyRods, " (mm) = ", rods[rod]) << Number(KeyRods, " (feet) = ", QString::fromLatin1(feet[rod]));
+    for (const FileFlag &f : SettingsFlagsAfterRods)
+        lines << flagLine(f);
+    lines << QStringLiteral("[") + SecConfigurations + QStringLiteral("]");
+    for (const FileFlag &f : ConfigurationFlags)
+        lines << flagLine(f);
+    lines << QStringLiteral("[") + SecServices + QStringLiteral("]");
+    for (const FileFlag &f : ServiceFlags)
+        lines << flagLine(f);
+    lines << QStringLiteral("[") + SecPrint + QStringLiteral("]");
+    for (const FileFlag &f : PrintFlags)
+        lines << flagLine(f);
+    lines << (WeightUnits->checkedId() == 0 ? KeyWeightKg + QStringLiteral(" = 1") : KeyWeightLbs + QStringLiteral(" = 0"));
+    const int titleUnit = std::clamp(TitleBlockUnits->checkedId(), 0, 2);
+    lines << KeyTitleUnits + TitleUnitTexts[titleUnit] + QStringLiteral(" = ") + QString::number(titleUnit + 1);
+    lines << QStringLiteral("Line width of outlines") + QString::number(WidthMain->value());
+    lines << QStringLiteral("Line width of ledger lines") + QString::number(WidthHelp->value());
+    lines << QStringLiteral("Post decimal positions") + QString::number(TrvlDecimal->value());
+    lines << QStringLiteral("[---Version---]");
+    const TFileVersionInfo version;
+    lines << version.DateiVersion() + QStringLiteral(" / ")
+                 + FormatShortDate(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date());
+    if (CnStandard)
+        lines << QStringLiteral("STDCN");
+    return lines;
+}
+
+bool TFMIVO::WriteOptionsFile(const QString &fileName, QString *error)
+{
+    QSaveFile file(fileName);
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : OptionsFileLines())
+        bytes += line.toUtf8() + "\r\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TFMIVO::ReadOptionsFile(const QString &fileName)
+{
+    // Loading changes the options as much as saving: the lock holds here too.
+    if (PasswordChk->isChecked() && !AskPassword()) {
+        FormMsgErrorOk(this, QStringLiteral("Password not correct !"));
+        return false;
+    }
+    TOptionsIni ini;
+    if (!ini.Load(fileName)) {
+        FormMsgErrorOk(this, QStringLiteral("Cannot read %1").arg(fileName));
+        return false;
+    }
+    const QString language = ini.ReadString(QStringLiteral("Menu"), QStringLiteral("Language"), MenuLanguageValue);
+    if (language != MenuLanguageValue)
+        FormMsgWarningOk(this, QStringLiteral("Please change menu language into %1").arg(language));
+
+    const auto number = [&](const QString &column, const QString &key, const char *unit) {
+        const QString k = key + QString::fromUtf8(unit);
+        SetValue(column, ini.ReadString(SecSpecs, k, QStringLiteral("0")));
+        FieldExit(column);
+    };
+    number(QStringLiteral("F_FDIFF"), KeyFDiff, " (%)");
+    number(QStringLiteral("F_BEWEGBER"), KeyTravel, " (mm)");
+    number(QStringLiteral("F_LR_FH"), KeyLrFh, " (%)");
+    number(QStringLiteral("F_LR_KH"), KeyLrKh, " (%)");
+    number(QStringLiteral("F_WR_FH_MM"), KeyWrFh, " (mm)");
+    number(QStringLiteral("F_WR_FH"), KeyWrFh, " (%)");
+    number(QStringLiteral("F_WR_KH_MM"), KeyWrKh, " (mm)");
+    number(QStringLiteral("F_WR_KH"), KeyWrKh, " (%)");
+    number(QStringLiteral("F_WR_SB"), KeyWrSb, " (mm)");
+    number(QStringLiteral("F_WR_GS"), KeyWrGs, " (mm)");
+    // The angle keeps a fraction ("4.5") before its check.
+    SetValue(QStringLiteral("F_WINKEL"), ini.ReadFloat(SecSpecs, KeyAngle + QStringLiteral(" (°)"), 0));
+    FieldExit(QStringLiteral("F_WINKEL"));
+    number(QStringLiteral("F_RSRL_LR"), KeyRsrlLr, " (%)");
+    const bool asme = ini.ReadBool(SecSpecs, KeyAsme, false);
+    SetValue(QStringLiteral("F_STRLOAD_KZ"), asme ? QStringLiteral("B") : QString());
+
+    const auto flags = [&](const QString &section, const auto &table) {
+        for (const FileFlag &f : table)
+            if (f.read)
+                SetValue(QString::fromLatin1(f.column), ini.ReadBool(section, QString::fromUtf8(f.key), false) ? 1 : 0);
+    };
+    flags(SecSettings, SettingsFlags);
+    const int rod = ini.ReadInteger(SecSettings, KeyRods + QStringLiteral(" (mm)"), 3000);
+    SetValue(QStringLiteral("F_ZUGST_ST"), rod);
+    RodLength->setCurrentIndex(rod == 2000 ? 0 : rod == 2500 ? 1 : 2);
+    flags(SecConfigurations, ConfigurationFlags);
+    flags(SecServices, ServiceFlags);
+    flags(SecPrint, PrintFlags);
+    WeightUnits->button(ini.ReadBool(SecPrint, KeyWeightKg, false) ? 0 : 1)->setChecked(true);
+    // The units are read back from whichever of the three keys was written.
+    int titleUnit = 0;
+    for (int i = 0; i < 3; ++i)
+        if (ini.HasKey(SecPrint, KeyTitleUnits + TitleUnitTexts[i]))
+            titleUnit = std::clamp(ini.ReadInteger(SecPrint, KeyTitleUnits + TitleUnitTexts[i], i + 1) - 1, 0, 2);
+    TitleBlockUnits->button(titleUnit)->setChecked(true);
+    fPrintOptionsChanged = true;
+    return true;
 }

@@ -82,6 +82,18 @@ public:
     /// flags changed.
     bool Modified() const;
 
+    /// The options text file: written whole or not at all (the old file
+    /// stays when writing fails); false with the reason.
+    bool WriteOptionsFile(const QString &fileName, QString *error = nullptr);
+    /// Reads a file written by WriteOptionsFile into the dialog (asks for
+    /// the password while the lock is on); false when refused or unreadable.
+    bool ReadOptionsFile(const QString &fileName);
+    /// The file's lines as WriteOptionsFile writes them.
+    QStringList OptionsFileLines();
+
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton3;
+
 protected:
     void FormShow();
     void showEvent(QShowEvent *event) override;

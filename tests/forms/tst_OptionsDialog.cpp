@@ -15,7 +15,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QButtonGroup>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -226,4 +230,81 @@ TEST(PasswordDialogs, TenMaskedCharactersAndEqualEntries)
     EXPECT_EQ(OptionsPassword, QStringLiteral("abcdefghij"));
     EXPECT_FALSE(set.isVisible());
     OptionsPassword.clear();
+}
+
+TEST_F(OptionsDialog, OptionsFileRoundTrip)
+{
+    Type(QStringLiteral("F_FDIFF"), QStringLiteral("17"));
+    Type(QStringLiteral("F_WR_SB"), QStringLiteral("12"));
+    dialog->SetValue(QStringLiteral("F_PTFE_KZ"), 1);
+    dialog->SetValue(QStringLiteral("F_NORDP_KZ"), 0);
+    dialog->TitleBlockUnits->button(2)->setChecked(true);
+    dialog->WeightUnits->button(1)->setChecked(true);
+    dialog->ASMEB311->setChecked(true);
+    const QString file = folder() + QStringLiteral("/options.ini");
+    QString error;
+    ASSERT_TRUE(dialog->WriteOptionsFile(file, &error)) << error.toStdString();
+
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Menu]\r\n"));
+    EXPECT_TRUE(bytes.contains("Language = <<< Implementation missing, (removed ML components) >>>\r\n"));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Zulässige Kraftdifferenz bei Federhängern (%) = 17\r\n").toUtf8()));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Einheiten im Schriftkopf lbs / inch / °F = 3\r\n").toUtf8()));
+    EXPECT_TRUE(bytes.contains("Gewichte in St\xC3\xBC" "ckliste lbs = 0\r\n"));
+
+    // Python's configparser reads it as an INI file.
+    const QString script = QStringLiteral(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(delimiters=('=',),interpolation=None,allow_no_value=True,strict=True)\n"
+        "c.read(sys.argv[1],encoding='utf-8-sig')\n"
+        "print(c['---Spezifikationen---']['Zulässige Kraftdifferenz bei Federhängern (%)'])\n"
+        "print(c['---Drucken---']['Einheiten im Schriftkopf lbs / inch / °F'])\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{"17", "3"}));
+
+    // Changed in the dialog, then read back from the file.
+    dialog->ApplyPreset(0);
+    dialog->SetValue(QStringLiteral("F_PTFE_KZ"), 0);
+    dialog->SetValue(QStringLiteral("F_NORDP_KZ"), 1);
+    dialog->TitleBlockUnits->button(0)->setChecked(true);
+    dialog->WeightUnits->button(0)->setChecked(true);
+    messages.Clear();
+    ASSERT_TRUE(dialog->ReadOptionsFile(file));
+    EXPECT_TRUE(messages.Requests().empty()) << "no menu-language warning for our own file";
+    EXPECT_EQ(Shown(QStringLiteral("F_FDIFF")), QStringLiteral("17"));
+    EXPECT_EQ(Shown(QStringLiteral("F_WR_SB")), QStringLiteral("12"));
+    EXPECT_TRUE(dialog->Value(QStringLiteral("F_PTFE_KZ")).toInt());
+    EXPECT_FALSE(dialog->Value(QStringLiteral("F_NORDP_KZ")).toInt());
+    EXPECT_EQ(dialog->TitleBlockUnits->checkedId(), 2) << "title-block units C come back";
+    EXPECT_EQ(dialog->WeightUnits->checkedId(), 1);
+    EXPECT_TRUE(dialog->ASMEB311->isChecked());
+}
+
+TEST_F(OptionsDialog, OptionsFileFractionAngleLanguageAndLock)
+{
+    const QString file = folder() + QStringLiteral("/other.ini");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("[Menu]\nLanguage = DE\n[---Spezifikationen---]\nZulässiger Winkel (°) = 3.5\n").toUtf8());
+    out.close();
+    ASSERT_TRUE(dialog->ReadOptionsFile(file));
+    EXPECT_EQ(Shown(QStringLiteral("F_WINKEL")), QStringLiteral("3.5"));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Please change menu language into DE"));
+
+    ZapraConfig().Settings().SetOPWD(HashOptionsPassword(QStringLiteral("secret")));
+    dialog.reset(new TFMIVO());
+    dialog->show();
+    AnswerPasswordDialog(QStringLiteral("wrong"));
+    EXPECT_FALSE(dialog->ReadOptionsFile(file));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Password not correct !"));
+
+    QString error;
+    EXPECT_FALSE(dialog->WriteOptionsFile(folder() + QStringLiteral("/missing/x.ini"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "ShellScreenshots.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
+#include "forms/MIVO.h"
 #include "data/uFirstRunSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionDefs.h"
@@ -90,6 +91,14 @@ int main(int argc, char *argv[])
                 tab = pages->tabText(pages->currentIndex());
             out << shot.file << ".png\t" << tab << '\t' << window->windowTitle() << '\n';
             window->hide();
+        }
+        {
+            // The options text file of the first user of fresh databases.
+            TFMIVO dialog;
+            dialog.show();
+            QString writeError;
+            if (!dialog.WriteOptionsFile(outDir + QStringLiteral("/options.ini"), &writeError))
+                throw db::DbError(writeError);
         }
         FreeDataModules();
     } catch (const std::exception &e) {
