@@ -423,6 +423,23 @@ TFMIVO::TFMIVO(QWidget *owner)
         DateSample->setText(FormatShortDate(QDate::currentDate()));
     });
 
+    CounterEdit = new QLineEdit(system);
+    CounterEdit->setObjectName(QStringLiteral("CounterEdit"));
+    CounterEdit->setValidator(new QIntValidator(1, 99999, CounterEdit));
+    CounterEdit->setToolTip(QStringLiteral("Change the counter of the ZAPRA drawing number here if required"));
+    CounterPost = new QPushButton(QStringLiteral("Post"), system);
+    CounterPost->setObjectName(QStringLiteral("CounterPost"));
+    auto *counterRow = new QHBoxLayout();
+    counterRow->addWidget(CounterEdit);
+    counterRow->addWidget(CounterPost);
+    systemForm->addRow(QStringLiteral("Drawing counter"), counterRow);
+    NextFreeNumber = new QPushButton(QStringLiteral("Set dwg. no to next free number"), system);
+    NextFreeNumber->setObjectName(QStringLiteral("NextFreeNumber"));
+    NextFreeNumber->setVisible(false);
+    systemForm->addRow(NextFreeNumber);
+    connect(CounterPost, &QPushButton::clicked, this, [this] { PostCounter(CounterEdit->text().toInt()); });
+    connect(NextFreeNumber, &QPushButton::clicked, this, [this] { SetCounterToNextFree(); });
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolBar);
@@ -594,6 +611,7 @@ void TFMIVO::FormShow()
     DateFormat->addItems(ShortDateFormatsOf(separator.isNull() || separatorIndex < 0 ? QChar() : separator));
     DateFormat->setCurrentText(FormatSettings().ShortDateFormat);
     DateSample->setText(FormatShortDate(QDate::currentDate()));
+    CounterEdit->setText(fRow.value(QStringLiteral("F_LFD_NR")).toString());
 }
 
 // ---- checks, presets, prices
@@ -810,8 +828,98 @@ void TFMIVO::closeEvent(QCloseEvent *event)
     TTravikForm::closeEvent(event);
 }
 
+namespace {
+
+/// Stores F_LFD_NR of the user's row in a transaction of its own; the data
+/// module's counter check runs on the post.
+bool StoreCounter(int runningNumber, QString &error)
+{
+    zapra::db::Dataset &firdat = DM_ZAPRA_GLOBDAT->FIRDAT;
+    try {
+        zapra::db::TransactionGuard global(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB);
+        firdat.first();
+        firdat.edit();
+        firdat.field(QStringLiteral("F_LFD_NR")).setValue(runningNumber);
+        firdat.post();
+        global.commit();
+        return true;
+    } catch (const std::exception &e) {
+        if (firdat.state() != zapra::db::Dataset::State::Browse)
+            firdat.cancel();
+        firdat.refresh();
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+qint64 UserKeyBase()
+{
+    return qint64(ZapraConfig().User().GetProgramNumber()) * 1000000;
+}
+
+} // namespace
+
+bool TFMIVO::PostCounter(int runningNumber)
+{
+    if (PasswordChk->isChecked() && !AskPassword()) {
+        FormMsgErrorOk(this, QStringLiteral("Password not correct !"));
+        return false;
+    }
+    // A number whose drawing exists would make the next new drawing collide.
+    const QVariant existing = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {UserKeyBase() + runningNumber});
+    if (existing.toInt() > 0) {
+        FormMsgErrorOk(this, QStringLiteral("Drawing number %1 exists already!").arg(runningNumber));
+        return false;
+    }
+    QString error;
+    if (!StoreCounter(runningNumber, error)) {
+        if (!error.isEmpty())
+            FormMsgErrorOk(this, error);
+        CounterEdit->setText(DM_ZAPRA_GLOBDAT->FIRDAT.value(QStringLiteral("F_LFD_NR")).toString());
+        return false;
+    }
+    fRow.insert(QStringLiteral("F_LFD_NR"), runningNumber);
+    fStoredRow.insert(QStringLiteral("F_LFD_NR"), runningNumber);
+    CounterEdit->setText(QString::number(runningNumber));
+    return true;
+}
+
+bool TFMIVO::SetCounterToNextFree()
+{
+    if (FormMsgConfirmYesNo(this, QStringLiteral("Really updating the drawing counter?")) != mrYes)
+        return false;
+    const qint64 base = UserKeyBase();
+    qint64 highest = 0;
+    try {
+        zapra::db::Connection &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+        zapra::db::TransactionGuard transaction(project);
+        highest = project
+                      .scalar(QStringLiteral("Select max(K_F_NR_AUS) as K_F_NR_AUS_MAX FROM KONSTR10 where (K_F_NR_AUS >= "
+                                             "?) and (K_F_NR_AUS <= ?)"),
+                              {base, base + 999999})
+                      .toLongLong();
+        transaction.commit();
+    } catch (const std::exception &) {
+        return false; // rolled back silently
+    }
+    const int next = highest >= base ? int(highest - base) + 1 : 1;
+    QString error;
+    if (!StoreCounter(next, error))
+        return false;
+    fRow.insert(QStringLiteral("F_LFD_NR"), next);
+    fStoredRow.insert(QStringLiteral("F_LFD_NR"), next);
+    CounterEdit->setText(QString::number(next));
+    return true;
+}
+
 void TFMIVO::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F8 && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && PageControl1->currentIndex() == PageControl1->count() - 1) {
+        NextFreeNumber->setVisible(true);
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

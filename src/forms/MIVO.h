@@ -91,6 +91,19 @@ public:
     /// The file's lines as WriteOptionsFile writes them.
     QStringList OptionsFileLines();
 
+    /// The drawing counter (FIRDAT.F_LFD_NR) and its post button.
+    QLineEdit *CounterEdit;
+    QPushButton *CounterPost;
+    /// "Set dwg. no to next free number" (shown by Ctrl+Shift+F8 on the
+    /// System settings page).
+    QPushButton *NextFreeNumber;
+    /// Stores a new counter value: asks for the password while the lock is
+    /// on; refuses a running number whose drawing exists. True when stored.
+    bool PostCounter(int runningNumber);
+    /// The user's highest stored running number + 1 as the counter, after
+    /// "Really updating the drawing counter?"; true when stored.
+    bool SetCounterToNextFree();
+
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton3;
 

@@ -1,5 +1,6 @@
 // The options dialog over fresh databases: exit checks, presets stored by
 // Save, the pricing rules, the password lock; the password dialogs.
+#include "DemoDrawings.h"
 #include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -307,4 +308,30 @@ TEST_F(OptionsDialog, OptionsFileFractionAngleLanguageAndLock)
     QString error;
     EXPECT_FALSE(dialog->WriteOptionsFile(folder() + QStringLiteral("/missing/x.ini"), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error.toStdString();
+}
+
+TEST_F(OptionsDialog, DrawingCounter)
+{
+    const int user = ZapraConfig().User().GetProgramNumber();
+    zapra::demo::AddDemoDrawings(connection(DatabaseKind::Project),
+                                 {{1, user, 3, QStringLiteral("A"), QString(), QString()},
+                                  {1, user, 7, QStringLiteral("B"), QString(), QString()},
+                                  {1, user + 1, 50, QStringLiteral("other user"), QString(), QString()}});
+    messages.Answer(mrYes);
+    ASSERT_TRUE(dialog->SetCounterToNextFree());
+    EXPECT_EQ(Stored(QStringLiteral("F_LFD_NR")).toInt(), 8) << "from the user's highest key";
+    EXPECT_EQ(dialog->CounterEdit->text(), QStringLiteral("8"));
+
+    EXPECT_FALSE(dialog->PostCounter(7));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Drawing number 7 exists already!"));
+    EXPECT_EQ(Stored(QStringLiteral("F_LFD_NR")).toInt(), 8);
+    EXPECT_TRUE(dialog->PostCounter(20));
+    EXPECT_EQ(Stored(QStringLiteral("F_LFD_NR")).toInt(), 20);
+
+    ZapraConfig().Settings().SetOPWD(HashOptionsPassword(QStringLiteral("secret")));
+    dialog.reset(new TFMIVO());
+    dialog->show();
+    AnswerPasswordDialog(QStringLiteral("wrong"));
+    EXPECT_FALSE(dialog->PostCounter(30));
+    EXPECT_EQ(Stored(QStringLiteral("F_LFD_NR")).toInt(), 20) << "the lock guards the counter";
 }
