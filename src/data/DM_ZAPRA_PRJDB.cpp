@@ -23,6 +23,11 @@ TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
         if (!def)
             throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::PrjDbDefinition)));
         ZAPRA_PRJDB.open(*def);
+        // The support tables grow with the project (tens of thousands of
+        // supports, 24 parts each): their rows are read only when someone
+        // browses them. The support record store reads and writes by key.
+        for (Dataset *table : {&KONSTR, &KONBTL, &KONETR})
+            table->setRowsOnDemand(true);
         for (Dataset *table : {&KONSTR, &KONBTL, &KONETR, &PRJINF, &MIV51, &SAVESORT, &TYPE_IN_HD}) {
             qCDebug(lcData, "Table \"%s\" will be opened", qPrintable(table->tableName()));
             table->open();

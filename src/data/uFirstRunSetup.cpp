@@ -2,6 +2,7 @@
 
 #include "data/uCatalogueLoader.h"
 #include "data/uDataLocations.h"
+#include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
@@ -169,6 +170,22 @@ void populate(DatabaseKind kind, db::Connection &connection, const FirstRunOptio
     guard.commit();
 }
 
+/// A new project or global database is brought to the newest version by
+/// the routine Trellon uses, so that it has the schema and the INFOTAB
+/// rows of an old database updated by Trellon.
+void applyUpdateScripts(DatabaseKind kind, db::Connection &connection, const FirstRunOptions &options)
+{
+    if (kind == DatabaseKind::System || options.updatesDir.isEmpty())
+        return;
+    try {
+        BringDatabaseToNewestVersion(connection, options.updatesDir,
+                                     QString::fromLatin1(kind == DatabaseKind::Project ? ProjectUpdatePrefix
+                                                                                       : GlobalUpdatePrefix));
+    } catch (const SchemaUpdateError &e) {
+        throw DbError(e.message());
+    }
+}
+
 } // namespace
 
 QString definitionName(DatabaseKind kind)
@@ -202,6 +219,7 @@ FirstRunOptions defaultFirstRunOptions()
     options.connectionDefsFile = connectionDefsFile(options.dataDir);
     options.catalogueDir = shippedCatalogueDirectory();
     options.loginName = currentLoginName();
+    options.updatesDir = shippedUpdatesDirectory();
     return options;
 }
 
@@ -222,6 +240,7 @@ void createDatabaseFile(DatabaseKind kind, const QString &path, const FirstRunOp
             connection.open(def);
             db::ScriptRunner(connection).run(creationScript(kind));
             populate(kind, connection, options);
+            applyUpdateScripts(kind, connection, options);
             connection.close();
         }
         // A hard link refuses an existing target, so a file that appeared

@@ -21,6 +21,9 @@ struct FirstRunOptions
     /// How long a start waits for another start that is setting up the same
     /// data folder before it gives up (milliseconds).
     int setupWaitMs = 300000;
+    /// Update scripts applied to a new project or global database after its
+    /// creation script, as Trellon applies them (none when empty).
+    QString updatesDir;
 };
 
 struct FirstRunReport

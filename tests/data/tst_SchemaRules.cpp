@@ -120,6 +120,7 @@ TEST_F(SchemaRules, ProjectWithSupportsCannotBeDeletedButItsFlagsGoWithIt)
 TEST_F(SchemaRules, UpdateLogRowsCanOnlyBeInserted)
 {
     for (DatabaseKind kind : {DatabaseKind::Project, DatabaseKind::Global}) {
+        baseDatabaseFile(kind); // as the creation script leaves it: no INFOTAB rows
         zapra::db::Connection &c = connection(kind);
         c.exec(QStringLiteral("INSERT INTO INFOTAB (VERSION, DATE_INSERTED, DATE_CHANGED, EXECUTED_SQL) "
                               "VALUES ('10_00_00_0000', '1900-01-01', '1900-01-01', 'x')"));

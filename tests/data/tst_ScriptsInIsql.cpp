@@ -36,6 +36,7 @@ TEST_F(ScriptsInIsql, IsqlBuildsTheSameSchemaAsTheProgram)
 {
     for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
         const QString name = zapra::data::definitionName(kind);
+        baseDatabaseFile(kind); // the creation script's schema, before any update
         const QString scriptPath = folder() + QLatin1Char('/') + name + QStringLiteral(".sql");
         QFile script(scriptPath);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));

@@ -662,3 +662,110 @@ TEST_F(SupportStore, DefaultsThatCannotBeReadAreReportedAndGoNoFurther)
                              "bevor Sie fortfahren."));
     EXPECT_EQ(messages.Requests()[0].type, mtError);
 }
+
+// The arrangement code holds up to two characters; the shipped update widens
+// the column to them.
+TEST_F(SupportStore, TwoLetterArrangementCodesAreStoredAndReadBack)
+{
+    for (const QString code : {QStringLiteral("DL"), QStringLiteral("XS"), QStringLiteral(" S"), QStringLiteral("A")}) {
+        SCOPED_TRACE(code.toStdString());
+        FillVaried(1, false);
+        FillRecords(2, 1);
+        MoveStr2Chars(Uebergabe2.SuspensionCode, code);
+        QString error;
+        ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+        const qint64 key = KFields.K_F_NR_AUS;
+        // The record's two characters as they are (Firebird compares 'A ' equal to 'A').
+        EXPECT_EQ(project().scalar(QStringLiteral("SELECT K_ABHG_KZ FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key}).toString(),
+                  code.leftJustified(2));
+        ClearPartBuffer();
+        CurrentSupportKeyText = QString::number(key);
+        ReadSupportRecord();
+        EXPECT_EQ(zapra::test::Text(Uebergabe2.SuspensionCode).left(code.size()), code);
+    }
+}
+
+TEST_F(SupportStore, ATextWiderThanItsColumnIsRefusedWithBothWidths)
+{
+    const zapra::data::TTableColumns &table = zapra::data::TableColumns(project(), QStringLiteral("KONSTR10"));
+    // Trailing blanks beyond the width are dropped; leading ones count.
+    EXPECT_EQ(table.FitText(QStringLiteral("K_T49G_KZ"), QStringLiteral("S  ")), QStringLiteral("S"));
+    try {
+        table.FitText(QStringLiteral("K_T49G_KZ"), QStringLiteral(" S "));
+        FAIL() << "accepted";
+    } catch (const ERecordRefused &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The text \" S\" is too long for KONSTR10.K_T49G_KZ: it has 2 characters, "
+                                              "the column holds 1."));
+    }
+}
+
+// One rule for diameters held with one decimal: the store's read of K_RDM and
+// the catalogue readers' rounding agree, halves away from zero on the value's
+// 15 significant digits.
+TEST_F(SupportStore, TheStoredDiameterIsReadBackWithTheReadersRounding)
+{
+    const struct
+    {
+        double stored;
+        double expected;
+    } cases[] = {
+        {42.15, 42.2},   {42.25, 42.3},   {42.35, 42.4}, {114.25, 114.3}, {114.26, 114.3}, {219.07, 219.1},
+        {0.05, 0.1},     {1.45, 1.5},     {2.675, 2.7},  {-42.15, -42.2}, {-0.05, -0.1},   {60.3, 60.3},
+        {168.24999, 168.2}, {0.0, 0.0},   {1016.0, 1016.0},
+    };
+    FillVaried(1, false);
+    FillRecords(1, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(zapra::data::RoundViaFixedText(c.stored, 1), c.expected);
+        KFields.K_RDM = c.stored;
+        ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
+        const qint64 key = KFields.K_F_NR_AUS;
+        KFields.K_RDM = -1;
+        CurrentSupportKeyText = QString::number(key);
+        ReadSupportRecord();
+        EXPECT_EQ(KFields.K_RDM, c.expected);
+        EXPECT_EQ(KFields.K_RDM, zapra::data::RoundViaFixedText(c.stored, 1));
+    }
+}
+
+// The project module's support tables are read on demand, and read again
+// after the store changed them.
+TEST_F(SupportStore, TheModulesSupportDatasetsShowWhatSavesAndDeletesLeft)
+{
+    zapra::db::Dataset &supports = DM_ZAPRA_PRJDB->KONSTR;
+    zapra::db::Dataset &parts = DM_ZAPRA_PRJDB->KONBTL;
+    zapra::db::Dataset &extras = DM_ZAPRA_PRJDB->KONETR;
+    EXPECT_TRUE(supports.isActive());
+    EXPECT_FALSE(supports.rowsCurrent()); // nothing read at start
+    EXPECT_EQ(supports.recordCount(), 0);
+    EXPECT_EQ(parts.recordCount(), 0);
+
+    FillVaried(1, false);
+    FillRecords(2, 1);
+    addParts(3);
+    addExtraItems(2);
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    const qint64 key = KFields.K_F_NR_AUS;
+    EXPECT_EQ(supports.recordCount(), 1);
+    EXPECT_TRUE(supports.locate({QStringLiteral("K_F_NR_AUS")}, {key}));
+    EXPECT_EQ(parts.recordCount(), 3);
+    EXPECT_EQ(extras.recordCount(), 2);
+
+    // Overwriting with fewer parts.
+    ClearPartList();
+    addParts(1);
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    EXPECT_EQ(parts.recordCount(), 1);
+
+    ASSERT_TRUE(DeleteSupport(key, &error)) << error.toStdString();
+    EXPECT_EQ(supports.recordCount(), 0);
+    EXPECT_FALSE(supports.locate({QStringLiteral("K_F_NR_AUS")}, {key}));
+    EXPECT_EQ(parts.recordCount(), 0);
+    EXPECT_EQ(extras.recordCount(), 0);
+    EXPECT_EQ(rowsOf("KONBTL10"), 0);
+
+    EXPECT_FALSE(DeleteSupport(key, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not stored"))) << error.toStdString();
+}

@@ -4,6 +4,8 @@
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
 
+#include "data/uFirstRunSetup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +51,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(programDir() + QStringLiteral("/DBupdates")));
         ASSERT_TRUE(QDir().mkpath(dataDir()));
         ASSERT_TRUE(QFile::copy(zapra::test::binDir() + QStringLiteral("/Trellon"), program()));
-        writeDefinitions(databaseFile(DatabaseKind::Global), databaseFile(DatabaseKind::Project));
+        // Databases as an older program made them: no INFOTAB rows yet.
+        writeDefinitions(baseDatabaseFile(DatabaseKind::Global), baseDatabaseFile(DatabaseKind::Project));
     }
 
     QString programDir() const { return folder() + QStringLiteral("/prog"); }
@@ -269,7 +272,7 @@ TEST_F(Trellon, LowerAndEqualVersionsAreReportedAsSkippedAndDoNotRun)
               QStringList({"lower case", "newer"}));
 }
 
-TEST_F(Trellon, AFailingStatementStopsAndRollsBackEveryScriptOfThatDatabase)
+TEST_F(Trellon, AFailingStatementRollsBackItsScriptAndKeepsTheScriptsBeforeIt)
 {
     script(QStringLiteral("ZAPRA_GLBDB_10_00_00_0001.sql"), "CREATE TABLE UPD_ONE (X INTEGER);\n");
     script(QStringLiteral("ZAPRA_GLBDB_10_00_00_0002.sql"), "INSERT INTO APPSETTINGS (NAME) VALUES ('two');\n");
@@ -290,31 +293,41 @@ TEST_F(Trellon, AFailingStatementStopsAndRollsBackEveryScriptOfThatDatabase)
                        "    - Statement at line 3 of \"ZAPRA_GLBDB_10_00_00_0003.SQL\" failed:\n"
                        "        INSERT INTO\n"
                        "          NO_SUCH_TABLE VALUES (1)\n") +
-        Rollback + QStringLiteral("DbError: Line 3: ");
+        Rollback + QStringLiteral("    - The scripts before it stay applied: version 10_00_00_0002\n") +
+        QStringLiteral("DbError: Line 3: ");
     EXPECT_TRUE(r.out.startsWith(expectedStart)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("NO_SUCH_TABLE - At line 2"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("\n\n\n"))) << r.out.toStdString();
     EXPECT_EQ(r.out.count(QLatin1Char('\n')), expectedStart.count(QLatin1Char('\n')) + 3) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Project DB"))) << r.out.toStdString();
 
-    // The initial record stays; the scripts and their rows are gone.
-    EXPECT_EQ(versions(global()), QStringList({"10_00_00_0000"}));
-    EXPECT_EQ(tableCount(global(), QStringLiteral("UPD_ONE")), 0);
-    EXPECT_EQ(rows(global(), QStringLiteral("SELECT COUNT(*) FROM APPSETTINGS;")), QStringList({"0"}));
+    // The scripts before the failing one stay applied and recorded; the
+    // failing one and those after it are neither.
+    EXPECT_EQ(versions(global()), QStringList({"10_00_00_0000", "10_00_00_0001", "10_00_00_0002"}));
+    EXPECT_EQ(tableCount(global(), QStringLiteral("UPD_ONE")), 1);
+    EXPECT_EQ(rows(global(), QStringLiteral("SELECT NAME FROM APPSETTINGS;")), QStringList({"two"}));
     // The project database was not attempted.
     EXPECT_TRUE(versions(project()).isEmpty());
     EXPECT_EQ(tableCount(project(), QStringLiteral("UPD_PROJECT")), 0);
 
-    // With the script mended, the next run applies all four.
+    // With the script mended, the next run continues where the last stopped.
     script(QStringLiteral("ZAPRA_GLBDB_10_00_00_0003.sql"), "INSERT INTO APPSETTINGS (NAME) VALUES ('three');\n");
     const ProcessResult again = run();
     ASSERT_EQ(again.exitCode, 0) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("    - current version: 10_00_00_0002 \n") +
+                                   skipped(QStringLiteral("ZAPRA_GLBDB_10_00_00_0001.sql")) +
+                                   skipped(QStringLiteral("ZAPRA_GLBDB_10_00_00_0002.sql")) +
+                                   processed(QStringLiteral("ZAPRA_GLBDB_10_00_00_0003.SQL")) +
+                                   processed(QStringLiteral("ZAPRA_GLBDB_10_00_00_0004.SQL"))))
+        << again.out.toStdString();
     EXPECT_EQ(versions(global()),
               QStringList({"10_00_00_0000", "10_00_00_0001", "10_00_00_0002", "10_00_00_0003", "10_00_00_0004"}));
+    EXPECT_EQ(rows(global(), QStringLiteral("SELECT NAME FROM APPSETTINGS ORDER BY NAME;")),
+              QStringList({"four", "three", "two"}));
     EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000", "10_00_00_0001"}));
 }
 
-TEST_F(Trellon, AProjectFailureKeepsTheGlobalUpdateAndRollsBackTheProjectScripts)
+TEST_F(Trellon, AProjectFailureKeepsTheGlobalUpdateAndTheProjectScriptsBeforeIt)
 {
     script(QStringLiteral("ZAPRA_GLBDB_10_00_00_0001.sql"), "INSERT INTO APPSETTINGS (NAME) VALUES ('global');\n");
     script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.sql"), "INSERT INTO PRJINF10 (ID, PRJ_NAME) VALUES (0, 'upd');\n");
@@ -328,15 +341,17 @@ TEST_F(Trellon, AProjectFailureKeepsTheGlobalUpdateAndRollsBackTheProjectScripts
                                QStringLiteral("    - \"ZAPRA_PRJDB_10_00_00_0002.SQL\" will be processed now ...\n"
                                               "    - Statement at line 1 of \"ZAPRA_PRJDB_10_00_00_0002.SQL\" failed:\n"
                                               "        THIS IS NOT SQL\n") +
-                               Rollback + QStringLiteral("DbError: Line 1: ")))
+                               Rollback +
+                               QStringLiteral("    - The scripts before it stay applied: version 10_00_00_0001\n"
+                                              "DbError: Line 1: ")))
         << r.out.toStdString();
     EXPECT_EQ(versions(global()), QStringList({"10_00_00_0000", "10_00_00_0001"}));
     EXPECT_EQ(rows(global(), QStringLiteral("SELECT NAME FROM APPSETTINGS;")), QStringList({"global"}));
-    EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000"}));
-    EXPECT_EQ(rows(project(), QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE PRJ_NAME = 'upd';")), QStringList({"0"}));
+    EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000", "10_00_00_0001"}));
+    EXPECT_EQ(rows(project(), QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE PRJ_NAME = 'upd';")), QStringList({"1"}));
 }
 
-TEST_F(Trellon, AFailedInfotabInsertRollsBackAllScripts)
+TEST_F(Trellon, AFailedInfotabInsertRollsBackItsScript)
 {
     script(QStringLiteral("ZAPRA_GLBDB_10_00_00_0001.sql"), "INSERT INTO APPSETTINGS (NAME) VALUES ('one');\n");
     // The script records its own version, so the program's row collides.
@@ -346,34 +361,35 @@ TEST_F(Trellon, AFailedInfotabInsertRollsBackAllScripts)
     const ProcessResult r = run();
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("    - \"ZAPRA_GLBDB_10_00_00_0002.SQL\" will be processed now ...\n") +
-                               Rollback + QStringLiteral("DbError: ")))
+                               Rollback +
+                               QStringLiteral("    - The scripts before it stay applied: version 10_00_00_0001\n"
+                                              "DbError: ")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("UIDX_INFOTAB_VERSION"))) << r.out.toStdString();
-    EXPECT_EQ(versions(global()), QStringList({"10_00_00_0000"}));
-    EXPECT_EQ(rows(global(), QStringLiteral("SELECT COUNT(*) FROM APPSETTINGS;")), QStringList({"0"}));
+    EXPECT_EQ(versions(global()), QStringList({"10_00_00_0000", "10_00_00_0001"}));
+    EXPECT_EQ(rows(global(), QStringLiteral("SELECT COUNT(*) FROM INFOTAB WHERE EXECUTED_SQL STARTING WITH 'by hand';")),
+              QStringList({"0"}));
+    EXPECT_EQ(rows(global(), QStringLiteral("SELECT COUNT(*) FROM APPSETTINGS;")), QStringList({"1"}));
 }
 
-TEST_F(Trellon, AnUnreadableScriptRollsBackTheScriptsBeforeIt)
+TEST_F(Trellon, ASymbolicLinkUnderAScriptNameIsIgnored)
 {
-    // A listed, ordinary file whose reading fails even for root: the
-    // process's own memory image reads as an I/O error at offset 0.
-    if (!QFileInfo::exists(QStringLiteral("/proc/self/mem")))
-        GTEST_SKIP() << "no /proc/self/mem";
+    // A link could make the run read and record anything (here the
+    // process's own memory image, which reads as an I/O error).
     script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.sql"), "INSERT INTO PRJINF10 (ID, PRJ_NAME) VALUES (0, 'one');\n");
     script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.sql"), "INSERT INTO PRJINF10 (ID, PRJ_NAME) VALUES (0, 'two');\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"),
                             programDir() + QStringLiteral("/DBupdates/ZAPRA_PRJDB_10_00_00_0003.sql")));
+    ASSERT_TRUE(QFile::link(programDir() + QStringLiteral("/DBupdates/ZAPRA_PRJDB_10_00_00_0001.sql"),
+                            programDir() + QStringLiteral("/DBupdates/ZAPRA_PRJDB_10_00_00_0004.sql")));
 
     const ProcessResult r = run();
-    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.endsWith(processed(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.SQL")) +
-                               QStringLiteral("    - \"ZAPRA_PRJDB_10_00_00_0003.SQL\" will be processed now ...\n") +
-                               Rollback + QStringLiteral("FileError: Cannot read file \"") + programDir() +
-                               QStringLiteral("/DBupdates/ZAPRA_PRJDB_10_00_00_0003.sql\". Input/output error\n\n\n")))
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(ProjectHeader + InitialRecord + processed(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.SQL")) +
+                               processed(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.SQL")) +
+                               QStringLiteral("    - Updates finished !!!\n\n\n")))
         << r.out.toStdString();
-    EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000"}));
-    EXPECT_EQ(rows(project(), QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE PRJ_NAME IN ('one', 'two');")),
-              QStringList({"0"}));
+    EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000", "10_00_00_0001", "10_00_00_0002"}));
 }
 
 TEST_F(Trellon, AnUnreachableGlobalDatabaseEndsTheRunBeforeTheProjectDatabase)
@@ -434,7 +450,9 @@ TEST(TrellonAsBuilt, FindsItsFirebirdRootAndShippedScriptsBesideItself)
 
     const ProcessResult r = zapra::test::runProcess(bin + QStringLiteral("/Trellon"), {QStringLiteral("/Plonk7")}, env);
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(Title + GlobalHeader + InitialRecord)) << r.out.toStdString();
+    // The first start already brought both databases to the newest version.
+    EXPECT_TRUE(r.out.startsWith(Title + GlobalHeader + QStringLiteral("    - current version: "))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("will be processed"))) << r.out.toStdString();
 
     for (const char *prefix : {"ZAPRA_GLBDB", "ZAPRA_PRJDB"}) {
         QString newest = QStringLiteral("10_00_00_0000");
@@ -449,4 +467,182 @@ TEST(TrellonAsBuilt, FindsItsFirebirdRootAndShippedScriptsBesideItself)
     }
     if (::testing::Test::HasFailure())
         dir.setAutoRemove(false);
+}
+
+// Firebird makes new metadata usable only after commit: each script runs in
+// a transaction of its own, and a COMMIT inside a script is honoured.
+TEST_F(Trellon, AScriptCanUseAColumnOrTableAnEarlierScriptOrCommitCreated)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<QString, QByteArray>> scripts;
+        const char *check;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"column added, filled by the next script",
+         {{"ZAPRA_PRJDB_10_00_00_0001.sql", "ALTER TABLE PRJINF10 ADD UPD_X INTEGER;\n"},
+          {"ZAPRA_PRJDB_10_00_00_0002.sql", "UPDATE PRJINF10 SET UPD_X = 42;\n"}},
+         "SELECT UPD_X FROM PRJINF10;",
+         {"42"}},
+        {"column added and filled in one script with a COMMIT between",
+         {{"ZAPRA_PRJDB_10_00_00_0001.sql", "ALTER TABLE PRJINF10 ADD UPD_Y VARCHAR(4);\nCOMMIT;\n"
+                                            "UPDATE PRJINF10 SET UPD_Y = 'ok';\n"}},
+         "SELECT UPD_Y FROM PRJINF10;",
+         {"ok"}},
+        {"table created, rows inserted by the next script",
+         {{"ZAPRA_PRJDB_10_00_00_0001.sql", "CREATE TABLE UPD_T (X INTEGER);\n"},
+          {"ZAPRA_PRJDB_10_00_00_0002.sql", "INSERT INTO UPD_T VALUES (1);\nINSERT INTO UPD_T VALUES (2);\n"}},
+         "SELECT SUM(X) FROM UPD_T;",
+         {"3"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        // A fresh project database per case.
+        const QString dir = folder() + QStringLiteral("/case-%1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString projectFile = dir + QStringLiteral("/PRJ.FDB");
+        ASSERT_TRUE(QFile::copy(project(), projectFile));
+        writeDefinitions(global(), projectFile);
+        QDir(programDir() + QStringLiteral("/DBupdates")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programDir() + QStringLiteral("/DBupdates")));
+        QStringList expectedVersions = {QStringLiteral("10_00_00_0000")};
+        for (const auto &[name, text] : c.scripts) {
+            script(name, text);
+            expectedVersions << name.mid(12, 13);
+        }
+
+        const ProcessResult r = run();
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_EQ(versions(projectFile), expectedVersions);
+        EXPECT_EQ(rows(projectFile, QString::fromLatin1(c.check)), c.expected);
+    }
+}
+
+TEST_F(Trellon, AScriptFailingAfterAGoodOneStopsTheRunAndARerunContinuesAfterTheGoodOne)
+{
+    script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.sql"), "ALTER TABLE PRJINF10 ADD UPD_X INTEGER;\n");
+    script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.sql"), "UPDATE PRJINF10 SET UPD_NOT_THERE = 1;\n");
+    script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0003.sql"), "CREATE TABLE UPD_THREE (X INTEGER);\n");
+
+    const ProcessResult r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000", "10_00_00_0001"}));
+    EXPECT_EQ(rows(project(), QStringLiteral("SELECT COUNT(UPD_X) FROM PRJINF10;")), QStringList({"0"}));
+    EXPECT_EQ(tableCount(project(), QStringLiteral("UPD_THREE")), 0);
+
+    script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.sql"), "UPDATE PRJINF10 SET UPD_X = 7;\n");
+    const ProcessResult again = run();
+    ASSERT_EQ(again.exitCode, 0) << again.out.toStdString();
+    EXPECT_TRUE(again.out.endsWith(QStringLiteral("    - current version: 10_00_00_0001 \n") +
+                                   skipped(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.sql")) +
+                                   processed(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.SQL")) +
+                                   processed(QStringLiteral("ZAPRA_PRJDB_10_00_00_0003.SQL")) +
+                                   QStringLiteral("    - Updates finished !!!\n\n\n")))
+        << again.out.toStdString();
+    EXPECT_EQ(versions(project()), QStringList({"10_00_00_0000", "10_00_00_0001", "10_00_00_0002", "10_00_00_0003"}));
+    EXPECT_EQ(rows(project(), QStringLiteral("SELECT UPD_X FROM PRJINF10;")), QStringList({"7"}));
+    EXPECT_EQ(tableCount(project(), QStringLiteral("UPD_THREE")), 1);
+}
+
+// A script the run cannot allow is refused before any statement of it runs,
+// and so is every script after it: the database stays exactly as it was.
+TEST_F(Trellon, RefusedScriptsLeaveTheDatabaseAndInfotabAsTheyWere)
+{
+    // The initial record first, so that "as before" includes INFOTAB.
+    ASSERT_EQ(run().exitCode, 0);
+    const QStringList infotabBefore =
+        rows(project(), QStringLiteral("SELECT ID, VERSION, DATE_INSERTED FROM INFOTAB ORDER BY ID;"));
+    ASSERT_EQ(infotabBefore.size(), 1);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+        QString where; // what the refusal must say besides the file
+    };
+    const QByteArray good = "INSERT INTO PRJINF10 (ID, PRJ_NAME) VALUES (0, 'before');\n";
+    const std::vector<Case> cases = {
+        {"Windows-1252 text", good + "UPDATE PRJINF10 SET PRJ_NAME = 'M\xfcller';\n",
+         QStringLiteral("line 2, byte 34: the text is not valid UTF-8 (byte 0xfc)")},
+        {"cut-off UTF-8 sequence", good + "UPDATE PRJINF10 SET PRJ_NAME = '\xc3", QStringLiteral("line 2, byte 33:")},
+        {"UTF-8 surrogate", "-- \xed\xa0\x80\n" + good, QStringLiteral("line 1, byte 4:")},
+        {"COMMIT RETAIN", good + "COMMIT RETAIN;\n", QStringLiteral("line 2: \"COMMIT RETAIN\" is not allowed")},
+        {"COMMIT WORK RETAIN", good + "commit work retain;\n", QStringLiteral("line 2: \"commit work retain\"")},
+        {"ROLLBACK", good + "ROLLBACK;\n", QStringLiteral("line 2: \"ROLLBACK\"")},
+        {"ROLLBACK WORK", good + "ROLLBACK WORK;\n", QStringLiteral("line 2: \"ROLLBACK WORK\"")},
+        {"ROLLBACK RETAIN", good + "ROLLBACK RETAIN;\n", QStringLiteral("line 2: \"ROLLBACK RETAIN\"")},
+        {"ROLLBACK WORK RETAIN", good + "\nROLLBACK WORK RETAIN;\n", QStringLiteral("line 3: \"ROLLBACK WORK RETAIN\"")},
+        {"SET TRANSACTION", "SET TRANSACTION READ COMMITTED;\n" + good, QStringLiteral("line 1: \"SET TRANSACTION")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(programDir() + QStringLiteral("/DBupdates")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programDir() + QStringLiteral("/DBupdates")));
+        script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0001.sql"), c.text);
+        script(QStringLiteral("ZAPRA_PRJDB_10_00_00_0002.sql"), "CREATE TABLE UPD_GOOD (X INTEGER);\n");
+
+        const ProcessResult r = run();
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        const QString file = programDir() + QStringLiteral("/DBupdates/ZAPRA_PRJDB_10_00_00_0001.sql");
+        EXPECT_TRUE(r.out.contains(QStringLiteral("    - current version: 10_00_00_0000 \n") + Rollback +
+                                   QStringLiteral("ScriptError: \"%1\": ").arg(file) + c.where))
+            << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("will be processed"))) << r.out.toStdString();
+        // INFOTAB, the one project row and no table of the good script.
+        EXPECT_EQ(rows(project(), QStringLiteral("SELECT ID, VERSION, DATE_INSERTED FROM INFOTAB ORDER BY ID;\n"
+                                                 "SELECT COUNT(*) FROM PRJINF10;\n"
+                                                 "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'UPD_GOOD';")),
+                  infotabBefore + QStringList({"1", "0"}));
+    }
+}
+
+/// `isql-fb -x` of a database, without the lines that name its file.
+static QString extractedMetadata(const QString &file)
+{
+    const ProcessResult r = zapra::test::runProcess(QStringLiteral("isql-fb"), {QStringLiteral("-x"), file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines;
+    for (const QString &line : r.out.split(QLatin1Char('\n')))
+        if (!line.contains(file))
+            lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST_F(Trellon, AFirstRunDatabaseEqualsABaseDatabaseBroughtUpByTrellonWithTheShippedScripts)
+{
+    // Trellon with the shipped scripts on databases as an older program made
+    // them; the first run makes new ones with the same scripts.
+    QDir(programDir() + QStringLiteral("/DBupdates")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(programDir() + QStringLiteral("/DBupdates")));
+    const QDir shipped(zapra::test::sourceDir() + QStringLiteral("/assets/DBupdates"));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.sql")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), programDir() + QStringLiteral("/DBupdates/") + name));
+    const ProcessResult r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+
+    zapra::data::FirstRunOptions options;
+    options.dataDir = folder();
+    options.loginName = testLogin();
+    options.updatesDir = shipped.path();
+    for (const auto &[kind, updated] : {std::pair{DatabaseKind::Project, project()}, std::pair{DatabaseKind::Global, global()}}) {
+        const QString made = folder() + QStringLiteral("/first-run-%1.fdb").arg(int(kind));
+        zapra::data::createDatabaseFile(kind, made, options);
+        const QString fromFirstRun = extractedMetadata(made);
+        EXPECT_GT(fromFirstRun.size(), 1000);
+        EXPECT_EQ(fromFirstRun, extractedMetadata(updated)) << zapra::data::definitionName(kind).toStdString();
+        EXPECT_EQ(rows(made, QStringLiteral("SELECT MAX(VERSION) FROM INFOTAB;")),
+                  rows(updated, QStringLiteral("SELECT MAX(VERSION) FROM INFOTAB;")));
+        EXPECT_EQ(rows(made, QStringLiteral("SELECT VERSION FROM INFOTAB ORDER BY VERSION;")), versions(updated));
+    }
+    EXPECT_EQ(rows(project(), QStringLiteral("SELECT MAX(VERSION) FROM INFOTAB;")), QStringList({"10_00_00_0001"}));
+
+    // The widened arrangement code takes two letters in the updated database.
+    zapra::test::insertMinimalRow(connection(DatabaseKind::Project), QStringLiteral("KONSTR10"),
+                                  {QStringLiteral("ID"), QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_F_NR_AUS"),
+                                   QStringLiteral("K_ABHG_KZ")},
+                                  {0, 1, qint64(1000001), QStringLiteral("DL")});
+    EXPECT_EQ(rows(project(), QStringLiteral("SELECT K_ABHG_KZ FROM KONSTR10;")), QStringList({"DL"}));
 }

@@ -182,3 +182,80 @@ TEST_F(LoadScriptTextTest, AMissingFileIsAFileError)
         EXPECT_TRUE(e.message().contains(QStringLiteral("none.sql"))) << qPrintable(e.message());
     }
 }
+
+// Text that is not UTF-8 is refused with the place of its first bad byte,
+// instead of being stored with replacement characters.
+TEST_F(LoadScriptTextTest, TextThatIsNotUtf8IsAScriptErrorNamingLineAndByte)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *where; // empty: the text is accepted
+    };
+    const Case cases[] = {
+        {"two-, three- and four-byte forms", "-- \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80\n", ""},
+        {"after a byte-order mark", "\xEF\xBB\xBF-- \xC3\xA4\n", ""},
+        {"Windows-1252 letter", "a;\nb = 'M\xFCller';\n", "line 2, byte 7:"},
+        {"stray continuation byte", "\x80", "line 1, byte 1:"},
+        {"cut off at the end", "ab\xE2\x82", "line 1, byte 3:"},
+        {"cut off by an ASCII byte", "\xC3" "a", "line 1, byte 1:"},
+        {"overlong form of '/'", "\xC0\xAF", "line 1, byte 1:"},
+        {"overlong three-byte form", "\xE0\x80\xAF", "line 1, byte 1:"},
+        {"surrogate", "\n\n x\xED\xA0\x80", "line 3, byte 3:"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "line 1, byte 1:"},
+        {"byte F5", "\xF5\x80\x80\x80", "line 1, byte 1:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!*c.where) {
+            EXPECT_NO_THROW(load(c.bytes));
+            continue;
+        }
+        try {
+            load(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.className(), QStringLiteral("ScriptError"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("s.sql\": ") + QLatin1String(c.where))) << qPrintable(e.message());
+        }
+    }
+}
+
+TEST(CheckUpdateScript, TransactionStatementsAreRefusedAPlainCommitAndSavepointsAreNot)
+{
+    const UpdateScript script{QStringLiteral("/u/ZAPRA_PRJDB_10_00_00_0001.sql"), {}, {}, {}};
+    const struct
+    {
+        const char *text;
+        bool refused;
+    } cases[] = {
+        {"COMMIT;", false},
+        {"COMMIT WORK;", false},
+        {"SAVEPOINT A;\nROLLBACK TO SAVEPOINT A;\nRELEASE SAVEPOINT A;", false},
+        {"INSERT INTO T VALUES ('ROLLBACK');", false},
+        {"-- ROLLBACK;\nSELECT 1 FROM RDB$DATABASE;", false},
+        {"COMMIT RETAIN;", true},
+        {"COMMIT WORK RETAIN;", true},
+        {"Commit Retain Snapshot;", true},
+        {"ROLLBACK;", true},
+        {"ROLLBACK WORK;", true},
+        {"ROLLBACK RETAIN;", true},
+        {"rollback work retain;", true},
+        {"SET TRANSACTION SNAPSHOT;", true},
+        {"SET TERM ^ ;\nCOMMIT RETAIN^", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        bool refused = false;
+        try {
+            zapra::data::CheckUpdateScript(script, QString::fromLatin1(c.text));
+        } catch (const Exception &e) {
+            refused = true;
+            EXPECT_EQ(e.className(), QStringLiteral("ScriptError"));
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("\"/u/ZAPRA_PRJDB_10_00_00_0001.sql\": line ")))
+                << qPrintable(e.message());
+        }
+        EXPECT_EQ(refused, c.refused);
+    }
+}

@@ -327,3 +327,51 @@ TEST_F(DbLayer, OpenAndCreateFailuresAreReported)
     }
     EXPECT_THROW(createDatabase(m_def), DbError); // never over an existing file
 }
+
+TEST_F(DbLayer, RowsOnDemandAreReadAtTheFirstAccessAndAgainAfterInvalidation)
+{
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.setRowsOnDemand(true);
+    people.setIndexFieldNames(QStringLiteral("NAME"));
+    people.open();
+    EXPECT_TRUE(people.isActive());
+    EXPECT_FALSE(people.rowsCurrent());
+    EXPECT_EQ(people.fieldNames().size(), 4);
+
+    // A row written after opening is there at the first access.
+    m_connection->exec(QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, 'Babbage')"));
+    EXPECT_EQ(people.recordCount(), 5);
+    EXPECT_TRUE(people.rowsCurrent());
+    EXPECT_EQ(people.field(QStringLiteral("NAME")).asString(), QStringLiteral("Adams"));
+
+    // Other statements change the table: nothing shows until invalidated,
+    // then the next read sees the table and keeps the cursor on its row.
+    ASSERT_TRUE(people.locate({QStringLiteral("NAME")}, {QStringLiteral("Mayer")}));
+    m_connection->exec(QStringLiteral("DELETE FROM PERSON WHERE NAME = 'Adams'"));
+    m_connection->exec(QStringLiteral("UPDATE PERSON SET CITY = 'Bonn' WHERE NAME = 'Mayer'"));
+    EXPECT_EQ(people.recordCount(), 5);
+    people.invalidateRows();
+    EXPECT_FALSE(people.rowsCurrent());
+    EXPECT_EQ(people.field(QStringLiteral("CITY")).asString(), QStringLiteral("Bonn"));
+    EXPECT_EQ(people.recordCount(), 4);
+    people.first();
+    EXPECT_EQ(people.field(QStringLiteral("NAME")).asString(), QStringLiteral("Babbage"));
+
+    // A dataset that reads all rows at open is invalidated the same way.
+    Dataset all(*m_connection, QStringLiteral("PERSON"));
+    all.open();
+    EXPECT_TRUE(all.rowsCurrent());
+    m_connection->exec(QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, 'Hopper')"));
+    EXPECT_EQ(all.recordCount(), 4);
+    all.invalidateRows();
+    EXPECT_EQ(all.recordCount(), 5);
+
+    // An edit in progress keeps its row; the read follows the post.
+    all.first();
+    all.edit();
+    all.invalidateRows();
+    all.setValue(QStringLiteral("CITY"), QStringLiteral("Kiel"));
+    all.post();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE CITY = 'Kiel'")), 1);
+    EXPECT_EQ(all.recordCount(), 5);
+}

@@ -18,17 +18,30 @@ namespace {
 // Templates are kept in the build folder between test processes (CTest runs
 // each test in a process of its own), named by a hash of what makes them,
 // so a changed script or catalogue file makes new ones.
-QString templateFile(data::DatabaseKind kind)
+// A newest template is brought up by the shipped update scripts as the
+// first run does; a base template holds only what the creation script makes.
+QString templateFile(data::DatabaseKind kind, bool newest)
 {
-    static std::map<data::DatabaseKind, QString> made;
-    const auto it = made.find(kind);
+    static std::map<std::pair<data::DatabaseKind, bool>, QString> made;
+    const auto it = made.find({kind, newest});
     if (it != made.end())
         return it->second;
 
     const QString catalogueDir = sourceDir() + QStringLiteral("/assets/catalogue");
+    const QString updatesDir = newest ? sourceDir() + QStringLiteral("/assets/DBupdates") : QString();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(data::creationScript(kind).toUtf8());
     hash.addData(FreshDatabases::testLogin().toUtf8());
+    if (newest) {
+        hash.addData("newest");
+        for (const QFileInfo &sql : QDir(updatesDir).entryInfoList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile f(sql.filePath());
+            if (f.open(QIODevice::ReadOnly)) {
+                hash.addData(sql.fileName().toUtf8());
+                hash.addData(f.readAll());
+            }
+        }
+    }
     if (kind == data::DatabaseKind::System) {
         for (const QFileInfo &csv : QDir(catalogueDir).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
             QFile f(csv.filePath());
@@ -50,12 +63,13 @@ QString templateFile(data::DatabaseKind kind)
         options.dataDir = dir;
         options.catalogueDir = catalogueDir;
         options.loginName = FreshDatabases::testLogin();
+        options.updatesDir = updatesDir;
         data::createDatabaseFile(kind, path, options);
         // Test copies need no forced writes: the suite runs much faster.
         runProcess(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), path});
     }
     lock.unlock();
-    made.emplace(kind, path);
+    made.emplace(std::pair{kind, newest}, path);
     return path;
 }
 
@@ -78,11 +92,21 @@ void FreshDatabases::TearDown()
 
 QString FreshDatabases::databaseFile(data::DatabaseKind kind)
 {
+    return copyOfTemplate(kind, true);
+}
+
+QString FreshDatabases::baseDatabaseFile(data::DatabaseKind kind)
+{
+    return copyOfTemplate(kind, false);
+}
+
+QString FreshDatabases::copyOfTemplate(data::DatabaseKind kind, bool newest)
+{
     const auto it = m_files.find(kind);
     if (it != m_files.end())
         return it->second;
     const QString path = m_dir->filePath(data::definitionName(kind) + QStringLiteral(".fdb"));
-    if (!QFile::copy(templateFile(kind), path))
+    if (!QFile::copy(templateFile(kind, newest), path))
         throw std::runtime_error("cannot copy a template database");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_files.emplace(kind, path);

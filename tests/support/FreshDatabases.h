@@ -27,14 +27,23 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Path of a fresh copy of the database (made on first request).
+    /// Path of a fresh copy of the database (made on first request), as the
+    /// first run makes it: creation script, first rows, then the shipped
+    /// update scripts (project and global database).
     QString databaseFile(data::DatabaseKind kind);
+    /// Path of a fresh copy made by the creation script and first rows only,
+    /// without update scripts and INFOTAB rows: a database as an older
+    /// program version made it. A test uses one form per kind: the first
+    /// request decides which (later calls of either give that copy).
+    QString baseDatabaseFile(data::DatabaseKind kind);
     /// An open connection to that database.
     db::Connection &connection(data::DatabaseKind kind);
     /// The temporary folder of this test.
     QString folder() const { return m_dir->path(); }
 
 private:
+    QString copyOfTemplate(data::DatabaseKind kind, bool newest);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::map<data::DatabaseKind, QString> m_files;
     std::map<data::DatabaseKind, std::unique_ptr<db::Connection>> m_connections;

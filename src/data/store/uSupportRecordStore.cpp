@@ -5,11 +5,13 @@
 #include "common/diafeld.h"
 #include "data/BRIDGE.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
 #include "data/KFields.h"
 #include "data/KONBTL.h"
 #include "data/KONETR.h"
 #include "data/TXTTAB.h"
+#include "data/uCatalogueTable.h"
 #include "data/uTableColumns.h"
 #include "data/uZapraV10Config.h"
 #include "platform/db/Connection.h"
@@ -21,12 +23,14 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
 
 using zapra::data::ERecordRefused;
+using zapra::data::RoundViaFixedText;
 using zapra::data::TColumnInfo;
 using zapra::data::TColumnType;
 using zapra::data::TTableColumns;
@@ -445,7 +449,9 @@ void ReadColumn(TReadTarget &t, const TColumnAction &action, const QVariant &val
     case TColumnRole::ItemNumbers:
     case TColumnRole::ItemPositions: return;
     case TColumnRole::PipeDiameter:
-        t.k.K_RDM = QString::number(value.isNull() ? 0.0 : value.toDouble(), 'f', 1).toDouble();
+        // The catalogue readers' rule, so that a diameter read back finds
+        // the DURDAT row it was chosen from (42.15 gives 42.2 in both).
+        t.k.K_RDM = RoundViaFixedText(value.isNull() ? 0.0 : value.toDouble(), 1);
         return;
     case TColumnRole::ArrangementCode: MoveStr2Chars(u2.SuspensionCode, TextOf(value)); return;
     case TColumnRole::ClampCode: MoveStr2Chars(u2.BearingCode, TextOf(value)); return;
@@ -797,6 +803,7 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
         SavePartList();
         SaveExtraItems(KFields.K_EINH_KZ);
         transaction.commit();
+        SupportTablesChanged();
         if (error)
             error->clear();
         return true;
@@ -816,4 +823,43 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
         }
         return false;
     }
+}
+
+bool DeleteSupport(std::int64_t key, QString *error)
+{
+    try {
+        zapra::db::Connection &db = zapra::data::ProjectConnection();
+        std::optional<zapra::db::TransactionGuard> transaction;
+        if (!db.inTransaction())
+            transaction.emplace(db);
+        // Parts list and extra items go with the row (foreign keys with
+        // cascade).
+        const QSqlQuery deleted = db.exec(QStringLiteral("DELETE FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {qint64(key)});
+        if (deleted.numRowsAffected() == 0)
+            throw ERecordRefused(QStringLiteral("Drawing no. %1 is not stored.").arg(DrawingNumberFromKey(key)));
+        if (transaction)
+            transaction->commit();
+        SupportTablesChanged();
+        if (error)
+            error->clear();
+        return true;
+    } catch (const std::exception &e) {
+        if (error) {
+            if (const auto *refused = dynamic_cast<const ERecordRefused *>(&e))
+                *error = refused->message();
+            else if (const auto *dbError = dynamic_cast<const zapra::db::DbError *>(&e))
+                *error = dbError->message();
+            else
+                *error = QString::fromStdString(e.what());
+        }
+        return false;
+    }
+}
+
+void SupportTablesChanged()
+{
+    if (!DM_ZAPRA_PRJDB)
+        return;
+    for (zapra::db::Dataset *table : {&DM_ZAPRA_PRJDB->KONSTR, &DM_ZAPRA_PRJDB->KONBTL, &DM_ZAPRA_PRJDB->KONETR})
+        table->invalidateRows();
 }

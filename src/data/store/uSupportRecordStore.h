@@ -102,3 +102,16 @@ enum class TSupportSaveKind {
 /// ExtraItemList are put back, and false is returned with the reason in
 /// `error`; nothing is shown.
 bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);
+
+/// Deletes the stored support `key` (K_NR x 1,000,000 + K_LFD_NR) with its
+/// parts list and extra items, which the schema deletes with it; in the
+/// caller's transaction when one is open, else in one of its own. False
+/// with the reason when it fails or no such support is stored.
+bool DeleteSupport(std::int64_t key, QString *error = nullptr);
+
+/// The support, parts list and extra item tables were written by
+/// statements of their own: the project module's cached datasets of them
+/// (KONSTR, KONBTL, KONETR) read their rows again the next time they are
+/// read. SaveSupport and DeleteSupport call it; anything else that writes
+/// those tables with its own statements must call it too.
+void SupportTablesChanged();

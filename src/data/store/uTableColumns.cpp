@@ -60,11 +60,17 @@ QString TTableColumns::FitText(const QString &column, const QString &text) const
     if (c.CharLength <= 0 || text.size() <= c.CharLength)
         return text;
     for (qsizetype i = c.CharLength; i < text.size(); ++i)
-        if (text.at(i) != QLatin1Char(' '))
+        if (text.at(i) != QLatin1Char(' ')) {
+            // Trailing blanks would be dropped; leading ones are stored, so
+            // they count (" S" has 2 characters).
+            QString stored = text;
+            while (stored.endsWith(QLatin1Char(' ')))
+                stored.chop(1);
             throw ERecordRefused(QStringLiteral("The text \"%1\" is too long for %2.%3: it has %4 characters, the column holds %5.")
-                                     .arg(QString(text).trimmed(), m_table, c.Name)
-                                     .arg(QString(text).trimmed().size())
+                                     .arg(stored, m_table, c.Name)
+                                     .arg(stored.size())
                                      .arg(c.CharLength));
+        }
     return text.left(c.CharLength);
 }
 

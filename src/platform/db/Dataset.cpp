@@ -148,7 +148,9 @@ void Dataset::open()
     if (isActive())
         return;
     fetchStructure();
-    QSqlQuery query = m_connection.exec(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
+    // With rows on demand only the columns are read now.
+    QSqlQuery query = m_connection.exec(QString::fromLatin1(m_rowsOnDemand ? "SELECT * FROM %1 WHERE 1 = 0" : "SELECT * FROM %1")
+                                            .arg(quoteIdentifier(m_table)));
     const QSqlRecord record = query.record();
     m_fieldNames.clear();
     m_fieldIndex.clear();
@@ -165,25 +167,77 @@ void Dataset::open()
         m_keyIndexes.push_back(fieldIndex(k));
 
     m_rows.clear();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << query.value(i);
-        m_rows.push_back(std::move(row));
-    }
+    if (!m_rowsOnDemand)
+        readRows(query);
+    // What was read counts as current while the index is bound, so that
+    // binding it does not read the rows of a table with rows on demand.
+    m_rowsCurrent = true;
     m_state = State::Browse;
     // Field names are known only now: bind the index chosen before opening.
     if (!m_indexFieldNames.isEmpty())
         setIndexFieldNames(m_indexFieldNames.join(QLatin1Char(';')));
     sortRows();
     rebuildView(-1);
-    first();
+    m_rowsCurrent = !m_rowsOnDemand;
+    m_cursor = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
+}
+
+void Dataset::readRows(QSqlQuery &query)
+{
+    const int columns = static_cast<int>(m_fieldNames.size());
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << query.value(i);
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void Dataset::invalidateRows()
+{
+    if (isActive())
+        m_rowsCurrent = false;
+}
+
+void Dataset::ensureRows() const
+{
+    // Rows are (re)read only in browse mode: an edit in progress keeps the
+    // row it works on, and the read follows once it is posted or cancelled.
+    if (m_rowsCurrent || m_state != State::Browse)
+        return;
+    const_cast<Dataset *>(this)->reloadRows();
+}
+
+void Dataset::reloadRows()
+{
+    QVariantList key;
+    if (m_cursor >= 0 && m_cursor < static_cast<int>(m_visible.size()) && !m_keyIndexes.empty())
+        for (int k : m_keyIndexes)
+            key << m_rows[m_visible[m_cursor]].at(k);
+    QSqlQuery query = m_connection.exec(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
+    if (query.record().count() != static_cast<int>(m_fieldNames.size()))
+        throw DbError(QStringLiteral("%1: the table's columns changed while it was open").arg(m_table));
+    m_rows.clear();
+    m_visible.clear();
+    m_cursor = -1;
+    readRows(query);
+    m_rowsCurrent = true;
+    sortRows();
+    rebuildView(-1);
+    m_cursor = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
+    if (!key.isEmpty())
+        locate(m_keyFields, key);
 }
 
 void Dataset::close()
 {
     m_state = State::Inactive;
+    m_rowsCurrent = false;
     m_rows.clear();
     m_visible.clear();
     m_cursor = -1;
@@ -225,6 +279,7 @@ void Dataset::requireActive() const
 {
     if (!isActive())
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(m_table));
+    ensureRows();
 }
 
 void Dataset::requireBrowse(const char *operation) const
@@ -327,6 +382,7 @@ void Dataset::rebuildView(int keepRow)
 
 int Dataset::recNo() const
 {
+    ensureRows();
     return m_cursor < 0 ? 0 : m_cursor + 1;
 }
 

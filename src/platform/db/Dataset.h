@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class QSqlQuery;
+
 namespace zapra::db {
 
 class Connection;
@@ -71,6 +73,20 @@ public:
     void close();
     /// Reads all rows again; keeps the cursor on the same key when it can.
     void refresh();
+
+    /// With rows on demand, `open()` reads only the table's structure; the
+    /// rows are read at the first access that needs them (navigation,
+    /// record count, values, locate, edit). Set before opening. For tables
+    /// that may hold many rows which most runs never browse.
+    void setRowsOnDemand(bool on) { m_rowsOnDemand = on; }
+    bool rowsOnDemand() const { return m_rowsOnDemand; }
+    /// The table was changed by other statements: the next access that needs
+    /// the rows reads them again (the cursor stays on the same key when it
+    /// can). Nothing is read now; a dataset not open is left alone.
+    void invalidateRows();
+    /// Whether the cached rows are read and current (false after
+    /// `invalidateRows()` or while rows on demand were not needed yet).
+    bool rowsCurrent() const { return m_rowsCurrent; }
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
@@ -89,8 +105,16 @@ public:
     void setFiltered(bool on);
     bool isFiltered() const { return m_filtered; }
 
-    int recordCount() const { return static_cast<int>(m_visible.size()); }
-    bool isEmpty() const { return m_visible.empty(); }
+    int recordCount() const
+    {
+        ensureRows();
+        return static_cast<int>(m_visible.size());
+    }
+    bool isEmpty() const
+    {
+        ensureRows();
+        return m_visible.empty();
+    }
     int recNo() const; ///< 1-based position among the visible rows, 0 when empty
 
     void first();
@@ -98,8 +122,16 @@ public:
     void next();
     void prior();
     bool moveTo(int recNo);
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const
+    {
+        ensureRows();
+        return m_eof;
+    }
+    bool bof() const
+    {
+        ensureRows();
+        return m_bof;
+    }
 
     /// Moves to the first visible row whose fields equal the values.
     bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
@@ -138,6 +170,9 @@ private:
     const QVariantList &currentValues() const;
     QVariant valueAt(int index) const;
     void setValueAt(int index, const QVariant &value);
+    void ensureRows() const;
+    void reloadRows();
+    void readRows(QSqlQuery &query);
     void requireActive() const;
     void requireBrowse(const char *operation) const;
     void rebuildView(int keepRow);
@@ -158,6 +193,8 @@ private:
     std::vector<int> m_keyIndexes;
 
     std::vector<QVariantList> m_rows; // every cached row, in index order
+    bool m_rowsOnDemand = false;
+    bool m_rowsCurrent = false; // m_rows holds the table as last read
     std::vector<int> m_visible;       // indexes into m_rows passing the filter
     int m_cursor = -1;                // index into m_visible
     bool m_eof = true;
