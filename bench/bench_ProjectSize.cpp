@@ -1,12 +1,14 @@
-// How the project size weighs on the start and on reading a support: the
-// three data modules created and freed, and one support read back by key
-// (its row, 24 parts and 10 extra items), on project databases holding 100,
-// 10,000 and 50,000 stored supports. The supports are copies of one saved
+// How the project size weighs on the start, on reading a support and on
+// storing many: the three data modules created and freed, one support read
+// back by key (its row, 24 parts and 10 extra items), and 1,000 new supports
+// stored one by one or in batches, on project databases holding 100 to
+// 50,000 stored supports. The supports are copies of one saved
 // through the store, made inside the database. Each run also reports how
 // much the process grew while the modules were created.
 #include "common/CblTools.h"
 #include "common/diafeld.h"
 #include "data/BRIDGE.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
 #include "data/KFields.h"
@@ -20,6 +22,7 @@
 #include "platform/db/FirebirdEnvironment.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -178,7 +181,141 @@ void BM_ReadSupportByKey(benchmark::State &state)
         state.SkipWithError("the support did not come back whole");
     FreeDataModules();
 }
-BENCHMARK(BM_ReadSupportByKey)->Arg(100)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSupportByKey)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- batches
+// 1,000 new supports stored into a project of 1,000 or 50,000 supports: one
+// by one (SaveSupport, three commits each), in batches of 100 and of 1,000
+// (TSupportBatch), and as the same rows inserted directly with statements
+// prepared once in one transaction. Counter ms_per_support.
+
+constexpr int NewSupports = 1000;
+
+void ReportPerSupport(benchmark::State &state, double seconds)
+{
+    state.counters["ms_per_support"] = seconds * 1000.0 / (NewSupports * double(state.iterations()));
+}
+
+/// The user's counter set past the numbers stored in the project.
+void SetCounterPastStored()
+{
+    const int last = DM_ZAPRA_PRJDB->ZAPRA_PRJDB
+                         .scalar(QStringLiteral("SELECT MAX(K_LFD_NR) FROM KONSTR10 WHERE K_NR = ?"), {UserNr})
+                         .toInt();
+    DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB.exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ?"), {last + 1});
+    DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+}
+
+void BM_SaveOneByOne(benchmark::State &state)
+{
+    CreateDataModules(ProjectOfSize(static_cast<int>(state.range(0))), Login);
+    SetCounterPastStored();
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < NewSupports; ++i) {
+            MakeSupport();
+            QString error;
+            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+                state.SkipWithError(error.toStdString().c_str());
+                break;
+            }
+        }
+        seconds += timer.nsecsElapsed() / 1e9;
+    }
+    ReportPerSupport(state, seconds);
+    FreeDataModules();
+}
+BENCHMARK(BM_SaveOneByOne)->Arg(1000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveInBatches(benchmark::State &state)
+{
+    CreateDataModules(ProjectOfSize(static_cast<int>(state.range(0))), Login);
+    SetCounterPastStored();
+    const int batchSize = static_cast<int>(state.range(1));
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int done = 0; done < NewSupports;) {
+            TSupportBatch batch;
+            QString error;
+            for (int i = 0; i < batchSize; ++i, ++done) {
+                MakeSupport();
+                if (!batch.Save(TSupportSaveKind::NewDrawing, &error))
+                    break;
+            }
+            if (!error.isEmpty() || !batch.Commit(&error)) {
+                state.SkipWithError(error.toStdString().c_str());
+                break;
+            }
+        }
+        seconds += timer.nsecsElapsed() / 1e9;
+    }
+    ReportPerSupport(state, seconds);
+    FreeDataModules();
+}
+BENCHMARK(BM_SaveInBatches)
+    ->Args({1000, 100})
+    ->Args({1000, 1000})
+    ->Args({50000, 100})
+    ->Args({50000, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RawInsertsInOneTransaction(benchmark::State &state)
+{
+    CreateDataModules(ProjectOfSize(static_cast<int>(state.range(0))), Login);
+    zapra::db::Connection &db = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    // The rows the store writes for one support, made once.
+    MakeSupport();
+    KFields.K_NR = UserNr;
+    KFields.K_LFD_NR = 1;
+    KFields.K_F_NR_AUS = ComposeSupportKey(UserNr, 1);
+    TSupportRow row;
+    WriteSupportRecord(row);
+    const int keyColumn = static_cast<int>(row.Columns.indexOf(QStringLiteral("K_F_NR_AUS")));
+    const int runningColumn = static_cast<int>(row.Columns.indexOf(QStringLiteral("K_LFD_NR")));
+    QString marks;
+    for (qsizetype i = 0; i < row.Columns.size(); ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    const QString supportSql =
+        QStringLiteral("INSERT INTO KONSTR10 (%1) VALUES (%2)").arg(row.Columns.join(QStringLiteral(", ")), marks);
+    const QString partSql = QStringLiteral("INSERT INTO KONBTL10 (KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_ANZ, KB_GEW) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)");
+    const QString extraSql =
+        QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BEZ, KE_GEW, KE_ANZ) VALUES (?, ?, ?, ?)");
+    std::int32_t next = 90000; // above the numbers the other benchmarks take
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        db.beginTransaction();
+        QSqlQuery support = db.prepare(supportSql);
+        QSqlQuery part = db.prepare(partSql);
+        QSqlQuery extra = db.prepare(extraSql);
+        for (int n = 0; n < NewSupports; ++n) {
+            const std::int32_t running = next++;
+            const qlonglong key = ComposeSupportKey(UserNr, running);
+            QVariantList values = row.Values;
+            values[keyColumn] = key;
+            values[runningColumn] = running;
+            db.execPrepared(support, values);
+            for (int i = 1; i <= Parts; ++i)
+                db.execPrepared(part, {key, PartList.KB_POS[i], PartList.KB_BTL_8[i], PartList.KB_BTL[i],
+                                       PartList.KB_ANZ[i], PartList.KB_GEW[i]});
+            for (int i = 1; i <= ExtraItems; ++i)
+                db.execPrepared(extra, {key, ExtraItemList.Entry(i).KE_BEZ, ExtraItemList.Entry(i).KE_GEW,
+                                        ExtraItemList.Entry(i).KE_ANZ});
+        }
+        db.commit();
+        seconds += timer.nsecsElapsed() / 1e9;
+    }
+    ReportPerSupport(state, seconds);
+    FreeDataModules();
+}
+BENCHMARK(BM_RawInsertsInOneTransaction)->Arg(1000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

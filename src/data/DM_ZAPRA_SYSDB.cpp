@@ -52,6 +52,9 @@ TDM_ZAPRA_SYSDB::TDM_ZAPRA_SYSDB(const zapra::db::ConnectionDefs &defs)
         for (Dataset *table : {&TXTTAB, &ABHGDB, &TYPDB, &TYPDBSH, &DURDATDB, &TempDB, &PGCOOL, &PGSTAT, &PGRSRL, &PGDYNA,
                                &PGCURE, &RESTDATEN, &WST}) {
             qCDebug(lcData, "Table \"%s\" will be opened", qPrintable(table->tableName()));
+            // The readers serve the catalogue from copies of their own: the
+            // rows here are read only if someone browses the table.
+            table->setRowsOnDemand(true);
             try {
                 table->open();
             } catch (const DbError &e) {

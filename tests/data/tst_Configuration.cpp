@@ -7,7 +7,9 @@
 #include "platform/db/SqlTrace.h"
 #include "support/FreshDatabases.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 
 using zapra::data::DatabaseKind;
@@ -177,9 +179,14 @@ TEST_F(Configuration, TheTraceSettingSwitchesTheStatementTrace)
     EXPECT_FALSE(trace.GetEnabled());
     EXPECT_EQ(trace.GetHost(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(trace.GetPort(), 8050);
-    ASSERT_TRUE(QFile::exists(trace.GetFileName()));
+    // No trace file while tracing is off.
+    EXPECT_EQ(trace.GetFileName(), QString());
+    trace.SetTraceType(TtraceType::ttFile);
+    EXPECT_EQ(trace.GetFileName(), QString());
     trace.SetEnabled(true);
     EXPECT_TRUE(zapra::db::SqlTrace::isEnabled());
+    ASSERT_TRUE(QFile::exists(trace.GetFileName()));
+    EXPECT_TRUE(trace.GetFileName().startsWith(QDir::tempPath() + QStringLiteral("/zapra-dbtrace-")));
     ZapraConfig().Settings().GetBackupPath();
     trace.SetEnabled(false);
     EXPECT_FALSE(zapra::db::SqlTrace::isEnabled());
@@ -187,4 +194,26 @@ TEST_F(Configuration, TheTraceSettingSwitchesTheStatementTrace)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("USERSETTINGS"));
     QFile::remove(trace.GetFileName());
+}
+
+TEST(DbTraceFile, NoFileAppearsInTheTemporaryFolderWhileTracingIsOff)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    {
+        TDBTrace trace;
+        trace.SetTraceType(TtraceType::ttFile);
+        trace.SetEnabled(false);
+        trace.ApplyToConnections();
+        EXPECT_TRUE(QDir(temp.path()).isEmpty());
+        trace.SetEnabled(true);
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 1);
+        trace.SetEnabled(false);
+    }
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }

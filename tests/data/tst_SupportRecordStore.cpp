@@ -667,7 +667,7 @@ TEST_F(SupportStore, DefaultsThatCannotBeReadAreReportedAndGoNoFurther)
 // the column to them.
 TEST_F(SupportStore, TwoLetterArrangementCodesAreStoredAndReadBack)
 {
-    for (const QString code : {QStringLiteral("DL"), QStringLiteral("XS"), QStringLiteral(" S"), QStringLiteral("A")}) {
+    for (const QString &code : {QStringLiteral("DL"), QStringLiteral("XS"), QStringLiteral(" S"), QStringLiteral("A")}) {
         SCOPED_TRACE(code.toStdString());
         FillVaried(1, false);
         FillRecords(2, 1);
@@ -768,4 +768,149 @@ TEST_F(SupportStore, TheModulesSupportDatasetsShowWhatSavesAndDeletesLeft)
 
     EXPECT_FALSE(DeleteSupport(key, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("not stored"))) << error.toStdString();
+}
+
+namespace {
+
+/// What is stored for the supports of drawings 1-1 .. 1-n, without the
+/// surrogate keys a new save renews.
+QVariantList StoredWithoutIds(zapra::db::Connection &db, const QString &supportColumns, const QString &partColumns,
+                              const QString &extraColumns, int n)
+{
+    QVariantList all;
+    for (int i = 1; i <= n; ++i) {
+        const qlonglong key = ComposeSupportKey(UserNr, i);
+        all << RowsOf(db, QStringLiteral("SELECT %1 FROM KONSTR10 WHERE K_F_NR_AUS = ?").arg(supportColumns), key);
+        all << RowsOf(db, QStringLiteral("SELECT %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY ID").arg(partColumns), key);
+        all << RowsOf(db, QStringLiteral("SELECT %1 FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY ID").arg(extraColumns), key);
+    }
+    return all;
+}
+
+/// Support number `i` of the comparison: varied fields, slots, parts.
+void MakeBatchSupport(int i)
+{
+    ClearPartList();
+    ClearExtraItems();
+    FillVaried(i, i % 2 == 0);
+    FillSlots(3 + i, 0, i);
+    FillRecords(2 + i, i);
+    KFields.K_DAT_BEARB = 45000 + i;
+}
+
+} // namespace
+
+TEST_F(SupportStore, ABatchStoresWhatSavesOneByOneStore)
+{
+    constexpr int Supports = 3;
+    auto addFor = [this](int i) {
+        addParts(4 * i);
+        addExtraItems(i);
+    };
+    for (int i = 1; i <= Supports; ++i) {
+        MakeBatchSupport(i);
+        addFor(i);
+        QString error;
+        ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    }
+    const QString supportColumns = columnsWithoutId("KONSTR10");
+    const QString partColumns = columnsWithoutId("KONBTL10");
+    const QString extraColumns = columnsWithoutId("KONETR10");
+    const QVariantList oneByOne = StoredWithoutIds(project(), supportColumns, partColumns, extraColumns, Supports);
+    ASSERT_EQ(userCounter(), Supports + 1);
+
+    // The same supports again, as one batch, from the same counter.
+    for (int i = 1; i <= Supports; ++i)
+        ASSERT_TRUE(DeleteSupport(ComposeSupportKey(UserNr, i)));
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = 1 WHERE F_NR = ?"), {UserNr});
+    DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    {
+        TSupportBatch batch;
+        for (int i = 1; i <= Supports; ++i) {
+            MakeBatchSupport(i);
+            addFor(i);
+            QString error;
+            ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+            EXPECT_EQ(KFields.K_LFD_NR, i);
+        }
+        // Nothing is visible outside the batch before it is committed.
+        EXPECT_EQ(zapra::test::isql(databaseFile(DatabaseKind::Project), QStringLiteral("SELECT COUNT(*) FROM KONSTR10;"))
+                      .out.simplified()
+                      .right(1),
+                  QStringLiteral("0"));
+        QString error;
+        ASSERT_TRUE(batch.Commit(&error)) << error.toStdString();
+        EXPECT_EQ(batch.Count(), Supports);
+    }
+    EXPECT_EQ(StoredWithoutIds(project(), supportColumns, partColumns, extraColumns, Supports), oneByOne);
+    EXPECT_EQ(userCounter(), Supports + 1);
+    EXPECT_EQ(DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_LFD_NR")).asInteger(), Supports + 1);
+    EXPECT_EQ(DM_ZAPRA_PRJDB->KONSTR.recordCount(), Supports);
+
+    // The next single save takes the number after the batch.
+    MakeBatchSupport(1);
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing));
+    EXPECT_EQ(KFields.K_LFD_NR, Supports + 1);
+}
+
+TEST_F(SupportStore, AFailureInTheMiddleOfABatchLeavesNeitherRowsNorTakenNumbers)
+{
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_KONETR FOR KONETR10 BEFORE INSERT AS "
+                           "BEGIN IF (NEW.KE_BEZ = 'FAIL') THEN EXCEPTION TEST_INJECTED; END"));
+    const struct
+    {
+        const char *what;
+        const char *expectedInMessage;
+        void (*spoil)();
+    } cases[] = {
+        {"a support the store refuses", "count 10", [] { KFields.K_ANZ[4] = 10; }},
+        {"a statement the database refuses", "injected failure", [] { ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSupportBatch batch;
+        for (int i = 1; i <= 2; ++i) {
+            MakeBatchSupport(i);
+            addParts(3);
+            addExtraItems(2);
+            ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+        }
+        MakeBatchSupport(3);
+        addParts(3);
+        addExtraItems(2);
+        c.spoil();
+        const std::int32_t runningBefore = KFields.K_LFD_NR;
+        QString error;
+        EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.expectedInMessage))) << error.toStdString();
+        EXPECT_EQ(KFields.K_LFD_NR, runningBefore);
+        EXPECT_EQ(batch.Count(), 0);
+        // The batch refuses to go on and to commit.
+        MakeBatchSupport(4);
+        EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
+        EXPECT_FALSE(batch.Commit(&error));
+
+        const auto rows = zapra::test::isql(databaseFile(DatabaseKind::Project),
+                                            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS SUPPORTS FROM KONSTR10;\n"
+                                                           "SELECT COUNT(*) AS PARTS FROM KONBTL10;\n"
+                                                           "SELECT COUNT(*) AS EXTRAS FROM KONETR10;\n"));
+        EXPECT_EQ(rows.out.simplified(), QStringLiteral("SUPPORTS 0 PARTS 0 EXTRAS 0")) << rows.err.toStdString();
+        const auto counter = zapra::test::isql(databaseFile(DatabaseKind::Global),
+                                               QStringLiteral("SET LIST ON;\nSELECT F_LFD_NR FROM FIRDAT;\n"));
+        EXPECT_EQ(counter.out.simplified(), QStringLiteral("F_LFD_NR 1"));
+    }
+
+    // A counter moved by another save while the batch was open: the commit
+    // refuses, and nothing of the batch is stored.
+    TSupportBatch batch;
+    MakeBatchSupport(1);
+    ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = 5 WHERE F_NR = ?"), {UserNr});
+    QString error;
+    EXPECT_FALSE(batch.Commit(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("counter"))) << error.toStdString();
+    EXPECT_EQ(rowsOf("KONSTR10"), 0);
+    EXPECT_EQ(userCounter(), 5);
 }

@@ -4,6 +4,8 @@
 #include "data/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 
+#include <unordered_map>
+
 using zapra::db::Dataset;
 using zapra::db::Filter;
 
@@ -33,7 +35,58 @@ Filter ProjectAndType(std::int64_t prjinfId, std::int64_t kbez)
            && Filter::equals(QStringLiteral("KBEZ"), QVariant::fromValue<qint64>(kbez));
 }
 
+/// The flags of one project by type code, built from TYPE_IN_HD once and
+/// again after they changed: the readers ask for every part they read.
+struct THdFlagTable
+{
+    bool valid = false;
+    const Dataset *table = nullptr; // the module's dataset it was built from
+    std::int64_t projectId = 0;
+    std::unordered_map<std::int64_t, bool> flags;
+};
+
+THdFlagTable &HdFlagTable()
+{
+    static THdFlagTable table;
+    return table;
+}
+
+const THdFlagTable &CurrentHdFlagTable(std::int64_t projectId)
+{
+    THdFlagTable &cache = HdFlagTable();
+    Dataset &table = TypeInHd();
+    if (cache.valid && cache.table == &table && cache.projectId == projectId)
+        return cache;
+    cache.valid = false;
+    cache.flags.clear();
+    FilterTo(table, Filter::equals(QStringLiteral("PRJINF_ID"), QVariant::fromValue<qint64>(projectId)));
+    // The first row of a type code answers, as a search on the table would.
+    for (; !table.eof(); table.next())
+        cache.flags.emplace(table.field(QStringLiteral("KBEZ")).asLargeInt(), table.field(QStringLiteral("HD_KZ")).asBoolean());
+    cache.table = &table;
+    cache.projectId = projectId;
+    cache.valid = true;
+    return cache;
+}
+
+/// A type code given as text, blanks around it allowed; false when it is
+/// not a number. No allocation for the usual short codes.
+bool ParseTypeCode(const QString &text, std::int64_t &code)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 19)
+        return false;
+    bool ok = false;
+    code = trimmed.toLongLong(&ok);
+    return ok;
+}
+
 } // namespace
+
+void HdFlagsChanged()
+{
+    HdFlagTable().valid = false;
+}
 
 void LoadHdFlags(T_HD_KZ_Rec_Array &Flags, std::int64_t PrjinfId)
 {
@@ -47,6 +100,7 @@ void LoadHdFlags(T_HD_KZ_Rec_Array &Flags, std::int64_t PrjinfId)
 void SaveHdFlags(const T_HD_KZ_Rec_Array &Flags, std::int64_t PrjinfId)
 {
     Dataset &table = TypeInHd();
+    HdFlagsChanged();
     for (const T_HD_KZ_Rec &flag : Flags) {
         FilterTo(table, ProjectAndType(PrjinfId, flag.KBEZ));
         if (table.isEmpty()) {
@@ -85,11 +139,10 @@ void SetHdFlag(bool Value, T_HD_KZ_Rec_Array &Flags, std::int64_t Kbez)
 
 bool IsHdSetForType(const QString &TypeCodeText)
 {
-    bool ok = false;
-    const qlonglong kbez = TypeCodeText.trimmed().toLongLong(&ok);
-    if (!ok)
+    std::int64_t kbez = 0;
+    if (!ParseTypeCode(TypeCodeText, kbez))
         return false;
-    Dataset &table = TypeInHd();
-    FilterTo(table, ProjectAndType(ZapraConfig().CurrentProject().GetProjectId(), kbez));
-    return !table.isEmpty() && table.field(QStringLiteral("HD_KZ")).asBoolean();
+    const THdFlagTable &table = CurrentHdFlagTable(ZapraConfig().CurrentProject().GetProjectId());
+    const auto it = table.flags.find(kbez);
+    return it != table.flags.end() && it->second;
 }

@@ -33,4 +33,9 @@ void SetHdFlag(bool Value, T_HD_KZ_Rec_Array &Flags, std::int64_t Kbez);
 /// Whether the current project has galvanising set for the type code given
 /// as text (blanks around it allowed); a text that is not a number is not
 /// galvanised.
+/// Answered from a table of the project's flags built once and again after
+/// SaveHdFlags, another current project, or HdFlagsChanged().
 bool IsHdSetForType(const QString &TypeCodeText);
+/// TYPE_IN_HD was written other than through SaveHdFlags: the next
+/// IsHdSetForType builds its table of flags again.
+void HdFlagsChanged();

@@ -138,7 +138,7 @@ std::optional<double> WeightOfCoveredParts(std::int64_t supportKey)
     QSqlQuery query = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
         QStringLiteral("SELECT FIRST 1 KB_GEW, KB_ANZ FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND "
                        "(KB_BTL STARTING WITH '4' OR KB_BTL STARTING WITH '36' OR KB_BTL STARTING WITH '37') "
-                       "ORDER BY ID"),
+                       "ORDER BY KB_F_NR_AUS, ID"),
         {QVariant::fromValue<qint64>(supportKey)});
     if (!query.next())
         return std::nullopt;

@@ -5,13 +5,7 @@
 #include <QDir>
 #include <QTemporaryFile>
 
-TDBTrace::TDBTrace()
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zapra-dbtrace-XXXXXX.log"));
-    file.setAutoRemove(false);
-    if (file.open())
-        fDbTraceFileName = file.fileName();
-}
+TDBTrace::TDBTrace() = default;
 
 void TDBTrace::SetEnabled(bool enabled)
 {
@@ -33,7 +27,15 @@ void TDBTrace::SetFileName(const QString &fileName)
 
 void TDBTrace::ApplyToConnections()
 {
-    if (fDbTraceEnabled && fDbTraceType == TtraceType::ttFile && !fDbTraceFileName.isEmpty())
+    const bool toFile = fDbTraceEnabled && fDbTraceType == TtraceType::ttFile;
+    if (toFile && fDbTraceFileName.isEmpty()) {
+        // Made only now: a run that never traces leaves no file behind.
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zapra-dbtrace-XXXXXX.log"));
+        file.setAutoRemove(false);
+        if (file.open())
+            fDbTraceFileName = file.fileName();
+    }
+    if (toFile && !fDbTraceFileName.isEmpty())
         zapra::db::SqlTrace::enableToFile(fDbTraceFileName);
     else
         zapra::db::SqlTrace::disable();

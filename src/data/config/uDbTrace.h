@@ -27,7 +27,9 @@ public:
 class TDBTrace final : public IDBtrace
 {
 public:
-    /// Creates the (empty) trace file in the user's temporary folder.
+    /// Tracing off, no file yet: the trace file is made in the user's
+    /// temporary folder when tracing to a file is first switched on (unless
+    /// a file name was set).
     TDBTrace();
 
     bool GetEnabled() const override { return fDbTraceEnabled; }

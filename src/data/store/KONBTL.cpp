@@ -98,9 +98,11 @@ void LoadPartList()
 {
     ClearPartList();
     const qint64 key = zapra::data::SupportKeyFromText(CurrentSupportKeyText);
-    // In the order the rows were stored; a list never holds more than 24.
+    // In the order the rows were stored (ID) and read through the support
+    // key's index: ordered by ID alone, Firebird would walk the whole ID
+    // index of the table. A list never holds more than 24.
     QSqlQuery q = zapra::data::ProjectConnection().exec(
-        QStringLiteral("SELECT FIRST 24 %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY ID").arg(Columns), {key});
+        QStringLiteral("SELECT FIRST 24 %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY KB_F_NR_AUS, ID").arg(Columns), {key});
     int i = 0;
     while (q.next()) {
         ++i;

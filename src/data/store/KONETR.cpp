@@ -67,7 +67,7 @@ void LoadExtraItems()
     const qint64 key = zapra::data::SupportKeyFromText(CurrentSupportKeyText);
     QSqlQuery q = zapra::data::ProjectConnection().exec(
         QStringLiteral("SELECT FIRST 10 KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST FROM KONETR10 "
-                       "WHERE KE_F_NR_AUS = ? ORDER BY ID"),
+                       "WHERE KE_F_NR_AUS = ? ORDER BY KE_F_NR_AUS, ID"),
         {key});
     int i = 0;
     while (q.next()) {

@@ -749,80 +749,231 @@ void ClearSupportResults()
     ClearPartList();
 }
 
+namespace {
+
+/// The key fields of the support being saved, put back when a save fails.
+struct TSavedKeys
+{
+    std::int32_t nr = KFields.K_NR;
+    std::int32_t lfdNr = KFields.K_LFD_NR;
+    std::int64_t key = KFields.K_F_NR_AUS;
+    std::int64_t partListKey = PartList.KB_F_NR_AUS;
+    std::int64_t extraItemsKey = ExtraItemList.Key;
+
+    void Restore() const
+    {
+        KFields.K_NR = nr;
+        KFields.K_LFD_NR = lfdNr;
+        KFields.K_F_NR_AUS = key;
+        PartList.KB_F_NR_AUS = partListKey;
+        ExtraItemList.Key = extraItemsKey;
+    }
+};
+
+QString ReasonOf(const std::exception &e)
+{
+    if (const auto *refused = dynamic_cast<const ERecordRefused *>(&e))
+        return refused->message();
+    if (const auto *dbError = dynamic_cast<const zapra::db::DbError *>(&e))
+        return dbError->message();
+    return QString::fromStdString(e.what());
+}
+
+/// Gives the support its key from (nr, lfdNr) and checks everything that can
+/// be refused, before any number is taken or row written.
+TSupportRow PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, std::int32_t nr, std::int32_t lfdNr)
+{
+    KFields.K_NR = nr;
+    KFields.K_LFD_NR = lfdNr;
+    const std::int64_t key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    KFields.K_F_NR_AUS = key;
+    PartList.KB_F_NR_AUS = key;
+    ExtraItemList.Key = key;
+
+    TSupportRow row;
+    WriteSupportRecord(row);
+    RequireConsistentKey();
+    CheckPartList();
+    CheckExtraItems();
+    if (kind == TSupportSaveKind::NewDrawing && IsStored(db, key))
+        throw ERecordRefused(QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user "
+                                            "must be set past it.")
+                                 .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
+    return row;
+}
+
+/// Writes the prepared rows inside the open transaction.
+void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TSupportRow &row)
+{
+    const std::int64_t key = KFields.K_F_NR_AUS;
+    // A support that is not stored has no parts or extra items either
+    // (they refer to its row).
+    if (kind == TSupportSaveKind::Overwrite && IsStored(db, key)) {
+        PostRow(db, row, TRowWrite::Update);
+        DeletePartList(key);
+        DeleteExtraItems(key);
+    } else {
+        PostRow(db, row, TRowWrite::Insert);
+    }
+    SavePartList();
+    SaveExtraItems(KFields.K_EINH_KZ);
+}
+
+/// The user's row, from which new drawings take their numbers.
+zapra::db::Dataset &UserRow()
+{
+    if (!DM_ZAPRA_GLOBDAT || DM_ZAPRA_GLOBDAT->FIRDAT.isEmpty())
+        throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
+    return DM_ZAPRA_GLOBDAT->FIRDAT;
+}
+
+} // namespace
+
 bool SaveSupport(TSupportSaveKind kind, QString *error)
 {
-    struct
-    {
-        std::int32_t nr = KFields.K_NR;
-        std::int32_t lfdNr = KFields.K_LFD_NR;
-        std::int64_t key = KFields.K_F_NR_AUS;
-        std::int64_t partListKey = PartList.KB_F_NR_AUS;
-        std::int64_t extraItemsKey = ExtraItemList.Key;
-    } const before;
+    const TSavedKeys before;
     try {
         zapra::db::Connection &db = zapra::data::ProjectConnection();
+        std::int32_t nr = KFields.K_NR;
+        std::int32_t lfdNr = KFields.K_LFD_NR;
         if (kind == TSupportSaveKind::NewDrawing) {
-            if (!DM_ZAPRA_GLOBDAT || DM_ZAPRA_GLOBDAT->FIRDAT.isEmpty())
-                throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
-            zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
-            KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
-            KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+            zapra::db::Dataset &user = UserRow();
+            nr = user.field(QStringLiteral("F_NR")).asInteger();
+            lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         }
-        const std::int64_t key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
-        KFields.K_F_NR_AUS = key;
-        PartList.KB_F_NR_AUS = key;
-        ExtraItemList.Key = key;
-
         // Everything that can be refused is found before a number is taken.
-        TSupportRow row;
-        WriteSupportRecord(row);
-        RequireConsistentKey();
-        CheckPartList();
-        CheckExtraItems();
-
+        const TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr);
         if (kind == TSupportSaveKind::NewDrawing) {
-            if (IsStored(db, key))
-                throw ERecordRefused(QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user "
-                                                    "must be set past it.")
-                                         .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
             QString counterError;
             if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError))
                 throw ERecordRefused(QStringLiteral("No drawing number could be taken: %1").arg(counterError));
         }
 
         zapra::db::TransactionGuard transaction(db);
-        // A support that is not stored has no parts or extra items either
-        // (they refer to its row).
-        if (kind == TSupportSaveKind::Overwrite && IsStored(db, key)) {
-            PostRow(db, row, TRowWrite::Update);
-            DeletePartList(key);
-            DeleteExtraItems(key);
-        } else {
-            PostRow(db, row, TRowWrite::Insert);
-        }
-        SavePartList();
-        SaveExtraItems(KFields.K_EINH_KZ);
+        WriteSupportRows(db, kind, row);
         transaction.commit();
         SupportTablesChanged();
         if (error)
             error->clear();
         return true;
     } catch (const std::exception &e) {
-        KFields.K_NR = before.nr;
-        KFields.K_LFD_NR = before.lfdNr;
-        KFields.K_F_NR_AUS = before.key;
-        PartList.KB_F_NR_AUS = before.partListKey;
-        ExtraItemList.Key = before.extraItemsKey;
-        if (error) {
-            if (const auto *refused = dynamic_cast<const ERecordRefused *>(&e))
-                *error = refused->message();
-            else if (const auto *dbError = dynamic_cast<const zapra::db::DbError *>(&e))
-                *error = dbError->message();
-            else
-                *error = QString::fromStdString(e.what());
-        }
+        before.Restore();
+        if (error)
+            *error = ReasonOf(e);
         return false;
     }
+}
+
+// ---------------------------------------------------------------- batches
+
+TSupportBatch::TSupportBatch()
+    : m_db(zapra::data::ProjectConnection())
+{
+    if (m_db.inTransaction())
+        throw ERecordRefused(QStringLiteral("A batch of supports needs the project database without an open "
+                                            "transaction."));
+    m_transaction = std::make_unique<zapra::db::TransactionGuard>(m_db);
+}
+
+TSupportBatch::~TSupportBatch()
+{
+    if (m_transaction) {
+        m_transaction.reset(); // rolls back what was not committed
+        SupportTablesChanged();
+    }
+}
+
+bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
+{
+    const TSavedKeys before;
+    try {
+        if (!m_transaction)
+            throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
+                                          : QStringLiteral("The batch is committed: start a new one."));
+        std::int32_t nr = KFields.K_NR;
+        std::int32_t lfdNr = KFields.K_LFD_NR;
+        if (kind == TSupportSaveKind::NewDrawing) {
+            if (!m_numbering) {
+                // The numbers of the whole batch follow the user's counter;
+                // it is advanced once, when the batch is committed.
+                zapra::db::Dataset &user = UserRow();
+                m_userNr = user.field(QStringLiteral("F_NR")).asInteger();
+                m_firstLfdNr = m_nextLfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+                m_numbering = true;
+            }
+            // The counter check of the user's row: the counter after this
+            // number must stay below the last number.
+            if (m_nextLfdNr + 1 >= MaxLfdNr)
+                throw ERecordRefused(QStringLiteral("No further drawing number avaialble (Max. %1)").arg(MaxLfdNr));
+            nr = m_userNr;
+            lfdNr = m_nextLfdNr;
+        }
+        const TSupportRow row = PrepareSupportRows(m_db, kind, nr, lfdNr);
+        WriteSupportRows(m_db, kind, row);
+        if (kind == TSupportSaveKind::NewDrawing)
+            ++m_nextLfdNr;
+        ++m_count;
+        if (error)
+            error->clear();
+        return true;
+    } catch (const std::exception &e) {
+        before.Restore();
+        if (error)
+            *error = ReasonOf(e);
+        Fail();
+        return false;
+    }
+}
+
+bool TSupportBatch::Commit(QString *error)
+{
+    try {
+        if (!m_transaction)
+            throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
+                                          : QStringLiteral("The batch is committed already."));
+        if (!m_numbering || m_nextLfdNr == m_firstLfdNr) {
+            m_transaction->commit();
+        } else {
+            // The counter moves in the same step as the rows are stored: it
+            // is advanced (refused if another save moved it meanwhile), the
+            // rows are committed, then the counter. Should the rows fail to
+            // commit, the counter is rolled back with them.
+            zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
+            zapra::db::TransactionGuard counter(global);
+            const QSqlQuery moved =
+                global.exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_NR = ? AND F_LFD_NR = ?"),
+                            {m_nextLfdNr, m_userNr, m_firstLfdNr});
+            if (moved.numRowsAffected() != 1)
+                throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
+                                                    "stored: nothing of the batch is stored."));
+            m_transaction->commit();
+            counter.commit();
+            try {
+                DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+            } catch (const zapra::db::DbError &e) {
+                qWarning("FIRDAT cannot be read again: %s", e.what());
+            }
+        }
+        m_transaction.reset();
+        SupportTablesChanged();
+        if (error)
+            error->clear();
+        return true;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = ReasonOf(e);
+        Fail();
+        return false;
+    }
+}
+
+void TSupportBatch::Fail()
+{
+    m_failed = true;
+    m_count = 0;
+    m_nextLfdNr = m_firstLfdNr;
+    m_transaction.reset();
+    SupportTablesChanged();
 }
 
 bool DeleteSupport(std::int64_t key, QString *error)

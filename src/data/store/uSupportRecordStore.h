@@ -21,6 +21,12 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <memory>
+
+namespace zapra::db {
+class Connection;
+class TransactionGuard;
+} // namespace zapra::db
 
 /// One KONSTR10 row: its columns (as the table names them) and values.
 struct TSupportRow
@@ -102,6 +108,51 @@ enum class TSupportSaveKind {
 /// ExtraItemList are put back, and false is returned with the reason in
 /// `error`; nothing is shown.
 bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);
+
+/// Many supports stored in one transaction of the project database, as a
+/// batch import stores them: each `Save` checks and writes the current
+/// support (KFields, PartList, ExtraItemList) like SaveSupport; `Commit`
+/// stores them all at once. New drawings take the user's next numbers in
+/// order (the first free number, then the following ones), and the user's
+/// counter is advanced once, on commit, past the last of them: on success no
+/// number is skipped or reused. On any failure (a refused support, a failing
+/// statement, a commit that fails, or a counter another save moved during
+/// the batch) the whole batch is rolled back: no row of it stays and the
+/// counter keeps its value, so the numbers of the failed batch are free
+/// again and the next batch starts with them. A batch not committed is
+/// rolled back when it ends. The single SaveSupport is unchanged.
+class TSupportBatch
+{
+public:
+    /// Starts the batch's transaction on the project connection; throws
+    /// ERecordRefused when the connection is already in a transaction.
+    TSupportBatch();
+    ~TSupportBatch();
+    TSupportBatch(const TSupportBatch &) = delete;
+    TSupportBatch &operator=(const TSupportBatch &) = delete;
+
+    /// Stores the current support into the batch. False with the reason
+    /// when it fails; the batch is then rolled back and refuses further
+    /// supports. The key fields of the support are put back on failure.
+    bool Save(TSupportSaveKind kind, QString *error = nullptr);
+    /// Commits the batch and advances the counter; false with the reason
+    /// when it fails (nothing of the batch is then stored).
+    bool Commit(QString *error = nullptr);
+    /// Supports stored in the batch so far (0 after a failure).
+    int Count() const { return m_count; }
+
+private:
+    void Fail();
+
+    zapra::db::Connection &m_db;
+    std::unique_ptr<zapra::db::TransactionGuard> m_transaction;
+    bool m_failed = false;
+    bool m_numbering = false;
+    std::int32_t m_userNr = 0;
+    std::int32_t m_firstLfdNr = 0;
+    std::int32_t m_nextLfdNr = 0;
+    int m_count = 0;
+};
 
 /// Deletes the stored support `key` (K_NR x 1,000,000 + K_LFD_NR) with its
 /// parts list and extra items, which the schema deletes with it; in the
