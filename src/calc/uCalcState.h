@@ -1,0 +1,289 @@
+#pragma once
+
+// The working values of one support calculation. The selection routines
+// take no arguments: they read the support record (KFields), the
+// configuration (T_ABHG_Rec) and the catalogue row buffers, and hand each
+// other their results through the fields below. Every value has one field
+// under one name; a routine that reads a value under another role (a
+// counter parked in a length, a range kept in a column index) copies it
+// explicitly and says so where it does.
+//
+// Two records:
+// - `Calc` (TCalcState): what one calculation works out. The driver starts
+//   every calculation with ResetCalculationState(), which puts every field
+//   back to its initializer, so a field added here is reset without further
+//   work: give it the value a calculation must start from.
+// - `CalcInputs` (TCalcInputs): choices made outside the calculation (the
+//   input form, the import) that it reads and must not reset.
+//
+// Fixed tables are checked: an index outside a table, a full selection list
+// or a value too wide for a 16-bit field throws ECalcRangeError, which the
+// driver reports as a failed calculation with the error's text.
+
+#include "common/FixedField.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+/// The one error of the calculation's fixed tables and 16-bit fields.
+class ECalcRangeError : public std::out_of_range
+{
+public:
+    explicit ECalcRangeError(const std::string &what) : std::out_of_range(what) {}
+};
+
+/// A table indexed Low..High as the calculation numbers it; any other index
+/// throws ECalcRangeError naming the table.
+template <typename T, int Low, int High>
+class TCalcArray
+{
+public:
+    static constexpr int LowIndex = Low;
+    static constexpr int HighIndex = High;
+    static constexpr int Size = High - Low + 1;
+
+    explicit TCalcArray(const char *name, const T &initial = T{}) : m_name(name) { m_values.fill(initial); }
+
+    T &operator[](int index) { return m_values[Index(index)]; }
+    const T &operator[](int index) const { return m_values[Index(index)]; }
+    void Fill(const T &value) { m_values.fill(value); }
+    const char *Name() const { return m_name; }
+
+private:
+    std::size_t Index(int index) const
+    {
+        if (index < Low || index > High)
+            throw ECalcRangeError("Range check error: " + std::string(m_name) + "[" + std::to_string(index) +
+                                  "] is outside " + std::to_string(Low) + ".." + std::to_string(High));
+        return static_cast<std::size_t>(index - Low);
+    }
+
+    const char *m_name;
+    std::array<T, static_cast<std::size_t>(Size)> m_values{};
+};
+
+/// One entry of the selection list: a catalogue key (or a marker of the
+/// builder: a rod section number below 100, or 999) and its piece count.
+struct TSelectionEntry
+{
+    double Key = 0.0;
+    std::int16_t Count = 0;
+};
+
+/// The five values of a rod section (values 1 to 5, Stl, Anz, Saz, Lgr and
+/// Stg where the dimension chain names them): 1 the selection count at the
+/// section's marker, 2 the number of rod entries of the section, 3 written
+/// by the rod selection, 4 the section's size code, 5 its piece multiplier.
+struct TSectionRecord
+{
+    std::array<std::int16_t, 5> Values{};
+
+    /// Value 1..5; ECalcRangeError otherwise.
+    std::int16_t &operator[](int value);
+    std::int16_t operator[](int value) const;
+
+    std::int16_t &Stl() { return Values[0]; }
+    std::int16_t &Anz() { return Values[1]; }
+    std::int16_t &Saz() { return Values[2]; }
+    std::int16_t &Lgr() { return Values[3]; }
+    std::int16_t &Stg() { return Values[4]; }
+};
+
+/// Size of the selection list, the tally and the rod sections.
+inline constexpr int SelectionListSize = 40;
+inline constexpr int TallySlots = 3;
+inline constexpr int RodSections = 5;
+/// A tally slot that counts nothing yet.
+inline constexpr std::int16_t FreeTallyCode = 99;
+/// A rod section that is not in use.
+inline constexpr std::int32_t UnusedSectionLength = 999999;
+
+struct TCalcState
+{
+    // ---- load and size codes (hanger selection, load groups)
+    /// Load the selections work with, kN.
+    double DesignLoad = 0.0;
+    /// Load groups: 1 of the hanger, 2 and 3 of the connecting parts (full
+    /// and half load), 4 and 5 size classes of dynamic parts.
+    std::int16_t SizeCode1 = 0, SizeCode2 = 0, SizeCode3 = 0, SizeCode4 = 0, SizeCode5 = 0;
+    /// Key of the hanger chosen in this pass (or a pseudo key).
+    double SelectedHangerKey = 0.0;
+    /// Travel range of the chosen hanger (digit 6 of its key).
+    std::int16_t TravelRange = 0;
+    /// Group of a low-profile constant hanger ("LGI"), else 0.
+    std::int16_t LowProfileGroup = 0;
+    /// The load-group table in use: "LGH", "LGK" or "LGI".
+    TFixedChars<3> LoadGroupTableKind = BlankChars<3>();
+    /// A constant support needs the separate slide plate part.
+    bool SeparateSlidePlate = false;
+    /// Nominal travel (mm) and half the group's maximum load (kN) of the
+    /// constant hanger chosen, for the completion's positions.
+    double HangerNominalTravel = 0.0;
+    double HangerMidLoad = 0.0;
+    /// Constant hanger data for the preset-position dialog: load and half
+    /// the group's maximum load (kN), nominal and usable travel (mm).
+    double PresetLoad = 0.0;
+    double PresetMidLoad = 0.0;
+    double PresetNominalTravel = 0.0;
+    double PresetEffectiveTravel = 0.0;
+    /// Working range of the preset position, mm. The dialog reads them;
+    /// a routine that takes them as ColumnIndex/PartQuantity copies them.
+    std::int32_t PresetRangeMin = 0;
+    std::int32_t PresetRangeMax = 0;
+
+    // ---- the part being searched
+    /// The catalogue key being searched; the searches leave the key found.
+    TFixedChars<8> PartKey = BlankChars<8>();
+    /// PartKey as it was requested, taken at the start of a search.
+    TFixedChars<8> RequestedPartKey = BlankChars<8>();
+    /// Pieces of the part being appended (1 to 5); the rod phase keeps the
+    /// section number here.
+    std::int32_t PartQuantity = 0;
+
+    // ---- selection list
+    TCalcArray<TSelectionEntry, 1, SelectionListSize> SelectionList{"SelectionList"};
+    /// Entries in use; entry SelectionCount is the last one appended.
+    std::int32_t SelectionCount = 0;
+    /// SelectionCount when the builder starts the rod sections; the transfer
+    /// to the part slots runs its rod position in it.
+    std::int32_t RodBlockStart = 0;
+
+    // ---- chain length and rod sections
+    /// Sum of the E dimensions of the appended standard parts, mm.
+    long double ChainLength = 0.0L;
+    /// ChainLength truncated when the builder's walk ends, mm.
+    std::int32_t ChainTotal = 0;
+    /// Rod length of the builder's rod phase, mm (extended; the hanger
+    /// selection and the headroom check share it and the selection reset
+    /// clears it).
+    long double RodLength = 0.0L;
+    TCalcArray<std::int32_t, 1, RodSections> SectionLength{"SectionLength", UnusedSectionLength};
+    TCalcArray<TSectionRecord, 1, RodSections> SectionRecord{"SectionRecord"};
+    TCalcArray<std::int32_t, 1, RodSections> SectionValue{"SectionValue"};
+    /// Vertical distance of each level of the support, mm (headroom check).
+    TCalcArray<std::int32_t, 1, RodSections> LevelDistance{"LevelDistance"};
+    /// Rod section being assembled; slot being processed by the builder.
+    std::int32_t WorkIndex = 0;
+    std::int32_t ConnectionPartCount = 0;
+
+    // ---- accessory tally (nuts and the like, counted per size code)
+    TCalcArray<std::int16_t, 1, TallySlots> TallyCodes{"TallyCodes", FreeTallyCode};
+    TCalcArray<std::int16_t, 1, TallySlots> TallyAmounts{"TallyAmounts"};
+    /// Size code under which pieces are counted now.
+    std::int16_t TallyCode = 0;
+    /// Pieces the next TallyAccessory adds.
+    std::int32_t TallyAmount = 0;
+
+    // ---- own weight (the weight itself is the program global OwnWeight)
+    bool OwnWeightActive = false;
+    /// The selection is repeated with the parts' own weight in the load.
+    bool OwnWeightAdded = false;
+    /// Own weight of the first pass, kg.
+    double FirstPassDeadWeight = 0.0;
+    bool LoadPassRepeated = false;
+    bool LoadGroupRaiseBlocked = false;
+
+    // ---- pipe clamp
+    /// Load column 1 to 5 of the clamp found.
+    std::int32_t ColumnIndex = 0;
+    /// "8": the clamp selection runs as a single-part selection.
+    char16_t ClampCallMode = u' ';
+    double ChosenClampKey = 0.0;
+    double AlternativeClampKey = 0.0;
+    char16_t LowTempClampChoice = u' ';
+    std::int16_t PtfeRetryCount = 0;
+
+    // ---- rod line geometry left by the builder for the rod-angle check
+    double TopConnectionKey = 0.0;
+    double TopConnectionE = 0.0;
+    double HangerBodyE = 0.0;
+    double BottomPartKey = 0.0;
+    double BottomPartE = 0.0;
+
+    // ---- rod angles
+    bool AngleCheckOn = true;
+    /// 0, then 1 once an offset in that direction was halved.
+    double OffsetCounterH = 0.0;
+    double OffsetCounterL = 0.0;
+    bool OffsetNoteShownH = false;
+    bool OffsetNoteShownL = false;
+    /// Last offset angles, degrees, and the rod length they were taken on.
+    double AngleH = 0.0;
+    double AngleL = 0.0;
+    double RodLengthAtAngle = 0.0;
+
+    // ---- correction hint for the input form
+    /// "Width", "DimEdit_n" or "Range"; empty: none.
+    QString CorrectionField;
+    long double CorrectionValue = 0.0L;
+    std::int32_t CorrectionValue2 = 0;
+
+    // ---- notes and flags of one calculation
+    bool ConnectingPlateNote = false;
+    bool ConstantRouteTaken = false;
+    bool ConstantHangerChosen = false;
+    bool PresetDialogShown = false;
+    bool SwayBraceWarningArmed = false;
+    /// The dynamic clamp found an inclination above 4 degrees.
+    bool InclinationFlag = false;
+};
+
+/// Choices made before the calculation (input form, import): read by the
+/// calculation, never reset by it.
+struct TCalcInputs
+{
+    /// The preselected hanger: its first six key digits ("000000": none)
+    /// and its key.
+    QString PreselectedHangerPartNo = QStringLiteral("000000");
+    std::int32_t PreselectedHangerKey = 0;
+    bool LowProfileSupport = false;
+    std::int32_t StanchionIndex = 0;
+    std::int32_t RollerBearingKind = 0;
+    std::int32_t UBoltMaterialIndex = 0;
+    /// The import's batch calculation runs.
+    bool BatchRun = false;
+    bool AnswerAllGiven = false;
+    /// The user's default of K_VORKOS_KZ, copied at each calculation start.
+    bool UserVorkosSetting = false;
+};
+
+inline TCalcState Calc;
+inline TCalcInputs CalcInputs;
+
+/// Starts a calculation: every working value back to its start value, the
+/// own weight and the readers' price variant off, DesignLoad := K_LAST.
+/// The driver itself clears the message, the correction hint's display and
+/// the part slots of the support record.
+void ResetCalculationState();
+
+// ---- Delphi number semantics
+
+/// Toward zero; ECalcRangeError for a value that is not finite or does not
+/// fit 64 bits.
+std::int64_t Trunc(long double value);
+/// To the nearest integer, halves to the even one; errors as Trunc.
+std::int64_t Round(long double value);
+/// Trunc into a 32-bit integer; ECalcRangeError beyond it.
+std::int32_t TruncInt(long double value, const char *what);
+/// A value stored into a 16-bit field; ECalcRangeError beyond -32768..32767.
+std::int16_t NarrowSmallInt(std::int64_t value, const char *what);
+
+// ---- the 8-digit part key
+
+/// PartKey := code (3 digits) + size (2 digits) + class digit + "00".
+/// ECalcRangeError when a part does not fit its digits.
+void ComposePartKey(int code, int size, int classDigit);
+/// A key as 8 digits (zero-filled, no decimals) into PartKey.
+void SetPartKey(double key);
+/// The numeric value of digits `first`..`first + count - 1` (1-based) of a
+/// key; ECalcRangeError for a position outside the key or a non-digit.
+int KeyDigits(TConstCharsRef key, int first, int count);
+/// The numeric value of the 8 digits of PartKey.
+double PartKeyValue();
+/// The 8 characters of PartKey.
+QString PartKeyText();
