@@ -1,3 +1,4 @@
+#include "calc/gui/KH_INP_MSG.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/MessageForm.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     db::useFirebirdRoot(db::firebirdRootBesideProgram());
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
     InstallQtMessagePresenter();
+    InstallPresetPositionDialog();
 
     QTextStream out(stdout);
     try {

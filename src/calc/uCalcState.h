@@ -135,6 +135,9 @@ struct TCalcState
     /// a routine that takes them as ColumnIndex/PartQuantity copies them.
     std::int32_t PresetRangeMin = 0;
     std::int32_t PresetRangeMax = 0;
+    /// Part number of the preselected or chosen hanger as shown to the user
+    /// (6 characters).
+    QString HangerDisplayNumber;
 
     // ---- the part being searched
     /// The catalogue key being searched; the searches leave the key found.

@@ -307,7 +307,12 @@ TEST_F(CalcTest, TheNumberedMessagesAreResourceStringsOfTheLanguageModules)
                                  calcmsg::NoComponents,          calcmsg::WrongComponent,
                                  calcmsg::PartMissing,           calcmsg::NotInIncreasedDesign,
                                  calcmsg::HeadroomTooSmallForAngle, calcmsg::LevelCountNegative,
-                                 calcmsg::TooManyLevelDistances};
+                                 calcmsg::TooManyLevelDistances,   calcmsg::NoLoadGroup,
+                                 calcmsg::NoHangerSelectable,      calcmsg::LoadTooSmallForSpring,
+                                 calcmsg::LoadTooSmallForConstant, calcmsg::NoHangerAvailable,
+                                 calcmsg::TravelTooLong,           calcmsg::SpringLoadOutsideRange,
+                                 calcmsg::ConstantLoadOutsideRange, calcmsg::ConstantTravelTooShort,
+                                 calcmsg::MovementBeyondSprings};
     SetLanguageModuleProgramFile(binDir() + QStringLiteral("/ZapraV10"));
     ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
     const auto module = CurrentResourceModule();
