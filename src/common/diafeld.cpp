@@ -1,5 +1,7 @@
 #include "common/diafeld.h"
 
+#include "common/NumberText.h"
+
 #include "common/ZA_MsgDlgBoxs.h"
 
 #include <QLocale>
@@ -128,10 +130,8 @@ QString IntToStrWidth(int value, int width)
 
 QString FloatToStrWidth(int width, int decimals, double value)
 {
-    QString text = QString::number(value, 'f', decimals);
     const QString point = QLocale().decimalPoint();
-    if (point != QLatin1String("."))
-        text.replace(QLatin1Char('.'), point);
+    const QString text = zapra::FixedPointText(value, decimals, point.isEmpty() ? QLatin1Char('.') : point.at(0));
     return text.rightJustified(width, QLatin1Char(' '));
 }
 

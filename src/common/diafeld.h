@@ -73,6 +73,7 @@ bool IsFreeOfSpecialChars(const QString &text);
 QString SafeFileName(const QString &text);
 QString StringsToCommaList(const QStringList &list);
 QString IntToStrWidth(int value, int width);
-/// "%*.*f" with the program's decimal separator.
+/// "%*.*f" with the program's decimal separator; a first dropped digit of 5
+/// or more rounds the magnitude up (2.5 gives "3").
 QString FloatToStrWidth(int width, int decimals, double value);
 QString GetMyDocumentsFolder();

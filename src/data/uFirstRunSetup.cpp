@@ -165,6 +165,9 @@ void populate(DatabaseKind kind, db::Connection &connection, const FirstRunOptio
         if (options.loginName.isEmpty())
             throw DbError(QStringLiteral("The login name of the current user cannot be determined"));
         connection.exec(QStringLiteral("INSERT INTO FIRDAT (F_USER, F_NR) VALUES (?, ?)"), {options.loginName, 1});
+        // The DXF settings a new installation starts with: the column
+        // defaults on an A3 landscape sheet.
+        connection.exec(QStringLiteral("INSERT INTO DXF_CFG (ID, P_B, P_H) VALUES (1, 420, 297)"));
         break;
     }
     guard.commit();

@@ -198,6 +198,6 @@ TEST_F(SchemaRules, GlobalDatabaseFindsItsUsersIgnoringCase)
     EXPECT_FALSE(errorOf([&] {
                      global.exec(QStringLiteral("INSERT INTO USERSETTINGS (FIRDAT_F_NR, NAME, TYPE, \"VALUE\") VALUES (99, 'GuiStyle', 'ctString', 'y')"));
                  }).isEmpty()); // settings of an unknown user
-    global.exec(QStringLiteral("INSERT INTO DXF_CFG (ID) VALUES (1)"));
-    EXPECT_EQ(global.scalar(QStringLiteral("SELECT COUNT(*) FROM DXF_CFG")).toInt(), 1);
+    global.exec(QStringLiteral("INSERT INTO DXF_CFG (ID) VALUES (2)"));
+    EXPECT_EQ(global.scalar(QStringLiteral("SELECT COUNT(*) FROM DXF_CFG")).toInt(), 2); // beside the shipped row
 }

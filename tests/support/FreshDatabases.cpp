@@ -42,6 +42,8 @@ QString templateFile(data::DatabaseKind kind, bool newest)
             }
         }
     }
+    // Bump when the rows the first-run setup writes change.
+    hash.addData(QByteArrayLiteral("first-run rows 2"));
     if (kind == data::DatabaseKind::System) {
         for (const QFileInfo &csv : QDir(catalogueDir).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)) {
             QFile f(csv.filePath());

@@ -6,6 +6,7 @@
 // is drawn, printed or exported.
 
 #include "draw/DrawRecords.h"
+#include "dxflib/ZapraDxf.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ inline TUebergabe2 Uebergabe2{};
 inline TUebergabe3 Uebergabe3{};
 /// The rod runs.
 inline TUebergabe4 Uebergabe4{};
+/// The DXF settings handed to the DXF picture library.
+inline TDxfCfgRec DxfCfg{};
 
 /// The longest program folder the graphic folder field holds (260
 /// characters, the last one kept for the terminating zero).

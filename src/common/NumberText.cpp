@@ -1,0 +1,75 @@
+#include "common/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zapra {
+
+QString FixedPointText(double value, int decimals, QChar point)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    decimals = std::clamp(decimals, 0, 18);
+
+    // 18 significant digits of the magnitude: d.ddddddddddddddddde±x.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    std::string digits;
+    const char *p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+
+    // Digits before the point: exponent + 1 (may be zero or negative).
+    int intDigits = exponent + 1;
+    if (intDigits < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - intDigits), '0');
+        intDigits = 1;
+    }
+    const std::size_t keep = static_cast<std::size_t>(intDigits + decimals);
+    if (digits.size() < keep + 1)
+        digits.append(keep + 1 - digits.size(), '0');
+    const bool roundUp = digits[keep] >= '5';
+    digits.resize(keep);
+    if (roundUp) {
+        std::size_t i = keep;
+        while (i > 0) {
+            --i;
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                break;
+            }
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                ++intDigits;
+            }
+        }
+    }
+    // Leading zeros of the integer part, one kept.
+    std::size_t lead = 0;
+    while (lead + 1 < static_cast<std::size_t>(intDigits) && digits[lead] == '0')
+        ++lead;
+    const std::string whole = digits.substr(lead, static_cast<std::size_t>(intDigits) - lead);
+    const std::string fraction = digits.substr(static_cast<std::size_t>(intDigits));
+
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    QString text;
+    if (value < 0 && !zero)
+        text += QLatin1Char('-');
+    text += QString::fromLatin1(whole.data(), static_cast<qsizetype>(whole.size()));
+    if (decimals > 0) {
+        text += point;
+        text += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    }
+    return text;
+}
+
+} // namespace zapra

@@ -1,0 +1,19 @@
+#pragma once
+
+// Number texts as the program's files and screens write them. They round on
+// the decimal expansion (a first dropped digit of 5 or more rounds the
+// magnitude up), not on the binary value as printf does: 2.5 gives "3",
+// −2.5 gives "-3", 0.125 with two decimals "0.13".
+
+#include <QChar>
+#include <QString>
+
+namespace zapra {
+
+/// `value` with exactly `decimals` decimals (0 to 18) and `point` as the
+/// decimal separator, no grouping. The value is first taken to 18
+/// significant digits, then rounded half up in magnitude. A result that
+/// rounds to zero has no sign. NaN and infinity give "NAN", "INF", "-INF".
+QString FixedPointText(double value, int decimals, QChar point = QLatin1Char('.'));
+
+} // namespace zapra

@@ -1,0 +1,155 @@
+#include "common/NumberText.h"
+#include "common/TextFiles.h"
+#include "common/diafeld.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace zapra;
+
+namespace {
+
+QByteArray runIconv(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), arguments);
+    if (!iconv.waitForStarted())
+        return {};
+    iconv.write(input);
+    iconv.closeWriteChannel();
+    iconv.waitForFinished();
+    return iconv.exitCode() == 0 ? iconv.readAllStandardOutput() : QByteArray("<iconv failed>");
+}
+
+QByteArray readAll(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(TextFiles, Windows1252AgreesWithIconvOnEveryMappedByte)
+{
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+            bytes += static_cast<char>(b);
+    const QByteArray utf8 = runIconv({QStringLiteral("-f"), QStringLiteral("CP1252"), QStringLiteral("-t"),
+                                      QStringLiteral("UTF-8")},
+                                     bytes);
+    ASSERT_FALSE(utf8.isEmpty()) << "iconv not available";
+    EXPECT_EQ(DecodeWindows1252(bytes), QString::fromUtf8(utf8));
+    EXPECT_EQ(EncodeWindows1252(QString::fromUtf8(utf8)), bytes);
+
+    const QString sample = QStringLiteral(u"Drawing N° 12 € Œuvre ä ß – “quoted” ™ ÿ");
+    const QByteArray expected = runIconv({QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                          QStringLiteral("CP1252")},
+                                         sample.toUtf8());
+    EXPECT_EQ(EncodeWindows1252(sample), expected);
+    EXPECT_EQ(EncodeWindows1252(sample).at(9), '\xB0');
+}
+
+TEST(TextFiles, CharactersTheCodePageLacksBecomeQuestionMarks)
+{
+    EXPECT_EQ(EncodeWindows1252(QStringLiteral(u"a\u0416b\U0001F600c")), QByteArray("a?b??c"));
+    EXPECT_EQ(EncodeWindows1252(QString(QChar(0xD800))), QByteArray("?"));
+}
+
+TEST(TextFiles, ReadingFollowsTheMarkAndEveryLineBreak)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QStringList lines;
+        TTextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}, TTextEncoding::Windows1252},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}, TTextEncoding::Windows1252},
+        {"N\xB0", {QStringLiteral(u"N°")}, TTextEncoding::Windows1252},
+        {"\xEF\xBB\xBFN\xC2\xB0\n\xE2\x82\xAC", {QStringLiteral(u"N°"), QStringLiteral(u"€")}, TTextEncoding::Utf8},
+        {QByteArray("\xFF\xFEx\0\r\0\n\0y\0", 10), {"x", "y"}, TTextEncoding::Utf16LE},
+        {QByteArray("\xFE\xFF\0x\0\n\0y", 8), {"x", "y"}, TTextEncoding::Utf16BE},
+        {"", {}, TTextEncoding::Windows1252},
+    };
+    for (const Case &c : cases) {
+        TTextEncoding encoding{};
+        EXPECT_EQ(SplitTextLines(DecodeText(c.bytes, &encoding)), c.lines) << c.bytes.toHex().constData();
+        EXPECT_EQ(encoding, c.encoding);
+    }
+    EXPECT_THROW(DecodeText("\xEF\xBB\xBF\xC3("), ETextFileError);
+    EXPECT_THROW(DecodeText(QByteArray("\xFF\xFEx", 3)), ETextFileError);
+}
+
+TEST(TextFiles, SavingWritesEveryLineWithCrLfInTheChosenEncoding)
+{
+    QTemporaryDir dir;
+    const QString ansi = dir.filePath(QStringLiteral("a.txt"));
+    const QString utf8 = dir.filePath(QStringLiteral("u.txt"));
+    SaveTextFileLines(ansi, {QStringLiteral(u"N°"), QString(), QStringLiteral(u"€")}, TTextEncoding::Windows1252);
+    SaveTextFileLines(utf8, {QStringLiteral(u"N°")}, TTextEncoding::Utf8);
+    EXPECT_EQ(readAll(ansi), QByteArray("N\xB0\r\n\r\n\x80\r\n"));
+    EXPECT_EQ(readAll(utf8), QByteArray("\xEF\xBB\xBFN\xC2\xB0\r\n"));
+    EXPECT_EQ(ReadTextFileLines(ansi), (QStringList{QStringLiteral(u"N°"), QString(), QStringLiteral(u"€")}));
+    SaveTextFileLines(ansi, {}, TTextEncoding::Windows1252);
+    EXPECT_EQ(readAll(ansi), QByteArray());
+}
+
+TEST(TextFiles, AFailedWriteLeavesTheOldFileByteIdentical)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("keep.txt"));
+    SaveTextFileLines(name, {QStringLiteral("old")}, TTextEncoding::Windows1252);
+    const QByteArray before = readAll(name);
+    SetTextFileWriteFault([](const QString &) { return false; });
+    EXPECT_THROW(SaveTextFileLines(name, {QStringLiteral("new content")}, TTextEncoding::Utf8), ETextFileError);
+    SetTextFileWriteFault({});
+    EXPECT_EQ(readAll(name), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.txt")});
+
+    EXPECT_THROW(SaveTextFileLines(dir.filePath(QStringLiteral("no/such/folder.txt")), {}, TTextEncoding::Utf8),
+                 ETextFileError);
+    EXPECT_THROW(ReadTextFileLines(dir.filePath(QStringLiteral("missing.txt"))), ETextFileError);
+}
+
+TEST(TextFiles, ALinkAtTheTargetIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    const QString link = dir.filePath(QStringLiteral("out.txt"));
+    SaveTextFileLines(victim, {QStringLiteral("precious")}, TTextEncoding::Windows1252);
+    ASSERT_TRUE(QFile::link(victim, link));
+    SaveTextFileLines(link, {QStringLiteral("export")}, TTextEncoding::Windows1252);
+    EXPECT_EQ(readAll(victim), QByteArray("precious\r\n"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(link), QByteArray("export\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(NumberText, FixedPointRoundsTheDecimalExpansionHalfUp)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {2.5, 0, "3"},        {-2.5, 0, "-3"},         {0.125, 2, "0.13"},    {0.25, 1, "0.3"},
+        {3.5, 0, "4"},        {1.005, 2, "1.00"},      {12345.678, 2, "12345.68"},
+        {-1234.56, 1, "-1234.6"}, {3.0, 1, "3.0"},     {0.0, 2, "0.00"},      {-0.04, 1, "0.0"},
+        {9.96, 1, "10.0"},    {-9.5, 0, "-10"},        {999.9995, 3, "1000.000"},
+        {1e20, 0, "100000000000000000000"}, {0.000001, 3, "0.000"}, {5e-7, 6, "0.000000"} /* 4.99999999999999977e-7 */,
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FixedPointText(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value << " " << c.decimals;
+    EXPECT_EQ(FixedPointText(1.25, 1, QLatin1Char(',')), QStringLiteral("1,3"));
+    EXPECT_EQ(FloatToStrWidth(5, 0, 2.5), QStringLiteral("    3"));
+    EXPECT_EQ(FloatToStrWidth(0, 2, 0.125), QStringLiteral("0.13"));
+    EXPECT_EQ(FloatToStrWidth(2, 0, -2.5), QStringLiteral("-3"));
+}

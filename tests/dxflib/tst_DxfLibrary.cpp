@@ -1,0 +1,251 @@
+// The DXF picture library: a support drawn through the drawing library's
+// entry (linked in, with product-group layouts of the test) comes back as
+// DXF entities on the configured layers, in millimetres with y upwards and
+// moved by the pan; measuring gives the extent those entities cover. The
+// entities are read and audited by ezdxf.
+
+#include "DrawEntryFixture.h"
+#include "DxfAudit.h"
+
+#include "dxflib/DxfPicture.h"
+#include "dxflib/ZapraDxf.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+using namespace zapra::draw;
+using namespace zapra::test;
+
+namespace {
+
+// An eye nut with a bolt circle, an arc, a note and a dimension line that
+// only shows with the dimensions; a rod drawn dash-dot with its mirror
+// image. The support is 60 wide (the dimension line at x -30 only with the
+// dimensions) and 500 high.
+constexpr const char *pictures = R"(
+graphic 620120
+  insertY 100
+  heightStep 100
+  markX 25
+  dimensionX 60
+  line -20 0 20 0
+  line -20 100 20 100
+  circle 0 50 10
+  arc 0 50 0 90 15
+  text -5 30 "M20"
+  line -30 0 -30 100 mode=8
+end
+graphic 660420
+  insertY 400
+  heightStep 400
+  markX 10
+  dimensionX 60
+  line 8 0 8 400 mode=1 style=2
+end
+)";
+
+void placeEachPart(std::int32_t part, std::int32_t, std::int32_t) { placeTheCode(part); }
+
+template <std::size_t N>
+void setName(char16_t (&field)[N], std::u16string_view name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        field[i] = i < name.size() ? name[i] : u' ';
+}
+
+TDxfCfgRec makeCfg()
+{
+    TDxfCfgRec cfg{};
+    setName(cfg.LY_DWG_CONT, u"CONT");
+    setName(cfg.LY_DWG_DASHDOT, u"DASHDOT");
+    setName(cfg.LY_DWG_HIDDEN, u"HIDDEN");
+    setName(cfg.LY_DIM, u"DIM");
+    setName(cfg.LY_POSITION, u"POS");
+    setName(cfg.LY_WELD, u"WELD");
+    setName(cfg.LY_NOTATION, u"NOTE");
+    setName(cfg.STK_LY, u"PARTS");
+    cfg.TEXT_HIGH = 3;
+    cfg.TXT_HIGH_NOT = 4;
+    cfg.TXT_HIGH_DIM = 5;
+    cfg.TXT_HIGH_POS = 6;
+    return cfg;
+}
+
+const QStringList layers = {"CONT", "DASHDOT", "HIDDEN", "DIM", "POS", "WELD", "NOTE"};
+
+class DxfLibrary : public LinkedEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinkedEntryFixture::SetUp();
+        compilePictures(pictures);
+        groupLayouts[62] = placeEachPart;
+        groupLayouts[66] = placeEachPart;
+        call.view.ShowPositions = 0;
+        call.view.ShowDimensions = 1;
+        call.parts = makeParts({{u"62012000", u"0000", u"01"}, {u"66042000", u"0400", u"02"}});
+    }
+
+    std::int32_t run(TDrwRect *bounds)
+    {
+        text = nullptr;
+        return DxfLibraryEntry(&call.rods, call.dimensions, call.view, &call.parts, cfg, &text,
+                               call.message.data(), static_cast<std::int32_t>(call.message.size() * 2), bounds);
+    }
+
+    QStringList items() const { return QString::fromUtf16(text).split(QStringLiteral("\r\n")); }
+
+    TDxfCfgRec cfg = makeCfg();
+    const char16_t *text = nullptr;
+};
+
+QStringList ofKind(const QStringList &entities, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &e : entities)
+        if (e.startsWith(prefix))
+            out << e;
+    return out;
+}
+
+} // namespace
+
+TEST_F(DxfLibrary, ThePictureComesBackOnItsLayersInMillimetresWithYUp)
+{
+    ASSERT_EQ(run(nullptr), 0) << QString::fromStdU16String(call.messageText()).toStdString();
+    ASSERT_NE(text, nullptr);
+    const DxfAuditResult audit = auditDxfEntities(items(), layers);
+    ASSERT_EQ(audit.errors, 0) << audit.output.toStdString();
+
+    const QStringList entities = audit.entities;
+    EXPECT_TRUE(entities.contains("LINE|CONT|-20.0000|0.0000|20.0000|0.0000")) << audit.output.toStdString();
+    EXPECT_TRUE(entities.contains("LINE|CONT|-20.0000|-100.0000|20.0000|-100.0000"));
+    EXPECT_TRUE(entities.contains("CIRCLE|CONT|0.0000|-50.0000|10.0000"));
+    EXPECT_EQ(ofKind(entities, "ARC|CONT|0.0000|-50.0000|15.0000").size(), 1) << audit.output.toStdString();
+    // The rod from 100 to 500 and its mirror image, dash-dot.
+    EXPECT_TRUE(entities.contains("LINE|DASHDOT|8.0000|-100.0000|8.0000|-500.0000")) << audit.output.toStdString();
+    EXPECT_TRUE(entities.contains("LINE|DASHDOT|-8.0000|-100.0000|-8.0000|-500.0000"));
+    // The dimension line only shows with the dimensions and goes on their layer.
+    EXPECT_EQ(ofKind(entities, "LINE|DIM|").size(), 1) << audit.output.toStdString();
+    const QStringList texts = ofKind(entities, "TEXT|");
+    ASSERT_EQ(texts.size(), 1) << audit.output.toStdString();
+    EXPECT_TRUE(texts[0].startsWith("TEXT|NOTE|")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith("|M20"));
+    EXPECT_EQ(texts[0].section(QLatin1Char('|'), 4, 4), QStringLiteral("4.0000")) << "the notation height";
+
+    call.view.ShowDimensions = 0;
+    ASSERT_EQ(run(nullptr), 0);
+    EXPECT_TRUE(ofKind(auditDxfEntities(items(), layers).entities, "LINE|DIM|").isEmpty());
+}
+
+TEST_F(DxfLibrary, TheMeasuredExtentMovedByThePanIsTheBoundingBox)
+{
+    TDrwRect measured{};
+    ASSERT_EQ(run(&measured), 0);
+    EXPECT_EQ(text, nullptr) << "measuring makes no text";
+    EXPECT_NEAR(measured.Left, -30.0, 0.01);
+    EXPECT_NEAR(measured.Right, 20.0, 0.01);
+    EXPECT_NEAR(measured.Top, 0.0, 0.01);
+    EXPECT_NEAR(measured.Bottom, 500.0, 0.01);
+
+    // Placed so that the picture starts at (1000, -200).
+    const double X = 1000.0;
+    const double Y = 200.0;
+    call.view.PanX = static_cast<std::int32_t>(X - measured.Left);
+    call.view.PanY = static_cast<std::int32_t>(Y - measured.Top);
+    ASSERT_EQ(run(nullptr), 0);
+    const DxfAuditResult audit = auditDxfEntities(items(), layers);
+    ASSERT_EQ(audit.errors, 0) << audit.output.toStdString();
+    const QStringList box = audit.bbox.split(QLatin1Char('|'));
+    ASSERT_EQ(box.size(), 4) << audit.output.toStdString();
+    EXPECT_NEAR(box[0].toDouble(), X, 0.01);
+    EXPECT_NEAR(box[1].toDouble(), -(measured.Bottom + call.view.PanY), 0.01);
+    EXPECT_NEAR(box[2].toDouble(), measured.Right + call.view.PanX, 0.01);
+    EXPECT_NEAR(box[3].toDouble(), -Y, 0.01);
+}
+
+TEST_F(DxfLibrary, FailuresGiveTheirRangesAndTexts)
+{
+    std::fill(std::begin(call.view.GraphicFolder), std::end(call.view.GraphicFolder), u' ');
+    EXPECT_EQ(run(nullptr), 1);
+    EXPECT_EQ(call.messageText(), u"Path not set!");
+
+    call.view = makeView((folder() + QStringLiteral("/nothing-here")).toStdU16String());
+    EXPECT_EQ(run(nullptr), 1);
+    EXPECT_NE(call.messageText().find(u"graphic database not found"), std::u16string::npos);
+
+    call.view = makeView(folder().toStdU16String());
+    call.parts = makeParts({{u"62012000", u"0000", u"01"}, {u"66099000", u"0400", u"02"}});
+    const std::int32_t missing = run(nullptr);
+    EXPECT_GE(missing, 100000);
+    EXPECT_LE(missing, 600000);
+    EXPECT_EQ(call.messageText(), u"graphic not found: 660990");
+}
+
+TEST_F(DxfLibrary, TheDrawingLibrarysWarningsAreSuccess)
+{
+    call.view.SuspensionCode[0] = u'D';
+    call.dimensions.Span = 1;
+    const std::int32_t result = run(nullptr);
+    EXPECT_EQ(result, -100001);
+    EXPECT_NE(text, nullptr);
+}
+
+TEST(DxfEntities, LayerNamesAndTextsCannotBreakTheGroupPairs)
+{
+    TDxfCfgRec cfg = makeCfg();
+    setName(cfg.LY_NOTATION, u" NO\r\nTE ");
+    zapra::dxf::Entity text;
+    text.kind = zapra::dxf::Entity::Kind::Text;
+    text.line = zapra::dxf::LineKind::Text;
+    text.points = {{1.0, 2.0}};
+    text.text = std::u16string(u"two\r\nlines\tand\0nul", 18);
+    zapra::dxf::Entity blankLayer;
+    blankLayer.points = {{0.0, 0.0}, {1.0, 1.0}};
+    setName(cfg.LY_DWG_CONT, u"");
+    const std::u16string out = zapra::dxf::entityText({text, blankLayer}, cfg, 0.0, 0.0);
+    const DxfAuditResult audit =
+        auditDxfEntities(QString::fromStdU16String(out).split(QStringLiteral("\r\n")), {"NO  TE"});
+    ASSERT_EQ(audit.errors, 0) << audit.output.toStdString();
+    ASSERT_EQ(audit.entities.size(), 2) << audit.output.toStdString();
+    EXPECT_TRUE(audit.entities[0].startsWith("TEXT|NO  TE|1.0000|-2.0000|")) << audit.output.toStdString();
+    EXPECT_TRUE(audit.entities[0].endsWith("|two  lines and nul"));
+    EXPECT_TRUE(audit.entities[1].startsWith("LINE|0|"));
+}
+
+TEST(DxfLibraryBinary, ExportsOnlyItsEntryAndAnswersWithoutAFolder)
+{
+    const std::string path = (binDir() + QStringLiteral("/libZapraDxf.so")).toStdString();
+    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto entry = reinterpret_cast<DxfLibraryEntry_t>(dlsym(handle, "DxfLibraryEntry"));
+    ASSERT_NE(entry, nullptr);
+    TUebergabe1 parts{};
+    TUebergabe2 view{};
+    TUebergabe3 dimensions{};
+    TUebergabe4 rods{};
+    char16_t message[64] = {};
+    const char16_t *text = u"x";
+    EXPECT_EQ(entry(&rods, dimensions, view, &parts, makeCfg(), &text, message, sizeof message, nullptr), 1);
+    EXPECT_EQ(std::u16string(message), u"Path not set!");
+    EXPECT_EQ(text, nullptr);
+    dlclose(handle);
+
+    const ProcessResult nm =
+        runProcess(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QString::fromStdString(path)});
+    QStringList exported;
+    for (const QString &line : nm.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.section(QLatin1Char(' '), 1, 1) == QLatin1String("T"))
+            exported << line.section(QLatin1Char(' '), 2);
+    EXPECT_EQ(exported, QStringList{QStringLiteral("DxfLibraryEntry")}) << nm.out.toStdString();
+
+    const ProcessResult readelf = runProcess(QStringLiteral("readelf"), {QStringLiteral("-d"), QString::fromStdString(path)});
+    EXPECT_FALSE(readelf.out.contains(QStringLiteral("Qt6"))) << readelf.out.toStdString();
+    EXPECT_TRUE(readelf.out.contains(QStringLiteral("libDraw.so"))) << readelf.out.toStdString();
+}
