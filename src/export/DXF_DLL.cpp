@@ -2,7 +2,7 @@
 
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
-#include "data/BRIDGE.h"
+#include "data/store/BRIDGE.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "export/DxfSettings.h"
 
 #include "common/CblTools.h"
-#include "data/BRIDGE.h"
+#include "data/store/BRIDGE.h"
 #include "platform/db/Dataset.h"
 
 #include <QVariant>

@@ -3,7 +3,7 @@
 // of text resources.
 
 #include "common/ZA_MsgDlgBoxs.h"
-#include "data/BRIDGE.h"
+#include "data/store/BRIDGE.h"
 #include "export/DXF_DLL.h"
 
 #include <gtest/gtest.h>

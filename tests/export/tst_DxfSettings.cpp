@@ -2,7 +2,7 @@
 // it into the library's record, the parts-list globals and the dialog's
 // copies, and the completeness check.
 
-#include "data/BRIDGE.h"
+#include "data/store/BRIDGE.h"
 #include "data/uFirstRunSetup.h"
 #include "export/DxfSettings.h"
 #include "platform/db/Connection.h"
