@@ -72,4 +72,45 @@ QString FixedPointText(double value, int decimals, QChar point)
     return text;
 }
 
+QString GeneralFloatText(double value, QChar point)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits;
+    const char *p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    QString text;
+    if (value < 0)
+        text += QLatin1Char('-');
+    const auto latin = [](const std::string &s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); };
+    if (exponent >= 15 || exponent < -5) {
+        text += QLatin1Char(digits[0]);
+        if (digits.size() > 1)
+            text += point + latin(digits.substr(1));
+        text += QLatin1Char('E') + QString::number(exponent);
+    } else if (exponent < 0) {
+        text += QLatin1Char('0') + QString(point) + QString(-exponent - 1, QLatin1Char('0')) + latin(digits);
+    } else {
+        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            text += latin(digits) + QString(static_cast<qsizetype>(whole - digits.size()), QLatin1Char('0'));
+        } else {
+            text += latin(digits.substr(0, whole)) + QString(point) + latin(digits.substr(whole));
+        }
+    }
+    return text;
+}
+
 } // namespace zapra

@@ -16,4 +16,10 @@ namespace zapra {
 /// rounds to zero has no sign. NaN and infinity give "NAN", "INF", "-INF".
 QString FixedPointText(double value, int decimals, QChar point = QLatin1Char('.'));
 
+/// A number as its general text: at most 15 significant digits, no
+/// trailing zeros, `point` as the decimal separator; exponent form ("1E-6",
+/// "1.23456789012346E17") below 1e-5 and from 1e15 in magnitude. 0.1234
+/// times 1000 gives "123.4".
+QString GeneralFloatText(double value, QChar point = QLatin1Char('.'));
+
 } // namespace zapra

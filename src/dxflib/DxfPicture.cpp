@@ -97,11 +97,11 @@ public:
             real(40, textHeight(e.section));
             if (e.rotation != 0.0)
                 real(50, e.rotation);
-            std::u16string text = e.text;
-            for (char16_t &c : text)
+            std::u16string value = e.text;
+            for (char16_t &c : value)
                 if (c < u' ')
                     c = u' ';
-            group(1, text);
+            group(1, value);
             if (e.horizontal != 0)
                 group(72, integer(e.horizontal));
             if (e.horizontal != 0 || e.vertical != 0)

@@ -153,3 +153,21 @@ TEST(NumberText, FixedPointRoundsTheDecimalExpansionHalfUp)
     EXPECT_EQ(FloatToStrWidth(0, 2, 0.125), QStringLiteral("0.13"));
     EXPECT_EQ(FloatToStrWidth(2, 0, -2.5), QStringLiteral("-3"));
 }
+
+TEST(NumberText, GeneralTextHasFifteenDigitsAndExponentsAtTheEnds)
+{
+    struct Case
+    {
+        double value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.1234 * 1000, "123.4"},  {1500.0, "1500"},   {0.25, "0.25"},     {-2.5, "-2.5"},
+        {1e-6, "1E-6"},            {0.00001, "0.00001"}, {1.5e-5, "0.000015"}, {0.0, "0"},
+        {123456789012345678.0, "1.23456789012346E17"}, {1e15, "1E15"}, {999999999999999.0, "999999999999999"},
+        {1.0 / 3.0, "0.333333333333333"}, {-1e20, "-1E20"}, {2.0 / 3.0 * 1e-7, "6.66666666666667E-8"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GeneralFloatText(c.value), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(GeneralFloatText(1.5, QLatin1Char(',')), QStringLiteral("1,5"));
+}
