@@ -7,6 +7,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/store/KFields.h"
 #include "import/ImportOpt.h"
+#include "import/gui/ImportFileDialog.h"
 #include "import/gui/ImportInfoDialogs.h"
 #include "import/gui/ImportOptionsForm.h"
 
@@ -191,4 +192,24 @@ TEST_F(ImportOptionsForm, InformationDialogsShowTheFileAndReturnTheChoice)
     };
     info.kind = TImportInformation::Kind::Sigma;
     EXPECT_FALSE(dialogs.ShowInformation(info));
+}
+
+TEST(ImportFileDialog, ChangingTheFilterClearsTheFileName)
+{
+    TImportFileDialog dialog;
+    EXPECT_EQ(dialog.nameFilters().size(), 8);
+    dialog.SetFilterIndex(8);
+    EXPECT_EQ(dialog.FilterIndex(), 8);
+    dialog.show();
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("plant.alx"));
+    EXPECT_EQ(name->text(), QStringLiteral("plant.alx"));
+    auto *filters = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(filters, nullptr);
+    filters->setCurrentIndex(1);
+    Q_EMIT filters->activated(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(dialog.FilterIndex(), 2);
 }

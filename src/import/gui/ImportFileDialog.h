@@ -1,0 +1,20 @@
+#pragma once
+
+// The file dialog of the import: the eight format filters; changing the
+// filter clears the file name typed so far.
+
+#include <QFileDialog>
+
+class TImportFileDialog : public QFileDialog
+{
+    Q_OBJECT
+public:
+    explicit TImportFileDialog(QWidget *parent = nullptr);
+    /// 1-based index of the chosen filter.
+    int FilterIndex() const;
+    void SetFilterIndex(int index);
+};
+
+/// Shows the dialog (FileName preselected); false when cancelled. For
+/// `TImportData::OpenDialogImportFile`.
+bool ShowImportFileDialog(QString &FileName, int &FilterIndex);
