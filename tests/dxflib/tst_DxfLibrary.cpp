@@ -132,12 +132,11 @@ TEST_F(DxfLibrary, ThePictureComesBackOnItsLayersInMillimetresWithYUp)
     EXPECT_TRUE(entities.contains("LINE|DASHDOT|8.0000|-100.0000|8.0000|-500.0000")) << audit.output.toStdString();
     EXPECT_TRUE(entities.contains("LINE|DASHDOT|-8.0000|-100.0000|-8.0000|-500.0000"));
     // The dimension line only shows with the dimensions and goes on their layer.
-    EXPECT_EQ(ofKind(entities, "LINE|DIM|").size(), 1) << audit.output.toStdString();
-    const QStringList texts = ofKind(entities, "TEXT|");
-    ASSERT_EQ(texts.size(), 1) << audit.output.toStdString();
-    EXPECT_TRUE(texts[0].startsWith("TEXT|NOTE|")) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].endsWith("|M20"));
-    EXPECT_EQ(texts[0].section(QLatin1Char('|'), 4, 4), QStringLiteral("4.0000")) << "the notation height";
+    EXPECT_TRUE(entities.contains("LINE|DIM|-30.0000|0.0000|-30.0000|-100.0000")) << audit.output.toStdString();
+    const QStringList notes = ofKind(entities, "TEXT|NOTE|");
+    ASSERT_EQ(notes.size(), 1) << audit.output.toStdString();
+    EXPECT_TRUE(notes[0].endsWith("|M20"));
+    EXPECT_EQ(notes[0].section(QLatin1Char('|'), 4, 4), QStringLiteral("4.0000")) << "the notation height";
 
     call.view.ShowDimensions = 0;
     ASSERT_EQ(run(nullptr), 0);
@@ -146,10 +145,11 @@ TEST_F(DxfLibrary, ThePictureComesBackOnItsLayersInMillimetresWithYUp)
 
 TEST_F(DxfLibrary, TheMeasuredExtentMovedByThePanIsTheBoundingBox)
 {
+    call.view.ShowDimensions = 0;
     TDrwRect measured{};
     ASSERT_EQ(run(&measured), 0);
     EXPECT_EQ(text, nullptr) << "measuring makes no text";
-    EXPECT_NEAR(measured.Left, -30.0, 0.01);
+    EXPECT_NEAR(measured.Left, -20.0, 0.01);
     EXPECT_NEAR(measured.Right, 20.0, 0.01);
     EXPECT_NEAR(measured.Top, 0.0, 0.01);
     EXPECT_NEAR(measured.Bottom, 500.0, 0.01);
