@@ -65,6 +65,8 @@ std::int32_t leftTopMarkFlag = 0;
 
 std::int32_t carriedLength = 0;
 std::int32_t type49Variant = 0;
+std::int32_t rememberedRestLength = 0;
+bool restLengthRemembered = false;
 
 std::array<std::int32_t, 5> rodFullPieces{};
 std::array<std::int32_t, 5> rodRestLength{};
@@ -175,7 +177,26 @@ PositionMark &appendPositionMark() { return appendBounded(positionMarks, positio
 
 DimensionChainEntry &appendDimensionEntry()
 {
-    return appendBounded(dimensionChain, dimensionChainCount, "dimension chain full");
+    // A rod part marks the slot of the next entry as a rod length before the
+    // entry is written; the mark survives the append.
+    const std::size_t slot = static_cast<std::size_t>(std::max(dimensionChainCount, 0));
+    const std::int32_t rodLength = slot < dimensionChain.size() ? dimensionChain[slot].rodLengthValue : 0;
+    DimensionChainEntry &entry = appendBounded(dimensionChain, dimensionChainCount, "dimension chain full");
+    entry.rodLengthValue = rodLength;
+    return entry;
+}
+
+void markNextEntryAsRodLength(std::int32_t value)
+{
+    const std::size_t slot = static_cast<std::size_t>(std::max(dimensionChainCount, 0));
+    if (slot < dimensionChain.size())
+        dimensionChain[slot].rodLengthValue = value;
+}
+
+DimensionChainEntry *dimensionEntryFromLast(std::int32_t n)
+{
+    const std::int64_t index = static_cast<std::int64_t>(std::min<std::int32_t>(dimensionChainCount, dimensionChainCapacity)) - 1 - n;
+    return index >= 0 ? &dimensionChain[static_cast<std::size_t>(index)] : nullptr;
 }
 
 DrawListItem *lastDrawListItem() { return lastOf(drawList, drawListCount); }

@@ -136,6 +136,10 @@ extern std::int32_t leftTopMarkFlag;
 extern std::int32_t carriedLength;
 /// Variant of the current clamp base.
 extern std::int32_t type49Variant;
+/// The first rod's rest length as a rod part with full pieces found it,
+/// for a later rod part after a coupling.
+extern std::int32_t rememberedRestLength;
+extern bool restLengthRemembered;
 
 // ---- buffers and maps
 /// Rods of the support in rod order, copied from the caller at every call.
@@ -182,5 +186,9 @@ DimensionChainEntry *lastDimensionEntry();
 /// outside the entries in use (the annotations read fixed entries such as
 /// the first or the clamp's, which a layout may not have written).
 const DimensionChainEntry &chainEntryAt(std::int64_t index);
+/// The entry n before the last (0: the last), or null when there is none.
+DimensionChainEntry *dimensionEntryFromLast(std::int32_t n);
+/// Marks the slot of the next dimension entry (1: a rod length).
+void markNextEntryAsRodLength(std::int32_t value);
 
 } // namespace zapra::draw

@@ -117,6 +117,8 @@ void startLayout()
 
     carriedLength = 0;
     type49Variant = 0;
+    rememberedRestLength = 0;
+    restLengthRemembered = false;
 }
 
 } // namespace
