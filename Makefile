@@ -52,3 +52,10 @@ screenshot-shell: build
 supports: configure
 	@cmake --build $(BUILD_DIR) --target SupportGallery graphic_database
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports
+
+# The preset-position window of the calculation in millimetres and inches,
+# in $(BUILD_DIR)/screenshots/calc, for a person to look at.
+.PHONY: screenshot-calc
+screenshot-calc: configure
+	@cmake --build $(BUILD_DIR) --target calc_screenshot
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/calc_screenshot $(BUILD_DIR)/screenshots/calc

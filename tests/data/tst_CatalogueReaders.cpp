@@ -4,6 +4,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QSqlQuery>
+
 #include <functional>
 #include <vector>
 
@@ -15,10 +17,16 @@ class Readers : public zapra::test::CatalogueFixture
 {
 };
 
-const std::vector<double> StandardKeys = {
-    11010115, 11011115, 21009118, 21010118, 21011118, 25410118, 29110100, 29111100, 61010000,
-    62010000, 63010000, 64010000, 66010400, 66020400, 66022400, 66025400, 67020300, 67024300,
-    70010000, 72010000, 73010000, 79010000, 79410100, 91010000, 93410000};
+/// The keys of the standard-part table in ascending order, asked of the
+/// database itself (the demo catalogue grows as calculations need rows).
+std::vector<double> StoredKeys(zapra::db::Connection &catalogue, const QString &condition = QString())
+{
+    std::vector<double> keys;
+    QSqlQuery query = catalogue.exec(QStringLiteral("SELECT STA_NRN FROM PGSTAT %1 ORDER BY STA_NRN").arg(condition));
+    while (query.next())
+        keys.push_back(query.value(0).toDouble());
+    return keys;
+}
 
 QString ModeText()
 {
@@ -60,10 +68,12 @@ TEST_F(Readers, StandardPartSearchPositionsWithoutReading)
 
 TEST_F(Readers, StandardPartWalkReadsEachRowOnceThenTheLastAgainWithItsEndFlag)
 {
+    const std::vector<double> StandardKeys = StoredKeys(catalogue());
+    ASSERT_GT(StandardKeys.size(), 20u);
     T_STA_Rec.STA_NRN = 0;
     ASSERT_EQ(StatusOf(PGSTAT_Search), 0);
     std::vector<double> read;
-    for (int guard = 0; guard < 100; ++guard) {
+    for (std::size_t guard = 0; guard <= StandardKeys.size(); ++guard) {
         ASSERT_EQ(StatusOf(PGSTAT_ReadNext), 0);
         EXPECT_EQ(ModeText(), QStringLiteral("RN"));
         if (T_STA_Rec.PastEnd)
@@ -85,7 +95,7 @@ TEST_F(Readers, StandardPartWalkReadsEachRowOnceThenTheLastAgainWithItsEndFlag)
     EXPECT_EQ(T_STA_Rec.STA_NRN, 21010118);
     EXPECT_EQ(Text(T_STA_Rec.STA_L_NR), QStringLiteral("210101"));
     EXPECT_EQ(StatusOf(PGSTAT_ReadNext), 0);
-    EXPECT_EQ(T_STA_Rec.STA_NRN, 21011118);
+    EXPECT_EQ(T_STA_Rec.STA_NRN, StoredKeys(catalogue(), QStringLiteral("WHERE STA_NRN > 21010118")).front());
 }
 
 TEST_F(Readers, StandardPartSearchAboveTheLastKeyFindsNothingAndTheWalkReadsNothing)
@@ -110,7 +120,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     } cases[] = {
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
-        {PGSTAT_ReadPrior, "RR", 21010118, 0, 21009118},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
+        {PGSTAT_ReadPrior, "RR", 62010000, 0, 61010000},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
         {PGSTAT_ReadPrior, "RR", 93410000, 0, 91010000},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {

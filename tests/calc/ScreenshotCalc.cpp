@@ -1,0 +1,44 @@
+// Renders the preset-position window of the calculation, once in millimetres
+// and once in inches, into FOLDER/preset_position_mm.png and
+// FOLDER/preset_position_inch.png.
+//   calc_screenshot FOLDER
+#include "calc/gui/KH_INP_MSG.h"
+#include "calc/uCalcState.h"
+#include "data/store/KFields.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLocale>
+#include <QPixmap>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+
+    // A constant hanger of 300 mm nominal travel below its middle load.
+    Calc.HangerDisplayNumber = QStringLiteral("110124");
+    Calc.PresetRangeMin = 30;
+    Calc.PresetRangeMax = 300;
+    KFields.K_BLOCKIER = 165;
+    for (bool inches : {false, true}) {
+        KFields.K_EINH_KZ = inches;
+        TFKH_INP_MSG dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QString file = folder + (inches ? QStringLiteral("/preset_position_inch.png")
+                                              : QStringLiteral("/preset_position_mm.png"));
+        if (!dialog.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    return 0;
+}
