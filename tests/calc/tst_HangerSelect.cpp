@@ -249,6 +249,8 @@ TEST_F(HangerSelection, TheNextConstantGroupOnlyWhenStrictlyCheaper)
     const Case cases[] = {{90.0, "11013215"}, {100.0, "11012315"}, {110.0, "11012315"}, {-1.0, "11012315"}};
     setLoadGroups(QStringLiteral("LGK"), {{12, 12.0}, {13, 16.0}});
     addStandardParts({HangerRow(11012315)});
+    // The demo catalogue prices both hangers: this test sets its own prices.
+    catalogue().exec(QStringLiteral("DELETE FROM PGCURE WHERE CUR_L_NR IN ('110123', '110132')"));
     addPrice(QStringLiteral("110123"), 100.0);
     bool secondAdded = false;
     for (const Case &c : cases) {
