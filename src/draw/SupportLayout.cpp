@@ -1,10 +1,12 @@
 #include "draw/SupportLayout.h"
 
 #include "draw/AnsiText.h"
+#include "draw/ClampLayouts.h"
 #include "draw/GraphicIndex.h"
 #include "draw/GraphicPlacement.h"
 #include "draw/LayoutState.h"
 #include "draw/Rods.h"
+#include "draw/TopConnections.h"
 #include "draw/WeldSymbols.h"
 #include "draw/WorkingRecords.h"
 
@@ -14,7 +16,17 @@
 
 namespace zapra::draw {
 
-std::array<GroupLayout, 100> groupLayouts{};
+void installBuiltLayouts(std::array<GroupLayout, 100> &table)
+{
+    installClampLayouts(table);
+    installTopConnectionLayouts(table);
+}
+
+std::array<GroupLayout, 100> groupLayouts = [] {
+    std::array<GroupLayout, 100> table{};
+    installBuiltLayouts(table);
+    return table;
+}();
 void (*twoRodStartCorrection)(std::int32_t partIndex) = correctTwoRodStart;
 
 namespace {

@@ -18,8 +18,12 @@ namespace zapra::draw {
 using GroupLayout = void (*)(std::int32_t partIndex, std::int32_t group, std::int32_t code);
 
 /// Layouts by product group 0 to 99; a group without one is skipped (its
-/// part places nothing and is no error).
+/// part places nothing and is no error). Holds the built layouts from the
+/// start; tests may put others.
 extern std::array<GroupLayout, 100> groupLayouts;
+/// Puts every built group layout into a dispatch table (what
+/// `groupLayouts` holds at the start).
+void installBuiltLayouts(std::array<GroupLayout, 100> &table);
 
 /// The correction of the rod starts of a two-rod support whose first part
 /// is not a shock absorber or strut (`correctTwoRodStart`; tests may put

@@ -57,14 +57,16 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
 {
     const std::set<std::string> expected = {
         "600120",                     // beam attachment
-        "610120",                     // clevis
+        "610120", "612120",           // clevis, and turned under a top connection
         "620120",                     // eye nut
         "660420", "660220",           // threaded rods
+        "680420", "680220",           // threaded rods ending in a nut
         "210230", "211030",           // spring can and its load column
         "110320", "111320", "112020", // constant hanger
         "421120",                     // pipe clamp
     };
-    const std::set<std::string> withNuts = {"610120", "620120", "660420", "660220", "211030", "112020"};
+    const std::set<std::string> withNuts = {"610120", "612120", "660420", "660220",
+                                            "680420", "680220", "211030", "112020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);

@@ -1,0 +1,142 @@
+// The supports of tests/fixtures/supports drawn through the built library's
+// entry with the demo graphic database and the library's own group layouts:
+// at the four quarter angles, in one view and split, they answer 0, and the
+// recorded drawing of each equals its reviewed golden file
+// (tests/draw/golden). ZAPRA_UPDATE_GOLDEN=1 writes the golden files anew
+// instead of comparing; look at `make supports` before committing them.
+
+#include "DrawEntryFixture.h"
+
+#include "SupportRecordSet.h"
+#include "platform/gdi/RecordingDeviceContext.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace zapra;
+
+namespace {
+
+std::string supportFixturesDir() { return (test::sourceDir() + QStringLiteral("/tests/fixtures/supports")).toStdString(); }
+QString goldenDir() { return test::sourceDir() + QStringLiteral("/tests/draw/golden"); }
+
+struct RecordSetDrawing
+{
+    std::int32_t result = -1;
+    std::u16string message;
+    std::string drawing;
+};
+
+RecordSetDrawing drawRecordSet(DLLFunction2_t entry, tools::SupportRecordSet set, std::int32_t angle,
+                               std::int32_t viewSplit)
+{
+    tools::setGraphicFolder(set, test::binDir().toStdU16String());
+    set.view.Angle = angle;
+    set.view.ViewSplit = viewSplit;
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(4096, u'\0');
+    TDrwRect extents{};
+    RecordSetDrawing out;
+    out.result = entry(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                       static_cast<std::int32_t>(message.size() * sizeof(char16_t)), &extents);
+    out.message = message.data();
+    for (const std::string &line : dc.descriptions())
+        out.drawing += line + '\n';
+    return out;
+}
+
+class SupportRecordSets : public ::testing::Test
+{
+protected:
+    test::DrawLibrary library;
+};
+
+TEST_F(SupportRecordSets, TheFixtureSupportsAreRead)
+{
+    const std::vector<tools::SupportRecordSet> sets = tools::readSupportRecordSets(supportFixturesDir());
+    std::vector<std::string> names;
+    for (const auto &set : sets)
+        names.push_back(set.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"rod-hanger", "rod-hung-rigid", "spring-hanger"}));
+    const tools::SupportRecordSet &rigid = sets[1];
+    EXPECT_EQ(test::textOf(rigid.parts.Items[3].TypeCode), u"63012000");
+    EXPECT_EQ(test::textOf(rigid.parts.Items[6].TypeCode), u"00000000") << "the rest of the list is cleared";
+    EXPECT_EQ(rigid.view.ShowNutPositions, 1);
+    EXPECT_EQ(rigid.rods.Rods[0].RestLength, 400);
+    EXPECT_EQ(test::textOf(sets[2].view.LevelBottomTextImperial).substr(0, 8), u"EL 35'-8") << "blanks kept";
+}
+
+TEST_F(SupportRecordSets, AnUnreadableLineIsNamed)
+{
+    const struct
+    {
+        const char *text;
+        const char *message;
+    } cases[] = {{"part 60012000\nset Span wide\n", "2: not a whole number"},
+                 {"set Colour 3\n", "1: unknown field: Colour"},
+                 {"rod 5 100 0\n", "1: not a whole number from 0 to 4"},
+                 {"part 600120001\n", "1: text longer than 8"},
+                 {"hang 1\n", "1: cannot read: hang"}};
+    for (const auto &c : cases) {
+        try {
+            tools::parseSupportRecordSet(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(SupportRecordSets, EachDrawsAtTheQuarterAnglesAndSplitWithoutAMissingPicture)
+{
+    ASSERT_NE(library.entry, nullptr);
+    for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
+        for (std::int32_t split : {0, 1}) {
+            for (std::int32_t angle : {0, 90, 180, 270}) {
+                const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, split);
+                EXPECT_EQ(d.result, 0) << set.name << " at " << angle << " split " << split << ": "
+                                       << QString::fromStdU16String(d.message).toStdString();
+                EXPECT_FALSE(d.drawing.empty());
+            }
+        }
+    }
+}
+
+TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
+{
+    ASSERT_NE(library.entry, nullptr);
+    const bool update = std::getenv("ZAPRA_UPDATE_GOLDEN") != nullptr;
+    // Supports with parts whose group layout is still missing (the spring
+    // can) get their golden files once it is there.
+    const std::vector<std::string> withGolden = {"rod-hanger", "rod-hung-rigid"};
+    for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
+        if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
+            continue;
+        for (std::int32_t angle : {0, 90, 180, 270}) {
+            const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, 0);
+            const QString path = goldenDir() + QStringLiteral("/%1-%2.txt").arg(QString::fromStdString(set.name)).arg(angle);
+            QFile file(path);
+            if (update) {
+                QDir().mkpath(goldenDir());
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(QByteArray::fromStdString(d.drawing));
+                continue;
+            }
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString() << " missing";
+            const std::string golden = file.readAll().toStdString();
+            EXPECT_TRUE(golden == d.drawing) << path.toStdString()
+                                             << " differs; ZAPRA_UPDATE_GOLDEN=1 writes it anew";
+        }
+    }
+}
+
+} // namespace
