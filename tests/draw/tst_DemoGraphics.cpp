@@ -59,13 +59,14 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "600120",                     // beam attachment
         "610120", "612120",           // clevis, and turned under a top connection
         "620120",                     // eye nut
-        "660420", "660220",           // threaded rods
+        "660420", "660220", "660620", // threaded rods
         "680420", "680220",           // threaded rods ending in a nut
         "210230", "211030",           // spring can and its load column
         "110320", "111320", "112020", // constant hanger
         "421120",                     // pipe clamp
+        "461120-600",                 // riser clamp on two rods
     };
-    const std::set<std::string> withNuts = {"610120", "612120", "660420", "660220",
+    const std::set<std::string> withNuts = {"610120", "612120", "660420", "660220", "660620",
                                             "680420", "680220", "211030", "112020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {

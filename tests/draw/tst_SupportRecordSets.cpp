@@ -66,7 +66,7 @@ TEST_F(SupportRecordSets, TheFixtureSupportsAreRead)
     std::vector<std::string> names;
     for (const auto &set : sets)
         names.push_back(set.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"rod-hanger", "rod-hung-rigid", "spring-hanger"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"rod-hanger", "rod-hung-rigid", "spring-hanger", "two-rod-riser"}));
     const tools::SupportRecordSet &rigid = sets[1];
     EXPECT_EQ(test::textOf(rigid.parts.Items[3].TypeCode), u"63012000");
     EXPECT_EQ(test::textOf(rigid.parts.Items[6].TypeCode), u"00000000") << "the rest of the list is cleared";
@@ -117,7 +117,7 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     const bool update = std::getenv("ZAPRA_UPDATE_GOLDEN") != nullptr;
     // Supports with parts whose group layout is still missing (the spring
     // can) get their golden files once it is there.
-    const std::vector<std::string> withGolden = {"rod-hanger", "rod-hung-rigid"};
+    const std::vector<std::string> withGolden = {"rod-hanger", "rod-hung-rigid", "two-rod-riser"};
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
@@ -137,6 +137,17 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
                                              << " differs; ZAPRA_UPDATE_GOLDEN=1 writes it anew";
         }
     }
+}
+
+TEST_F(SupportRecordSets, TwoRodsCloserThanTheClampIsWideAreWarnedOf)
+{
+    ASSERT_NE(library.entry, nullptr);
+    tools::SupportRecordSet set = tools::readSupportRecordSet(supportFixturesDir() + "/two-rod-riser.support");
+    EXPECT_EQ(drawRecordSet(library.entry, set, 0, 0).result, 0);
+    set.dimensions.Span = 300;
+    EXPECT_EQ(drawRecordSet(library.entry, set, 0, 0).result, 100001);
+    set.view.Printing = 1;
+    EXPECT_EQ(drawRecordSet(library.entry, set, 0, 0).result, 0) << "not when printing";
 }
 
 } // namespace
