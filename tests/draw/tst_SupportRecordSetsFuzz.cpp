@@ -1,0 +1,172 @@
+// A seeded mutation run of the demo supports through the built library's
+// entry, with the library's own group layouts and the demo graphic database:
+// codes of the clamp and top-connection groups, their variant characters,
+// lengths, positions, flags, rods and span changed at random. Every call
+// must answer 0, 1 (with a text), a warning, or the number of a missing
+// picture (with its name), without crash or hang.
+
+#include "DrawEntryFixture.h"
+
+#include "SupportRecordSet.h"
+#include "platform/gdi/RecordingDeviceContext.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zapra;
+
+namespace {
+
+class SupportRecordSetsFuzz : public ::testing::Test
+{
+protected:
+    test::DrawLibrary library;
+};
+
+struct RecordSetMutator
+{
+    std::mt19937 random;
+
+    template <typename T>
+    T oneOf(std::initializer_list<T> values)
+    {
+        std::uniform_int_distribution<std::size_t> d(0, values.size() - 1);
+        return *(values.begin() + d(random));
+    }
+    std::int32_t anyLength()
+    {
+        constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+        return oneOf<std::int32_t>({0, 1, -1, 50, 200, 400, 401, 600, 800, 801, 1000, 1200, 2500, 3000, 99999,
+                                    -99999, lo, hi});
+    }
+    char16_t codeCharacter() { return oneOf<char16_t>({u'0', u'1', u'2', u'3', u'5', u'7', u'9', u'C', u'D', u'X', u' '}); }
+
+    void mutatePart(TUebergabe1Item &item)
+    {
+        switch (random() % 4) {
+        case 0: {
+            const int group = oneOf({34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 48, 60, 61, 62, 63, 64, 65, 66,
+                                     67, 81});
+            item.TypeCode[0] = static_cast<char16_t>(u'0' + group / 10);
+            item.TypeCode[1] = static_cast<char16_t>(u'0' + group % 10);
+            [[fallthrough]];
+        }
+        case 1:
+            for (int i = 2; i < 8; ++i)
+                if (random() % 2 == 0)
+                    item.TypeCode[i] = codeCharacter();
+            break;
+        case 2: {
+            const char16_t *texts[] = {u"0000", u"0400", u"0170", u"9999", u"    ", u"12ab", u"-100"};
+            const std::u16string text = texts[random() % std::size(texts)];
+            std::copy(text.begin(), text.end(), item.LengthText);
+            break;
+        }
+        default: {
+            const char16_t *texts[] = {u"00", u"0 ", u"  ", u"12", u"99"};
+            const std::u16string text = texts[random() % std::size(texts)];
+            std::copy(text.begin(), text.end(), item.PositionText);
+            break;
+        }
+        }
+    }
+
+    void mutate(tools::SupportRecordSet &set)
+    {
+        int count = 0;
+        while (count < 30 && set.parts.Items[count].TypeCode[0] > u'0')
+            ++count;
+        for (int n = static_cast<int>(random() % 5) - 2; n >= 0 && count > 0; --n)
+            mutatePart(set.parts.Items[random() % static_cast<unsigned>(count)]);
+        if (random() % 5 == 0 && count > 1) { // a part left out: its neighbours meet
+            const std::size_t gone = random() % static_cast<unsigned>(count);
+            std::copy(std::begin(set.parts.Items) + gone + 1, std::end(set.parts.Items),
+                      std::begin(set.parts.Items) + gone);
+        }
+        TUebergabe2 &v = set.view;
+        v.RotateClamp = oneOf<std::uint8_t>({0, 1});
+        v.RotateSteelConnection = oneOf<std::uint8_t>({0, 1});
+        v.RotateHanger = oneOf<std::uint8_t>({0, 1});
+        v.SideView = oneOf<std::uint8_t>({0, 0, 1});
+        v.ShowNutPositions = oneOf<std::uint8_t>({0, 1});
+        v.Printing = oneOf<std::uint8_t>({0, 0, 1});
+        if (random() % 5 == 0)
+            v.SuspensionCode[0] = oneOf<char16_t>({u'D', u'T', u'E', u'R', u' '});
+        v.Type49Code[0] = oneOf<char16_t>({u'0', u'9', u'5'});
+        v.Angle = oneOf<std::int32_t>({0, 90, 180, 270});
+        v.ViewSplit = oneOf<std::int32_t>({0, 0, 1, 2});
+        for (TUebergabe4Rod &rod : set.rods.Rods) {
+            if (random() % 3 == 0) {
+                rod.RestLength = anyLength();
+                rod.FullPieces = oneOf<std::int32_t>({0, 0, 1, 2, -1, 40, std::numeric_limits<std::int32_t>::max()});
+            }
+        }
+        TUebergabe3 &d = set.dimensions;
+        d.Span = oneOf<std::int32_t>({0, 300, 600, 601, -600, 100000});
+        d.Width2 = oneOf<std::int32_t>({600, 300, -1, 0});
+        d.Insulation = oneOf<std::int32_t>({0, 30, -30, 1000000});
+        d.PipeDiameter = oneOf<std::int32_t>({168, 219, 273, 0, -5, 100000});
+        d.RodLimitA = oneOf<std::int32_t>({0, 3000});
+        d.RodLimitB = oneOf<std::int32_t>({0, 2500});
+    }
+};
+
+/// The leading decimal number of a text, -1 when it has none.
+long long leadingNumberOf(const std::u16string &text)
+{
+    long long n = -1;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9' || n > 1'000'000'000'000LL)
+            break;
+        n = (n < 0 ? 0 : n * 10) + (c - u'0');
+    }
+    return n;
+}
+
+TEST_F(SupportRecordSetsFuzz, EveryMutatedSupportAnswersWithADocumentedResult)
+{
+    ASSERT_NE(library.entry, nullptr);
+    const std::vector<tools::SupportRecordSet> sets = tools::readSupportRecordSets(
+        (test::sourceDir() + QStringLiteral("/tests/fixtures/supports")).toStdString());
+    ASSERT_FALSE(sets.empty());
+    RecordSetMutator mutator{std::mt19937(20261214)};
+    int drawn = 0;
+    int missing = 0;
+    constexpr int rounds = 600;
+    for (int round = 0; round < rounds; ++round) {
+        tools::SupportRecordSet set = sets[mutator.random() % sets.size()];
+        mutator.mutate(set);
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        gdi::RecordingDeviceContext dc;
+        std::vector<char16_t> message(4096, u'\0');
+        TDrwRect extents{};
+        const std::int32_t result =
+            library.entry(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                          static_cast<std::int32_t>(message.size() * sizeof(char16_t)), &extents);
+        const std::u16string text(message.data());
+        const std::string trace = "round " + std::to_string(round) + " result " + std::to_string(result) + " " +
+                                  QString::fromStdU16String(text).toStdString();
+        if (result == 0 || (result >= 100001 && result <= 100003)) {
+            ++drawn;
+        } else if (result == 1) {
+            EXPECT_FALSE(text.empty()) << trace;
+        } else {
+            ++missing;
+            EXPECT_EQ(leadingNumberOf(text), result) << "a missing picture names itself: " << trace;
+        }
+    }
+    EXPECT_GT(drawn, rounds / 20) << "many rounds still draw";
+    EXPECT_GT(missing, 0) << "the mutations reach pictures the demo database lacks";
+}
+
+} // namespace
