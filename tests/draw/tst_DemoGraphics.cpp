@@ -56,15 +56,15 @@ protected:
 TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
 {
     const std::set<std::string> expected = {
-        "600120",                     // beam attachment
+        "600120", "606120",           // beam attachment, and turned
         "610120", "612120",           // clevis, and turned under a top connection
-        "620120",                     // eye nut
+        "620120", "620120S",          // eye nut, and in a side view
         "660420", "660220", "660620", // threaded rods
         "680420", "680220",           // threaded rods ending in a nut
         "210230", "211030",           // spring can and its load column
         "110320", "111320", "112020", // constant hanger
-        "421120",                     // pipe clamp
-        "461120-600",                 // riser clamp on two rods
+        "421120", "421120S",          // pipe clamp, and turned
+        "461120-600", "461120-600S",  // riser clamp on two rods, and turned
     };
     const std::set<std::string> withNuts = {"610120", "612120", "660420", "660220", "660620",
                                             "680420", "680220", "211030", "112020"};

@@ -165,7 +165,7 @@ TEST_F(SupportRecordSetsFuzz, EveryMutatedSupportAnswersWithADocumentedResult)
             EXPECT_EQ(leadingNumberOf(text), result) << "a missing picture names itself: " << trace;
         }
     }
-    EXPECT_GT(drawn, rounds / 20) << "many rounds still draw";
+    EXPECT_GT(drawn, rounds / 10) << "many rounds still draw";
     EXPECT_GT(missing, 0) << "the mutations reach pictures the demo database lacks";
 }
 
