@@ -3,6 +3,7 @@
 #include "draw/AnsiText.h"
 #include "draw/ClampLayouts.h"
 #include "draw/GraphicIndex.h"
+#include "draw/HangerLayouts.h"
 #include "draw/GraphicPlacement.h"
 #include "draw/LayoutState.h"
 #include "draw/Rods.h"
@@ -18,6 +19,7 @@ namespace zapra::draw {
 
 void installBuiltLayouts(std::array<GroupLayout, 100> &table)
 {
+    installHangerLayouts(table);
     installClampLayouts(table);
     installTopConnectionLayouts(table);
 }
