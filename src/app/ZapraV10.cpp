@@ -1,4 +1,5 @@
 #include "calc/gui/KH_INP_MSG.h"
+#include "calc/uCalcState.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/MessageForm.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -25,6 +26,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
     InstallQtMessagePresenter();
     InstallPresetPositionDialog();
+    // A test start ("test <ini>") answers the question for a clamp of
+    // low-temperature material Yes; the calculation logs each such answer.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 3 && arguments.at(1).compare(QLatin1String("test"), Qt::CaseInsensitive) == 0)
+        CalcInputs.TestStartAnswersYes = true;
 
     QTextStream out(stdout);
     try {

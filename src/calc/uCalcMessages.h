@@ -40,10 +40,36 @@ inline constexpr TResStringRec NotInIncreasedDesign{
 inline constexpr TResStringRec HeadroomTooSmallForAngle{
     2845, "Headroom dimension too small, can't calculate pre assembly angle!"};
 
+// ---- pipe clamps, clamp bases and their welded variants
+inline constexpr TResStringRec NoPipeBasePart{2611, "No pipe base part available for entered diameter"};
+inline constexpr TResStringRec LateralGuideNotForBase{
+    2628, "Type 76 not available for lower temperatures and smaller pipe diameters!"};
+inline constexpr TResStringRec FlangeThicknessTooHigh{2625, "Type 76 not available! Flange thickness (T) to high."};
+inline constexpr TResStringRec FlangeWidthTooSmall{2626, "Type 76 not selectable!\r\nFlange thickness to small!"};
+inline constexpr TResStringRec HorizontalMovementBeyondGuide{
+    2726, "Input of horizontal movement exceeds permissible guidance of base clamp!"};
+inline constexpr TResStringRec StandardDiametersOnly{2728, "Available for certain standard pipe diameters only!"};
+inline constexpr TResStringRec OutsideIncreasedDesign{
+    2729, "Input data are outside range of Design for increased specifications \r\nof pipe clamps! (%s)"};
+inline constexpr TResStringRec UBoltDiameterRange{
+    2730, "U-bolts (Type 40) only available for pipe sizes\r\nfrom 26.9 mm (1.06') up to 558.8 mm (22')!"};
+inline constexpr TResStringRec ClampTemperatureOutside{2731, "Temperature is outside standard clamp selection!"};
+inline constexpr TResStringRec NoPipeClamp{2732, "No pipe clamp available!"};
+inline constexpr TResStringRec ClampHydroLoadTooHigh{
+    2736, "Hydro test load exceeds permissible range of clamp selection."};
+inline constexpr TResStringRec ClampLoadTooHigh{2737, "Loads exceeds permissible range of clamp selection."};
+inline constexpr TResStringRec InsulationOverBase{2740, "Insulation thickness overstep base dimension!"};
+inline constexpr TResStringRec WeldOnBaseTemperature{
+    2752, "Type 57: temperature is outside standard clamp selection! (80\u00B0C/176\u00B0F)"};
+inline constexpr TResStringRec Type41Insulation{4100, "Type 41 only with insulation <= 100 mm"};
+inline constexpr TResStringRec Type41Temperature{4101, "Type 41 only possible for temperatures < 350\u00B0C"};
+
 // ---- refusals of input the calculation cannot work with (2850..2899)
 inline constexpr TResStringRec LevelCountNegative{2850, "Wrong input! The number of levels must not be negative."};
 inline constexpr TResStringRec TooManyLevelDistances{
     2851, "Wrong input! At most five level distances can be calculated; please enter fewer levels."};
+inline constexpr TResStringRec NoConnectionPartBeforeClamp{
+    2852, "Wrong configuration! The pipe clamp has no connection part before it in the parts list."};
 
 } // namespace calcmsg
 

@@ -2,9 +2,11 @@
 
 #include "common/CblTools.h"
 #include "common/diafeld.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "data/catalogue/uCalcGlobals.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +28,27 @@ void ResetCalculationState()
     Calc.DesignLoad = KFields.K_LAST;
     OwnWeight = 0.0;
     PsPriceVariant = false;
+}
+
+QString ConfigurationSlotText(int slot)
+{
+    TABHG_Row &r = T_ABHG_Rec;
+    const std::array<const TFixedChars<3> *, 16> slotFields{
+        &r.A_LFD_BT1,  &r.A_LFD_BT2,  &r.A_LFD_BT3,  &r.A_LFD_BT4,  &r.A_LFD_BT5,  &r.A_LFD_BT6,
+        &r.A_LFD_BT7,  &r.A_LFD_BT8,  &r.A_LFD_BT9,  &r.A_LFD_BT10, &r.A_LFD_BT11, &r.A_LFD_BT12,
+        &r.A_LFD_BT13, &r.A_LFD_BT14, &r.A_LFD_BT15, &r.A_LFD_BT16};
+    if (slot < 1 || slot > 16)
+        throw ECalcRangeError("Range check error: configuration slot " + std::to_string(slot) + " is outside 1..16");
+    const TFixedChars<3> &text = *slotFields[static_cast<std::size_t>(slot - 1)];
+    return QString(reinterpret_cast<const QChar *>(text.data()), 3);
+}
+
+void SetUBoltMaterialState(int index)
+{
+    if (index == 0)
+        CalcInputs.UBoltMaterialState = KFields.K_KATA_KZ ? 2 : 1;
+    else if (index == 1)
+        CalcInputs.UBoltMaterialState = KFields.K_KATA_KZ ? 4 : 3;
 }
 
 namespace {

@@ -135,9 +135,9 @@ struct TCalcState
     /// a routine that takes them as ColumnIndex/PartQuantity copies them.
     std::int32_t PresetRangeMin = 0;
     std::int32_t PresetRangeMax = 0;
-    /// Part number of the preselected or chosen hanger as shown to the user
-    /// (6 characters).
-    QString HangerDisplayNumber;
+    /// Catalogue number of the part last found, as the messages quote it (6
+    /// characters): the preselected or chosen hanger, the clamp, ...
+    QString DisplayNumber;
 
     // ---- the part being searched
     /// The catalogue key being searched; the searches leave the key found.
@@ -194,12 +194,30 @@ struct TCalcState
     // ---- pipe clamp
     /// Load column 1 to 5 of the clamp found.
     std::int32_t ColumnIndex = 0;
-    /// "8": the clamp selection runs as a single-part selection.
+    /// '8': the clamp selection only estimates the clamp (weight estimate,
+    /// single-part form); ' ': full selection.
     char16_t ClampCallMode = u' ';
+    /// Clamp keys an insulation question decided on in this calculation.
     double ChosenClampKey = 0.0;
     double AlternativeClampKey = 0.0;
+    /// ' ' not asked yet; '+' a special low-temperature clamp was chosen
+    /// (the load group tests stay off); '-' declined.
     char16_t LowTempClampChoice = u' ';
     std::int16_t PtfeRetryCount = 0;
+    /// Code of the last failed clamp test (turned into the message).
+    std::int32_t ClampFailCode = 0;
+    /// '3' normally, '2' while type 42 is tried, '0' for type 41.
+    char16_t ClampTypeVariant = u'3';
+    /// The first clamp base that lacked insulation clearance, and the
+    /// catalogue number of the alternative found for it (" ": none).
+    double FirstCandidateKey = 0.0;
+    QString AlternativeClampNumber = QStringLiteral(" ");
+    /// K_RSRL_AN as the clamp selection found it; the first pass runs
+    /// without the smaller connection dimension.
+    bool SavedSmallerConnection = false;
+    bool FirstPass = true;
+    /// Width of the riser clamp step looked at last, mm.
+    double RiserWidth = 0.0;
 
     // ---- rod line geometry left by the builder for the rod-angle check
     double TopConnectionKey = 0.0;
@@ -247,16 +265,32 @@ struct TCalcInputs
     bool LowProfileSupport = false;
     std::int32_t StanchionIndex = 0;
     std::int32_t RollerBearingKind = 0;
-    std::int32_t UBoltMaterialIndex = 0;
+    /// Material digit of a U-bolt key, 1 to 4 (SetUBoltMaterialState).
+    std::int16_t UBoltMaterialState = 1;
     /// The import's batch calculation runs.
     bool BatchRun = false;
+    /// "All" was answered to the clamp base question in this batch.
     bool AnswerAllGiven = false;
+    /// The last answer to the clamp base question (kept for the run).
+    int LastBaseAnswer = 0;
+    /// The program was started for a test run ("test <ini>"): the question
+    /// for a low-temperature clamp material is answered Yes, and logged.
+    bool TestStartAnswersYes = false;
     /// The user's default of K_VORKOS_KZ, copied at each calculation start.
     bool UserVorkosSetting = false;
 };
 
 inline TCalcState Calc;
 inline TCalcInputs CalcInputs;
+
+/// The text of part slot 1..16 of the configuration (T_ABHG_Rec), three
+/// characters; ECalcRangeError for another slot.
+QString ConfigurationSlotText(int slot);
+
+/// The U-bolt material choice of the input (0 or 1) as the material digit
+/// of the U-bolt key: 1 or 3, with the imperial catalogue (K_KATA_KZ) 2 or
+/// 4. Any other index changes nothing.
+void SetUBoltMaterialState(int index);
 
 /// Starts a calculation: every working value back to its start value, the
 /// own weight and the readers' price variant off, DesignLoad := K_LAST.

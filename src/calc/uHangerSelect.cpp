@@ -1090,11 +1090,11 @@ void SelectConstantHangerRange()
     KFields.K_BLOCKIER = 0;
     Calc.TravelRange = 0;
     Calc.SizeCode1 = Calc.SizeCode2 = Calc.SizeCode3 = Calc.SizeCode4 = Calc.SizeCode5 = 0;
-    Calc.HangerDisplayNumber = CalcInputs.PreselectedHangerPartNo;
+    Calc.DisplayNumber = CalcInputs.PreselectedHangerPartNo;
     SetPartKey(CalcInputs.PreselectedHangerKey);
     const int i = KeyDigits(Calc.PartKey, 6, 1);
     const int G = KeyDigits(Calc.PartKey, 4, 2);
-    if (!Calc.HangerDisplayNumber.startsWith(QLatin1Char('1')))
+    if (!Calc.DisplayNumber.startsWith(QLatin1Char('1')))
         return PreselectedSpringHanger(G, i);
     if (KFields.K_CONSTANT_DESIGN_KZ) {
         CheckPreselectedLowProfileConstant();

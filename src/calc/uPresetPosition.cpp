@@ -41,9 +41,9 @@ void OpenPresetPositionDialog()
     T_STA_Rec.STA_NRN = key;
     PGSTAT_ReadDirect();
     if (ReadStatus != 0)
-        Calc.HangerDisplayNumber = QStringLiteral("000000");
+        Calc.DisplayNumber = QStringLiteral("000000");
     else
-        Calc.HangerDisplayNumber = FixedText(KFields.K_KERNTECH ? T_STA_Rec.STA_L_NR_K : T_STA_Rec.STA_L_NR);
+        Calc.DisplayNumber = FixedText(KFields.K_KERNTECH ? T_STA_Rec.STA_L_NR_K : T_STA_Rec.STA_L_NR);
     ReadStatus = status;
 
     if (Calc.PresetLoad < Calc.PresetMidLoad) {

@@ -9,7 +9,7 @@
 namespace {
 
 // The resource string of a type name is 50000 + its code.
-constexpr std::array<TProductTypeNameEntry, 105> TypeNames{{
+constexpr std::array<TProductTypeNameEntry, 107> TypeNames{{
     {11, {50011, "Constant hanger"}},
     {12, {50012, "Constant hanger, large travel"}},
     {16, {50016, "Constant support"}},
@@ -87,6 +87,8 @@ constexpr std::array<TProductTypeNameEntry, 105> TypeNames{{
     {353, {50353, "Weld-on bracket, heavy"}},
     {532, {50532, "Slide plate, PTFE"}},
     {610, {50610, "Hexagon nut"}},
+    {611, {50611, "Connecting plate"}},
+    {615, {50615, "Connecting plate, heavy"}},
     {620, {50620, "Lock nut"}},
     {630, {50630, "Turnbuckle"}},
     {640, {50640, "Coupling"}},

@@ -159,4 +159,26 @@ protected:
     }
 };
 
+/// A test of the pipe-side parts over the demo catalogue as shipped (the
+/// clamp, dynamic-part, cold-part, diameter and temperature tables), with
+/// the calculation's globals fresh and the message boxes scripted.
+class DemoCatalogueCalcTest : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        ResetCalcGlobals();
+    }
+
+    void TearDown() override
+    {
+        ResetCalcGlobals();
+        CatalogueFixture::TearDown();
+    }
+
+    TScriptedMessagePresenter messages;
+    TScopedMessagePresenter scope{&messages};
+};
+
 } // namespace zapra::test

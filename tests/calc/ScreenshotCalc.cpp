@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
 
     // A constant hanger of 300 mm nominal travel below its middle load.
-    Calc.HangerDisplayNumber = QStringLiteral("110124");
+    Calc.DisplayNumber = QStringLiteral("110124");
     Calc.PresetRangeMin = 30;
     Calc.PresetRangeMax = 300;
     KFields.K_BLOCKIER = 165;

@@ -206,7 +206,7 @@ TEST_F(PreselectedHanger, TheWorkingRangeOfThePresetPosition)
         EXPECT_EQ(dialog.shown, 1);
         EXPECT_EQ(Calc.PresetRangeMin, c.low) << c.load;
         EXPECT_EQ(Calc.PresetRangeMax, c.high) << c.load;
-        EXPECT_EQ(Calc.HangerDisplayNumber, QStringLiteral("110123"));
+        EXPECT_EQ(Calc.DisplayNumber, QStringLiteral("110123"));
         EXPECT_TRUE(Calc.PresetDialogShown);
     }
     // The display number of a hanger the catalogue lacks.
@@ -214,6 +214,6 @@ TEST_F(PreselectedHanger, TheWorkingRangeOfThePresetPosition)
     Calc.PresetDialogShown = false;
     Calc.SelectedHangerKey = 11099915;
     OpenPresetPositionDialog();
-    EXPECT_EQ(Calc.HangerDisplayNumber, QStringLiteral("000000"));
+    EXPECT_EQ(Calc.DisplayNumber, QStringLiteral("000000"));
     EXPECT_EQ(ReadStatus, 0);
 }

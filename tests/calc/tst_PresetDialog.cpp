@@ -25,7 +25,7 @@ protected:
         KFields.K_RES_ACTUAL_S_BUT = 30;
         Calc.PresetRangeMin = 30;
         Calc.PresetRangeMax = 300;
-        Calc.HangerDisplayNumber = QStringLiteral("110123");
+        Calc.DisplayNumber = QStringLiteral("110123");
     }
     void TearDown() override
     {

@@ -6,7 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 using zapra::test::Text;
@@ -120,7 +122,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     } cases[] = {
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
-        {PGSTAT_ReadPrior, "RR", 62010000, 0, 61010000},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
+        {PGSTAT_ReadPrior, "RR", 64010000, 0, 63010000},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
         {PGSTAT_ReadPrior, "RR", 93410000, 0, 91010000},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {
@@ -271,19 +273,33 @@ struct KeyedReader
     std::vector<double> keys;
 };
 
-std::vector<KeyedReader> KeyedReaders()
+/// The keys of one catalogue table in ascending order, asked of the
+/// database itself (the demo catalogue grows as calculations need rows).
+std::vector<double> TableKeys(zapra::db::Connection &catalogue, const QString &table, const QString &column,
+                              const QString &condition = QString())
+{
+    std::vector<double> keys;
+    QSqlQuery query =
+        catalogue.exec(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %1").arg(column, table, condition));
+    while (query.next())
+        keys.push_back(query.value(0).toDouble());
+    return keys;
+}
+
+std::vector<KeyedReader> KeyedReaders(zapra::db::Connection &catalogue)
 {
     return {
         {"PGRSRL", [](double k) { T_RSL_Rec.RSL_NRN = k; }, [] { return T_RSL_Rec.RSL_NRN; },
          [] { return T_RSL_Rec.PastEnd; }, PGRSRL_Search, PGRSRL_ReadNext, PGRSRL_ReadDirect,
-         // Without the extended load range: 43120101 and 49160100 are hidden.
-         {40120300, 43120100, 43120150, 43120200, 43160100, 49120100, 49120111}},
+         // Without the extended load range (43120101, 49160100, ...) hidden.
+         TableKeys(catalogue, QStringLiteral("PGRSRSL"), QStringLiteral("RSL_NRN"),
+                   QStringLiteral("WHERE RSL_EXTRA IS NULL OR RSL_EXTRA = 0"))},
         {"PGDYNA", [](double k) { T_DYN_Rec.DYN_NRN = k; }, [] { return T_DYN_Rec.DYN_NRN; },
          [] { return T_DYN_Rec.PastEnd; }, PGDYNA_Search, PGDYNA_ReadNext, PGDYNA_ReadDirect,
-         {30030100, 33050000, 36120100, 39050000}},
+         TableKeys(catalogue, QStringLiteral("PGDYNA"), QStringLiteral("DYN_NRN"))},
         {"PGCOOL", [](double k) { T_CLD_Rec.CLD_NRN = k; }, [] { return T_CLD_Rec.CLD_NRN; },
          [] { return T_CLD_Rec.PastEnd; }, PGCOOL_Search, PGCOOL_ReadNext, PGCOOL_ReadDirect,
-         {52120001, 56120100, 57120000}},
+         TableKeys(catalogue, QStringLiteral("PGCLDSTA"), QStringLiteral("CLD_NRN"))},
     };
 }
 
@@ -291,12 +307,17 @@ std::vector<KeyedReader> KeyedReaders()
 
 TEST_F(Readers, ClampDynamicAndColdWalksEndWithNotFound)
 {
-    for (const KeyedReader &r : KeyedReaders()) {
+    for (const KeyedReader &r : KeyedReaders(catalogue())) {
         SCOPED_TRACE(r.name);
+        ASSERT_GT(r.keys.size(), 2u);
+        EXPECT_NE(std::find(r.keys.begin(), r.keys.end(), r.name == std::string("PGRSRL") ? 43120100.0
+                                                          : r.name == std::string("PGDYNA") ? 36120100.0
+                                                                                             : 57120000.0),
+                  r.keys.end());
         r.setKey(0);
         ASSERT_EQ(StatusOf(r.search), 0);
         std::vector<double> read;
-        for (int guard = 0; guard < 100; ++guard) {
+        for (std::size_t guard = 0; guard <= r.keys.size(); ++guard) {
             const int status = StatusOf(r.readNext);
             if (status != 0) {
                 EXPECT_EQ(status, 4);

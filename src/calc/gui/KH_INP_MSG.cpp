@@ -120,7 +120,7 @@ void TFKH_INP_MSG::FormActivate()
 {
     // Built from the base captions each time, so a second activation shows
     // the values once.
-    StaticText1->setText(fBaseText1 + QLatin1Char(' ') + Calc.HangerDisplayNumber);
+    StaticText1->setText(fBaseText1 + QLatin1Char(' ') + Calc.DisplayNumber);
     StaticText4->setText(fBaseText4);
     if (!Imperial()) {
         const QString low = IntToStrWidth(Calc.PresetRangeMin, 3);

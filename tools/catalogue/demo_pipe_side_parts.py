@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Prints the demo catalogue rows of the pipe-side parts (pipe clamps, riser
+clamps, U-bolts, clamp bases, weld-on lugs, dynamic clamps, weld-on clamp
+bases and their connection parts) as CSV lines for appending to
+assets/catalogue/PGRSRSL.csv, PGDYNA.csv, PGCLDSTA.csv and PGSTAT.csv.
+
+    demo_pipe_side_parts.py TABLE   (PGRSRSL, PGDYNA, PGCLDSTA or PGSTAT)
+
+The permissible forces are demo values: a base force per pipe diameter,
+derated with temperature by the ratio of the elevated-temperature proof
+strength Rp0.2 to its room-temperature value, after EN 10216-2 for P265GH
+(carbon steel, variant digit 1..3) and 10CrMo9-10 (alloy steel, digit 5).
+The force of a class is never above that of the class below.
+Rows already in the files are skipped by key.
+"""
+import csv
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CAT = os.path.join(HERE, '..', '..', 'assets', 'catalogue')
+
+# Class -> upper temperature of the class (TEMDAT).
+CLASSES = {1: 100, 2: 250, 3: 350, 4: 400, 5: 425, 6: 450, 7: 475, 8: 500, 9: 510, 10: 530, 11: 550,
+           12: 575, 13: 600, 14: 650}
+CARBON = {20: 1.0, 100: 0.853, 250: 0.645, 350: 0.532, 400: 0.506}
+ALLOY = {20: 1.0, 100: 0.889, 250: 0.800, 350: 0.757, 400: 0.739, 425: 0.714, 450: 0.689, 475: 0.668,
+         500: 0.643, 510: 0.630, 530: 0.600, 550: 0.570, 575: 0.500, 600: 0.430, 650: 0.300}
+# Load group -> maximum load in kN (the LGH series).
+GROUPS = {9: 2.5, 10: 4, 11: 6.5, 12: 10, 13: 16, 14: 25, 15: 40, 16: 63, 17: 100, 18: 160, 19: 250,
+          20: 400, 21: 500, 22: 630, 23: 800, 24: 1000}
+
+
+def diameters():
+    with open(os.path.join(CAT, 'DURDAT.csv'), newline='') as f:
+        for row in csv.DictReader(f):
+            code = int(row['D_R_DM_KZ'])
+            if code >= 3 and row['D_LG_KZ'] != 'Y':
+                yield code, float(row['D_R_DM'])
+
+
+def factor(table, klasse):
+    """Derating at the class's temperature and at the class below."""
+    t1 = CLASSES[klasse]
+    t0 = CLASSES[klasse - 1] if klasse > 1 else 20
+    return table[t1], table[t0]
+
+
+def group_for(load):
+    for g in sorted(GROUPS):
+        if GROUPS[g] >= load:
+            return g
+    return 24
+
+
+def existing_keys(table, column):
+    with open(os.path.join(CAT, table + '.csv'), newline='') as f:
+        return {int(float(r[column])) for r in csv.DictReader(f)}
+
+
+def header(table):
+    with open(os.path.join(CAT, table + '.csv'), newline='') as f:
+        return next(csv.reader(f))
+
+
+def emit(table, column, rows):
+    cols = header(table)
+    seen = existing_keys(table, column)
+    w = csv.writer(sys.stdout, lineterminator='\n')
+    for r in sorted(rows, key=lambda r: r[column]):
+        if r[column] in seen:
+            continue
+        seen.add(r[column])
+        w.writerow([r.get(c, '') if r.get(c, '') is not None else '' for c in cols])
+
+
+def r2(v):
+    return round(v + 1e-9, 2)
+
+
+def clamp_row(key, kbez, number, e, von, bis, forces, below, hydro, weights, steps=None, a=0, daemm=0, kop=0,
+              mat=1):
+    steps = steps or [0] * 5
+    row = {'RSL_NRN': key, 'RSL_KBEZ': kbez, 'RSL_L_NR': number, 'RSL_L_NR_K': 'K' + number[1:],
+           'RSL_L_NR_CN': 'C' + number[1:], 'RSL_WST': mat, 'RSL_WST_UNC': 11, 'RSL_WST_CN': 21, 'RSL_E': e,
+           'RSL_LG_VON': von, 'RSL_LG_BIS': bis, 'RSL_HD_POSSIBLE': 1, 'RSL_A_I': 0, 'RSL_B_I': 0,
+           'RSL_A': a, 'RSL_B': 0, 'RSL_KOP_KZ': kop, 'RSL_DAEMM_H': daemm, 'RSL_SM_TABLE': '', 'RSL_VGB_KZ': 1,
+           'RSL_IP_NR': '', 'RSL_IP_K': '', 'RSL_IP_CN': '', 'RSL_IP_ANZ': 0, 'RSL_IP_GEW': '0.00',
+           'RSL_IP_WST': 0, 'TMBRX_NR': '', 'TMBRX_L': 0, 'RSL_MAT': mat, 'RSL_MM': 0, 'RSL_EXTRA': 0}
+    for i in range(5):
+        n = i + 1
+        f = forces[i] if i < len(forces) else 0.0
+        row['RSL_LG_%d' % n] = steps[i]
+        row['RSL_KRAFT_%d' % n] = '%.2f' % f
+        row['RSL_KRAFT_INT_%d' % n] = '%.2f' % (below[i] if i < len(below) else 0.0)
+        row['RSL_HYD_LST_%d' % n] = '%.2f' % (hydro[i] if i < len(hydro) else 0.0)
+        wt = weights[i] if i < len(weights) else 0.0
+        row['RSL_GEW_SI_%d' % n] = '%.2f' % wt
+        row['RSL_GEW_UNC_%d' % n] = '%.2f' % (wt * 2.20462)
+    return row
+
+
+def pgrsrsl():
+    rows = []
+    for dd, d in diameters():
+        # Type 43, pipe clamps: light (1) and heavy (2) carbon steel up to
+        # class 4, a coupled heavy one (3, two halves) from 168.3 mm, and
+        # alloy steel (5) over all classes.
+        variants = [(1, 0.25, CARBON, range(1, 5), 60, 0, 1),
+                    (2, 0.625, CARBON, range(1, 5), 80, 100, 1),
+                    (5, 0.4, ALLOY, range(1, 15), 70, 0, 4)]
+        if dd >= 15:
+            variants.insert(2, (3, 1.25, CARBON, range(1, 5), 90, 100, 1))
+        for digit, share, table, classes, over, daemm, mat in variants:
+            base = round(share * d, 1)
+            bis = group_for(base)
+            von = max(9, bis - 3)
+            for c in classes:
+                f1, f0 = factor(table, c)
+                key = 43 * 10**6 + dd * 10**4 + c * 100 + digit * 10
+                number = '43%02d%d%d' % (dd, digit, c % 10)
+                rows.append(clamp_row(key, 43, number, int(round(d / 2 + over)), von, bis, [r2(base * f1)],
+                                      [r2(base * f0)], [r2(1.5 * base)], [r2(0.02 * d * (1 + digit))],
+                                      daemm=daemm, kop=1 if digit == 3 else 0, mat=mat))
+        # Type 42, three-bolt clamps (no insulation), carbon steel.
+        base = round(0.2 * d, 1)
+        bis = group_for(base)
+        for c in range(1, 5):
+            f1, f0 = factor(CARBON, c)
+            rows.append(clamp_row(42 * 10**6 + dd * 10**4 + c * 100 + 10, 42, '42%02d%d0' % (dd, c), int(round(d / 2 + 50)),
+                                  max(9, bis - 3), bis, [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)],
+                                  [r2(0.015 * d)]))
+        # Type 41, weld-on lugs for pipe elbows, up to class 3.
+        base = round(0.3 * d, 1)
+        bis = group_for(base)
+        for c in range(1, 4):
+            f1, f0 = factor(CARBON, c)
+            rows.append(clamp_row(41 * 10**6 + dd * 10**4 + c * 100 + 10, 41, '41%02d1%d' % (dd, c), 80,
+                                  max(9, bis - 3), bis, [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)],
+                                  [r2(0.01 * d)], daemm=100))
+        # Types 45 (with lugs) and 48 (without), riser clamps: five width
+        # steps, the wider the weaker; carbon steel up to class 4, alloy
+        # steel above.
+        for kind in (45, 48):
+            base = round(0.3 * d, 1)
+            bis = group_for(base)
+            widths = [int(round(d + 150 + 100 * k)) for k in range(5)]
+            for c in range(1, 15):
+                digit, table = (1, CARBON) if c <= 4 else (5, ALLOY)
+                f1, f0 = factor(table, c)
+                forces = [r2(base * f1 * (1 - 0.1 * k)) for k in range(5)]
+                below = [r2(base * f0 * (1 - 0.1 * k)) for k in range(5)]
+                hydro = [r2(1.5 * base * (1 - 0.1 * k)) for k in range(5)]
+                weights = [r2(0.03 * d + 0.01 * w) for w in widths]
+                rows.append(clamp_row(kind * 10**6 + dd * 10**4 + c * 100 + digit * 10, kind,
+                                      '%d%02d%d%d' % (kind, dd, digit, c % 10), 0, max(9, bis - 3), bis, forces,
+                                      below, hydro, weights, steps=widths, mat=1 if digit == 1 else 4))
+        # Type 49, clamp bases: low-temperature ones (11 and 12), a standard
+        # one (20) and a tall one (30), up to class 4; guide width 100 mm.
+        base = round(0.3 * d, 1)
+        bis = group_for(base)
+        for c in range(1, 5):
+            f1, f0 = factor(CARBON, c)
+            for variant, height, letter in ((11, 100, 1), (12, 150, 2), (20, 100, 5), (30, 200, 7)):
+                rows.append(clamp_row(49 * 10**6 + dd * 10**4 + c * 100 + variant, 49,
+                                      '49%02d%d%d' % (dd, letter, c % 10), -int(round(d / 2 + height)),
+                                      max(9, bis - 3), bis, [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)],
+                                      [r2(0.03 * d + height / 50)], a=100))
+        # Type 40, U-bolts (26.9 to 558.8 mm): class 03, material digit 1-4.
+        if d <= 558.8:
+            base = round(0.12 * d, 1)
+            f1, f0 = factor(CARBON, 3)
+            for m in range(1, 5):
+                rows.append(clamp_row(40 * 10**6 + dd * 10**4 + 300 + m * 10, 40, '40%02d3%d' % (dd, m),
+                                      int(round(d / 2 + 20)), 9, group_for(base), [r2(base * f1)], [r2(base * f0)],
+                                      [r2(1.5 * base)], [r2(0.004 * d)], mat=m))
+    # Weld-on lugs for straight pipes: 410, class digit, load group, 0.
+    for c in range(1, 4):
+        f1, f0 = factor(CARBON, c)
+        for g in range(9, 18):
+            base = GROUPS[g]
+            rows.append(clamp_row(4100 * 10**4 + c * 1000 + g * 10, 41, '410%d%02d' % (c, g), 80, g, g,
+                                  [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)], [r2(0.5 + g / 10)],
+                                  daemm=100))
+    # Lift-off protections of clamp bases: 4900000 and the low digit of the
+    # base's upper load group.
+    for digit in range(10):
+        rows.append(clamp_row(49000000 + digit, 49, '49000%d' % digit, 0, 0, 0, [0.0], [0.0], [0.0],
+                              [r2(1.0 + digit / 5)]))
+    emit('PGRSRSL', 'RSL_NRN', rows)
+
+
+def pgdyna():
+    rows = []
+    for dd, d in diameters():
+        base = round(0.4 * d, 1)
+        g = group_for(base)
+        for kind in (36, 37, 38):
+            for c in range(1, 12):
+                f1, _ = factor(ALLOY, c)
+                stat = int(round(base * f1))
+                rows.append({'DYN_NRN': kind * 10**6 + dd * 10**4 + c * 100 + 10, 'DYN_KBEZ': kind,
+                             'DYN_L_NR': '%d%02d1%d' % (kind, dd, c % 10), 'DYN_L_NR_K': 'K%d%02d1%d' % (kind % 10, dd, c % 10),
+                             'DYN_L_NR_CN': 'C%d%02d1%d' % (kind % 10, dd, c % 10), 'DYN_WST': 2, 'DYN_WST_UNC': 12,
+                             'DYN_WST_CN': 21, 'DYN_E': int(round(d / 2 + 70)), 'DYN_GEW': '%.2f' % (0.05 * d),
+                             'DYN_BK_KZ': 'J' if kind == 37 else '', 'DYN_LG_MIN': max(9, g - 3), 'DYN_LG_MAX': g,
+                             'DYN_E_MIN': 0, 'DYN_E_MAX': 0, 'DYN_VERST': 0, 'DYN_HUB': 0, 'DYN_LAMBDA': 0,
+                             'DYN_PARA_A': 0, 'DYN_PARA_B': 0, 'DYN_KRAFT': '%.1f' % stat, 'DYN_GEW_VER': '0.00',
+                             'DYN_M_MIN': 0, 'DYN_M_MAX': 0, 'DYN_SM_TABLE': '', 'DYN_IP_NR': '', 'DYN_IP_K': '',
+                             'DYN_IP_CN': '', 'DYN_IP_ANZ': 0, 'DYN_IP_GEW': '0.00', 'DYN_VGB_KZ': 1,
+                             'DYN_L_STAT': stat, 'DYN_HYDRO': int(round(1.5 * base)), 'DYN_B1': 0, 'DYN_F': 0})
+    emit('PGDYNA', 'DYN_NRN', rows)
+
+
+def pgcldsta():
+    rows = []
+    for dd, d in diameters():
+        for variant, height, share in ((10, 100, 0.3), (20, 150, 0.6)):
+            n = '57%02d%d0' % (dd, variant // 10)
+            rows.append({'CLD_NRN': 57 * 10**6 + dd * 10**4 + variant, 'CLD_KBEZ': 57, 'CLD_KBEZ_I': 57,
+                         'CLD_L_NR': n, 'CLD_L_NR_K': 'K' + n[1:], 'CLD_L_NR_I': 'U' + n[1:],
+                         'CLD_L_NR_K_I': 'V' + n[1:], 'CLD_WST': 6, 'CLD_WST_UNC': 16,
+                         'CLD_KRAFT': '%.1f' % round(share * d, 1), 'CLD_GEW': '%.2f' % (0.04 * d + height / 40),
+                         'CLD_D_MIN': 0, 'CLD_D_MAX': 0, 'CLD_GEW_MAX': '0.00', 'CLD_KRAFT_S': '0.0',
+                         'CLD_KRAFT_F': '0.0', 'CLD_GEW_VER': '0.00', 'CLD_N': '%.1f' % height,
+                         'CLD_A': '%.1f' % round(0.3 * d, 1), 'CLD_B': '0.0', 'CLD_SM_TABLE': '', 'CLD_L_NR57': n,
+                         'CLD_DENSITY': 0, 'CLD_E': 0, 'CLD_DSGN_T': 80, 'CLD_ISO': 0, 'CLD_DA': '%.1f' % d,
+                         'CLD_AXIAL_F': '0.0', 'CLD_GEW_G2': '0.00', 'CLD_GEW_G3': '0.00', 'CLD_GEW_G4': '0.00',
+                         'CLD_KG47': '0.00', 'CLD_KG47G2': '0.00', 'CLD_KG47G3': '0.00', 'CLD_KG47G4': '0.00'})
+    emit('PGCLDSTA', 'CLD_NRN', rows)
+
+
+def std_row(key, number, kbez, e, weight, x=0, adm=0, width=0, width_m=0):
+    return {'STA_NRN': key, 'STA_L_NR': number, 'STA_L_NR_K': 'K' + number[1:], 'STA_KBEZ': kbez,
+            'STA_L_NR_I': 'U' + number[1:], 'STA_L_NR_K_I': 'V' + number[1:], 'STA_KBEZ_I': kbez, 'STA_B': 0,
+            'STA_B_UNC': 0, 'STA_GEW': '%.2f' % weight, 'STA_GEW_UNC': '%.2f' % (weight * 2.20462),
+            'STA_GEW_VER': '0.00', 'STA_GEW_VER_UNC': '0.00', 'STA_PL_L': 0, 'STA_PL_H': 0, 'STA_WST': 1,
+            'STA_WST_UNC': 11, 'STA_WST_CN': 21, 'STA_E': e, 'STA_X': x, 'STA_ADM': adm, 'STA_BREITE': width,
+            'STA_BREITE_M': width_m, 'STA_BTL_ZUS': '', 'STA_SM_TABLE': '', 'STA_HD_POSSIBLE': 1, 'STA_L_ZUS': 0}
+
+
+def pgstat():
+    rows = []
+    # Connecting plates between a rod of load group g and a clamp or lugs.
+    for g in range(9, 25):
+        rows.append(std_row(611 * 10**5 + g * 1000, '611%02d0' % g, 611, 30 + 5 * (g - 9), 0.3 + 0.2 * (g - 9), adm=1))
+        rows.append(std_row(615 * 10**5 + g * 1000, '615%02d0' % g, 615, 40 + 5 * (g - 9), 0.5 + 0.3 * (g - 9), adm=1))
+    # Companions of the coupled clamps (43, variant 3): 77, diameter code,
+    # 00, then characters 5-6 of the clamp's number ("3" and the class).
+    for dd, d in diameters():
+        if dd >= 15:
+            for c in range(1, 5):
+                rows.append(std_row(77 * 10**6 + dd * 10**4 + 30 + c, '77%02d3%d' % (dd, c), 77, 0,
+                                    round(0.02 * d, 2)))
+    # Lateral guides of clamp bases: 769, 1 (with lift-off protection) or
+    # 2, 000, the side guide kind; STA_X the narrowest flange, STA_BREITE_M
+    # the thickest.
+    for kind in (1, 2):
+        for side in range(3):
+            rows.append(std_row(7690 * 10**4 + kind * 10**4 + side, '769%d0%d' % (kind, side), 769, 20,
+                                4.0 + side, x=100 + 20 * side, adm=2, width_m=25 + 5 * side))
+    emit('PGSTAT', 'STA_NRN', rows)
+
+
+if __name__ == '__main__':
+    {'PGRSRSL': pgrsrsl, 'PGDYNA': pgdyna, 'PGCLDSTA': pgcldsta, 'PGSTAT': pgstat}[sys.argv[1]]()
