@@ -64,10 +64,19 @@ inline constexpr TResStringRec WeldOnBaseTemperature{
 inline constexpr TResStringRec Type41Insulation{4100, "Type 41 only with insulation <= 100 mm"};
 inline constexpr TResStringRec Type41Temperature{4101, "Type 41 only possible for temperatures < 350\u00B0C"};
 
+// ---- rods
+inline constexpr TResStringRec HeadroomTooGreat{2620, "Input of headroom dimensions to great!"};
+inline constexpr TResStringRec TooManyCouplings2500{
+    3620, "Too much rod couplings. Reduce input dimension or set Rod length to 3000mm (12feet)"};
+inline constexpr TResStringRec TooManyCouplings2000{
+    3621, "Too much rod couplings. Reduce input dimension or set Rod length to 2500mm (10feet)"};
+
 // ---- refusals of input the calculation cannot work with (2850..2899)
 inline constexpr TResStringRec LevelCountNegative{2850, "Wrong input! The number of levels must not be negative."};
 inline constexpr TResStringRec TooManyLevelDistances{
     2851, "Wrong input! At most five level distances can be calculated; please enter fewer levels."};
+inline constexpr TResStringRec StandardRodLengthUnknown{
+    2853, "Wrong input! The standard rod length must be 2000, 2500 or 3000 mm."};
 inline constexpr TResStringRec NoConnectionPartBeforeClamp{
     2852, "Wrong configuration! The pipe clamp has no connection part before it in the parts list."};
 

@@ -168,6 +168,17 @@ struct TCalcState
     TCalcArray<std::int32_t, 1, RodSections> SectionLength{"SectionLength", UnusedSectionLength};
     TCalcArray<TSectionRecord, 1, RodSections> SectionRecord{"SectionRecord"};
     TCalcArray<std::int32_t, 1, RodSections> SectionValue{"SectionValue"};
+    /// Smallest rod rest piece per size code (index = size code - 8), mm.
+    TCalcArray<std::int16_t, 1, 16> MinRestLength{"MinRestLength"};
+    /// The rods of the section being composed: standard rod length (mm),
+    /// standard rods (and couplings), the rest piece's length (mm), 1 when
+    /// the standard rods are one class shorter, and the selection count at
+    /// the start (afterwards: the entries appended).
+    std::int32_t StandardRodLength = 0;
+    std::int32_t RodCount = 0;
+    std::int32_t RodRest = 0;
+    long double RodShortened = 0.0L;
+    std::int32_t RodStartIndex = 0;
     /// Vertical distance of each level of the support, mm (headroom check).
     TCalcArray<std::int32_t, 1, RodSections> LevelDistance{"LevelDistance"};
     /// Rod section being assembled; slot being processed by the builder.

@@ -122,7 +122,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     } cases[] = {
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
-        {PGSTAT_ReadPrior, "RR", 64010000, 0, 63010000},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
+        {PGSTAT_ReadPrior, "RR", 91010000, 0, 79410100},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
         {PGSTAT_ReadPrior, "RR", 93410000, 0, 91010000},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {

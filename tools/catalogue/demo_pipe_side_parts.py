@@ -14,6 +14,7 @@ The force of a class is never above that of the class below.
 Rows already in the files are skipped by key.
 """
 import csv
+import math
 import os
 import sys
 
@@ -259,7 +260,34 @@ def pgstat():
         for side in range(3):
             rows.append(std_row(7690 * 10**4 + kind * 10**4 + side, '769%d0%d' % (kind, side), 769, 20,
                                 4.0 + side, x=100 + 20 * side, adm=2, width_m=25 + 5 * side))
+    # Rods per load group: the threaded-rod size whose MSS SP-58 load
+    # rating (at 650 degF) reaches the group's maximum load; weights per
+    # metre from the nominal diameter at 7.85 kg/dm3. 660 standard and long
+    # rods of classes 4-7 (1500, 2000, 2500, 3000 mm), 670 short rest rods of
+    # classes 2-3 (500, 1000 mm), 640 couplings, 630 nuts; two nuts per rod.
+    for g, inch in ROD_INCHES.items():
+        d = inch * 25.4
+        per_metre = round(math.pi / 4 * d * d * 7.85e-3, 2)
+        for c, length in ((4, 1500), (5, 2000), (6, 2500), (7, 3000)):
+            rows.append(rod_row(660 * 10**5 + g * 1000 + c * 100, '660%02d%d' % (g, c), 660, length, per_metre))
+        for c, length in ((2, 500), (3, 1000)):
+            rows.append(rod_row(670 * 10**5 + g * 1000 + c * 100, '670%02d%d' % (g, c), 670, length, per_metre))
+        rows.append(std_row(640 * 10**5 + g * 1000, '640%02d0' % g, 640, int(round(2 * d)),
+                            round(per_metre * 4 * d / 1000 + 0.1, 2)))
+        rows.append(std_row(630 * 10**5 + g * 1000, '630%02d0' % g, 630, 0, round(per_metre * 1.5 * d / 1000, 2)))
     emit('PGSTAT', 'STA_NRN', rows)
+
+
+# Load group -> nominal rod diameter in inches.
+ROD_INCHES = {9: 0.375, 10: 0.5, 11: 0.625, 12: 0.75, 13: 0.875, 14: 1.25, 15: 1.5, 16: 1.75, 17: 2.25, 18: 2.75,
+              19: 3.25, 20: 4.0, 21: 4.5, 22: 5.0, 23: 5.5, 24: 6.0}
+
+
+def rod_row(key, number, kbez, length, per_metre):
+    row = std_row(key, number, kbez, length, round(per_metre * length / 1000, 2), adm=2)
+    row['STA_GEW_VER'] = '%.2f' % per_metre
+    row['STA_GEW_VER_UNC'] = '%.2f' % (per_metre * 0.671969)
+    return row
 
 
 if __name__ == '__main__':
