@@ -71,12 +71,26 @@ inline constexpr TResStringRec TooManyCouplings2500{
 inline constexpr TResStringRec TooManyCouplings2000{
     3621, "Too much rod couplings. Reduce input dimension or set Rod length to 2500mm (10feet)"};
 
+// ---- building connection and hanger attachments
+inline constexpr TResStringRec BeamClampLoadGroup{2616, "Beam clamps available up to load group 7 (9) only!"};
+inline constexpr TResStringRec SelectSteelType{2617, "Select type of steel"};
+inline constexpr TResStringRec NoBeamClampForProfile{2621, "No beam clamp for required profile available!"};
+inline constexpr TResStringRec WeldOnClevisRequested{2622, "Support requests weld-on clevis!"};
+inline constexpr TResStringRec Type76LoadGroup{2623, "Type 76 available only up to load group 2!"};
+inline constexpr TResStringRec Type76LateralLoads{2624, "Type 76 not allowed using with lateral loads!"};
+inline constexpr TResStringRec Type76ArmTooLong{2627, "Type 76 not selectable!\r\nL-dimension to high!"};
+inline constexpr TResStringRec Type78FlangeTooThick{2634, "Type 78 not available! Flange thickness (T) to high."};
+
 // ---- refusals of input the calculation cannot work with (2850..2899)
 inline constexpr TResStringRec LevelCountNegative{2850, "Wrong input! The number of levels must not be negative."};
 inline constexpr TResStringRec TooManyLevelDistances{
     2851, "Wrong input! At most five level distances can be calculated; please enter fewer levels."};
 inline constexpr TResStringRec StandardRodLengthUnknown{
     2853, "Wrong input! The standard rod length must be 2000, 2500 or 3000 mm."};
+inline constexpr TResStringRec ConnectionNotFirst{
+    2854, "Wrong configuration! The building connection must be the first part of the parts list."};
+inline constexpr TResStringRec NoHangerBeforeAttachments{
+    2855, "Wrong configuration! The hanger's attachments need the hanger and its connection parts before them."};
 inline constexpr TResStringRec NoConnectionPartBeforeClamp{
     2852, "Wrong configuration! The pipe clamp has no connection part before it in the parts list."};
 
