@@ -85,6 +85,63 @@ TEST_F(HdFlags, ATypeCodeTextIsGalvanisedWhenTheCurrentProjectSaysSo)
         EXPECT_EQ(IsHdSetForType(QLatin1String(c.text)), c.set) << '"' << c.text << '"';
 }
 
+// The keyed read keeps what it worked out per catalogue row; its answers
+// must still follow the flags as they change, however they are written.
+TEST_F(HdFlags, KeyedStandardPartReadsFollowTheFlagsAsTheyChange)
+{
+    const double keys[] = {11010115, 11011115, 21009118, 21010118, 21011118, 25410118, 29110100, 29111100,
+                           61010000, 62010000, 66020400, 67020300, 70010000, 79010000, 79410100, 93410000};
+    // The stored flag of a type code, asked of the table itself.
+    const auto storedFlag = [this](qint64 typeCode) {
+        return project()
+                   .scalar(QStringLiteral("SELECT FIRST 1 HD_KZ FROM TYPE_IN_HD WHERE PRJINF_ID = 1 AND KBEZ = ? ORDER BY ID"),
+                           {typeCode})
+                   .toInt()
+               != 0;
+    };
+    KFields.K_HD_KZ = true;
+    MoveStr2Chars(KFields.K_RDM_KZ, QStringLiteral(" "));
+    // Reads every key and counts the rows marked galvanised.
+    const auto checkAll = [&](const char *phase, int &galvanised) {
+        galvanised = 0;
+        for (double key : keys) {
+            SCOPED_TRACE(std::string(phase) + " " + std::to_string(key));
+            T_STA_Rec.STA_NRN = key;
+            PGSTAT_ReadDirect();
+            ASSERT_EQ(ReadStatus, 0);
+            bool ok = false;
+            const qint64 typeCode = zapra::test::Text(T_STA_Rec.STA_KBEZ).trimmed().toLongLong(&ok);
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(T_STA_Rec.STA_HD_SET, storedFlag(typeCode));
+            galvanised += T_STA_Rec.STA_HD_SET ? 1 : 0;
+            if (key == 21010118) { // galvanising possible, priced without a width
+                EXPECT_DOUBLE_EQ(T_STA_Rec.STA_PRS,
+                                 storedPrice(1, QStringLiteral("210101"), 0, T_STA_Rec.STA_HD_SET ? "CUR_PRS_HD" : "CUR_PRS"));
+            }
+        }
+    };
+    ProjectCurrency = 1;
+    int galvanised = -1;
+    checkAll("no flags", galvanised);
+    EXPECT_EQ(galvanised, 0);
+    SaveHdFlags({{210, true}, {110, true}, {790, true}, {291, false}}, 1);
+    checkAll("saved", galvanised);
+    EXPECT_GT(galvanised, 0);
+    SaveHdFlags({{210, false}, {291, true}}, 1);
+    checkAll("saved again", galvanised);
+    EXPECT_GT(galvanised, 0);
+    // Written by a statement of its own, then the module's rows read again.
+    project().exec(QStringLiteral("UPDATE TYPE_IN_HD SET HD_KZ = 1 WHERE PRJINF_ID = 1 AND KBEZ = 210"));
+    DM_ZAPRA_PRJDB->TYPE_IN_HD.refresh();
+    checkAll("written and read again", galvanised);
+    // Another project: its flags, none of project 1's.
+    setHdFlag(2, QStringLiteral("660"), true);
+    project().exec(QStringLiteral("UPDATE TYPE_IN_HD SET HD_KZ = 0 WHERE PRJINF_ID = 1"));
+    DM_ZAPRA_PRJDB->TYPE_IN_HD.refresh();
+    checkAll("all off", galvanised);
+    EXPECT_EQ(galvanised, 0);
+}
+
 // ---- pictures
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,45 @@ TEST_F(DbLayer, TransactionGuardRollsBackUnlessCommitted)
         guard.commit();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 3);
+}
+
+TEST_F(DbLayer, KeptStatementsArePreparedOncePerTransactionAndDroppedWithIt)
+{
+    const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, ?)");
+    const QString countByName = QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME STARTING WITH ?");
+    const auto statementOf = [&](const QString &sql, const QVariantList &params, int *value = nullptr) {
+        const QSqlResult *result = nullptr;
+        m_connection->execKept(sql, params, [&](QSqlQuery &q) {
+            result = q.result();
+            if (value)
+                *value = q.next() ? q.value(0).toInt() : -1;
+        });
+        return result;
+    };
+    // Outside a transaction each run prepares anew and commits.
+    EXPECT_EQ(m_connection->execKept(insert, {QStringLiteral("Single")}), 1);
+    for (bool commit : {true, false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME STARTING WITH 'Batch-'"));
+        TransactionGuard guard(*m_connection);
+        const QSqlResult *first = statementOf(insert, {QStringLiteral("Batch-1")});
+        EXPECT_EQ(statementOf(insert, {QStringLiteral("Batch-2")}), first);
+        int counted = 0;
+        const QSqlResult *select = statementOf(countByName, {QStringLiteral("Batch-")}, &counted);
+        EXPECT_GE(counted, 2);
+        // The kept SELECT runs again with other values on the same statement.
+        EXPECT_EQ(statementOf(countByName, {QStringLiteral("Zuse")}, &counted), select);
+        EXPECT_EQ(counted, 1);
+        EXPECT_EQ(m_connection->execKept(QStringLiteral("UPDATE PERSON SET CITY = ? WHERE NAME STARTING WITH ?"),
+                                         {QStringLiteral("Bonn"), QStringLiteral("Batch-")}),
+                  before + 2);
+        if (commit)
+            guard.commit();
+    }
+    // Each transaction prepared its own statements: the third ran as well as
+    // the first although the second was rolled back.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME STARTING WITH 'Batch-'")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Single'")), 1);
 }
 
 TEST_F(DbLayer, ScriptRunnerNamesTheFailingStatementAndLine)

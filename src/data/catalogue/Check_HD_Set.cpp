@@ -36,11 +36,13 @@ Filter ProjectAndType(std::int64_t prjinfId, std::int64_t kbez)
 }
 
 /// The flags of one project by type code, built from TYPE_IN_HD once and
-/// again after they changed: the readers ask for every part they read.
+/// again after they changed (the dataset's rows read again or written, or
+/// HdFlagsChanged): the readers ask for every part they read.
 struct THdFlagTable
 {
     bool valid = false;
     const Dataset *table = nullptr; // the module's dataset it was built from
+    std::uint64_t rowsStamp = 0;    // and the state of its rows
     std::int64_t projectId = 0;
     std::unordered_map<std::int64_t, bool> flags;
 };
@@ -55,7 +57,7 @@ const THdFlagTable &CurrentHdFlagTable(std::int64_t projectId)
 {
     THdFlagTable &cache = HdFlagTable();
     Dataset &table = TypeInHd();
-    if (cache.valid && cache.table == &table && cache.projectId == projectId)
+    if (cache.valid && cache.table == &table && cache.rowsStamp == table.rowsStamp() && cache.projectId == projectId)
         return cache;
     cache.valid = false;
     cache.flags.clear();
@@ -64,6 +66,7 @@ const THdFlagTable &CurrentHdFlagTable(std::int64_t projectId)
     for (; !table.eof(); table.next())
         cache.flags.emplace(table.field(QStringLiteral("KBEZ")).asLargeInt(), table.field(QStringLiteral("HD_KZ")).asBoolean());
     cache.table = &table;
+    cache.rowsStamp = table.rowsStamp();
     cache.projectId = projectId;
     cache.valid = true;
     return cache;
@@ -71,9 +74,9 @@ const THdFlagTable &CurrentHdFlagTable(std::int64_t projectId)
 
 /// A type code given as text, blanks around it allowed; false when it is
 /// not a number. No allocation for the usual short codes.
-bool ParseTypeCode(const QString &text, std::int64_t &code)
+bool ParseTypeCode(QStringView text, std::int64_t &code)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > 19)
         return false;
     bool ok = false;
@@ -138,6 +141,11 @@ void SetHdFlag(bool Value, T_HD_KZ_Rec_Array &Flags, std::int64_t Kbez)
 }
 
 bool IsHdSetForType(const QString &TypeCodeText)
+{
+    return IsHdSetForType(QStringView(TypeCodeText));
+}
+
+bool IsHdSetForType(QStringView TypeCodeText)
 {
     std::int64_t kbez = 0;
     if (!ParseTypeCode(TypeCodeText, kbez))

@@ -34,8 +34,10 @@ void SetHdFlag(bool Value, T_HD_KZ_Rec_Array &Flags, std::int64_t Kbez);
 /// as text (blanks around it allowed); a text that is not a number is not
 /// galvanised.
 /// Answered from a table of the project's flags built once and again after
-/// SaveHdFlags, another current project, or HdFlagsChanged().
+/// SaveHdFlags, another current project, the project module's TYPE_IN_HD
+/// rows read again, or HdFlagsChanged().
 bool IsHdSetForType(const QString &TypeCodeText);
+bool IsHdSetForType(QStringView TypeCodeText);
 /// TYPE_IN_HD was written other than through SaveHdFlags: the next
 /// IsHdSetForType builds its table of flags again.
 void HdFlagsChanged();

@@ -8,10 +8,38 @@
 #include "data/uPartPrices.h"
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 using namespace zapra::data;
 
 namespace {
+
+/// How a standard part is priced: by which width, or without one and then
+/// with the slide-plate suffix when that variant is chosen.
+enum class TStaPriceWidth : std::uint8_t { Breite, X, E, NoneOrSuffix };
+
+/// A row as a keyed read copies it, worked out the first time the row is
+/// read under one catalogue (metric or imperial): its columns in the row
+/// buffer's form, how it is priced, its price rows, and the prices last
+/// given. A keyed read then copies one compact record instead of gathering
+/// each column from the table, and prices without building texts or
+/// looking part numbers up.
+struct TStaRowCache
+{
+    bool ready = false;
+    TSTA_Row image; ///< the columns; prices, galvanising and cursor flags not set
+    TStaPriceWidth width = TStaPriceWidth::NoneOrSuffix;
+    TPartPriceRows plain;     ///< STA_L_NR
+    TPartPriceRows variant;   ///< STA_L_NR_K
+    TPartPriceRows plainPs;   ///< STA_L_NR with the slide-plate suffix
+    TPartPriceRows variantPs; ///< STA_L_NR_K with the slide-plate suffix
+    // The prices last given and what they were given for.
+    bool priced = false;
+    std::int32_t pricedCurrency = 0;
+    bool pricedPs = false, pricedGalvanised = false, pricedFactor = false;
+    double price = 0.0, variantPrice = 0.0;
+};
 
 struct Reader
 {
@@ -23,6 +51,8 @@ struct Reader
     TRowCopier<TSTA_Row> common;   ///< columns read the same under both catalogues
     TRowCopier<TSTA_Row> metric;   ///< the metric catalogue's columns
     TRowCopier<TSTA_Row> imperial; ///< the imperial catalogue's columns, into the same fields
+    /// Per row, under the metric [0] and the imperial [1] catalogue.
+    std::vector<TStaRowCache> rows[2];
 };
 
 Reader &TheReader()
@@ -74,40 +104,85 @@ Reader &TheReader()
     return reader;
 }
 
-/// The width by which a standard part is priced; `psSuffix` tells whether
-/// its part numbers carry the slide-plate suffix.
-std::int16_t PriceWidth(const TSTA_Row &row, const QString &keyText, bool &psSuffix)
+/// The rule by which a standard part is priced: parts numbered 79... by
+/// their width, keys 291... by X, rod families 66020-66024 and 67020-67024
+/// by E, all others without a width.
+TStaPriceWidth PriceWidthRule(const TSTA_Row &row)
 {
-    psSuffix = false;
-    if (CharsText(row.STA_L_NR).startsWith(QLatin1String("79")))
-        return row.STA_BREITE;
-    if (keyText.startsWith(QLatin1String("291")))
-        return row.STA_X;
-    const QString family = keyText.left(5);
-    if ((family >= QLatin1String("66020") && family <= QLatin1String("66024"))
-        || (family >= QLatin1String("67020") && family <= QLatin1String("67024")))
-        return row.STA_E;
-    psSuffix = PsPriceVariant;
-    return 0;
+    if (row.STA_L_NR[0] == u'7' && row.STA_L_NR[1] == u'9')
+        return TStaPriceWidth::Breite;
+    TFixedChars<8> keyText{};
+    MoveFloat2Chars(keyText, 0, static_cast<long double>(row.STA_NRN));
+    const std::u16string_view key(keyText.data(), keyText.size());
+    if (key.starts_with(u"291"))
+        return TStaPriceWidth::X;
+    const std::u16string_view family = key.substr(0, 5);
+    if ((family >= u"66020" && family <= u"66024") || (family >= u"67020" && family <= u"67024"))
+        return TStaPriceWidth::E;
+    return TStaPriceWidth::NoneOrSuffix;
 }
 
-void CopyRow(const Reader &reader, int row)
+TStaRowCache &RowCacheOf(Reader &reader, int row)
 {
-    // Read into a copy, so that a range error leaves the buffer as it was.
-    TSTA_Row b = T_STA_Rec;
-    (KFields.K_KATA_KZ ? reader.imperial : reader.metric).CopyInto(row, b);
-    reader.common.CopyInto(row, b);
-    b.STA_HD_SET = IsHdSetForType(CharsText(b.STA_KBEZ).left(4));
+    const bool imperial = KFields.K_KATA_KZ;
+    std::vector<TStaRowCache> &rows = reader.rows[imperial ? 1 : 0];
+    if (rows.empty()) // most runs read under one catalogue only
+        rows.resize(static_cast<std::size_t>(reader.table->RowCount()));
+    TStaRowCache &c = rows[static_cast<std::size_t>(row)];
+    if (c.ready)
+        return c;
+    // A range error of a column leaves the row to be worked out again.
+    TSTA_Row image;
+    (imperial ? reader.imperial : reader.metric).CopyInto(row, image);
+    reader.common.CopyInto(row, image);
+    const TStaPriceWidth width = PriceWidthRule(image);
+    const QString partNr = CharsText(image.STA_L_NR);
+    const QString variantNr = CharsText(image.STA_L_NR_K);
+    c.plain = FindPartPriceRows(partNr);
+    c.variant = FindPartPriceRows(variantNr);
+    if (width == TStaPriceWidth::NoneOrSuffix) {
+        c.plainPs = FindPartPriceRows(partNr + QStringLiteral("-PS"));
+        c.variantPs = FindPartPriceRows(variantNr + QStringLiteral("-PS"));
+    }
+    c.image = std::move(image);
+    c.width = width;
+    c.ready = true;
+    return c;
+}
 
-    const QString keyText = KeyText8(b.STA_NRN);
+void CopyRow(Reader &reader, int row)
+{
+    TStaRowCache &c = RowCacheOf(reader, row);
+    // Into a copy, so that a failure leaves the buffer as it was.
+    TSTA_Row b = c.image;
+    b.Positioned = T_STA_Rec.Positioned;
+    b.NotFound = T_STA_Rec.NotFound;
+    b.PastEnd = T_STA_Rec.PastEnd;
+    b.STA_HD_SET = IsHdSetForType(QStringView(b.STA_KBEZ.data(), b.STA_KBEZ.size()));
+
     const bool galvanised = KFields.K_HD_KZ && b.STA_HD_SET && b.STA_HD_POSSIBLE;
     const bool useFactor = KFields.K_RDM_KZ[0] == u'S';
-    bool psSuffix = false;
-    const std::int16_t width = PriceWidth(b, keyText, psSuffix);
-    const QString suffix = psSuffix ? QStringLiteral("-PS") : QString();
-    b.STA_PRS = GetPartPrice(CharsText(b.STA_L_NR) + suffix, width, galvanised, useFactor);
-    b.STA_PRS_K = GetPartPrice(CharsText(b.STA_L_NR_K) + suffix, width, galvanised, useFactor);
-    T_STA_Rec = b;
+    const bool psSuffix = c.width == TStaPriceWidth::NoneOrSuffix && PsPriceVariant;
+    if (!c.priced || c.pricedCurrency != ProjectCurrency || c.pricedPs != psSuffix || c.pricedGalvanised != galvanised
+        || c.pricedFactor != useFactor) {
+        std::int16_t width = 0;
+        switch (c.width) {
+        case TStaPriceWidth::Breite: width = b.STA_BREITE; break;
+        case TStaPriceWidth::X: width = b.STA_X; break;
+        case TStaPriceWidth::E: width = b.STA_E; break;
+        case TStaPriceWidth::NoneOrSuffix: break;
+        }
+        c.price = GetPartPrice(psSuffix ? c.plainPs : c.plain, width, galvanised, useFactor);
+        c.variantPrice = GetPartPrice(psSuffix ? c.variantPs : c.variant, width, galvanised, useFactor);
+        c.pricedCurrency = ProjectCurrency;
+        c.pricedPs = psSuffix;
+        c.pricedGalvanised = galvanised;
+        c.pricedFactor = useFactor;
+        c.priced = true;
+    }
+    b.STA_PRS = c.price;
+    b.STA_PRS_K = c.variantPrice;
+    T_STA_Rec = std::move(b);
 }
 
 void Search()

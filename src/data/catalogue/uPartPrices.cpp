@@ -32,50 +32,64 @@ QString RightTrimmed(QString text)
     return text;
 }
 
+} // namespace
+
+/// One price row of a part: its price list, width and row in PGCURE.
+struct TPartPriceEntry
+{
+    int currency;
+    int width;
+    int row;
+    bool operator<(const TPartPriceEntry &other) const
+    {
+        return std::tie(currency, width) < std::tie(other.currency, other.width);
+    }
+};
+
 /// The price rows by part number, each part's rows sorted by price list and
 /// width. Part numbers compare as the database compares them: trailing
 /// blanks do not count.
-struct PriceTable
+struct TPartPriceTable
 {
-    struct Entry
-    {
-        int currency;
-        int width;
-        int row;
-        bool operator<(const Entry &other) const
-        {
-            return std::tie(currency, width) < std::tie(other.currency, other.width);
-        }
-    };
+    using Entry = TPartPriceEntry;
+    using Entries = std::vector<Entry>;
 
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
-    QHash<QString, std::vector<Entry>> parts;
+    QHash<QString, Entries> parts;
     int price = 0, priceFactor = 0, priceHd = 0, priceHdFactor = 0;
 
-    /// The first row of the part at or above `width`, -1 when none.
-    int AtLeast(int currency, const QString &partNr, int width) const
+    const Entries *RowsOf(const QString &partNr) const
     {
         const auto part = parts.constFind(partNr);
-        if (part == parts.constEnd())
+        return part == parts.constEnd() ? nullptr : &*part;
+    }
+
+    /// The first row of the part at or above `width`, -1 when none.
+    static int AtLeast(const Entries *part, int currency, int width)
+    {
+        if (!part)
             return -1;
         const auto it = std::lower_bound(part->begin(), part->end(), Entry{currency, width, -1});
         return it == part->end() || it->currency != currency ? -1 : it->row;
     }
 
-    int Exactly(int currency, const QString &partNr, int width) const
+    static int Exactly(const Entries *part, int currency, int width)
     {
-        const auto part = parts.constFind(partNr);
-        if (part == parts.constEnd())
+        if (!part)
             return -1;
         const auto it = std::lower_bound(part->begin(), part->end(), Entry{currency, width, -1});
         return it == part->end() || it->currency != currency || it->width != width ? -1 : it->row;
     }
 
-    int First(int currency, const QString &partNr) const
+    static int First(const Entries *part, int currency)
     {
-        return AtLeast(currency, partNr, std::numeric_limits<int>::min());
+        return AtLeast(part, currency, std::numeric_limits<int>::min());
     }
+
+    int AtLeast(int currency, const QString &partNr, int width) const { return AtLeast(RowsOf(partNr), currency, width); }
+    int Exactly(int currency, const QString &partNr, int width) const { return Exactly(RowsOf(partNr), currency, width); }
+    int First(int currency, const QString &partNr) const { return First(RowsOf(partNr), currency); }
 
     double PriceOf(int row, bool galvanised, bool useFactor) const
     {
@@ -87,29 +101,42 @@ struct PriceTable
     }
 };
 
-const PriceTable &ThePrices()
+namespace {
+
+std::shared_ptr<const TPartPriceTable> &PriceTableOfRun()
 {
-    static PriceTable prices;
+    static std::shared_ptr<const TPartPriceTable> prices;
+    return prices;
+}
+
+const std::shared_ptr<const TPartPriceTable> &ThePriceTable()
+{
+    std::shared_ptr<const TPartPriceTable> &prices = PriceTableOfRun();
     const std::uint64_t generation = CatalogueGeneration();
-    if (prices.generation == generation)
+    if (prices && prices->generation == generation)
         return prices;
-    PriceTable p;
-    p.table = CatalogueTable(QStringLiteral("PGCURE"));
-    const TCatalogueTable &t = *p.table;
+    auto p = std::make_shared<TPartPriceTable>();
+    p->table = CatalogueTable(QStringLiteral("PGCURE"));
+    const TCatalogueTable &t = *p->table;
     const int currency = t.Column(QStringLiteral("CUR_IDX"));
     const int partNr = t.Column(QStringLiteral("CUR_L_NR"));
     const int width = t.Column(QStringLiteral("CUR_BRT"));
-    p.price = t.Column(QStringLiteral("CUR_PRS"));
-    p.priceFactor = t.Column(QStringLiteral("CUR_PRS_FACTOR"));
-    p.priceHd = t.Column(QStringLiteral("CUR_PRS_HD"));
-    p.priceHdFactor = t.Column(QStringLiteral("CUR_PRS_HD_FACTOR"));
+    p->price = t.Column(QStringLiteral("CUR_PRS"));
+    p->priceFactor = t.Column(QStringLiteral("CUR_PRS_FACTOR"));
+    p->priceHd = t.Column(QStringLiteral("CUR_PRS_HD"));
+    p->priceHdFactor = t.Column(QStringLiteral("CUR_PRS_HD_FACTOR"));
     for (int row = 0; row < t.RowCount(); ++row)
-        p.parts[RightTrimmed(t.AsString(row, partNr))].push_back({t.AsInteger(row, currency), t.AsInteger(row, width), row});
-    for (auto &entries : p.parts)
+        p->parts[RightTrimmed(t.AsString(row, partNr))].push_back({t.AsInteger(row, currency), t.AsInteger(row, width), row});
+    for (auto &entries : p->parts)
         std::stable_sort(entries.begin(), entries.end());
-    p.generation = generation;
+    p->generation = generation;
     prices = std::move(p);
     return prices;
+}
+
+const TPartPriceTable &ThePrices()
+{
+    return *ThePriceTable();
 }
 
 /// Characters `first` to `first + count - 1` (counted from 1) of a text.
@@ -152,7 +179,7 @@ double GetPartPrice(const QString &PartNr, std::int16_t Width, bool Galvanised, 
     if (PartNr.trimmed().isEmpty())
         return 0.0;
     try {
-        const PriceTable &prices = ThePrices();
+        const TPartPriceTable &prices = ThePrices();
         const QString partNr = RightTrimmed(PartNr);
         const int row = Width != 0 ? prices.Exactly(ProjectCurrency, partNr, Width) : prices.First(ProjectCurrency, partNr);
         return row < 0 ? 0.0 : prices.PriceOf(row, Galvanised, UseFactor);
@@ -162,12 +189,42 @@ double GetPartPrice(const QString &PartNr, std::int16_t Width, bool Galvanised, 
     }
 }
 
+TPartPriceRows FindPartPriceRows(const QString &PartNr)
+{
+    TPartPriceRows rows;
+    if (PartNr.trimmed().isEmpty())
+        return rows;
+    try {
+        const std::shared_ptr<const TPartPriceTable> &prices = ThePriceTable();
+        rows.m_entries = prices->RowsOf(RightTrimmed(PartNr));
+        if (rows.m_entries)
+            rows.m_table = prices;
+    } catch (const std::exception &e) {
+        qCWarning(lcData, "Price of part %s not available: %s", qPrintable(PartNr), e.what());
+    }
+    return rows;
+}
+
+double GetPartPrice(const TPartPriceRows &Rows, std::int16_t Width, bool Galvanised, bool UseFactor)
+{
+    if (!Rows.m_entries)
+        return 0.0;
+    try {
+        const int row = Width != 0 ? TPartPriceTable::Exactly(Rows.m_entries, ProjectCurrency, Width)
+                                   : TPartPriceTable::First(Rows.m_entries, ProjectCurrency);
+        return row < 0 ? 0.0 : Rows.m_table->PriceOf(row, Galvanised, UseFactor);
+    } catch (const std::exception &e) {
+        qCWarning(lcData, "Price not available: %s", e.what());
+        return 0.0;
+    }
+}
+
 double GetPartPriceByWidth(const QString &PartNr, int Width, bool Galvanised, bool UseFactor, std::int64_t SupportKey)
 {
     if (PartNr.trimmed().isEmpty())
         return 0.0;
     try {
-        const PriceTable &prices = ThePrices();
+        const TPartPriceTable &prices = ThePrices();
         const QString partNr = RightTrimmed(PartNr);
         const int row = Width != 0 ? prices.AtLeast(ProjectCurrency, partNr, Width) : prices.First(ProjectCurrency, partNr);
         if (row < 0)

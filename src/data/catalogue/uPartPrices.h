@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 /// The price list in use, 1 or 2 (0 until GetProjectCurrency ran).
 inline std::int32_t ProjectCurrency = 0;
@@ -19,6 +21,36 @@ inline std::int32_t ProjectCurrency = 0;
 /// first row whatever its width, any other width exactly that width.
 /// Never throws: a blank part number, a missing row or a failed search give 0.
 double GetPartPrice(const QString &PartNr, std::int16_t Width, bool Galvanised, bool UseFactor);
+
+struct TPartPriceTable;
+struct TPartPriceEntry;
+
+/// The price rows of one part number, looked up once and priced many times
+/// without allocating: for readers that price the same catalogue rows
+/// again and again. Keeps the price table it was found in alive; it answers
+/// from that table, so take it anew when the catalogue changes
+/// (CatalogueGeneration).
+class TPartPriceRows
+{
+public:
+    /// No rows: the part number was blank or has no price, or the prices
+    /// could not be read.
+    bool IsEmpty() const { return m_entries == nullptr; }
+
+private:
+    friend TPartPriceRows FindPartPriceRows(const QString &PartNr);
+    friend double GetPartPrice(const TPartPriceRows &Rows, std::int16_t Width, bool Galvanised, bool UseFactor);
+
+    std::shared_ptr<const TPartPriceTable> m_table;
+    const std::vector<TPartPriceEntry> *m_entries = nullptr;
+};
+
+/// The price rows of the part (of every price list). Never throws: a
+/// failure is logged and gives no rows.
+TPartPriceRows FindPartPriceRows(const QString &PartNr);
+/// GetPartPrice of the part whose rows these are: the same answer, in the
+/// current ProjectCurrency.
+double GetPartPrice(const TPartPriceRows &Rows, std::int16_t Width, bool Galvanised, bool UseFactor);
 
 /// As GetPartPrice, but a width other than 0 takes the row of the smallest
 /// width at or above it. A part number beginning with "934" is priced per

@@ -85,10 +85,10 @@ bool SavePartList()
     zapra::db::Connection &db = zapra::data::ProjectConnection();
     // All positions are checked before the first row is written.
     const std::vector<QVariantList> rows = PartListRows(db);
-    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO KONBTL10 (%1) VALUES (%2)")
-                                      .arg(Columns, zapra::data::ParameterMarks(ColumnCount)));
+    const QString insert =
+        QStringLiteral("INSERT INTO KONBTL10 (%1) VALUES (%2)").arg(Columns, zapra::data::ParameterMarks(ColumnCount));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        db.execPrepared(insert, rows[i]);
+        db.execKept(insert, rows[i]);
         PartList.Count = static_cast<std::int16_t>(i + 1);
     }
     return true;
@@ -127,6 +127,6 @@ void LoadPartList()
 
 void DeletePartList(std::int64_t key)
 {
-    zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONBTL10 WHERE KB_F_NR_AUS = ?"),
+    zapra::data::ProjectConnection().execKept(QStringLiteral("DELETE FROM KONBTL10 WHERE KB_F_NR_AUS = ?"),
                                           {static_cast<qint64>(key)});
 }

@@ -31,10 +31,10 @@ void InsertRows(zapra::db::Connection &db, const std::vector<QVariantList> &rows
 {
     if (rows.empty())
         return;
-    QSqlQuery insert = db.prepare(QStringLiteral("INSERT INTO KONETR10 (%1) VALUES (%2)")
-                                      .arg(Columns, zapra::data::ParameterMarks(ColumnCount)));
+    const QString insert =
+        QStringLiteral("INSERT INTO KONETR10 (%1) VALUES (%2)").arg(Columns, zapra::data::ParameterMarks(ColumnCount));
     for (const QVariantList &row : rows)
-        db.execPrepared(insert, row);
+        db.execKept(insert, row);
 }
 
 void RequireKey()
@@ -127,6 +127,6 @@ void AppendExtraItem()
 
 void DeleteExtraItems(std::int64_t key)
 {
-    zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONETR10 WHERE KE_F_NR_AUS = ?"),
+    zapra::data::ProjectConnection().execKept(QStringLiteral("DELETE FROM KONETR10 WHERE KE_F_NR_AUS = ?"),
                                           {static_cast<qlonglong>(key)});
 }

@@ -487,7 +487,7 @@ enum class TRowWrite { Update, Insert };
 bool PostRow(zapra::db::Connection &db, const TSupportRow &row, TRowWrite write)
 {
     if (write == TRowWrite::Insert) {
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        db.execKept(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(SupportTable, row.Columns.join(QStringLiteral(", ")),
                          zapra::data::ParameterMarks(static_cast<int>(row.Columns.size()))),
                 row.Values);
@@ -498,16 +498,15 @@ bool PostRow(zapra::db::Connection &db, const TSupportRow &row, TRowWrite write)
         sets += (i == 0 ? QString() : QStringLiteral(", ")) + row.Columns.at(i) + QStringLiteral(" = ?");
     QVariantList params = row.Values;
     params << static_cast<qlonglong>(KFields.K_F_NR_AUS);
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(SupportTable, sets, KeyColumn()), params);
-    return q.numRowsAffected() > 0;
+    return db.execKept(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(SupportTable, sets, KeyColumn()), params) > 0;
 }
 
 bool IsStored(zapra::db::Connection &db, std::int64_t key)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(SupportTable, KeyColumn()),
-                     {static_cast<qlonglong>(key)})
-               .toLongLong()
-           != 0;
+    bool stored = false;
+    db.execKept(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(SupportTable, KeyColumn()),
+                {static_cast<qlonglong>(key)}, [&stored](QSqlQuery &q) { stored = q.next() && q.value(0).toLongLong() != 0; });
+    return stored;
 }
 
 void RequireConsistentKey()

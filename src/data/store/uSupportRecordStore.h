@@ -13,7 +13,9 @@
 // Rows are read and written through bound statements on the project
 // connection, the support key bound as a 64-bit number; the store keeps no
 // copy of the table. Transactions belong to the caller, except for
-// SaveSupport, which is one transaction of its own.
+// SaveSupport, which is one transaction of its own. Within a transaction
+// each statement is prepared once and kept until the transaction ends, so
+// that a batch of supports does not prepare them again for every support.
 
 #include <QString>
 #include <QStringList>

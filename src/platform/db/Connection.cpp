@@ -86,6 +86,7 @@ void Connection::close()
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    dropKeptStatements();
     if (db.isOpen()) {
         if (m_inTransaction)
             db.rollback();
@@ -141,6 +142,30 @@ void Connection::execPrepared(QSqlQuery &query, const QVariantList &params)
         throw DbError(errorText(query.lastError()), query.lastQuery());
 }
 
+int Connection::execKept(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &read)
+{
+    if (!m_inTransaction) {
+        QSqlQuery query = exec(sql, params);
+        if (read)
+            read(query);
+        return query.numRowsAffected();
+    }
+    // A statement prepared in a transaction is bound to it: it is kept for
+    // this transaction only.
+    std::unique_ptr<QSqlQuery> &kept = m_kept[sql];
+    if (!kept)
+        kept = std::make_unique<QSqlQuery>(prepare(sql));
+    execPrepared(*kept, params);
+    if (read)
+        read(*kept);
+    return kept->numRowsAffected();
+}
+
+void Connection::dropKeptStatements()
+{
+    m_kept.clear();
+}
+
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query = exec(sql, params);
@@ -156,6 +181,7 @@ void Connection::beginTransaction()
 {
     if (m_inTransaction)
         throw DbError(QStringLiteral("A transaction is already active on %1").arg(m_name));
+    dropKeptStatements();
     SqlTrace::note(m_name, QStringLiteral("start transaction"));
     QSqlDatabase db = database();
     if (!db.transaction())
@@ -167,6 +193,7 @@ void Connection::commit()
 {
     if (!m_inTransaction)
         throw DbError(QStringLiteral("No active transaction to commit on %1").arg(m_name));
+    dropKeptStatements();
     SqlTrace::note(m_name, QStringLiteral("commit"));
     QSqlDatabase db = database();
     if (!db.commit())
@@ -178,6 +205,7 @@ void Connection::rollback()
 {
     if (!m_inTransaction)
         return;
+    dropKeptStatements();
     SqlTrace::note(m_name, QStringLiteral("rollback"));
     m_inTransaction = false;
     QSqlDatabase db = database();

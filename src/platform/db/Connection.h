@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
 namespace zapra::db {
 
 /// One database connection (Firebird through QIBASE, UTF8, dialect 3).
@@ -48,6 +52,15 @@ public:
     /// Prepares a statement once for many executions with `execPrepared`.
     QSqlQuery prepare(const QString &sql);
     void execPrepared(QSqlQuery &query, const QVariantList &params);
+    /// Runs `sql` with `params` as `exec` does, but within a transaction on a
+    /// statement prepared once for the rest of the transaction and kept by
+    /// its text, so that a statement run many times in one transaction (a
+    /// batch of supports) is prepared only once; the kept statements are
+    /// dropped when the transaction ends. Outside a transaction it is `exec`.
+    /// The rows of a SELECT are read by `read` before the statement can run
+    /// again. Answers the number of rows the statement changed.
+    int execKept(const QString &sql, const QVariantList &params = {},
+                 const std::function<void(QSqlQuery &)> &read = {});
     /// First column of the first row, or a null QVariant without rows.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
@@ -58,10 +71,14 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
 private:
+    void dropKeptStatements();
+
     QString m_name;
     QString m_definition;
     bool m_inTransaction = false;
     QStringList m_params;
+    /// Statements prepared in the current transaction, by their text.
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_kept;
 };
 
 } // namespace zapra::db

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -126,6 +127,7 @@ Dataset::Dataset(Connection &connection, const QString &tableName)
     : m_connection(connection), m_table(tableName.toUpper())
 {
     quoteIdentifier(m_table); // refuse anything but a plain name now
+    stampRows();
 }
 
 Dataset::~Dataset() = default;
@@ -167,6 +169,7 @@ void Dataset::open()
         m_keyIndexes.push_back(fieldIndex(k));
 
     m_rows.clear();
+    stampRows();
     if (!m_rowsOnDemand)
         readRows(query);
     // What was read counts as current while the index is bound, so that
@@ -184,8 +187,15 @@ void Dataset::open()
     m_eof = m_visible.empty();
 }
 
+void Dataset::stampRows()
+{
+    static std::atomic<std::uint64_t> lastStamp{0};
+    m_rowsStamp = ++lastStamp;
+}
+
 void Dataset::readRows(QSqlQuery &query)
 {
+    stampRows();
     const int columns = static_cast<int>(m_fieldNames.size());
     while (query.next()) {
         QVariantList row;
@@ -198,8 +208,10 @@ void Dataset::readRows(QSqlQuery &query)
 
 void Dataset::invalidateRows()
 {
-    if (isActive())
+    if (isActive()) {
         m_rowsCurrent = false;
+        stampRows();
+    }
 }
 
 void Dataset::ensureRows() const
@@ -236,6 +248,7 @@ void Dataset::reloadRows()
 
 void Dataset::close()
 {
+    stampRows();
     m_state = State::Inactive;
     m_rowsCurrent = false;
     m_rows.clear();
@@ -707,6 +720,7 @@ void Dataset::post()
             guard->commit();
         const int rowIndex = m_visible[m_cursor];
         m_rows[rowIndex] = row;
+        stampRows();
         m_state = State::Browse;
         m_buffer.clear();
         if (!m_indexColumns.empty()) {
@@ -756,6 +770,7 @@ void Dataset::post()
     if (guard)
         guard->commit();
     m_rows.push_back(row);
+    stampRows();
     m_state = State::Browse;
     m_buffer.clear();
     sortRows();
@@ -795,6 +810,7 @@ void Dataset::deleteRecord()
                           .arg(quoteIdentifier(m_table), where.join(QStringLiteral(" AND ")), limit),
                       params);
     m_rows.erase(m_rows.begin() + rowIndex);
+    stampRows();
     const int cursor = m_cursor;
     rebuildView(-1);
     if (!m_visible.empty())

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -87,6 +88,11 @@ public:
     /// Whether the cached rows are read and current (false after
     /// `invalidateRows()` or while rows on demand were not needed yet).
     bool rowsCurrent() const { return m_rowsCurrent; }
+    /// Changes whenever the cached rows may have changed (read, invalidated,
+    /// posted, deleted, closed); unique over all datasets of the process, so
+    /// that something built from the rows can tell whether it is still
+    /// current, even for a new dataset at the address of a freed one.
+    std::uint64_t rowsStamp() const { return m_rowsStamp; }
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
@@ -195,6 +201,8 @@ private:
     std::vector<QVariantList> m_rows; // every cached row, in index order
     bool m_rowsOnDemand = false;
     bool m_rowsCurrent = false; // m_rows holds the table as last read
+    std::uint64_t m_rowsStamp = 0;
+    void stampRows();
     std::vector<int> m_visible;       // indexes into m_rows passing the filter
     int m_cursor = -1;                // index into m_visible
     bool m_eof = true;
