@@ -8,9 +8,14 @@
 #include "data/KONETR.h"
 #include "data/uPartBuffer.h"
 #include "data/uSupportRecordStore.h"
+#include "data/uDrawingTotals.h"
+#include "data/uPartPrices.h"
 #include "data/uTableColumns.h"
+#include "platform/db/SqlTrace.h"
 
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -913,4 +918,115 @@ TEST_F(SupportStore, AFailureInTheMiddleOfABatchLeavesNeitherRowsNorTakenNumbers
     EXPECT_TRUE(error.contains(QLatin1String("counter"))) << error.toStdString();
     EXPECT_EQ(rowsOf("KONSTR10"), 0);
     EXPECT_EQ(userCounter(), 5);
+}
+
+namespace {
+
+/// The statements of the support tables found in a statement trace, without
+/// their bound values, each once.
+QStringList SupportTableStatementsOf(const QString &traceFile)
+{
+    QFile file(traceFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    static const QRegularExpression table(QStringLiteral("\\bKON(STR|BTL|ETR)10\\b"));
+    QStringList statements;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        // "<time> <connection> <statement>  [<values>]"
+        const QString rest = line.section(QLatin1Char(' '), 2);
+        const QString sql = rest.left(rest.indexOf(QStringLiteral("  ["))).trimmed();
+        const bool reads = sql.startsWith(QLatin1String("SELECT")) || sql.startsWith(QLatin1String("UPDATE"))
+                           || sql.startsWith(QLatin1String("DELETE"));
+        if (reads && sql.contains(table) && sql.contains(QLatin1String(" WHERE ")) && !statements.contains(sql))
+            statements << sql;
+    }
+    return statements;
+}
+
+} // namespace
+
+// A project of many supports: every statement the store runs on the support
+// tables to save, read, total and delete one support must go through an
+// index, not walk a whole table or the whole ID index. Checked with the
+// statistics Firebird keeps for a project that grew (those of its creation)
+// and with fresh ones.
+TEST_F(SupportStore, EveryStatementOnTheSupportTablesReadsThroughAnIndex)
+{
+    constexpr int Supports = 1000;
+    MakeBatchSupport(1);
+    addParts(24);
+    addExtraItems(10);
+    KFields.K_NR = UserNr;
+    KFields.K_LFD_NR = 1;
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    const QString supports = columnsWithoutId("KONSTR10");
+    const QString parts = columnsWithoutId("KONBTL10");
+    const QString extras = columnsWithoutId("KONETR10");
+    project().exec(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 2; BEGIN WHILE (i <= %1) DO BEGIN "
+                                  "INSERT INTO KONSTR10 (%2) SELECT %3 FROM KONSTR10 WHERE K_F_NR_AUS = 1000001; "
+                                  "INSERT INTO KONBTL10 (%4) SELECT %5 FROM KONBTL10 WHERE KB_F_NR_AUS = 1000001; "
+                                  "INSERT INTO KONETR10 (%6) SELECT %7 FROM KONETR10 WHERE KE_F_NR_AUS = 1000001; "
+                                  "i = i + 1; END END")
+                       .arg(Supports)
+                       .arg(supports,
+                            QString(supports)
+                                .replace(QStringLiteral("K_LFD_NR"), QStringLiteral(":i"))
+                                .replace(QStringLiteral("K_F_NR_AUS"), QStringLiteral("1000000 + :i")),
+                            parts, QString(parts).replace(QStringLiteral("KB_F_NR_AUS"), QStringLiteral("1000000 + :i")),
+                            extras, QString(extras).replace(QStringLiteral("KE_F_NR_AUS"), QStringLiteral("1000000 + :i"))));
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_NR = ?"), {Supports + 1, UserNr});
+    DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    SupportTablesChanged();
+
+    const QString trace = folder() + QStringLiteral("/statements.log");
+    zapra::db::SqlTrace::enableToFile(trace);
+    CurrentSupportKeyText = QString::number(ComposeSupportKey(UserNr, Supports / 2));
+    ReadSupportRecord();
+    LoadPartList();
+    LoadExtraItems();
+    const bool overwritten = SaveSupport(TSupportSaveKind::Overwrite, &error);
+    bool batchCommitted = false;
+    {
+        TSupportBatch batch;
+        batchCommitted = batch.Save(TSupportSaveKind::NewDrawing, &error) && batch.Commit(&error);
+    }
+    bool missing = false;
+    double price = 0, weight = 0;
+    const bool totalled = SumPricesAndWeights({QString::number(ComposeSupportKey(UserNr, 7)), CurrentSupportKeyText},
+                                              false, missing, price, weight, &error);
+    GetPartPriceByWidth(QStringLiteral("934100"), 0, false, false, ComposeSupportKey(UserNr, 9));
+    const bool deleted = DeleteSupport(ComposeSupportKey(UserNr, 3), &error);
+    zapra::db::SqlTrace::disable();
+    ASSERT_TRUE(overwritten && batchCommitted && totalled && deleted) << error.toStdString();
+    EXPECT_EQ(PartList.Count, 24);
+
+    const QStringList statements = SupportTableStatementsOf(trace);
+    // Reads of the support, its parts and extra items, the existence check,
+    // the update, the totals' count and join, the weight look-up, deletes.
+    ASSERT_GE(statements.size(), 9) << statements.join(QLatin1Char('\n')).toStdString();
+    for (bool freshStatistics : {false, true}) {
+        SCOPED_TRACE(freshStatistics ? "fresh statistics" : "statistics of the project's creation");
+        if (freshStatistics) {
+            QSqlQuery indexes = project().exec(QStringLiteral(
+                "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME IN ('KONSTR10', 'KONBTL10', 'KONETR10')"));
+            QStringList names;
+            while (indexes.next())
+                names << indexes.value(0).toString();
+            for (const QString &name : names)
+                project().exec(QStringLiteral("SET STATISTICS INDEX %1").arg(name));
+        }
+        const auto plans = zapra::test::isql(databaseFile(DatabaseKind::Project),
+                                             QStringLiteral("SET PLANONLY ON;\n") + statements.join(QStringLiteral(";\n")) + QLatin1Char(';'));
+        ASSERT_EQ(plans.exitCode, 0) << plans.err.toStdString();
+        QStringList planLines;
+        for (const QString &line : plans.out.split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1String("PLAN")))
+                planLines << line.trimmed();
+        ASSERT_EQ(planLines.size(), statements.size()) << plans.out.toStdString();
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            EXPECT_FALSE(planLines.at(i).contains(QLatin1String("NATURAL"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
+            EXPECT_FALSE(planLines.at(i).contains(QLatin1String("ORDER UIDX_"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
+        }
+    }
 }
