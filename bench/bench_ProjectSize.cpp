@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <map>
 
@@ -191,9 +193,21 @@ BENCHMARK(BM_ReadSupportByKey)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Uni
 
 constexpr int NewSupports = 1000;
 
-void ReportPerSupport(benchmark::State &state, double seconds)
+/// User CPU time of the process so far (all threads: the embedded Firebird
+/// engine works in this process), in seconds.
+double UserCpuSeconds()
 {
-    state.counters["ms_per_support"] = seconds * 1000.0 / (NewSupports * double(state.iterations()));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+}
+
+/// Wall and user CPU milliseconds per stored support.
+void ReportPerSupport(benchmark::State &state, double seconds, double userSeconds)
+{
+    const double supports = NewSupports * double(state.iterations());
+    state.counters["ms_per_support"] = seconds * 1000.0 / supports;
+    state.counters["user_ms_per_support"] = userSeconds * 1000.0 / supports;
 }
 
 /// The user's counter set past the numbers stored in the project.
@@ -211,9 +225,11 @@ void BM_SaveOneByOne(benchmark::State &state)
     CreateDataModules(ProjectOfSize(static_cast<int>(state.range(0))), Login);
     SetCounterPastStored();
     double seconds = 0;
+    double userSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double userBefore = UserCpuSeconds();
         for (int i = 0; i < NewSupports; ++i) {
             MakeSupport();
             QString error;
@@ -223,8 +239,9 @@ void BM_SaveOneByOne(benchmark::State &state)
             }
         }
         seconds += timer.nsecsElapsed() / 1e9;
+        userSeconds += UserCpuSeconds() - userBefore;
     }
-    ReportPerSupport(state, seconds);
+    ReportPerSupport(state, seconds, userSeconds);
     FreeDataModules();
 }
 BENCHMARK(BM_SaveOneByOne)->Arg(1000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -235,9 +252,11 @@ void BM_SaveInBatches(benchmark::State &state)
     SetCounterPastStored();
     const int batchSize = static_cast<int>(state.range(1));
     double seconds = 0;
+    double userSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double userBefore = UserCpuSeconds();
         for (int done = 0; done < NewSupports;) {
             TSupportBatch batch;
             QString error;
@@ -252,8 +271,9 @@ void BM_SaveInBatches(benchmark::State &state)
             }
         }
         seconds += timer.nsecsElapsed() / 1e9;
+        userSeconds += UserCpuSeconds() - userBefore;
     }
-    ReportPerSupport(state, seconds);
+    ReportPerSupport(state, seconds, userSeconds);
     FreeDataModules();
 }
 BENCHMARK(BM_SaveInBatches)
@@ -282,15 +302,19 @@ void BM_RawInsertsInOneTransaction(benchmark::State &state)
         marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
     const QString supportSql =
         QStringLiteral("INSERT INTO KONSTR10 (%1) VALUES (%2)").arg(row.Columns.join(QStringLiteral(", ")), marks);
-    const QString partSql = QStringLiteral("INSERT INTO KONBTL10 (KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_ANZ, KB_GEW) "
-                                           "VALUES (?, ?, ?, ?, ?, ?)");
-    const QString extraSql =
-        QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BEZ, KE_GEW, KE_ANZ) VALUES (?, ?, ?, ?)");
+    // The parts and extra items with every column the store writes.
+    const QString partSql = QStringLiteral(
+        "INSERT INTO KONBTL10 (KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
+        "KB_ZUS_I, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_HD_KZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString extraSql = QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, "
+                                            "KE_ANZ, KE_ZUS, KE_WST) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     std::int32_t next = 90000; // above the numbers the other benchmarks take
     double seconds = 0;
+    double userSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double userBefore = UserCpuSeconds();
         db.beginTransaction();
         QSqlQuery support = db.prepare(supportSql);
         QSqlQuery part = db.prepare(partSql);
@@ -304,15 +328,20 @@ void BM_RawInsertsInOneTransaction(benchmark::State &state)
             db.execPrepared(support, values);
             for (int i = 1; i <= Parts; ++i)
                 db.execPrepared(part, {key, PartList.KB_POS[i], PartList.KB_BTL_8[i], PartList.KB_BTL[i],
-                                       PartList.KB_ANZ[i], PartList.KB_GEW[i]});
-            for (int i = 1; i <= ExtraItems; ++i)
-                db.execPrepared(extra, {key, ExtraItemList.Entry(i).KE_BEZ, ExtraItemList.Entry(i).KE_GEW,
-                                        ExtraItemList.Entry(i).KE_ANZ});
+                                       PartList.KB_BTL_ZUS[i], PartList.KB_BREITE[i], PartList.KB_BREITE_2[i],
+                                       PartList.KB_ZUS[i], PartList.KB_ZUS_I[i], PartList.KB_ANZ[i], PartList.KB_KBEZ[i],
+                                       PartList.KB_PRS[i], PartList.KB_WST[i], PartList.KB_GEW[i],
+                                       PartList.KB_HD_KZ[i] ? 1 : 0});
+            for (int i = 1; i <= ExtraItems; ++i) {
+                const T_KE_Rec &e = ExtraItemList.Entry(i);
+                db.execPrepared(extra, {key, e.KE_BTL_ZUS, e.KE_BEZ, e.KE_GEW, e.KE_PRS, e.KE_ANZ, e.KE_ZUS, e.KE_WST});
+            }
         }
         db.commit();
         seconds += timer.nsecsElapsed() / 1e9;
+        userSeconds += UserCpuSeconds() - userBefore;
     }
-    ReportPerSupport(state, seconds);
+    ReportPerSupport(state, seconds, userSeconds);
     FreeDataModules();
 }
 BENCHMARK(BM_RawInsertsInOneTransaction)->Arg(1000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
