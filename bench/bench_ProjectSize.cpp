@@ -189,7 +189,10 @@ BENCHMARK(BM_ReadSupportByKey)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Uni
 // 1,000 new supports stored into a project of 1,000 or 50,000 supports: one
 // by one (SaveSupport, three commits each), in batches of 100 and of 1,000
 // (TSupportBatch), and as the same rows inserted directly with statements
-// prepared once in one transaction. Counter ms_per_support.
+// prepared once in one transaction. Counters ms_per_support (wall) and
+// user_ms_per_support (user CPU of the process, the embedded engine included);
+// making each support is not counted. Under load, run with
+// --benchmark_repetitions=5 and compare the medians.
 
 constexpr int NewSupports = 1000;
 
@@ -200,6 +203,18 @@ double UserCpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+}
+
+/// MakeSupport with its time taken off the running totals: the support is
+/// what a calculation hands over; the benchmarks measure its storing.
+void MakeSupportUntimed(double &seconds, double &userSeconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double userBefore = UserCpuSeconds();
+    MakeSupport();
+    seconds -= timer.nsecsElapsed() / 1e9;
+    userSeconds -= UserCpuSeconds() - userBefore;
 }
 
 /// Wall and user CPU milliseconds per stored support.
@@ -231,7 +246,7 @@ void BM_SaveOneByOne(benchmark::State &state)
         timer.start();
         const double userBefore = UserCpuSeconds();
         for (int i = 0; i < NewSupports; ++i) {
-            MakeSupport();
+            MakeSupportUntimed(seconds, userSeconds);
             QString error;
             if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
                 state.SkipWithError(error.toStdString().c_str());
@@ -261,7 +276,7 @@ void BM_SaveInBatches(benchmark::State &state)
             TSupportBatch batch;
             QString error;
             for (int i = 0; i < batchSize; ++i, ++done) {
-                MakeSupport();
+                MakeSupportUntimed(seconds, userSeconds);
                 if (!batch.Save(TSupportSaveKind::NewDrawing, &error))
                     break;
             }
