@@ -323,7 +323,7 @@ void BM_RawInsertsInOneTransaction(benchmark::State &state)
         "KB_ZUS_I, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_HD_KZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString extraSql = QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, "
                                             "KE_ANZ, KE_ZUS, KE_WST) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    std::int32_t next = 90000; // above the numbers the other benchmarks take
+    static std::int32_t next = 90000; // above the numbers the other benchmarks take, over repetitions too
     double seconds = 0;
     double userSeconds = 0;
     for (auto _ : state) {

@@ -492,6 +492,16 @@ TEST_F(SupportStore, ANewDrawingNeverOverwritesAStoredOne)
     EXPECT_EQ(userCounter(), 1);
     EXPECT_EQ(KFields.K_LFD_NR, 55); // the design keeps its own key
     EXPECT_EQ(KFields.K_F_NR_AUS, 1000055);
+
+    // A batch finds the stored number on its insert: the same refusal, and
+    // the whole batch is rolled back.
+    TSupportBatch batch;
+    EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("1-3-1"))) << error.toStdString();
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(stored(1000001), before);
+    EXPECT_EQ(userCounter(), 1);
+    EXPECT_EQ(KFields.K_F_NR_AUS, 1000055);
 }
 
 TEST_F(SupportStore, OverwritingReplacesThePartsListAndTheExtraItems)

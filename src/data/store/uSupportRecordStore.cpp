@@ -108,7 +108,9 @@ const TColumnAction &ActionOf(const QString &column)
         return a;
     }();
     static const TColumnAction unknown;
-    const auto it = actions.constFind(column.toUpper());
+    auto it = actions.constFind(column); // usually upper case already
+    if (it == actions.constEnd())
+        it = actions.constFind(column.toUpper());
     return it == actions.constEnd() ? unknown : *it;
 }
 
@@ -778,9 +780,24 @@ QString ReasonOf(const std::exception &e)
     return QString::fromStdString(e.what());
 }
 
+ERecordRefused AlreadyStored()
+{
+    return ERecordRefused(QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user "
+                                         "must be set past it.")
+                              .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
+}
+
+/// Whether a new drawing's number is checked against the stored ones before
+/// anything is written: a single save does, because it takes its number
+/// before it writes. A batch takes its numbers only when it commits, so its
+/// insert finds a stored number itself (the key is unique) and the batch
+/// rolls back; that spares a query per support.
+enum class TStoredCheck { Before, OnInsert };
+
 /// Gives the support its key from (nr, lfdNr) and checks everything that can
 /// be refused, before any number is taken or row written.
-TSupportRow PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, std::int32_t nr, std::int32_t lfdNr)
+TSupportRow PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, std::int32_t nr, std::int32_t lfdNr,
+                               TStoredCheck storedCheck)
 {
     KFields.K_NR = nr;
     KFields.K_LFD_NR = lfdNr;
@@ -794,10 +811,8 @@ TSupportRow PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind,
     RequireConsistentKey();
     CheckPartList();
     CheckExtraItems();
-    if (kind == TSupportSaveKind::NewDrawing && IsStored(db, key))
-        throw ERecordRefused(QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user "
-                                            "must be set past it.")
-                                 .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
+    if (kind == TSupportSaveKind::NewDrawing && storedCheck == TStoredCheck::Before && IsStored(db, key))
+        throw AlreadyStored();
     return row;
 }
 
@@ -812,7 +827,15 @@ void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TS
         DeletePartList(key);
         DeleteExtraItems(key);
     } else {
-        PostRow(db, row, TRowWrite::Insert);
+        try {
+            PostRow(db, row, TRowWrite::Insert);
+        } catch (const zapra::db::DbError &) {
+            // A failed statement leaves the transaction usable: tell a
+            // stored number from other failures.
+            if (kind == TSupportSaveKind::NewDrawing && IsStored(db, key))
+                throw AlreadyStored();
+            throw;
+        }
     }
     SavePartList();
     SaveExtraItems(KFields.K_EINH_KZ);
@@ -841,7 +864,7 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
             lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         }
         // Everything that can be refused is found before a number is taken.
-        const TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr);
+        const TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr, TStoredCheck::Before);
         if (kind == TSupportSaveKind::NewDrawing) {
             QString counterError;
             if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError))
@@ -907,7 +930,7 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
             nr = m_userNr;
             lfdNr = m_nextLfdNr;
         }
-        const TSupportRow row = PrepareSupportRows(m_db, kind, nr, lfdNr);
+        const TSupportRow row = PrepareSupportRows(m_db, kind, nr, lfdNr, TStoredCheck::OnInsert);
         WriteSupportRows(m_db, kind, row);
         if (kind == TSupportSaveKind::NewDrawing)
             ++m_nextLfdNr;

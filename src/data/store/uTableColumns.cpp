@@ -36,14 +36,20 @@ TColumnType TypeOfCode(int code)
 TTableColumns::TTableColumns(QString table, std::vector<TColumnInfo> columns)
     : m_table(std::move(table)), m_columns(std::move(columns))
 {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const QString key = m_columns[i].Name.toUpper();
+        if (!m_byUpperName.contains(key)) // the first of a name answers
+            m_byUpperName.insert(key, i);
+    }
 }
 
 const TColumnInfo *TTableColumns::Find(const QString &name) const
 {
-    for (const TColumnInfo &c : m_columns)
-        if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    // Names usually come as the database declares them: upper case.
+    auto it = m_byUpperName.constFind(name);
+    if (it == m_byUpperName.constEnd())
+        it = m_byUpperName.constFind(name.toUpper());
+    return it == m_byUpperName.constEnd() ? nullptr : &m_columns[*it];
 }
 
 const TColumnInfo &TTableColumns::Get(const QString &name) const

@@ -6,6 +6,7 @@
 // not fit its column, or a number its column cannot hold, is refused with
 // a message that names the column, instead of failing inside the driver.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -75,6 +76,9 @@ public:
 private:
     QString m_table;
     std::vector<TColumnInfo> m_columns;
+    /// Index of each column by its upper-case name: the stores look columns
+    /// up by name for every value they write.
+    QHash<QString, std::size_t> m_byUpperName;
 };
 
 /// The columns of `table` in the database of `connection`, read from the
