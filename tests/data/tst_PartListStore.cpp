@@ -212,6 +212,49 @@ TEST_F(PartListStore, ExtraItemsComeBackWithPoundsConvertedToKilograms)
     }
 }
 
+// Loading and saving a support again and again must not change what its
+// extra items weigh: an imperial support loads pounds and saves kilograms.
+TEST_F(PartListStore, ExtraItemsKeepTheirKilogramsOverLoadAndSave)
+{
+    const double pounds[] = {10.0, 2.2, 0.1, 123.456, 7.0 / 3.0};
+    const auto storedKg = [this] {
+        std::vector<double> kg;
+        QSqlQuery q = project().exec(QStringLiteral("SELECT KE_GEW FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY ID"), {Key});
+        while (q.next())
+            kg.push_back(q.value(0).toDouble());
+        return kg;
+    };
+    for (bool imperial : {true, false}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        KFields.K_EINH_KZ = imperial;
+        DeleteExtraItems(Key);
+        ClearExtraItems();
+        ExtraItemList.Key = Key;
+        ExtraItemList.Count = static_cast<std::int16_t>(std::size(pounds));
+        for (int i = 1; i <= ExtraItemList.Count; ++i) {
+            FillExtraItem(i);
+            ExtraItemList.Entry(i).KE_GEW = pounds[i - 1];
+        }
+        SaveExtraItems(KFields.K_EINH_KZ);
+        const std::vector<double> first = storedKg();
+        ASSERT_EQ(first.size(), std::size(pounds));
+        EXPECT_DOUBLE_EQ(first[0], imperial ? 4.536 : 10.0);
+        for (int round = 1; round <= 3; ++round) {
+            ClearExtraItems();
+            LoadExtraItems();
+            for (int i = 1; i <= ExtraItemList.Count; ++i)
+                EXPECT_DOUBLE_EQ(ExtraItemList.Entry(i).KE_GEW, pounds[i - 1]) << "round " << round << ", item " << i;
+            DeleteExtraItems(Key);
+            ExtraItemList.Key = Key;
+            SaveExtraItems(KFields.K_EINH_KZ);
+            const std::vector<double> again = storedKg();
+            ASSERT_EQ(again.size(), first.size());
+            for (std::size_t i = 0; i < first.size(); ++i)
+                EXPECT_DOUBLE_EQ(again[i], first[i]) << "round " << round << ", item " << i + 1;
+        }
+    }
+}
+
 TEST_F(PartListStore, OnlyTheFirstTenStoredExtraItemsAreLoaded)
 {
     ExtraItemList.Key = Key;

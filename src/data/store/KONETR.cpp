@@ -1,6 +1,7 @@
 #include "data/KONETR.h"
 
 #include "common/diafeld.h"
+#include "data/KFields.h"
 #include "data/uTableColumns.h"
 #include "platform/db/Connection.h"
 
@@ -74,7 +75,9 @@ void LoadExtraItems()
         T_KE_Rec &entry = ExtraItemList.Entry(++i);
         entry.KE_BTL_ZUS = q.value(0).toString();
         entry.KE_BEZ = q.value(1).toString();
-        entry.KE_GEW = q.value(2).toDouble();
+        // Stored in kg; an imperial support works in pounds, which its save
+        // converts back (so that loading and saving keeps the kilograms).
+        entry.KE_GEW = KFields.K_EINH_KZ ? q.value(2).toDouble() / ExtraItemLbsToKg : q.value(2).toDouble();
         entry.KE_PRS = q.value(3).toDouble();
         entry.KE_ANZ = static_cast<std::int16_t>(q.value(4).toInt());
         entry.KE_ZUS = q.value(5).toString();

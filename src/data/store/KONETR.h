@@ -56,7 +56,10 @@ void ClearExtraItems();
 /// Count 0, then the first ten KONETR10 rows of CurrentSupportKeyText in
 /// the order they were stored into entries 1, 2, ... (Count follows). The
 /// key is bound as a 64-bit number: a text that is not one throws
-/// std::invalid_argument. Key is not touched.
+/// std::invalid_argument. Key is not touched. For an imperial support
+/// (KFields.K_EINH_KZ, so read the support first) the weights are given in
+/// pounds, as SaveExtraItems(true) expects them: a load and a save store the
+/// same kilograms.
 void LoadExtraItems();
 
 /// Appends entries 1 to Count under Key, the weight converted from pounds
