@@ -5,6 +5,7 @@
 #include "draw/GraphicPlacement.h"
 #include "draw/LayoutSearches.h"
 #include "draw/LayoutState.h"
+#include "draw/SpringHangers.h"
 #include "draw/WorkingRecords.h"
 
 #include <algorithm>
@@ -255,8 +256,56 @@ void layoutGroup29(std::int32_t partIndex, std::int32_t, std::int32_t code)
     levelOffsetSum = -n;
 }
 
+void layoutGroup21(std::int32_t partIndex, std::int32_t, std::int32_t)
+{
+    layoutSpringHanger(partIndex);
+    group64OnTop = 0;
+}
+
+void layoutGroup25(std::int32_t partIndex, std::int32_t, std::int32_t) { layoutSpringBase(partIndex); }
+
+void layoutGroup30(std::int32_t partIndex, std::int32_t, std::int32_t) { layoutShockAbsorber(partIndex); }
+
+void layoutGroup32(std::int32_t partIndex, std::int32_t, std::int32_t)
+{
+    const std::int32_t n = lengthTextNumber(partIndex);
+    const std::string name = hangerCode() + (workingView.RotateSteelConnection != 0 ? "S" : "");
+    placeHangerName(partIndex, name);
+    lengthCorrection(n);
+    layoutGroup32Part(partIndex, std::string(1, name[2]));
+}
+
+void layoutGroup33(std::int32_t partIndex, std::int32_t, std::int32_t)
+{
+    markNextEntryAsRodLength(1);
+    layoutAbsorberExtension(partIndex);
+    if (DimensionChainEntry *last = lastDimensionEntry())
+        last->value = hangerHeld(static_cast<std::int64_t>(workingRods.Rods[0].RestLength) +
+                                 workingRods.Rods[1].RestLength);
+    for (std::int32_t i : {1, 2}) {
+        if (i < positionMarkCount) {
+            std::memset(positionMarks[static_cast<std::size_t>(i)].text, 0, sizeof positionMarks[0].text);
+            std::memcpy(positionMarks[static_cast<std::size_t>(i)].text, i == 1 ? "03" : "02", 2);
+        }
+    }
+}
+
+void layoutGroup39(std::int32_t partIndex, std::int32_t, std::int32_t)
+{
+    markNextEntryAsRodLength(1);
+    layoutRigidStrut(partIndex);
+    if (DimensionChainEntry *last = lastDimensionEntry())
+        last->value = workingRods.Rods[0].RestLength;
+}
+
 void installHangerLayouts(std::array<GroupLayout, 100> &table)
 {
+    table[21] = layoutGroup21;
+    table[25] = layoutGroup25;
+    table[30] = layoutGroup30;
+    table[32] = layoutGroup32;
+    table[33] = layoutGroup33;
+    table[39] = layoutGroup39;
     table[11] = layoutGroup11;
     table[12] = layoutHangerBody;
     table[13] = layoutHangerBody;

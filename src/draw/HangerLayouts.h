@@ -22,6 +22,14 @@ void layoutGroup20(std::int32_t partIndex, std::int32_t group, std::int32_t code
 void layoutGroup20Part(std::int32_t partIndex);
 void layoutGroup27(std::int32_t partIndex, std::int32_t group, std::int32_t code);
 void layoutGroup29(std::int32_t partIndex, std::int32_t group, std::int32_t code);
+/// Groups 21, 25, 30, 32, 33 and 39: spring hangers and bases, absorbers
+/// and their extensions, rigid struts.
+void layoutGroup21(std::int32_t partIndex, std::int32_t group, std::int32_t code);
+void layoutGroup25(std::int32_t partIndex, std::int32_t group, std::int32_t code);
+void layoutGroup30(std::int32_t partIndex, std::int32_t group, std::int32_t code);
+void layoutGroup32(std::int32_t partIndex, std::int32_t group, std::int32_t code);
+void layoutGroup33(std::int32_t partIndex, std::int32_t group, std::int32_t code);
+void layoutGroup39(std::int32_t partIndex, std::int32_t group, std::int32_t code);
 
 /// Puts these layouts into a dispatch table.
 void installHangerLayouts(std::array<GroupLayout, 100> &table);

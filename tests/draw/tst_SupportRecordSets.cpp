@@ -72,7 +72,7 @@ TEST_F(SupportRecordSets, TheFixtureSupportsAreRead)
     EXPECT_EQ(test::textOf(rigid.parts.Items[6].TypeCode), u"00000000") << "the rest of the list is cleared";
     EXPECT_EQ(rigid.view.ShowNutPositions, 1);
     EXPECT_EQ(rigid.rods.Rods[0].RestLength, 400);
-    EXPECT_EQ(test::textOf(sets[2].view.LevelBottomTextImperial).substr(0, 8), u"EL 35'-8") << "blanks kept";
+    EXPECT_EQ(test::textOf(sets[2].view.LevelBottomTextImperial).substr(0, 13), u"EL 37'-10 1/2") << "blanks kept";
 }
 
 TEST_F(SupportRecordSets, AnUnreadableLineIsNamed)
@@ -115,9 +115,9 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
 {
     ASSERT_NE(library.entry, nullptr);
     const bool update = std::getenv("ZAPRA_UPDATE_GOLDEN") != nullptr;
-    // Supports with parts whose group layout is still missing (the spring
-    // can) get their golden files once it is there.
-    const std::vector<std::string> withGolden = {"rod-hanger", "rod-hung-rigid", "two-rod-riser"};
+    // A support with a part whose group layout is still missing gets its
+    // golden files once the layout is there (list them here).
+    const std::vector<std::string> withGolden = {"rod-hanger", "rod-hung-rigid", "spring-hanger", "two-rod-riser"};
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;

@@ -1,0 +1,103 @@
+// Spring hangers, shock absorbers, energy absorbers and rigid struts laid
+// out through the layout driver: the names of their pictures and what is
+// drawn of them.
+
+#include "DrawEntryFixture.h"
+
+#include "draw/LayoutState.h"
+#include "draw/SupportLayout.h"
+#include "draw/WorkingRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace zapra::draw;
+using namespace zapra::test;
+
+namespace {
+
+std::string springTestPictures()
+{
+    std::string out;
+    for (const char *name : {"210300", "213001", "210100", "211001", "212050", "212050S", "211050", "301002", "331000",
+                             "325000", "01-05-1-0", "391210", "391220", "391260", "391230"})
+        out += std::string("graphic ") + name + "\n  insertY 100\n  heightStep 100\n  auxWidth 20\n"
+                                                "  line 0 0 0 100\nend\n";
+    return out;
+}
+
+class SpringHangers : public LinkedEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinkedEntryFixture::SetUp();
+        compileAndOpen(springTestPictures());
+        installBuiltLayouts(groupLayouts);
+    }
+    void layOut(const std::vector<PartText> &list)
+    {
+        copyWorkingRecords(call.rods, call.dimensions, call.view, makeParts(list));
+        layoutSupport();
+    }
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < drawListCount; ++i)
+            out.emplace_back(drawList[static_cast<std::size_t>(i)].name);
+        return out;
+    }
+};
+
+TEST_F(SpringHangers, TheLoadColumnNamedFromTheLoadDigits)
+{
+    const struct
+    {
+        const char16_t *code;
+        std::uint8_t turned;
+        std::vector<std::string> names;
+    } cases[] = {
+        {u"21230000", 0, {"210300", "213001"}},
+        {u"21210000", 0, {"210100", "211001"}},
+        {u"21205000", 0, {"212050", "211050"}},
+        {u"21205000", 1, {"212050S", "211050"}},
+    };
+    for (const auto &c : cases) {
+        call.view.RotateHanger = c.turned;
+        layOut({{c.code, u"0000", u"01"}});
+        EXPECT_EQ(names(), c.names) << std::string(c.code, c.code + 8);
+        EXPECT_EQ(positionMarkCount, 1) << "the column has no mark of its own";
+    }
+}
+
+TEST_F(SpringHangers, AnAbsorberOnTwoRodsIsTwoPictures)
+{
+    call.rods.Rods[1].RestLength = 300;
+    layOut({{u"30120000", u"0000", u"01"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"301002", "331000"}));
+}
+
+TEST_F(SpringHangers, AnEnergyAbsorberWithoutAClampBelow)
+{
+    layOut({{u"32500000", u"0100", u"01"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"325000", "01-05-1-0"}));
+    EXPECT_EQ(positionMarkCount, 1);
+}
+
+TEST_F(SpringHangers, TheLowerEndOfAStrutByTheNextPartsPosition)
+{
+    call.view.RotateClamp = 1;
+    call.rods.Rods[0].RestLength = 750;
+    layOut({{u"39120000", u"0000", u"01"}, {u"81004001", u"0000", u"00"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"391210", "391220", "391260"}));
+    ASSERT_EQ(dimensionChainCount, 1);
+    EXPECT_EQ(dimensionChain[0].value, 750);
+    EXPECT_EQ(dimensionChain[0].rodLengthValue, 1);
+
+    layOut({{u"39120000", u"0000", u"01"}, {u"81004001", u"0000", u"07"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"391210", "391220", "391230"}));
+}
+
+} // namespace
