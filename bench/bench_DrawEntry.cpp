@@ -1,6 +1,6 @@
 // One call of the drawing library's entry for a demo support (the record
-// sets of tests/fixtures/supports: the rigid rod hanger and the riser clamp
-// on two rods) with the demo graphic database and the library's own group
+// sets of tests/fixtures/supports: the rigid rod hanger, the riser clamp on
+// two rods, the spring hanger and the constant hanger) with the demo graphic database and the library's own group
 // layouts, drawn with its dimensions, weld and elevation marks and position
 // balloons onto a recording device context: with the layout kept from the
 // call before (the input unchanged) and laid out anew at every call (a
@@ -37,7 +37,7 @@ struct BenchSupport
     }
 };
 
-const char *const benchSupports[] = {"rod-hung-rigid", "two-rod-riser"};
+const char *const benchSupports[] = {"rod-hung-rigid", "two-rod-riser", "spring-hanger", "constant-hanger"};
 
 void BM_DrawSupportCached(benchmark::State &state)
 {
@@ -51,7 +51,7 @@ void BM_DrawSupportCached(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(support.draw(dc));
 }
-BENCHMARK(BM_DrawSupportCached)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_DrawSupportCached)->Unit(benchmark::kMicrosecond)->DenseRange(0, 3);
 
 void BM_DrawSupportLaidOutAgain(benchmark::State &state)
 {
@@ -68,7 +68,7 @@ void BM_DrawSupportLaidOutAgain(benchmark::State &state)
         benchmark::DoNotOptimize(support.draw(dc));
     }
 }
-BENCHMARK(BM_DrawSupportLaidOutAgain)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_DrawSupportLaidOutAgain)->Unit(benchmark::kMicrosecond)->DenseRange(0, 3);
 
 } // namespace
 
