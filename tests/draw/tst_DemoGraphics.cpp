@@ -64,6 +64,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "210230", "211030",           // spring can and its load column
         "110320", "111320", "112020", // constant hanger
         "113320", "114320",           // its housing and load bolt turned
+        "391210", "391220", "391230", // rigid strut
         "421120", "421120S",          // pipe clamp, and turned
         "461120-600", "461120-600S",  // riser clamp on two rods, and turned
     };
