@@ -65,6 +65,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "110320", "111320", "112020", // constant hanger
         "113320", "114320",           // its housing and load bolt turned
         "391210", "391220", "391230", // rigid strut
+        "301001", "301220", "301210", "301003", // shock absorber
         "421120", "421120S",          // pipe clamp, and turned
         "461120-600", "461120-600S",  // riser clamp on two rods, and turned
     };
