@@ -1,7 +1,8 @@
 // A seeded mutation run of the demo supports through the built library's
 // entry, with the library's own group layouts and the demo graphic database:
-// codes of the clamp and top-connection groups, their variant characters,
-// lengths, positions, flags, rods and span changed at random. Every call
+// codes of the hanger, clamp and top-connection groups, their load and
+// variant characters, lengths, positions, flags, rods, blocking and span
+// changed at random. Every call
 // must answer 0, 1 (with a text), a warning, or the number of a missing
 // picture (with its name), without crash or hang.
 
@@ -54,8 +55,8 @@ struct RecordSetMutator
     {
         switch (random() % 4) {
         case 0: {
-            const int group = oneOf({34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 48, 60, 61, 62, 63, 64, 65, 66,
-                                     67, 81});
+            const int group = oneOf({11, 12, 16, 18, 19, 20, 21, 25, 27, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+                                     41, 42, 43, 44, 45, 46, 48, 60, 61, 62, 63, 64, 65, 66, 67, 81});
             item.TypeCode[0] = static_cast<char16_t>(u'0' + group / 10);
             item.TypeCode[1] = static_cast<char16_t>(u'0' + group % 10);
             [[fallthrough]];
@@ -66,7 +67,7 @@ struct RecordSetMutator
                     item.TypeCode[i] = codeCharacter();
             break;
         case 2: {
-            const char16_t *texts[] = {u"0000", u"0400", u"0170", u"9999", u"    ", u"12ab", u"-100"};
+            const char16_t *texts[] = {u"0000", u"0400", u"0170", u"9999", u"    ", u"12ab", u"-100", u"00-5"};
             const std::u16string text = texts[random() % std::size(texts)];
             std::copy(text.begin(), text.end(), item.LengthText);
             break;
@@ -117,6 +118,7 @@ struct RecordSetMutator
         d.PipeDiameter = oneOf<std::int32_t>({168, 219, 273, 0, -5, 100000});
         d.RodLimitA = oneOf<std::int32_t>({0, 3000});
         d.RodLimitB = oneOf<std::int32_t>({0, 2500});
+        d.Blocking = oneOf<std::int32_t>({0, 0, 150, -150, 100000});
     }
 };
 
