@@ -8,6 +8,7 @@
 #include "DrawEntryFixture.h"
 
 #include "SupportRecordSet.h"
+#include "platform/gdi/QPainterDeviceContext.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "support/TestEnvironment.h"
 
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -139,6 +142,45 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
             const std::string golden = file.readAll().toStdString();
             EXPECT_TRUE(golden == d.drawing) << path.toStdString()
                                              << " differs; ZAPRA_UPDATE_GOLDEN=1 writes it anew";
+        }
+    }
+}
+
+TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
+{
+    ASSERT_NE(library.entry, nullptr);
+    QTemporaryDir folder;
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(supportFixturesDir())) {
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {50.0F, 50.0F, 750.0F, 780.0F};
+        const QString path = folder.filePath(QString::fromStdString(set.name) + QStringLiteral(".pdf"));
+        std::vector<char16_t> message(4096, u'\0');
+        {
+            gdi::PdfDeviceContext pdf(path, QPageSize(QPageSize::A4), 100);
+            EXPECT_EQ(library.entry(&pdf, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                                    static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr),
+                      0)
+                << set.name;
+            ASSERT_TRUE(pdf.finish());
+        }
+        const test::ProcessResult text =
+            test::runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        const QString words = text.out;
+        const QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
+        EXPECT_TRUE(words.contains(total)) << set.name << " total " << total.toStdString();
+        for (const TUebergabe1Item &item : set.parts.Items) {
+            if (item.TypeCode[0] <= u'0')
+                break;
+            // Balloons show the position number without its leading zero. A
+            // part on the left rod alone (the longer rod of the two-rod
+            // support, laid out first) has none: its rod pair is numbered at
+            // the right rod.
+            const QString position = QString::number(QString::fromStdU16String(test::textOf(item.PositionText)).toInt());
+            if (set.name == "two-rod-riser" && position == QStringLiteral("3"))
+                continue;
+            EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(position))))
+                << set.name << " balloon " << position.toStdString();
         }
     }
 }
