@@ -70,14 +70,14 @@ TEST_F(SupportRecordSets, TheFixtureSupportsAreRead)
     for (const auto &set : sets)
         names.push_back(set.name);
     EXPECT_EQ(names, (std::vector<std::string>{"constant-hanger-turned", "constant-hanger", "rigid-strut",
-                                                "rod-hanger", "rod-hung-rigid", "shock-absorber", "spring-hanger",
-                                                "two-rod-riser"}));
-    const tools::SupportRecordSet &rigid = sets[4];
+                                                "rod-hanger", "rod-hung-rigid-side", "rod-hung-rigid",
+                                                "shock-absorber", "spring-hanger", "two-rod-riser"}));
+    const tools::SupportRecordSet &rigid = sets[5];
     EXPECT_EQ(test::textOf(rigid.parts.Items[3].TypeCode), u"63012000");
     EXPECT_EQ(test::textOf(rigid.parts.Items[6].TypeCode), u"00000000") << "the rest of the list is cleared";
     EXPECT_EQ(rigid.view.ShowNutPositions, 1);
     EXPECT_EQ(rigid.rods.Rods[0].RestLength, 400);
-    EXPECT_EQ(test::textOf(sets[6].view.LevelBottomTextImperial).substr(0, 13), u"EL 37'-10 1/2") << "blanks kept";
+    EXPECT_EQ(test::textOf(sets[7].view.LevelBottomTextImperial).substr(0, 13), u"EL 37'-10 1/2") << "blanks kept";
 }
 
 TEST_F(SupportRecordSets, AnUnreadableLineIsNamed)
@@ -123,8 +123,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     // A support with a part whose group layout is still missing gets its
     // golden files once the layout is there (list them here).
     const std::vector<std::string> withGolden = {"constant-hanger", "constant-hanger-turned", "rigid-strut",
-                                                 "rod-hanger",      "rod-hung-rigid",         "shock-absorber",
-                                                 "spring-hanger",   "two-rod-riser"};
+                                                 "rod-hanger",      "rod-hung-rigid",         "rod-hung-rigid-side",
+                                                 "shock-absorber",  "spring-hanger",          "two-rod-riser"};
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
