@@ -627,10 +627,6 @@ void BuildDrawingRecordEntries()
     dcAfterFirstWalk();
 }
 
-void FillPartList()
-{
-}
-
 void BuildDimensionChain()
 {
     const std::int64_t key = PartList.KB_F_NR_AUS;

@@ -114,6 +114,7 @@ class WeldKeys : public DimensionChain, public ::testing::WithParamInterface<TWe
 TEST_P(WeldKeys, TheWeldSizeComesFromTheTableOfTheConnection)
 {
     // Letter 4 'Y': the weld row of the dynamic load group (3).
+    catalogue().exec(QStringLiteral("DELETE FROM TXTTAB WHERE TXT_KZ STARTING WITH 'SN'"));
     for (const char *kind : {"SNA", "SNB", "SNC", "SND", "SNE"}) {
         const int size = QByteArray(kind).at(2) - 'A' + 4; // SNA 4 .. SNE 8
         insertRow("TXTTAB", {{"TXT_KZ", QString::fromLatin1(kind)}, {"TXT_NR", 3}, {"TXT_NUM", size},

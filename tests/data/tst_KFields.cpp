@@ -35,7 +35,7 @@ const char *KindName(TKFieldKind kind)
 using FieldForm = std::tuple<std::string, std::string, int>; // name, kind, width
 
 // Columns the record does not hold, and where the others are kept.
-const std::set<std::string> NotHeld = {"ID", "K_PRJINF_ID", "K_SAV_ORDER", "K_INLAYTAMBERIN"};
+const std::set<std::string> NotHeld = {"ID", "K_PRJINF_ID", "K_SAV_ORDER"};
 const std::map<std::string, std::string> HeldElsewhere = {
     {"K_ABHG_KZ", "TUebergabe2"},  {"K_RSRL_KZ", "TUebergabe2"},  {"K_BTH_AUFGES", "TUebergabe2"},
     {"K_GES_HOEHE_I", "TUebergabe2"}, {"K_ROHR_KORR", "TUebergabe2"}, {"K_RES_INT1", "TUebergabe2"},

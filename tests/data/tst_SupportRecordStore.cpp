@@ -700,6 +700,26 @@ TEST_F(SupportStore, TwoLetterArrangementCodesAreStoredAndReadBack)
     }
 }
 
+// The clamp inlay choice (plate or strip) belongs to the stored support.
+TEST_F(SupportStore, TheClampInlayChoiceIsStoredAndReadBack)
+{
+    for (const std::int32_t inlay : {1, 2, 0}) {
+        SCOPED_TRACE(inlay);
+        FillVaried(1, false);
+        FillRecords(2, 1);
+        KFields.K_INLAYTAMBERIN = inlay;
+        QString error;
+        ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+        const qint64 key = KFields.K_F_NR_AUS;
+        EXPECT_EQ(project().scalar(QStringLiteral("SELECT K_INLAYTAMBERIN FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key}).toInt(),
+                  inlay);
+        KFields.K_INLAYTAMBERIN = 7;
+        CurrentSupportKeyText = QString::number(key);
+        ReadSupportRecord();
+        EXPECT_EQ(KFields.K_INLAYTAMBERIN, inlay);
+    }
+}
+
 TEST_F(SupportStore, ATextWiderThanItsColumnIsRefusedWithBothWidths)
 {
     const zapra::data::TTableColumns &table = zapra::data::TableColumns(project(), QStringLiteral("KONSTR10"));

@@ -384,6 +384,7 @@ const TKFieldInfo FieldList[] = {
     KF(K_P91_KZ),
     KF(K_49TEMP_GRAD),
     KF(K_CONSTANT_DESIGN_KZ),
+    KF(K_INLAYTAMBERIN),
     KF(K_INLAYSHEARLOG),
     KF(K_SHEAR_LUG_MATERIAL),
     KF(K_FH_GLPT_ZHL),

@@ -47,7 +47,7 @@ private:
 /// One value per column of KONSTR10, named like its column and in the
 /// column order. Not held here: ID (the table's own key), K_PRJINF_ID (the
 /// current project's id is written), K_SAV_ORDER (the print order writes
-/// it), K_INLAYTAMBERIN; held elsewhere: K_ABHG_KZ, K_RSRL_KZ, K_BTH_AUFGES,
+/// it); held elsewhere: K_ABHG_KZ, K_RSRL_KZ, K_BTH_AUFGES,
 /// K_GES_HOEHE_I, K_ROHR_KORR, K_RES_INT1, K_RES_INT2, K_RES_NUM1,
 /// K_RES_NUM2 (drawing record TUebergabe2), K_BE_BTL, K_BE_EMASS, K_BE_POS
 /// (TUebergabe1), K_RES_BOL1 (CnStandard) and K_GEW_EIGEN (OwnWeight).
@@ -360,6 +360,7 @@ struct TKFields
     bool K_P91_KZ = false;
     std::int32_t K_49TEMP_GRAD = 0;
     bool K_CONSTANT_DESIGN_KZ = false;
+    std::int32_t K_INLAYTAMBERIN = 0; ///< clamp inlay: 0 none, 1 inlay plate, 2 inlay strip
     std::int32_t K_INLAYSHEARLOG = 0;
     std::int32_t K_SHEAR_LUG_MATERIAL = 0; ///< 32-bit in memory (SMALLINT column)
     std::int16_t K_FH_GLPT_ZHL = 0;

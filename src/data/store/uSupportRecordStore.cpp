@@ -44,7 +44,7 @@ const QDate DateBase(1899, 12, 30);
 /// one of the values kept elsewhere.
 enum class TColumnRole {
     Field,
-    NotStored,   ///< ID, K_SAV_ORDER, K_INLAYTAMBERIN: never written nor read
+    NotStored,   ///< ID, K_SAV_ORDER: never written nor read
     ProjectId,   ///< written from the current project, not read
     Version,     ///< written as this program's version, read into K_VER
     PipeDiameter, ///< K_RDM: read with one decimal
@@ -87,7 +87,7 @@ const TColumnAction &ActionOf(const QString &column)
             a.insert(QString::fromLatin1(field.Name), TColumnAction{TColumnRole::Field, &field});
         const std::pair<const char *, TColumnRole> mapped[] = {
             {"ID", TColumnRole::NotStored},           {"K_SAV_ORDER", TColumnRole::NotStored},
-            {"K_INLAYTAMBERIN", TColumnRole::NotStored}, {"K_PRJINF_ID", TColumnRole::ProjectId},
+            {"K_PRJINF_ID", TColumnRole::ProjectId},
             {"K_VER", TColumnRole::Version},          {"K_RDM", TColumnRole::PipeDiameter},
             {"K_BTL_8", TColumnRole::SlotKeys},       {"K_ANZ", TColumnRole::SlotCounts},
             {"K_ABHG_KZ", TColumnRole::ArrangementCode}, {"K_RSRL_KZ", TColumnRole::ClampCode},

@@ -43,9 +43,8 @@ struct TSupportRow
 };
 
 /// Sets every column of `row` from KFields and the values kept beside it,
-/// except ID, K_SAV_ORDER (the print order writes it) and K_INLAYTAMBERIN;
-/// K_PRJINF_ID is the current project, K_VER the version of this program,
-/// K_ROHR_KORR 0. Writes nothing to the database.
+/// except ID and K_SAV_ORDER (the print order writes it); K_PRJINF_ID is
+/// the current project, K_VER the version of this program, K_ROHR_KORR 0. Writes nothing to the database.
 ///
 /// Throws zapra::data::ERecordRefused, naming the field, for what the row
 /// cannot hold: a text longer than its column, a number beyond its column,
@@ -63,7 +62,7 @@ void WriteSupportRecord();
 
 /// Copies a stored row into KFields, Uebergabe1 and Uebergabe2, CnStandard
 /// and the part preselection. Not read: ID, K_PRJINF_ID, K_SAV_ORDER,
-/// K_INLAYTAMBERIN, K_GEW_EIGEN. K_RDM is rounded to one decimal. Nothing
+/// K_GEW_EIGEN. K_RDM is rounded to one decimal. Nothing
 /// changes when a value cannot be converted (std::invalid_argument or
 /// std::range_error).
 void ReadSupportRecord(const TSupportRow &row);
