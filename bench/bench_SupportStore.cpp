@@ -21,6 +21,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -308,14 +309,40 @@ int main(int argc, char **argv)
     options.dataDir = dir.path();
     options.catalogueDir = QStringLiteral(ZAPRA_BENCH_CATALOGUE_DIR);
     options.loginName = QStringLiteral("bench");
+    // Through a Firebird server when ZAPRA_BENCH_SERVER_STATE names the state
+    // folder of scripts/firebird-test-server.sh: the files are made in the
+    // folder it serves, under its login, then opened only through it
+    // (127.0.0.1 and its port, login and password from the definitions), and
+    // removed at the end.
+    const QString state = qEnvironmentVariable("ZAPRA_BENCH_SERVER_STATE");
+    const auto stateText = [&state](const char *name) {
+        QFile f(state + QLatin1Char('/') + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+    const QString folder = state.isEmpty() ? dir.path() : state + QStringLiteral("/data");
+    const QString prefix = state.isEmpty() ? QString() : QStringLiteral("bench-%1-").arg(QCoreApplication::applicationPid());
+    const QString server = state.isEmpty() ? QString() : QStringLiteral("127.0.0.1/") + stateText("port");
+    if (!state.isEmpty())
+        options.firebirdUser = stateText("login");
+    QStringList madeFiles;
+    const auto removeMadeFiles = [&madeFiles] {
+        for (const QString &made : madeFiles)
+            QFile::remove(made);
+    };
     zapra::db::ConnectionDefs defs;
     try {
         for (auto kind : {zapra::data::DatabaseKind::System, zapra::data::DatabaseKind::Project,
                           zapra::data::DatabaseKind::Global}) {
             zapra::db::ConnectionDef def;
             def.name = zapra::data::definitionName(kind);
-            def.database = dir.filePath(def.name + QStringLiteral(".fdb"));
-            zapra::data::createDatabaseFile(kind, def.database, options);
+            const QString path = folder + QLatin1Char('/') + prefix + def.name + QStringLiteral(".fdb");
+            zapra::data::createDatabaseFile(kind, path, options);
+            madeFiles << path;
+            def.database = server.isEmpty() ? path : server + QLatin1Char(':') + path;
+            if (!server.isEmpty()) {
+                def.userName = options.firebirdUser;
+                def.password = stateText("password");
+            }
             defs.set(def);
         }
         CreateDataModules(defs, options.loginName);
@@ -324,9 +351,11 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         FreeDataModules();
+        removeMadeFiles();
         return 1;
     }
     FreeDataModules();
+    removeMadeFiles();
     benchmark::Shutdown();
     return 0;
 }

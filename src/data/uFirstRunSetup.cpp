@@ -236,6 +236,7 @@ void createDatabaseFile(DatabaseKind kind, const QString &path, const FirstRunOp
     db::ConnectionDef def;
     def.name = definitionName(kind);
     def.database = staging;
+    def.userName = options.firebirdUser;
     try {
         db::createDatabase(def);
         {

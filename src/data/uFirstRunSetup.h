@@ -24,6 +24,9 @@ struct FirstRunOptions
     /// Update scripts applied to a new project or global database after its
     /// creation script, as Trellon applies them (none when empty).
     QString updatesDir;
+    /// The Firebird login new files are made by, and so belong to (empty:
+    /// the engine's own default). Files later served to that login need it.
+    QString firebirdUser;
 };
 
 struct FirstRunReport

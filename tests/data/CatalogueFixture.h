@@ -40,10 +40,7 @@ protected:
         FreshDatabases::SetUp();
         SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
         for (data::DatabaseKind kind : {data::DatabaseKind::System, data::DatabaseKind::Project, data::DatabaseKind::Global}) {
-            db::ConnectionDef def;
-            def.name = data::definitionName(kind);
-            def.database = databaseFile(kind);
-            m_defs.set(def);
+            m_defs.set(connectionDef(kind));
         }
         ResetGlobals();
         CreateDataModules(m_defs, testLogin());

@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionDefs.h"
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include "data/uFirstRunSetup.h"
 
@@ -70,6 +71,11 @@ protected:
             def.name = name;
             def.database = file;
             def.userName = QStringLiteral("SYSDBA");
+            // Through the test server: its login, from the definitions.
+            if (const zapra::test::TestServer *server = zapra::test::testServer()) {
+                def.userName = server->login;
+                def.password = server->password;
+            }
             defs.set(def);
         }
         QString error;

@@ -7,6 +7,7 @@
 #include "platform/db/SqlTrace.h"
 #include "platform/db/Transaction.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -46,8 +47,13 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_def.name = QStringLiteral("SCRATCH");
-        m_def.database = m_dir.filePath(QStringLiteral("scratch.fdb"));
+        // Through the test server in its run: a file in its folder, its login.
+        m_def.database = zapra::test::scratchDatabase(m_dir.path(), QStringLiteral("scratch.fdb"));
         m_def.userName = QStringLiteral("SYSDBA");
+        if (const zapra::test::TestServer *server = zapra::test::testServer()) {
+            m_def.userName = server->login;
+            m_def.password = server->password;
+        }
         createDatabase(m_def);
         m_connection = std::make_unique<Connection>(QStringLiteral("scratch"));
         m_connection->open(m_def);
@@ -55,6 +61,13 @@ protected:
         for (const char *name : {"Mayer", "Adams", "Zuse", "mueller"})
             m_connection->exec(QStringLiteral("INSERT INTO PERSON (ID, NAME, CITY) VALUES (0, ?, 'Essen')"),
                                {QString::fromUtf8(name)});
+    }
+
+    void TearDown() override
+    {
+        m_connection.reset();
+        if (const zapra::test::TestServer *server = zapra::test::testServer(); server && !HasFailure())
+            QFile::remove(server->pathOf(m_def.database));
     }
 
     int count(const QString &sql, const QVariantList &params = {})
@@ -326,7 +339,9 @@ TEST_F(DbLayer, TraceIsOffByDefaultAndNeverHoldsThePassword)
     const QString tracePath = m_dir.filePath(QStringLiteral("trace.log"));
     SqlTrace::enableToFile(tracePath);
     ConnectionDef def = m_def;
-    def.password = QStringLiteral("TopSecret-4711");
+    // Through the test server its real password, else one of its own.
+    if (def.password.isEmpty())
+        def.password = QStringLiteral("TopSecret-4711");
     Connection second(QStringLiteral("traced"));
     second.open(def);
     second.exec(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ?"), {QStringLiteral("Zuse")});
@@ -336,7 +351,7 @@ TEST_F(DbLayer, TraceIsOffByDefaultAndNeverHoldsThePassword)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString trace = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(trace.contains(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ?  ['Zuse']"))) << trace.toStdString();
-    EXPECT_FALSE(trace.contains(QStringLiteral("TopSecret"))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(def.password)) << trace.toStdString();
 }
 
 TEST_F(DbLayer, AnotherProcessOpensTheSameFileMeanwhile)

@@ -2,6 +2,7 @@
 
 #include "platform/db/ConnectionDefs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,6 +33,11 @@ QString templateFile(data::DatabaseKind kind, bool newest)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(data::creationScript(kind).toUtf8());
     hash.addData(FreshDatabases::testLogin().toUtf8());
+    // Through the test server the templates belong to its login, which then
+    // owns every served copy (no grants needed).
+    const TestServer *server = testServer();
+    if (server)
+        hash.addData("owner " + server->login.toUtf8());
     if (newest) {
         hash.addData("newest");
         for (const QFileInfo &sql : QDir(updatesDir).entryInfoList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
@@ -66,6 +72,8 @@ QString templateFile(data::DatabaseKind kind, bool newest)
         options.catalogueDir = catalogueDir;
         options.loginName = FreshDatabases::testLogin();
         options.updatesDir = updatesDir;
+        if (server)
+            options.firebirdUser = server->login;
         data::createDatabaseFile(kind, path, options);
         // Test copies need no forced writes: the suite runs much faster.
         runProcess(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), path});
@@ -89,6 +97,11 @@ void FreshDatabases::TearDown()
     if (HasFailure()) {
         m_dir->setAutoRemove(false);
         std::printf("Databases of the failed test kept in %s\n", qPrintable(m_dir->path()));
+        for (const QString &served : m_servedFiles)
+            std::printf("Served database of the failed test kept: %s\n", qPrintable(served));
+    } else {
+        for (const QString &served : m_servedFiles)
+            QFile::remove(served);
     }
 }
 
@@ -107,12 +120,33 @@ QString FreshDatabases::copyOfTemplate(data::DatabaseKind kind, bool newest)
     const auto it = m_files.find(kind);
     if (it != m_files.end())
         return it->second;
-    const QString path = m_dir->filePath(data::definitionName(kind) + QStringLiteral(".fdb"));
+    const QString fileName = data::definitionName(kind) + QStringLiteral(".fdb");
+    QString path = m_dir->filePath(fileName);
+    QString clientName = path;
+    if (const TestServer *server = testServer()) {
+        // The copy lies in the server's folder and is only ever opened
+        // through the server.
+        clientName = scratchDatabase(m_dir->path(), fileName);
+        path = server->pathOf(clientName);
+        m_servedFiles << path;
+    }
     if (!QFile::copy(templateFile(kind, newest), path))
         throw std::runtime_error("cannot copy a template database");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    m_files.emplace(kind, path);
-    return path;
+    m_files.emplace(kind, clientName);
+    return clientName;
+}
+
+db::ConnectionDef FreshDatabases::connectionDef(data::DatabaseKind kind)
+{
+    db::ConnectionDef def;
+    def.name = data::definitionName(kind);
+    def.database = databaseFile(kind);
+    if (const TestServer *server = testServer()) {
+        def.userName = server->login;
+        def.password = server->password;
+    }
+    return def;
 }
 
 db::Connection &FreshDatabases::connection(data::DatabaseKind kind)
@@ -121,9 +155,7 @@ db::Connection &FreshDatabases::connection(data::DatabaseKind kind)
     if (it != m_connections.end())
         return *it->second;
     static std::atomic<int> counter{0};
-    db::ConnectionDef def;
-    def.name = data::definitionName(kind);
-    def.database = databaseFile(kind);
+    const db::ConnectionDef def = connectionDef(kind);
     auto connection = std::make_unique<db::Connection>(QStringLiteral("test-%1").arg(++counter));
     connection->open(def);
     return *m_connections.emplace(kind, std::move(connection)).first->second;

@@ -29,8 +29,13 @@ protected:
 
     /// Path of a fresh copy of the database (made on first request), as the
     /// first run makes it: creation script, first rows, then the shipped
-    /// update scripts (project and global database).
+    /// update scripts (project and global database). Through the test server
+    /// (TestServer.h) it is the name the client opens it by,
+    /// "host/port:path", and the file lies in the server's folder.
     QString databaseFile(data::DatabaseKind kind);
+    /// A connection definition of that database under its definition name,
+    /// with the server's login and password when it is served.
+    db::ConnectionDef connectionDef(data::DatabaseKind kind);
     /// Path of a fresh copy made by the creation script and first rows only,
     /// without update scripts and INFOTAB rows: a database as an older
     /// program version made it. A test uses one form per kind: the first
@@ -46,6 +51,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::map<data::DatabaseKind, QString> m_files;
+    QStringList m_servedFiles;
     std::map<data::DatabaseKind, std::unique_ptr<db::Connection>> m_connections;
 };
 

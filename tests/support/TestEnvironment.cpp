@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "support/TestServer.h"
 
 #include <QDate>
 #include <QProcess>
@@ -61,7 +62,8 @@ ProcessResult isql(const QString &databaseFile, const QString &sql)
     QStringList args = {QStringLiteral("-q"), QStringLiteral("-b")};
     if (!databaseFile.isEmpty())
         args << databaseFile;
-    return runProcess(QStringLiteral("isql-fb"), args, {},
+    // Through the test server isql-fb logs in as the tests do.
+    return runProcess(QStringLiteral("isql-fb"), args, serverLoginEnvironment(),
                       sql.endsWith(QLatin1Char('\n')) ? sql : sql + QLatin1Char('\n'));
 }
 

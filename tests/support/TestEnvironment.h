@@ -26,7 +26,8 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
 
 /// Runs isql-fb on a database file with the shared Firebird root; the SQL
 /// goes to its standard input. Independent of the program's own layer.
-/// Without a file the SQL must connect or create one itself.
+/// Without a file the SQL must connect or create one itself. Through the
+/// test server (TestServer.h) it logs in with the server's login.
 ProcessResult isql(const QString &databaseFile, const QString &sql);
 
 /// Inserts one row into `table` with every NOT NULL column without default

@@ -28,6 +28,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 using zapra::data::ERecordRefused;
 using zapra::data::RoundViaFixedText;
@@ -851,6 +852,21 @@ zapra::db::Dataset &UserRow()
 
 } // namespace
 
+namespace {
+
+std::function<void()> &SupportCommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetSupportCommitHook(std::function<void()> hook)
+{
+    SupportCommitHook() = std::move(hook);
+}
+
 bool SaveSupport(TSupportSaveKind kind, QString *error)
 {
     const TSavedKeys before;
@@ -873,6 +889,8 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
 
         zapra::db::TransactionGuard transaction(db);
         WriteSupportRows(db, kind, row);
+        if (SupportCommitHook())
+            SupportCommitHook()();
         transaction.commit();
         SupportTablesChanged();
         if (error)

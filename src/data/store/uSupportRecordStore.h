@@ -23,6 +23,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zapra::db {
@@ -109,6 +110,11 @@ enum class TSupportSaveKind {
 /// ExtraItemList are put back, and false is returned with the reason in
 /// `error`; nothing is shown.
 bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);
+
+/// A step SaveSupport takes once its rows are written, just before it
+/// commits; none by default. Tests hold a save there so that the saves of
+/// two workstations overlap.
+void SetSupportCommitHook(std::function<void()> hook);
 
 /// Many supports stored in one transaction of the project database, as a
 /// batch import stores them: each `Save` checks and writes the current
