@@ -45,8 +45,9 @@ screenshot-controls: configure
 screenshot-shell: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell
 
-# Demo supports drawn with their dimensions, weld and elevation marks and
-# position balloons (PNG and PDF) in $(BUILD_DIR)/supports, for a person to
+# Demo supports (the record sets of tests/fixtures/supports) drawn with their
+# dimensions, weld and elevation marks and position balloons (PNG and PDF) in
+# $(BUILD_DIR)/supports, with contact-sheet.png of them all, for a person to
 # look at.
 .PHONY: supports
 supports: configure

@@ -9,7 +9,8 @@
 // those of the tests. Each is drawn in millimetres at 0, 90, 180 and 270
 // degrees and upright in inches, into a window framed in grey (nothing may
 // be drawn outside the frame), and upright on a PDF page; <name>-names.txt
-// lists the pictures of its upright drawing. Product groups whose layout is
+// lists the pictures of its upright drawing; contact-sheet.png shows every
+// upright metric drawing on one page. Product groups whose layout is
 // not built yet are placed one under the other on the support axis. Exit
 // code 0 when every drawing answered 0.
 
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -92,6 +94,40 @@ bool report(const std::string &file, std::int32_t result, const std::string &mes
     }
     std::fprintf(stderr, "%s: result %d %s\n", file.c_str(), result, message.c_str());
     return false;
+}
+
+/// The upright metric drawing of every support side by side, named, on one
+/// page for review: contact-sheet.png.
+bool writeContactSheet(const QDir &output, const std::vector<tools::SupportRecordSet> &sets)
+{
+    constexpr int columns = 4;
+    constexpr int cellWidth = imageWidth / 3;
+    constexpr int cellHeight = imageHeight / 3 + 20;
+    const int rows = static_cast<int>((sets.size() + columns - 1) / columns);
+    QImage sheet(columns * cellWidth, std::max(rows, 1) * cellHeight, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const QString name = QString::fromStdString(sets[i].name);
+        const QImage drawing(output.filePath(QStringLiteral("%1-M-0.png").arg(name)));
+        const QRect cell(static_cast<int>(i % columns) * cellWidth, static_cast<int>(i / columns) * cellHeight,
+                         cellWidth, cellHeight);
+        if (!drawing.isNull())
+            painter.drawImage(QPoint(cell.left(), cell.top() + 20),
+                              drawing.scaled(cellWidth, cellHeight - 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        painter.setPen(Qt::black);
+        painter.drawText(cell.adjusted(4, 2, -4, 0), Qt::AlignLeft | Qt::AlignTop, name);
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    painter.end();
+    const QString path = output.filePath(QStringLiteral("contact-sheet.png"));
+    if (!sheet.save(path)) {
+        std::fprintf(stderr, "%s: not written\n", path.toStdString().c_str());
+        return false;
+    }
+    std::printf("%s\n", path.toStdString().c_str());
+    return true;
 }
 
 } // namespace
@@ -164,5 +200,6 @@ int main(int argc, char *argv[])
             ok = report(pdfPath.toStdString(), result, message) && ok;
         }
     }
+    ok = writeContactSheet(output, sets) && ok;
     return ok ? 0 : 1;
 }
