@@ -9,7 +9,7 @@
 namespace {
 
 // The resource string of a type name is 50000 + its code.
-constexpr std::array<TProductTypeNameEntry, 107> TypeNames{{
+constexpr std::array<TProductTypeNameEntry, 113> TypeNames{{
     {11, {50011, "Constant hanger"}},
     {12, {50012, "Constant hanger, large travel"}},
     {16, {50016, "Constant support"}},
@@ -59,6 +59,7 @@ constexpr std::array<TProductTypeNameEntry, 107> TypeNames{{
     {80, {50080, "Angulation extension"}},
     {110, {50110, "Spring hanger"}},
     {111, {50111, "Spring hanger, short"}},
+    {112, {50112, "Hanger connection piece, heavy"}},
     {114, {50114, "Constant hanger, seated"}},
     {120, {50120, "Spring hanger, twin"}},
     {123, {50123, "Spring hanger with turnbuckle"}},
@@ -86,9 +87,12 @@ constexpr std::array<TProductTypeNameEntry, 107> TypeNames{{
     {351, {50351, "Weld-on bracket"}},
     {353, {50353, "Weld-on bracket, heavy"}},
     {532, {50532, "Slide plate, PTFE"}},
+    {600, {50600, "Connecting link"}},
     {610, {50610, "Hexagon nut"}},
     {611, {50611, "Connecting plate"}},
     {615, {50615, "Connecting plate, heavy"}},
+    {616, {50616, "Connecting plate for spring hangers"}},
+    {618, {50618, "Intermediate piece"}},
     {620, {50620, "Lock nut"}},
     {630, {50630, "Turnbuckle"}},
     {640, {50640, "Coupling"}},
@@ -101,10 +105,12 @@ constexpr std::array<TProductTypeNameEntry, 107> TypeNames{{
     {715, {50715, "Constant hanger, seated with support brackets"}},
     {720, {50720, "Eye nut"}},
     {730, {50730, "Weld-on eye plate"}},
+    {740, {50740, "Beam attachment, bolted"}},
     {750, {50750, "Weld-on clevis plate"}},
     {760, {50760, "Cantilever"}},
     {761, {50761, "Cantilever, double"}},
     {769, {50769, "Cantilever with clamp"}},
+    {780, {50780, "Beam clamp by flange width"}},
     {790, {50790, "Beam attachment, single"}},
     {791, {50791, "Beam attachment with profile"}},
     {792, {50792, "Beam attachment, double profile"}},

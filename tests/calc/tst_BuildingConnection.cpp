@@ -245,3 +245,74 @@ TEST_F(BuildingConnection, AnIntermediatePartGoesBeforeTheHanger)
 }
 
 } // namespace
+
+namespace {
+
+/// The connections of the demo catalogue on its steel profiles (IPE 200:
+/// b 100, t 8.5, class 2; HEA 200: b 200, t 10, class 4; HEB 300: b 300,
+/// t 19, class 5). Beam clamps 780 g k 11 grip flanges of class k (class 2:
+/// 76-125 mm up to 12 mm thick; 4: 176-250 up to 22; 5: 251-300 up to 28);
+/// cantilever clamp 760 g: flanges from 100, arm 300; 761 g 1: jaw 200, arm
+/// 500; 761 g 2: jaw 300, arm 700.
+class DemoConnections : public DemoCatalogueCalcTest
+{
+protected:
+    void start(int type, int group, int profile, int height)
+    {
+        ResetCalcGlobals();
+        SetConfigurationName(QStringLiteral("SXHAESAH"));
+        KFields.K_AN_GEB = static_cast<std::int16_t>(type);
+        KFields.K_KLM_NR = static_cast<std::int16_t>(profile);
+        KFields.K_KLM_HH = height;
+        KFields.K_LAST = 10;
+        Calc.TallyCode = static_cast<std::int16_t>(group);
+        Calc.PartQuantity = 1;
+    }
+
+    std::vector<double> keys() const
+    {
+        std::vector<double> k;
+        for (int i = 1; i <= Calc.SelectionCount; ++i)
+            k.push_back(Calc.SelectionList[i].Key);
+        return k;
+    }
+};
+
+TEST_F(DemoConnections, EachConnectionOverTheDemoProfiles)
+{
+    struct Case
+    {
+        const char *what;
+        int type, group, profile, height, arm;
+        std::vector<double> keys;
+        int message;
+    };
+    const Case cases[] = {
+        {"78 on IPE 200", 78, 13, 1, 200, 0, {78013211, 61013000}, 0},
+        {"78 on HEA 200", 78, 13, 2, 200, 0, {78013411, 61013000}, 0},
+        {"78 on HEB 300", 78, 19, 3, 300, 0, {78019511, 61019000}, 0},
+        {"78 at group 20", 78, 20, 3, 300, 0, {}, 2616},
+        {"76 plain", 76, 12, 2, 200, 400, {76012000, 61012000}, 0},
+        {"76 wide, jaw 200", 76, 12, 2, 200, 401, {76112001, 999}, 0},
+        {"76 wide, jaw 300", 76, 12, 3, 300, 451, {76112002, 999}, 0},
+        {"76 arm too long", 76, 12, 2, 200, 701, {}, 2627},
+        {"73 with its link", 73, 15, 1, 200, 0, {73015000, 60015000}, 0},
+        {"74 alone", 74, 15, 1, 200, 0, {74015000, 999}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.type, c.group, c.profile, c.height);
+        KFields.K_TRAGARM_L = c.arm;
+        SelectBuildingConnection();
+        if (c.message != 0) {
+            EXPECT_NE(ReadStatus, 0);
+            EXPECT_EQ(CalcMessage.NR, c.message);
+            continue;
+        }
+        ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+        EXPECT_EQ(keys(), c.keys);
+        EXPECT_EQ(Calc.TopConnectionKey, c.keys.front());
+    }
+}
+
+} // namespace

@@ -275,7 +275,52 @@ def pgstat():
         rows.append(std_row(640 * 10**5 + g * 1000, '640%02d0' % g, 640, int(round(2 * d)),
                             round(per_metre * 4 * d / 1000 + 0.1, 2)))
         rows.append(std_row(630 * 10**5 + g * 1000, '630%02d0' % g, 630, 0, round(per_metre * 1.5 * d / 1000, 2)))
+    rows += connection_rows()
     emit('PGSTAT', 'STA_NRN', rows)
+
+
+# Width classes of beam flanges (TXTTAB TXT_PRF_BRT_KZ): class -> narrowest
+# and widest flange (mm) and the thickest flange the clamp grips, after the
+# flange widths and thicknesses of EN 10365 I and H sections.
+FLANGE_CLASSES = {1: (50, 75, 8), 2: (76, 125, 12), 3: (126, 175, 17), 4: (176, 250, 22), 5: (251, 300, 28)}
+
+
+def connection_rows():
+    """Building connections and the parts at the hanger's ends, per load
+    group: 600/610 second connection parts, 730 weld-on clevis, 740 beam
+    attachment, 760 cantilever clamps and 761 wide ones (groups 9-12), 780
+    beam clamps by flange width class (groups 9-19), 111/112 hanger
+    connection pieces by travel range, 616 plates, 618 intermediate parts,
+    720 seats (groups 9-19)."""
+    rows = []
+    for g, inch in ROD_INCHES.items():
+        step = g - 9
+        rows.append(std_row(600 * 10**5 + g * 1000, '600%02d0' % g, 600, 15 + 2 * step, 0.2 + 0.1 * step, adm=1))
+        rows.append(std_row(610 * 10**5 + g * 1000, '610%02d0' % g, 610, 20 + 2 * step, 0.3 + 0.1 * step, adm=1))
+        rows.append(std_row(730 * 10**5 + g * 1000, '730%02d0' % g, 730, 75 + 5 * step, 0.8 + 0.3 * step, adm=1))
+        rows.append(std_row(740 * 10**5 + g * 1000, '740%02d0' % g, 740, 90 + 5 * step, 1.5 + 0.4 * step, adm=2))
+        rows.append(std_row(616 * 10**5 + g * 1000, '616%02d0' % g, 616, 40 + 4 * step, 0.6 + 0.2 * step, adm=1))
+        rows.append(std_row(618 * 10**5 + g * 1000, '618%02d0' % g, 618, 45 + 4 * step, 0.7 + 0.2 * step, adm=1))
+        for r in range(1, 6):
+            rows.append(std_row(111 * 10**5 + g * 1000 + r * 100, '111%02d%d' % (g, r), 111, 30 + 3 * step, 0.5 + 0.1 * step))
+            if g >= 20:
+                rows.append(std_row(112 * 10**5 + g * 1000 + r * 100, '112%02d%d' % (g, r), 112, 25 + 3 * step,
+                                    4.0 + 0.5 * step, adm=2))
+        if g <= 19:
+            rows.append(std_row(720 * 10**5 + g * 1000, '720%02d0' % g, 720, 30 + 3 * step, 1.0 + 0.3 * step))
+            for k, (narrow, wide, thick) in FLANGE_CLASSES.items():
+                rows.append(std_row(780 * 10**5 + g * 1000 + k * 100 + 11, '780%02d%d' % (g, k), 780, 60 + 4 * step,
+                                    2.0 + 0.5 * step + 0.3 * k, x=narrow, adm=2, width=wide, width_m=thick))
+        if g <= 12:
+            # Cantilever clamp: grips flanges from 100 mm, arm 300 mm; the wide
+            # ones reach 500 and 700 mm with jaws for 200 and 300 mm flanges.
+            rows.append(std_row(760 * 10**5 + g * 1000, '760%02d0' % g, 760, 80, 5.0 + step, x=100, adm=1, width=300,
+                                width_m=20))
+            rows.append(std_row(761 * 10**5 + g * 1000 + 1, '761%02d1' % g, 761, 90, 7.0 + step, x=100, adm=1,
+                                width=500, width_m=200))
+            rows.append(std_row(761 * 10**5 + g * 1000 + 2, '761%02d2' % g, 761, 95, 9.0 + step, x=150, adm=1,
+                                width=700, width_m=300))
+    return rows
 
 
 # Load group -> nominal rod diameter in inches.
