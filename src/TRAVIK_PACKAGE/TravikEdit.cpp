@@ -1,4 +1,5 @@
 #include "TRAVIK_PACKAGE/TravikEdit.h"
+#include "common/FormatSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -115,8 +116,7 @@ void BroadcastUnitMessage(QWidget *form, int msg, qintptr lParam)
 
 QChar DecimalSeparatorChar()
 {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
+    return ProgramDecimalSeparator();
 }
 
 bool TryStrToFloat(const QString &text, long double &value)

@@ -6,6 +6,12 @@ TFormatSettings &FormatSettings()
     return settings;
 }
 
+QChar ProgramDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
 QStringList ShortDateFormatsOf(QChar separator)
 {
     const QString s = separator.isNull() ? QString() : QString(separator);
@@ -48,8 +54,9 @@ QString FormatShortDate(const QDate &date)
     return FormatShortDate(date, FormatSettings().ShortDateFormat);
 }
 
-void InitFormatSettings(const QString &dateSeparator, const QString &shortDateFormat)
+void InitFormatSettings(const QString &dateSeparator, const QString &shortDateFormat, const QLocale *numbersLocale)
 {
+    QLocale::setDefault(numbersLocale != nullptr ? *numbersLocale : QLocale::system());
     TFormatSettings &settings = FormatSettings();
     settings.DateSeparator = dateSeparator.size() == 1 ? dateSeparator.at(0) : QChar();
     settings.ShortDateFormat =

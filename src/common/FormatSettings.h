@@ -3,13 +3,19 @@
 // The program's format settings: date separator, short date format and
 // decimal separator for the run. The main window sets them at start from the
 // user's settings; the options dialog changes them until the program ends.
-// Helpers that show dates to the user read them here, never the machine's
-// locale.
+// Helpers that show dates or numbers to the user read them here, never the
+// machine's locale and never a fixed ".".
+//
+// The numbers follow the program's default QLocale (QLocale::setDefault):
+// ProgramDecimalSeparator() is its decimal point, so every number helper
+// (FloatToStrWidth, the numeric edits, the distance texts, the import
+// readers) changes with it.
 //
 // Short date formats are written as the user picks them: "dd", "mm",
 // "yyyy", "yy" and the separator, e.g. "dd.mm.yyyy" or "ddmmyy".
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +24,14 @@ struct TFormatSettings
     /// '\0' for none.
     QChar DateSeparator = u'.';
     QString ShortDateFormat = QStringLiteral("dd.mm.yyyy");
-    QChar DecimalSeparator = u'.';
 };
 
 /// The settings of the run.
 TFormatSettings &FormatSettings();
+
+/// The decimal separator of the program's numbers: the decimal point of the
+/// default QLocale ("." when it has none).
+QChar ProgramDecimalSeparator();
 
 /// The date-format pattern chosen in the options dialog during this run;
 /// empty until the dialog set one.
@@ -41,4 +50,7 @@ QString FormatShortDate(const QDate &date);
 /// Start of the run: separator (one character, "" or anything else: none)
 /// and short date format from the user's settings; a format that is empty
 /// becomes the first format of the separator.
-void InitFormatSettings(const QString &dateSeparator, const QString &shortDateFormat);
+/// The program's numbers take the machine's locale (QLocale::system()) unless
+/// `numbersLocale` names another.
+void InitFormatSettings(const QString &dateSeparator, const QString &shortDateFormat,
+                        const QLocale *numbersLocale = nullptr);

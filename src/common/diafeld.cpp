@@ -1,4 +1,5 @@
 #include "common/diafeld.h"
+#include "common/FormatSettings.h"
 
 #include "common/NumberText.h"
 
@@ -130,8 +131,7 @@ QString IntToStrWidth(int value, int width)
 
 QString FloatToStrWidth(int width, int decimals, double value)
 {
-    const QString point = QLocale().decimalPoint();
-    const QString text = zapra::FixedPointText(value, decimals, point.isEmpty() ? QLatin1Char('.') : point.at(0));
+    const QString text = zapra::FixedPointText(value, decimals, ProgramDecimalSeparator());
     return text.rightJustified(width, QLatin1Char(' '));
 }
 

@@ -1,4 +1,5 @@
 #include "common/uDistUtils.h"
+#include "common/FormatSettings.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -19,8 +20,7 @@ namespace {
 /// The decimal separator of the program's format settings.
 QChar DecimalSeparator()
 {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
+    return ProgramDecimalSeparator();
 }
 
 /// Trim as the run time does: blanks and control characters at both ends.

@@ -7,6 +7,7 @@
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_SYSDB.h"
+#include "data/catalogue/Check_HD_Set.h"
 #include "data/uCatalogueTable.h"
 #include "data/uZapraV10Config.h"
 #include "platform/db/Connection.h"
@@ -26,6 +27,9 @@ void FreeDataModules()
 {
     TZapraV10Configuration::getInstance().ReleaseServices();
     zapra::data::ReleaseCatalogueTables();
+    // The galvanising flags kept for the current project came from the
+    // project module's table, which goes now.
+    HdFlagsChanged();
     delete DM_ZAPRA_GLOBDAT;
     DM_ZAPRA_GLOBDAT = nullptr;
     delete DM_ZAPRA_PRJDB;

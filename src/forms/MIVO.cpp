@@ -8,13 +8,26 @@
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
+#include "data/DM_ZAPRA_SYSDB.h"
 #include "data/catalogue/uPartPrices.h"
+#include "common/MultiLang.h"
+#include "common/btlname_rc.h"
+#include "common/gui/LangSelDlg.h"
 #include "data/store/uProjectRecords.h"
+#include "data/store/KFields.h"
+#include "data/store/uTableColumns.h"
 #include "data/uZapraV10Config.h"
 #include "forms/Password1.h"
 #include "platform/db/Transaction.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
+#include <QColorDialog>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSqlQuery>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,6 +47,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,6 +99,35 @@ const char *const NoticeVGB = "Please pay attention to following modifications:\
 const char *const NoticeOthers = "It is recommended to consider the following items:\r\n"
                                  "Permissible travel range of spring hangers has increased\r\n"
                                  "Check Input load for variable spring hangers (cold or hot)!";
+
+/// Type codes the galvanising page always offers: the riser clamps whose
+/// boxes carry their type number, and the slide plates.
+const std::int64_t FixedHdTypes[] = {45, 46, 48, 75, 532};
+/// Riser clamps whose box captions end with "Type <code>".
+const std::int64_t HdTypesNamedByNumber[] = {45, 46, 48};
+
+/// Slide plates are galvanised together with the parts they are delivered
+/// with: a click on the first box sets one further type code, on the
+/// second two further ones.
+struct HdCoupling
+{
+    std::int64_t box;
+    std::vector<std::int64_t> alsoSets;
+};
+const HdCoupling HdCouplings[] = {
+    {75, {532}},
+    {532, {75, 71}},
+};
+
+/// A colour as the drawings keep it (0x00BBGGRR) and back.
+int ColorToBgr(const QColor &c)
+{
+    return (c.blue() << 16) | (c.green() << 8) | c.red();
+}
+QColor BgrToColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 bool IsFlagValue(const QVariant &v)
 {
@@ -254,6 +297,30 @@ TFMIVO::TFMIVO(QWidget *owner)
     };
     for (const auto &[column, caption] : configurationFlags)
         AddFlag(configurations, QString::fromLatin1(column), QString::fromUtf8(caption));
+    ExtendedLoadRange = new QCheckBox(
+        QString::fromUtf8("Use of extended load range (100°C) of high temperature material base clamps"), configurations);
+    ExtendedLoadRange->setObjectName(QStringLiteral("ExtendedLoadRange"));
+    ExtendedLoadRange->setVisible(false);
+    static_cast<QFormLayout *>(configurations->layout())->addRow(ExtendedLoadRange);
+    AccessCodePanel = new QFrame(configurations);
+    AccessCodePanel->setObjectName(QStringLiteral("AccessCodePanel"));
+    AccessCodePanel->setFrameShape(QFrame::StyledPanel);
+    auto *codeRow = new QHBoxLayout(AccessCodePanel);
+    AccessCodeEdit = new QLineEdit(AccessCodePanel);
+    AccessCodeEdit->setObjectName(QStringLiteral("AccessCodeEdit"));
+    AccessCodeEdit->setPlaceholderText(QStringLiteral("Enter password"));
+    AccessCodeEdit->setEchoMode(QLineEdit::Password);
+    AccessCodeOk = new QPushButton(QStringLiteral("OK"), AccessCodePanel);
+    AccessCodeOk->setObjectName(QStringLiteral("AccessCodeOk"));
+    AccessCodeOk->setAutoDefault(false);
+    codeRow->addWidget(AccessCodeEdit);
+    codeRow->addWidget(AccessCodeOk);
+    AccessCodePanel->setVisible(false);
+    static_cast<QFormLayout *>(configurations->layout())->addRow(AccessCodePanel);
+    connect(ExtendedLoadRange, &QCheckBox::clicked, this, &TFMIVO::ExtendedLoadRangeClicked);
+    connect(AccessCodeOk, &QPushButton::clicked, this, &TFMIVO::AccessCodeEntered);
+    connect(AccessCodeEdit, &QLineEdit::returnPressed, this, &TFMIVO::AccessCodeEntered);
+
     auto *ptfe = qobject_cast<QCheckBox *>(fControls.value(QStringLiteral("F_PTFE_KZ")));
     auto *weldOn = qobject_cast<QCheckBox *>(fControls.value(QStringLiteral("F_ROHRLAGER_KZ")));
     connect(ptfe, &QCheckBox::toggled, weldOn, [weldOn](bool on) { weldOn->setEnabled(!on); });
@@ -389,13 +456,74 @@ TFMIVO::TFMIVO(QWidget *owner)
         printForm->addRow(caption, box);
         return box;
     };
+    LogoFlag = AddFlag(print, QStringLiteral("BITMAP_KZ"), QStringLiteral("Company logo"));
+    LogoPicture = new QLabel(print);
+    LogoPicture->setObjectName(QStringLiteral("LogoPicture"));
+    LogoPicture->setFixedSize(160, 60);
+    LogoPicture->setFrameShape(QFrame::StyledPanel);
+    LogoPicture->setAlignment(Qt::AlignCenter);
+    LoadLogo = new QPushButton(QStringLiteral("Load company logo"), print);
+    LoadLogo->setObjectName(QStringLiteral("LoadLogo"));
+    RemoveLogo = new QPushButton(QStringLiteral("Remove company logo"), print);
+    RemoveLogo->setObjectName(QStringLiteral("RemoveLogo"));
+    auto *logoRow = new QHBoxLayout();
+    logoRow->addWidget(LogoPicture);
+    logoRow->addWidget(LoadLogo);
+    logoRow->addWidget(RemoveLogo);
+    logoRow->addStretch();
+    printForm->addRow(logoRow);
+    connect(LoadLogo, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;*.*"));
+        if (!file.isEmpty())
+            LoadLogoFile(file);
+    });
+    connect(RemoveLogo, &QPushButton::clicked, this, &TFMIVO::RemoveLogoImage);
+    PrintLanguageLabel = new QLabel(print);
+    PrintLanguageLabel->setObjectName(QStringLiteral("PrintLanguageLabel"));
+    PrintLanguageButton = new QPushButton(QStringLiteral("Print language"), print);
+    PrintLanguageButton->setObjectName(QStringLiteral("PrintLanguageButton"));
+    auto *languageRow = new QHBoxLayout();
+    languageRow->addWidget(PrintLanguageLabel, 1);
+    languageRow->addWidget(PrintLanguageButton);
+    printForm->addRow(QStringLiteral("Print language"), languageRow);
+    connect(PrintLanguageButton, &QPushButton::clicked, this, [this] {
+        QString name;
+        QString abbreviation;
+        int localeId = 0;
+        if (!ChooseLanguage(name, localeId, abbreviation))
+            return;
+        fPrintOptionsChanged = true;
+        PrintLanguage = abbreviation;
+        SetLanguageModule(abbreviation);
+        PrintLanguageLabel->setText(name);
+    });
     WidthMain = spin("WidthMain", 1, 9, QStringLiteral("Line width of outlines"));
     WidthHelp = spin("WidthHelp", 1, 9, QStringLiteral("Line width of ledger lines"));
     TrvlDecimal = spin("TRVL_DECIMAL", 0, 2, QStringLiteral("Post decimal positions"));
 
+    // ---- Hot-dip galvanised
+    BuildHdPage();
+
     // ---- System settings
     QWidget *system = NewPage(QStringLiteral("System settings"), "TabSystemSettings");
     auto *systemForm = static_cast<QFormLayout *>(system->layout());
+    BackgroundColorButton = new QPushButton(QStringLiteral("Back ground color"), system);
+    BackgroundColorButton->setObjectName(QStringLiteral("BackgroundColorButton"));
+    BackgroundColorIndicator = new QFrame(system);
+    BackgroundColorIndicator->setObjectName(QStringLiteral("BackgroundColorIndicator"));
+    BackgroundColorIndicator->setFixedSize(48, 20);
+    BackgroundColorIndicator->setFrameShape(QFrame::Box);
+    BackgroundColorIndicator->setAutoFillBackground(true);
+    auto *colorRow = new QHBoxLayout();
+    colorRow->addWidget(BackgroundColorButton);
+    colorRow->addWidget(BackgroundColorIndicator);
+    colorRow->addStretch();
+    systemForm->addRow(QStringLiteral("Drawing"), colorRow);
+    connect(BackgroundColorButton, &QPushButton::clicked, this, [this] { ChooseBackgroundColor(); });
+    ColorChooser = [this](const QColor &start) {
+        return QColorDialog::getColor(start, this, QStringLiteral("Back ground color"));
+    };
     DateSeparator = new QComboBox(system);
     DateSeparator->setObjectName(QStringLiteral("DateSeparator"));
     DateSeparator->addItems({QStringLiteral("."), QStringLiteral(","), QStringLiteral("-"), QStringLiteral("/"),
@@ -466,7 +594,42 @@ TFMIVO::TFMIVO(QWidget *owner)
         }
 
     ReadRow();
-    resize(760, 560);
+    ShowLogo();
+    if (DM_ZAPRA_GLOBDAT != nullptr) {
+        // A text edit holds at most what its column takes.
+        try {
+            const zapra::data::TTableColumns &columns =
+                zapra::data::TableColumns(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB, QStringLiteral("FIRDAT"));
+            for (auto it = fControls.cbegin(); it != fControls.cend(); ++it) {
+                auto *edit = qobject_cast<QLineEdit *>(it.value());
+                const zapra::data::TColumnInfo *column = columns.Find(it.key());
+                if (edit != nullptr && column != nullptr && column->Type == zapra::data::TColumnType::Text
+                    && column->CharLength > 0 && (edit->maxLength() > column->CharLength))
+                    edit->setMaxLength(column->CharLength);
+            }
+        } catch (const std::exception &e) {
+            qWarning("FIRDAT columns cannot be read: %s", e.what());
+        }
+        const int color = ZapraConfig().Settings().GetDrwBackgroundColor();
+        fBackgroundColor = color > 0 && color <= 0xFFFFFF ? color : 0xFFFFFF;
+        RGpriceList->button(0)->setVisible(ZapraConfig().Settings().GetSelectCurrency());
+        RGpriceList->button(1)->setVisible(ZapraConfig().Settings().GetSelectCurrency());
+    }
+    QPalette palette = BackgroundColorIndicator->palette();
+    palette.setColor(QPalette::Window, BgrToColor(fBackgroundColor));
+    BackgroundColorIndicator->setPalette(palette);
+
+    // Enter and the arrows move between the controls of every page.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    resize(880, 600);
+}
+
+void TFMIVO::SetFirstPageVisible(bool visible)
+{
+    PageControl1->setTabVisible(0, visible);
+    if (!visible && PageControl1->currentIndex() == 0)
+        PageControl1->setCurrentIndex(1);
 }
 
 QWidget *TFMIVO::NewPage(const QString &caption, const char *name)
@@ -565,13 +728,21 @@ void TFMIVO::showEvent(QShowEvent *event)
 void TFMIVO::FormShow()
 {
     ShowRow();
+    ShowLogo();
     ISettings &settings = ZapraConfig().Settings();
+    ExtendedLoadRangeFlag = settings.GetExlrbc();
+    ExtendedLoadRange->setVisible(ExtendedLoadRangeFlag);
+    ExtendedLoadRange->setChecked(ExtendedLoadRangeFlag);
     fPasswordState = !settings.GetOPWD().isEmpty();
     PasswordChk->setChecked(fPasswordState);
     WidthMain->setValue(std::clamp(settings.GetWidthMain(), 1, 9));
     WidthHelp->setValue(std::clamp(settings.GetWidthHelp(), 1, 9));
     TrvlDecimal->setValue(std::clamp(settings.GetTRVL_DECIMAL(), 0, 2));
-    PageControl1->setCurrentIndex(std::clamp(LastActivePage, 0, PageControl1->count() - 1));
+    int page = std::clamp(LastActivePage, 0, PageControl1->count() - 1);
+    if (!PageControl1->isTabVisible(page))
+        for (page = 0; page < PageControl1->count() - 1 && !PageControl1->isTabVisible(page); ++page) {
+        }
+    PageControl1->setCurrentIndex(page);
     UniqueHangerMark->setChecked(ZapraConfig().CurrentProject().GetUniqueHangerMarkRequired());
 
     if (ProjectCurrency < 1 || ProjectCurrency > 2)
@@ -585,6 +756,8 @@ void TFMIVO::FormShow()
     UpdatePricing();
     PNote_KZ->setChecked(PrintNoteFlag);
     PreisPanel->setVisible(IsGlobal);
+    const QString printLanguage = fRow.value(QStringLiteral("F_PRINT_LANG")).toString().trimmed();
+    PrintLanguageLabel->setText(printLanguage.isEmpty() ? QString() : LanguageNameOfAbbreviation(printLanguage));
 
     const bool unc = IsFlagValue(fRow.value(QStringLiteral("F_KATA_KZ")));
     RodLength->clear();
@@ -602,6 +775,12 @@ void TFMIVO::FormShow()
     fControls.value(QStringLiteral("F_KERNTECH"))->setEnabled(!CnStandard);
     if (CnStandard)
         fControls.value(QStringLiteral("F_KATA_KZ"))->setEnabled(false);
+
+    for (const std::int64_t code : fHdOrder) {
+        QCheckBox *box = fHdBoxes.value(code);
+        const QSignalBlocker quiet(box);
+        box->setChecked(GetHdFlag(fHdFlags, code));
+    }
 
     fPrintOptionsChanged = false;
     const QChar separator = FormatSettings().DateSeparator;
@@ -748,7 +927,7 @@ void TFMIVO::PasswordChkClicked(bool checked)
 
 bool TFMIVO::Modified() const
 {
-    if (fPrintOptionsChanged)
+    if (fPrintOptionsChanged || fHdFlagsChanged)
         return true;
     for (auto it = fControls.cbegin(); it != fControls.cend(); ++it) {
         const QVariant stored = fStoredRow.value(it.key());
@@ -759,6 +938,34 @@ bool TFMIVO::Modified() const
     }
     return false;
 }
+
+namespace {
+
+/// The print options that drawings and lists read, again from the user's
+/// stored row.
+void RefreshPrintSettingsFromUser()
+{
+    zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+    user.first();
+    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
+    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
+    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
+    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
+    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
+    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
+    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
+    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
+    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
+    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
+    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
+    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+    PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+    KFields.K_PLAN_KZ = user.field(QStringLiteral("F_PLAN_KZ")).asBoolean();
+    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
+    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+}
+
+} // namespace
 
 bool TFMIVO::Save()
 {
@@ -771,8 +978,17 @@ bool TFMIVO::Save()
     ZapraConfig().CurrentProject().SetUniqueHangerMarkRequired(UniqueHangerMark->isChecked());
 
     zapra::db::Dataset &firdat = DM_ZAPRA_GLOBDAT->FIRDAT;
+    ISettings &settings = ZapraConfig().Settings();
+    const int oldDecimals = settings.GetTRVL_DECIMAL();
+    const int oldWidthMain = settings.GetWidthMain();
+    const int oldWidthHelp = settings.GetWidthHelp();
+    const int oldColor = settings.GetDrwBackgroundColor();
     try {
+        // Every write of the save belongs to one of two transactions, the
+        // global and the project one; both are committed only when all
+        // writes succeeded, and a failure rolls both back.
         zapra::db::TransactionGuard global(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB);
+        zapra::db::TransactionGuard project(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
         firdat.first();
         firdat.edit();
         for (auto it = fControls.cbegin(); it != fControls.cend(); ++it) {
@@ -793,25 +1009,47 @@ bool TFMIVO::Save()
         firdat.field(QStringLiteral("F_STRLOAD_KZ")).setValue(ASMEB311->isChecked() ? QStringLiteral("B") : QString());
         if (!PrintLanguage.isEmpty())
             firdat.field(QStringLiteral("F_PRINT_LANG")).setValue(PrintLanguage);
+        const QByteArray logo = fRow.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+        firdat.field(QStringLiteral("BITMAP_BLOB")).setValue(logo.isEmpty() ? QVariant() : QVariant(logo));
+        firdat.field(QStringLiteral("BITMAP")).setValue(fRow.value(QStringLiteral("BITMAP")).toString().left(300));
         firdat.post();
+
         QString error;
         if (!CopyUserDefaultsToProject(&error))
             throw std::runtime_error(error.toStdString());
+        if (fHdFlagsChanged)
+            SaveHdFlags(fHdFlags, ZapraConfig().CurrentProject().GetProjectId());
+
+        settings.SetTRVL_DECIMAL(TrvlDecimal->value());
+        settings.SetWidthMain(WidthMain->value());
+        settings.SetWidthHelp(WidthHelp->value());
+        settings.SetDrwBackgroundColor(fBackgroundColor);
+        settings.Save();
+
+        project.commit();
         global.commit();
     } catch (const std::exception &e) {
         if (firdat.state() != zapra::db::Dataset::State::Browse)
             firdat.cancel();
+        // The datasets and caches showed the writes that were rolled back.
         firdat.refresh();
+        try {
+            DM_ZAPRA_PRJDB->PRJINF.refresh();
+        } catch (const std::exception &) {
+        }
+        HdFlagsChanged();
+        settings.SetTRVL_DECIMAL(oldDecimals);
+        settings.SetWidthMain(oldWidthMain);
+        settings.SetWidthHelp(oldWidthHelp);
+        settings.SetDrwBackgroundColor(oldColor);
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
         return false;
     }
-    ISettings &settings = ZapraConfig().Settings();
-    settings.SetTRVL_DECIMAL(TrvlDecimal->value());
-    settings.SetWidthMain(WidthMain->value());
-    settings.SetWidthHelp(WidthHelp->value());
-    settings.Save();
+    HdFlagsChanged();
+    RefreshPrintSettingsFromUser();
     ReadRow();
     fPrintOptionsChanged = false;
+    fHdFlagsChanged = false;
     FormMsgInfoOk(this, QStringLiteral("Settings successfully stored"));
     return true;
 }
@@ -922,6 +1160,14 @@ void TFMIVO::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::AltModifier) {
+        ShowExtendedLoadRange();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        PrintImage();
         return;
     }
     TTravikForm::keyPressEvent(event);
@@ -1143,4 +1389,277 @@ bool TFMIVO::ReadOptionsFile(const QString &fileName)
     TitleBlockUnits->button(titleUnit)->setChecked(true);
     fPrintOptionsChanged = true;
     return true;
+}
+
+// ---- hot-dip galvanising
+
+void TFMIVO::BuildHdPage()
+{
+    QWidget *page = NewPage(QStringLiteral("Hot-dip galvanised"), "TabHotDipGalvanised");
+    auto *form = static_cast<QFormLayout *>(page->layout());
+
+    // The product types with galvanisable parts in the catalogue, and those
+    // the page always offers.
+    QList<std::int64_t> codes(std::begin(FixedHdTypes), std::end(FixedHdTypes));
+    if (DM_ZAPRA_SYSDB != nullptr) {
+        try {
+            QSqlQuery q = DM_ZAPRA_SYSDB->ZAPRA_SYSDB.exec(
+                QStringLiteral("SELECT DISTINCT STA_KBEZ FROM PGSTAT WHERE STA_HD_POSSIBLE = 1 "
+                               "UNION SELECT DISTINCT RSL_KBEZ FROM PGRSRSL WHERE RSL_HD_POSSIBLE = 1"));
+            while (q.next()) {
+                bool ok = false;
+                const std::int64_t code = q.value(0).toString().trimmed().toLongLong(&ok);
+                if (ok && code > 0 && !codes.contains(code))
+                    codes.append(code);
+            }
+        } catch (const std::exception &e) {
+            qWarning("Galvanisable product types cannot be read: %s", e.what());
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+
+    auto *grid = new QGridLayout();
+    int index = 0;
+    const int rows = (int(codes.size()) + 1) / 2;
+    for (const std::int64_t code : codes) {
+        QString caption;
+        try {
+            caption = ProductTypeName(int(code));
+        } catch (const std::exception &) {
+            caption = QStringLiteral("Product type %1").arg(code);
+        }
+        if (std::find(std::begin(HdTypesNamedByNumber), std::end(HdTypesNamedByNumber), code)
+            != std::end(HdTypesNamedByNumber))
+            caption += QStringLiteral(" Type") + QStringLiteral(" %1").arg(code);
+        auto *box = new QCheckBox(caption, page);
+        box->setObjectName(QStringLiteral("HD_%1").arg(code));
+        box->setProperty("typeCode", QVariant::fromValue<qlonglong>(code));
+        connect(box, &QCheckBox::clicked, this, [this, code](bool on) { HdBoxClicked(code, on); });
+        grid->addWidget(box, index % rows, index / rows);
+        fHdBoxes.insert(code, box);
+        fHdOrder.append(code);
+        ++index;
+    }
+    form->addRow(grid);
+    HdChecked = new QPushButton(QStringLiteral("checked"), page);
+    HdChecked->setObjectName(QStringLiteral("HdChecked"));
+    HdUnchecked = new QPushButton(QStringLiteral("unchecked"), page);
+    HdUnchecked->setObjectName(QStringLiteral("HdUnchecked"));
+    auto *buttons = new QHBoxLayout();
+    buttons->addWidget(HdChecked);
+    buttons->addWidget(HdUnchecked);
+    buttons->addStretch();
+    form->addRow(buttons);
+    connect(HdChecked, &QPushButton::clicked, this, [this] { SetAllHdBoxes(true); });
+    connect(HdUnchecked, &QPushButton::clicked, this, [this] { SetAllHdBoxes(false); });
+
+    // The project's flags; a box without a flag yet starts galvanised.
+    if (DM_ZAPRA_PRJDB == nullptr)
+        return;
+    try {
+        LoadHdFlags(fHdFlags, ZapraConfig().CurrentProject().GetProjectId());
+    } catch (const std::exception &e) {
+        qWarning("Galvanising flags cannot be read: %s", e.what());
+        fHdFlags.clear();
+    }
+    for (const std::int64_t code : fHdOrder) {
+        const bool known = std::any_of(fHdFlags.begin(), fHdFlags.end(),
+                                       [code](const T_HD_KZ_Rec &flag) { return flag.KBEZ == code; });
+        if (!known) {
+            fHdFlags.push_back({code, true});
+            fHdFlagsChanged = true;
+        }
+    }
+}
+
+void TFMIVO::HdBoxClicked(std::int64_t typeCode, bool checked)
+{
+    const auto setFlag = [this, checked](std::int64_t code) {
+        const bool known = std::any_of(fHdFlags.begin(), fHdFlags.end(),
+                                       [code](const T_HD_KZ_Rec &flag) { return flag.KBEZ == code; });
+        if (known)
+            SetHdFlag(checked, fHdFlags, code);
+        else
+            fHdFlags.push_back({code, checked});
+        if (QCheckBox *box = fHdBoxes.value(code)) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(checked);
+        }
+    };
+    setFlag(typeCode);
+    for (const HdCoupling &coupling : HdCouplings)
+        if (coupling.box == typeCode)
+            for (const std::int64_t other : coupling.alsoSets)
+                setFlag(other);
+    fHdFlagsChanged = true;
+}
+
+void TFMIVO::SetAllHdBoxes(bool checked)
+{
+    for (const std::int64_t code : fHdOrder)
+        if (!fHdBoxes.value(code)->isHidden())
+            HdBoxClicked(code, checked);
+}
+
+// ---- extended load range
+
+void TFMIVO::ShowExtendedLoadRange()
+{
+    ExtendedLoadRange->setVisible(true);
+}
+
+void TFMIVO::ExtendedLoadRangeClicked(bool checked)
+{
+    if (checked) {
+        if (!ExtendedLoadRangeFlag) {
+            AccessCodeEdit->clear();
+            AccessCodePanel->setVisible(true);
+            ExtendedLoadRange->setEnabled(false);
+            AccessCodeEdit->setFocus();
+        }
+        return;
+    }
+    AccessCodePanel->setVisible(false);
+    ExtendedLoadRange->setVisible(false);
+}
+
+void TFMIVO::AccessCodeEntered()
+{
+    const QString entered = AccessCodeEdit->text();
+    AccessCodeEdit->clear();
+    AccessCodePanel->setVisible(false);
+    ExtendedLoadRange->setEnabled(true);
+    if (DM_ZAPRA_GLOBDAT != nullptr && entered == ZapraConfig().ApplicationSettings().GetEXLR_ACCESS_CODE()) {
+        ExtendedLoadRangeFlag = true;
+        return;
+    }
+    ExtendedLoadRange->setChecked(false);
+}
+
+// ---- company logo
+
+void TFMIVO::ShowLogo()
+{
+    const QByteArray bytes = fRow.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+    QImage image;
+    if (!bytes.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        image = QImageReader(&buffer).read();
+    }
+    if (image.isNull()) {
+        LogoPicture->clear();
+        LogoPicture->setToolTip(QStringLiteral("[leer]"));
+        SetValue(QStringLiteral("BITMAP_KZ"), 0);
+        LogoFlag->setEnabled(false);
+        return;
+    }
+    LogoPicture->setPixmap(QPixmap::fromImage(image).scaled(LogoPicture->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
+    LogoPicture->setToolTip(fRow.value(QStringLiteral("BITMAP")).toString());
+    LogoFlag->setEnabled(true);
+}
+
+bool TFMIVO::LoadLogoFile(const QString &fileName)
+{
+    QFile file(fileName);
+    QString error;
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+    } else {
+        bytes = file.readAll();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (reader.read().isNull())
+            error = reader.errorString();
+    }
+    if (!error.isEmpty()) {
+        FormMsgErrorOk(this, QStringLiteral("%1: %2").arg(fileName, error));
+        return false;
+    }
+    fRow.insert(QStringLiteral("BITMAP_BLOB"), bytes);
+    fRow.insert(QStringLiteral("BITMAP"), fileName);
+    ShowLogo();
+    SetValue(QStringLiteral("BITMAP_KZ"), 1);
+    fPrintOptionsChanged = true;
+    return true;
+}
+
+void TFMIVO::RemoveLogoImage()
+{
+    fRow.insert(QStringLiteral("BITMAP_BLOB"), QByteArray());
+    fRow.insert(QStringLiteral("BITMAP"), QString());
+    ShowLogo();
+    fPrintOptionsChanged = true;
+}
+
+// ---- background colour
+
+bool TFMIVO::ChooseBackgroundColor()
+{
+    QColor color = BgrToColor(fBackgroundColor);
+    for (;;) {
+        color = ColorChooser ? ColorChooser(color) : QColor();
+        if (!color.isValid())
+            return false;
+        if (ColorToBgr(color) != 0)
+            break;
+        FormMsgErrorOk(this, QStringLiteral("Drawing background color can't be black!"));
+    }
+    fBackgroundColor = ColorToBgr(color);
+    QPalette palette = BackgroundColorIndicator->palette();
+    palette.setColor(QPalette::Window, color);
+    BackgroundColorIndicator->setPalette(palette);
+    fPrintOptionsChanged = true;
+    return true;
+}
+
+// ---- keys
+
+bool TFMIVO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return TTravikForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return TTravikForm::eventFilter(watched, event);
+    // Lists and number boxes keep their arrows; Enter moves on everywhere.
+    const bool arrowsOwned = qobject_cast<QComboBox *>(watched) != nullptr || qobject_cast<QSpinBox *>(watched) != nullptr
+                             || qobject_cast<QTabBar *>(watched) != nullptr;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == AccessCodeEdit)
+            break;
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Down:
+        if (arrowsOwned)
+            break;
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Up:
+        if (arrowsOwned)
+            break;
+        focusNextPrevChild(false);
+        return true;
+    default:
+        break;
+    }
+    return TTravikForm::eventFilter(watched, event);
+}
+
+void TFMIVO::PrintImage()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QPixmap image = grab();
+    QPainter painter(&printer);
+    const QSize size = image.size().scaled(painter.viewport().size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
 }

@@ -8,9 +8,13 @@
 // the changes. A password can lock saving.
 
 #include "common/gui/TravikFormTemplate.h"
+#include "data/catalogue/Check_HD_Set.h"
 
+#include <QColor>
 #include <QHash>
 #include <QVariantMap>
+
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -32,6 +36,9 @@ public:
     /// True after creation; False hides the pricing items (callers that
     /// open a restricted variant set it before showing).
     bool IsGlobal = true;
+    /// Hides (or shows again) the tab of the first page, "Project data";
+    /// callers of the restricted variant hide it before showing.
+    void SetFirstPageVisible(bool visible);
 
     QTabWidget *PageControl1;
     QToolButton *Speichern;
@@ -107,11 +114,68 @@ public:
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton3;
 
+    // ---- extended load range (Configurations page)
+    /// "Use of extended load range (100°C) ..."; hidden unless the setting
+    /// Exlrbc is on or Alt+F9 was pressed.
+    QCheckBox *ExtendedLoadRange;
+    QFrame *AccessCodePanel;
+    QLineEdit *AccessCodeEdit;
+    QPushButton *AccessCodeOk;
+    /// Alt+F9: shows the box.
+    void ShowExtendedLoadRange();
+    /// The box was clicked: checking it while the range is locked asks for
+    /// the access code; unchecking hides the code panel and the box.
+    void ExtendedLoadRangeClicked(bool checked);
+    /// "OK" of the code panel: the application's access code unlocks the
+    /// range for the run; anything else unchecks the box.
+    void AccessCodeEntered();
+
+    // ---- company logo, print language (Print page)
+    QCheckBox *LogoFlag; ///< BITMAP_KZ
+    QLabel *LogoPicture;
+    QPushButton *LoadLogo;
+    QPushButton *RemoveLogo;
+    QLabel *PrintLanguageLabel;
+    QPushButton *PrintLanguageButton;
+    /// Takes a picture file as the logo (kept with the dialog's row until
+    /// Save); a file that is not a readable image changes nothing and says
+    /// why. True when taken.
+    bool LoadLogoFile(const QString &fileName);
+    void RemoveLogoImage();
+
+    // ---- drawing background colour (System settings page)
+    QPushButton *BackgroundColorButton;
+    QFrame *BackgroundColorIndicator;
+    /// Asks for a colour starting from the current one (a colour dialog
+    /// unless replaced, e.g. by tests); black is refused with an error and
+    /// asked again; an invalid colour (cancel) changes nothing.
+    std::function<QColor(const QColor &)> ColorChooser;
+    /// "Back ground color"; true when a colour was taken.
+    bool ChooseBackgroundColor();
+    /// The colour Save stores as DrwBackgroundColor (0x00BBGGRR).
+    int BackgroundColor() const { return fBackgroundColor; }
+
+    // ---- hot-dip galvanising (page "Hot-dip galvanised")
+    QPushButton *HdChecked;
+    QPushButton *HdUnchecked;
+    /// The page's box of a type code; null when the page has none.
+    QCheckBox *HdBox(std::int64_t typeCode) const { return fHdBoxes.value(typeCode); }
+    /// The flag of a type code in the dialog's copy of the project's flags.
+    bool HdFlag(std::int64_t typeCode) const { return GetHdFlag(fHdFlags, typeCode); }
+    /// A box was clicked: its type code (and the codes coupled with it)
+    /// take its state.
+    void HdBoxClicked(std::int64_t typeCode, bool checked);
+    /// "checked" / "unchecked": every visible box.
+    void SetAllHdBoxes(bool checked);
+    /// The type codes of the page's boxes, in page order.
+    QList<std::int64_t> HdTypeCodes() const { return fHdOrder; }
+
 protected:
     void FormShow();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *NewPage(const QString &caption, const char *name);
@@ -124,6 +188,9 @@ private:
     void PasswordChkClicked(bool checked);
     bool AskPassword();
     bool ValidatePricing(bool report);
+    void BuildHdPage();
+    void ShowLogo();
+    void PrintImage();
 
     QVariantMap fRow;
     QVariantMap fStoredRow;
@@ -133,4 +200,10 @@ private:
     bool fPrintOptionsChanged = false;
     bool fPasswordState = false;
     bool fShown = false;
+    bool fSaving = false;
+    int fBackgroundColor = 0xFFFFFF;
+    T_HD_KZ_Rec_Array fHdFlags;
+    bool fHdFlagsChanged = false;
+    QHash<std::int64_t, QCheckBox *> fHdBoxes;
+    QList<std::int64_t> fHdOrder;
 };

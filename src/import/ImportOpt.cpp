@@ -1,4 +1,5 @@
 #include "import/ImportOpt.h"
+#include "common/FormatSettings.h"
 
 #include <QLocale>
 
@@ -32,8 +33,7 @@ QString ImpOpt_ImportFileInfo;
 
 QChar SystemDecimalSeparator()
 {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    return ProgramDecimalSeparator();
 }
 
 void ResetImportOptions()

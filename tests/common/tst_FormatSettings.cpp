@@ -1,6 +1,7 @@
 // The program's date formats: the five formats of a separator, dates shown
 // in them, and the settings of a run.
 #include "common/FormatSettings.h"
+#include "common/diafeld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ TEST(FormatSettings, DatesInAFormat)
 TEST(FormatSettings, TheRunTakesTheUsersSettings)
 {
     const TFormatSettings saved = FormatSettings();
+    const QLocale savedLocale;
     InitFormatSettings(QStringLiteral("-"), QString());
     EXPECT_EQ(FormatSettings().DateSeparator, QChar(u'-'));
     EXPECT_EQ(FormatSettings().ShortDateFormat, QStringLiteral("dd-mm-yyyy"));
@@ -36,4 +38,26 @@ TEST(FormatSettings, TheRunTakesTheUsersSettings)
     EXPECT_TRUE(FormatSettings().DateSeparator.isNull());
     EXPECT_EQ(FormatShortDate(QDate(2026, 12, 24)), QStringLiteral("261224"));
     FormatSettings() = saved;
+    QLocale::setDefault(savedLocale);
+}
+
+TEST(FormatSettings, NumberHelpersFollowTheProgramsDecimalSeparator)
+{
+    const TFormatSettings saved = FormatSettings();
+    const QLocale savedLocale;
+    const struct
+    {
+        QLocale locale;
+        QChar separator;
+        const char *text;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), u',', "   -1,25"},
+                 {QLocale::c(), u'.', "   -1.25"},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), u'.', "   -1.25"}};
+    for (const auto &c : cases) {
+        InitFormatSettings(QStringLiteral("."), QString(), &c.locale);
+        EXPECT_EQ(ProgramDecimalSeparator(), c.separator) << c.locale.name().toStdString();
+        EXPECT_EQ(FloatToStrWidth(8, 2, -1.25), QString::fromLatin1(c.text)) << c.locale.name().toStdString();
+    }
+    FormatSettings() = saved;
+    QLocale::setDefault(savedLocale);
 }

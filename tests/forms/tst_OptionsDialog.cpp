@@ -5,6 +5,8 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/catalogue/Check_HD_Set.h"
 #include "data/DataModules.h"
 #include "data/catalogue/uPartPrices.h"
 #include "data/uZapraV10Config.h"
@@ -18,6 +20,12 @@
 #include <QLineEdit>
 #include <QButtonGroup>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -334,4 +342,249 @@ TEST_F(OptionsDialog, DrawingCounter)
     AnswerPasswordDialog(QStringLiteral("wrong"));
     EXPECT_FALSE(dialog->PostCounter(30));
     EXPECT_EQ(Stored(QStringLiteral("F_LFD_NR")).toInt(), 20) << "the lock guards the counter";
+}
+
+namespace {
+
+/// The project database refuses every write of galvanising flags, so a save
+/// fails in its last write of the project transaction.
+void InjectHdFlagFailure()
+{
+    zapra::db::Connection &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    project.exec(QStringLiteral("CREATE EXCEPTION E_TEST_INJECTED 'injected failure of the test'"));
+    project.exec(QStringLiteral("CREATE TRIGGER T_TEST_HD_FAIL FOR TYPE_IN_HD BEFORE INSERT OR UPDATE AS "
+                                "BEGIN EXCEPTION E_TEST_INJECTED; END"));
+}
+
+} // namespace
+
+TEST_F(OptionsDialog, SaveFailureRollsBackBothTransactions)
+{
+    const int projectId = ZapraConfig().CurrentProject().GetProjectId();
+    const auto projectValue = [&](const char *column) {
+        return connection(DatabaseKind::Project)
+            .scalar(QStringLiteral("SELECT %1 FROM PRJINF10 WHERE ID = ?").arg(QLatin1String(column)), {projectId});
+    };
+    const auto hdRows = [&] {
+        return connection(DatabaseKind::Project)
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TYPE_IN_HD WHERE PRJINF_ID = ?"), {projectId})
+            .toInt();
+    };
+    const int fdiff = Stored(QStringLiteral("F_FDIFF")).toInt();
+    const int projectFdiff = projectValue("F_FDIFF").toInt();
+    const int decimals = ZapraConfig().Settings().GetTRVL_DECIMAL();
+    ASSERT_EQ(hdRows(), 0);
+
+    InjectHdFlagFailure();
+    Type(QStringLiteral("F_FDIFF"), QString::number(fdiff + 7));
+    dialog->TrvlDecimal->setValue(decimals == 2 ? 1 : 2);
+    dialog->HdBoxClicked(45, false); // the flags must be written
+    EXPECT_FALSE(dialog->Save());
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("injected failure of the test"))) << LastMessage().toStdString();
+    for (const auto &request : messages.Requests())
+        EXPECT_NE(request.text, QStringLiteral("Settings successfully stored"));
+
+    EXPECT_EQ(Stored(QStringLiteral("F_FDIFF")).toInt(), fdiff) << "FIRDAT rolled back";
+    EXPECT_EQ(projectValue("F_FDIFF").toInt(), projectFdiff) << "the project row rolled back";
+    EXPECT_EQ(hdRows(), 0) << "no galvanising flags";
+    EXPECT_EQ(connection(DatabaseKind::Global)
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM USERSETTINGS WHERE NAME = 'TRVL_DECIMAL' AND \"VALUE\" = ?"),
+                          {QString::number(dialog->TrvlDecimal->value())})
+                  .toInt(),
+              0)
+        << "the settings rolled back";
+    EXPECT_EQ(ZapraConfig().Settings().GetTRVL_DECIMAL(), decimals);
+    EXPECT_EQ(DM_ZAPRA_GLOBDAT->FIRDAT.value(QStringLiteral("F_FDIFF")).toInt(), fdiff) << "the data module shows the stored row";
+
+    // Without the fault the same save stores all of it.
+    DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("DROP TRIGGER T_TEST_HD_FAIL"));
+    ASSERT_TRUE(dialog->Save()) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("F_FDIFF")).toInt(), fdiff + 7);
+    EXPECT_EQ(projectValue("F_FDIFF").toInt(), fdiff + 7);
+    EXPECT_EQ(hdRows(), dialog->HdTypeCodes().size()) << "a flag for every box";
+}
+
+TEST_F(OptionsDialog, GalvanisingPage)
+{
+    const QList<std::int64_t> codes = dialog->HdTypeCodes();
+    for (std::int64_t code : {40, 43, 49, 210, 45, 46, 48, 75, 532})
+        EXPECT_TRUE(codes.contains(code)) << code;
+    EXPECT_EQ(dialog->HdBox(45)->text(), QStringLiteral("Riser clamp Type 45"));
+    EXPECT_EQ(dialog->HdBox(40)->text(), QStringLiteral("U-bolt"));
+    // Exactly the catalogue's galvanisable types and the page's own ones.
+    QSet<std::int64_t> expected{45, 46, 48, 75, 532};
+    QSqlQuery q = connection(DatabaseKind::System)
+                      .exec(QStringLiteral("SELECT STA_KBEZ FROM PGSTAT WHERE STA_HD_POSSIBLE = 1 "
+                                           "UNION SELECT RSL_KBEZ FROM PGRSRSL WHERE RSL_HD_POSSIBLE = 1"));
+    while (q.next())
+        expected.insert(q.value(0).toString().trimmed().toLongLong());
+    EXPECT_EQ(QSet<std::int64_t>(codes.begin(), codes.end()), expected);
+    EXPECT_TRUE(dialog->HdBox(40)->isChecked()) << "a type without a stored flag starts galvanised";
+    EXPECT_TRUE(dialog->Modified()) << "the new flags wait for Save";
+
+    // The slide plates carry further codes with them.
+    dialog->HdBox(75)->click();
+    EXPECT_FALSE(dialog->HdFlag(75));
+    EXPECT_FALSE(dialog->HdFlag(532));
+    EXPECT_FALSE(dialog->HdBox(532)->isChecked());
+    EXPECT_FALSE(dialog->HdFlag(71)) << "not coupled with the first slide plate";
+    dialog->HdBox(532)->click();
+    EXPECT_TRUE(dialog->HdFlag(532));
+    EXPECT_TRUE(dialog->HdFlag(75));
+    EXPECT_TRUE(dialog->HdFlag(71)) << "the second one sets two further codes";
+    EXPECT_TRUE(dialog->HdBox(75)->isChecked());
+    dialog->HdUnchecked->click();
+    for (std::int64_t code : codes)
+        EXPECT_FALSE(dialog->HdBox(code)->isChecked()) << code;
+    dialog->HdBox(49)->click();
+
+    ASSERT_TRUE(dialog->Save()) << LastMessage().toStdString();
+    const int projectId = ZapraConfig().CurrentProject().GetProjectId();
+    const auto stored = [&](int code) {
+        return connection(DatabaseKind::Project)
+            .scalar(QStringLiteral("SELECT HD_KZ FROM TYPE_IN_HD WHERE PRJINF_ID = ? AND KBEZ = ?"), {projectId, code});
+    };
+    EXPECT_EQ(stored(49).toInt(), 1);
+    EXPECT_EQ(stored(40).toInt(), 0);
+    EXPECT_EQ(stored(71).toInt(), 0);
+    EXPECT_TRUE(IsHdSetForType(QStringLiteral(" 49 ")));
+    EXPECT_FALSE(IsHdSetForType(QStringLiteral("40")));
+    EXPECT_FALSE(dialog->Modified());
+
+    // A new dialog shows the stored flags and has nothing to save.
+    dialog.reset(new TFMIVO());
+    dialog->show();
+    EXPECT_TRUE(dialog->HdBox(49)->isChecked());
+    EXPECT_FALSE(dialog->HdBox(40)->isChecked());
+    EXPECT_FALSE(dialog->Modified());
+}
+
+TEST_F(OptionsDialog, ExtendedLoadRangeAccessCode)
+{
+    EXPECT_TRUE(dialog->ExtendedLoadRange->isHidden());
+    QTest::keyClick(dialog.get(), Qt::Key_F9, Qt::AltModifier);
+    EXPECT_FALSE(dialog->ExtendedLoadRange->isHidden()) << "Alt+F9 shows the box";
+
+    const struct
+    {
+        const char *code;
+        bool unlocks;
+    } cases[] = {{"9067", false}, {"*9067# ", false}, {"*9067#", true}};
+    for (const auto &c : cases) {
+        ExtendedLoadRangeFlag = false;
+        dialog->ExtendedLoadRange->click();
+        EXPECT_FALSE(dialog->AccessCodePanel->isHidden());
+        EXPECT_FALSE(dialog->ExtendedLoadRange->isEnabled());
+        dialog->AccessCodeEdit->setText(QString::fromLatin1(c.code));
+        dialog->AccessCodeOk->click();
+        EXPECT_TRUE(dialog->AccessCodePanel->isHidden());
+        EXPECT_TRUE(dialog->ExtendedLoadRange->isEnabled());
+        EXPECT_EQ(ExtendedLoadRangeFlag, c.unlocks) << c.code;
+        EXPECT_EQ(dialog->ExtendedLoadRange->isChecked(), c.unlocks) << c.code;
+        if (dialog->ExtendedLoadRange->isChecked())
+            dialog->ExtendedLoadRange->click();
+        QTest::keyClick(dialog.get(), Qt::Key_F9, Qt::AltModifier);
+    }
+    dialog->ExtendedLoadRange->click();
+    dialog->ExtendedLoadRange->click(); // unchecking hides the box
+    EXPECT_TRUE(dialog->ExtendedLoadRange->isHidden());
+
+    // The code is an application setting.
+    connection(DatabaseKind::Global)
+        .exec(QStringLiteral("INSERT INTO APPSETTINGS (NAME, \"VALUE\") VALUES ('EXLR_ACCESS_CODE', 'other#1')"));
+    TApplicationSettings settings;
+    EXPECT_EQ(settings.GetEXLR_ACCESS_CODE(), QStringLiteral("other#1"));
+    ExtendedLoadRangeFlag = false;
+}
+
+TEST_F(OptionsDialog, LogoColourAndFirstPage)
+{
+    const QString png = folder() + QStringLiteral("/logo.png");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(png));
+    const QString text = folder() + QStringLiteral("/logo.txt");
+    QFile bad(text);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no picture");
+    bad.close();
+
+    EXPECT_FALSE(dialog->LogoFlag->isEnabled()) << "no logo yet";
+    EXPECT_EQ(dialog->LogoPicture->toolTip(), QStringLiteral("[leer]"));
+    EXPECT_FALSE(dialog->LoadLogoFile(text));
+    EXPECT_TRUE(LastMessage().startsWith(text)) << LastMessage().toStdString();
+    EXPECT_FALSE(dialog->LogoFlag->isEnabled());
+    ASSERT_TRUE(dialog->LoadLogoFile(png));
+    EXPECT_TRUE(dialog->LogoFlag->isChecked());
+    EXPECT_EQ(dialog->LogoPicture->toolTip(), png);
+
+    // Black is refused and asked again; cancel keeps the colour.
+    QList<QColor> answers{QColor(Qt::black), QColor(0, 0, 255)};
+    int asked = 0;
+    dialog->ColorChooser = [&](const QColor &) { return answers.value(asked++); };
+    ASSERT_TRUE(dialog->ChooseBackgroundColor());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(messages.Requests().back().text, QStringLiteral("Drawing background color can't be black!"));
+    EXPECT_EQ(dialog->BackgroundColor(), 0xFF0000) << "blue as the drawings keep it";
+    EXPECT_FALSE(dialog->ChooseBackgroundColor()) << "cancelled";
+    EXPECT_EQ(dialog->BackgroundColor(), 0xFF0000);
+
+    ASSERT_TRUE(dialog->Save()) << LastMessage().toStdString();
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Stored(QStringLiteral("BITMAP_BLOB")).toByteArray(), file.readAll());
+    EXPECT_EQ(Stored(QStringLiteral("BITMAP")).toString(), png);
+    EXPECT_EQ(Stored(QStringLiteral("BITMAP_KZ")).toInt(), 1);
+    EXPECT_EQ(CustomerLogo.size(), QFileInfo(png).size()) << "drawings get the new logo";
+    EXPECT_EQ(connection(DatabaseKind::Global)
+                  .scalar(QStringLiteral("SELECT \"VALUE\" FROM USERSETTINGS WHERE NAME = 'DrwBackgroundColor'"))
+                  .toString(),
+              QString::number(0xFF0000));
+
+    dialog->RemoveLogoImage();
+    EXPECT_FALSE(dialog->LogoFlag->isChecked());
+    EXPECT_TRUE(dialog->Modified());
+    ASSERT_TRUE(dialog->Save());
+    EXPECT_TRUE(Stored(QStringLiteral("BITMAP_BLOB")).isNull());
+    EXPECT_EQ(Stored(QStringLiteral("BITMAP_KZ")).toInt(), 0);
+
+    // The restricted variant hides the first page; the dialog opens on the
+    // next visible one.
+    dialog->PageControl1->setCurrentIndex(0);
+    messages.Answer(mrNo);
+    dialog->close();
+    dialog.reset(new TFMIVO());
+    dialog->SetFirstPageVisible(false);
+    dialog->show();
+    EXPECT_FALSE(dialog->PageControl1->isTabVisible(0));
+    EXPECT_EQ(dialog->PageControl1->currentIndex(), 1);
+}
+
+TEST_F(OptionsDialog, EnterAndArrowsMoveBetweenControls)
+{
+    dialog->PageControl1->setCurrentIndex(1);
+    QWidget *first = dialog->ColumnControl(QStringLiteral("F_FDIFF"));
+    QWidget *second = dialog->ColumnControl(QStringLiteral("F_BEWEGBER"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(dialog->focusWidget(), second) << "Enter moves on";
+    QTest::keyClick(second, Qt::Key_Up);
+    EXPECT_EQ(dialog->focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(dialog->focusWidget(), second);
+}
+
+TEST_F(OptionsDialog, EditsHoldTheirColumnWidth)
+{
+    const auto width = [&](const char *column) {
+        return qobject_cast<QLineEdit *>(dialog->ColumnControl(QString::fromLatin1(column)))->maxLength();
+    };
+    EXPECT_EQ(width("F_KRZ_BEZ_H"), 2);
+    EXPECT_EQ(width("F_KD_KOM_NR_1"), 6);
+    EXPECT_EQ(width("F_BEST"), connection(DatabaseKind::Global)
+                                    .scalar(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r "
+                                                           "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                           "WHERE r.RDB$RELATION_NAME = 'FIRDAT' AND "
+                                                           "r.RDB$FIELD_NAME = 'F_BEST'"))
+                                    .toInt());
 }

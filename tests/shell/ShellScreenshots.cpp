@@ -61,10 +61,10 @@ QList<ShellScreenshot> ShellScreenshotList()
     list.append({QStringLiteral("history"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFHistory>()); }});
     // The options dialog, one picture per page, as the main window opens it.
-    for (int page = 0; page < 7; ++page) {
+    for (int page = 0; page < 8; ++page) {
         static const char *const names[] = {"options_project_data", "options_specifications", "options_settings",
                                             "options_configurations", "options_additional_services",
-                                            "options_print", "options_system_settings"};
+                                            "options_print", "options_hot_dip_galvanised", "options_system_settings"};
         list.append({QString::fromLatin1(names[page]), QString(), [page] {
                          auto options = std::make_unique<TFMIVO>();
                          options->show();

@@ -35,4 +35,7 @@ void TApplicationSettings::Refresh()
     fWebPage = readSetting(QStringLiteral("WEBPAGE"));
     fDownloadPage = readSetting(QStringLiteral("DOWNLOADPAGE"));
     fCatalog = readSetting(QStringLiteral("CATALOG"));
+    fExlrAccessCode = readSetting(QStringLiteral("EXLR_ACCESS_CODE"));
+    if (fExlrAccessCode.isEmpty())
+        fExlrAccessCode = QString::fromLatin1(DefaultExtendedLoadRangeCode);
 }

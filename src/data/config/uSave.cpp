@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 QString ConfigTypeName(TConfigTypeEnum type)
@@ -110,7 +112,11 @@ void TSingleStorableProperty::Save()
         break;
     }
     try {
-        zapra::db::TransactionGuard guard(connection);
+        // A caller's transaction (the options dialog saves settings with its
+        // other writes) takes the write; otherwise it commits on its own.
+        std::optional<zapra::db::TransactionGuard> guard;
+        if (!connection.inTransaction())
+            guard.emplace(connection);
         QSqlQuery update = connection.exec(
             QStringLiteral("UPDATE USERSETTINGS SET \"VALUE\" = ? WHERE FIRDAT_F_NR = ? AND NAME = ?"),
             {text, fForeignKey, fConfig.Name});
@@ -121,7 +127,8 @@ void TSingleStorableProperty::Save()
                 {fForeignKey, fConfig.Name, ConfigTypeName(fConfig.Typ), text});
         }
         update = QSqlQuery();
-        guard.commit();
+        if (guard)
+            guard->commit();
         fStored = true;
     } catch (const zapra::db::DbError &e) {
         MessageFormShow(QStringLiteral("User settings \"%1\" caused execption while saving\n\r%2").arg(fConfig.Name, e.message()),

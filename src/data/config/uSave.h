@@ -44,6 +44,9 @@ public:
     /// Reads the setting of `userNumber`; needs the global data module.
     TSingleStorableProperty(const QString &name, TConfigTypeEnum type, int userNumber);
 
+    /// Stores the value; inside a transaction already active on the global
+    /// connection the write joins it (the caller commits), else it commits
+    /// on its own. Database errors are shown and rethrown.
     void Save() override;
     /// Reads the stored value again (missing row or bad value: the type's
     /// empty value).

@@ -1,4 +1,5 @@
 #include "data/uPartBuffer.h"
+#include "common/FormatSettings.h"
 
 #include "common/CblTools.h"
 #include "common/diafeld.h"
@@ -112,8 +113,8 @@ void RecodePartNumber(QString &Text, double PartNumber)
         number = QString::number(static_cast<qint64>(PartNumber));
     } else {
         number = QString::number(PartNumber, 'g', 15);
-        const QString point = QLocale().decimalPoint();
-        if (point != QLatin1String("."))
+        const QChar point = ProgramDecimalSeparator();
+        if (point != u'.')
             number.replace(QLatin1Char('.'), point);
     }
     RecodeLoadGroupText(number, Text);

@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using zapra::data::ERecordRefused;
@@ -234,7 +235,11 @@ bool CopyUserDefaultsToProject(QString *error)
     try {
         projects = &ProjectTable();
         Dataset &user = UserTable();
-        zapra::db::TransactionGuard transaction(projects->connection());
+        // Inside a transaction of the caller the copy is one of its writes:
+        // the caller commits or rolls back all of them together.
+        std::optional<zapra::db::TransactionGuard> transaction;
+        if (!projects->connection().inTransaction())
+            transaction.emplace(projects->connection());
         ShowCurrentProject(*projects);
         if (projects->recordCount() != 1)
             throw std::runtime_error(CountMessage("PRJINF", *projects).toStdString());
@@ -244,7 +249,8 @@ bool CopyUserDefaultsToProject(QString *error)
         projects->edit();
         CopyFieldsByName(user, *projects, QStringLiteral("ID"));
         projects->post();
-        transaction.commit();
+        if (transaction)
+            transaction->commit();
         if (error)
             error->clear();
         return true;

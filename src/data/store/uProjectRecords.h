@@ -64,9 +64,12 @@ struct TPrintTableOptions
 void CopySupportToPrintTable(zapra::db::Dataset &PrintTable, const TPrintTableOptions &options);
 
 /// The current user's FIRDAT row into the current project's PRJINF10 row
-/// (by column name, without ID), in a transaction of the project database.
-/// False, with nothing changed and the reason in `error`, when the project
-/// has no row (or several), the user's row is not one, or a write fails.
+/// (by column name, without ID), in a transaction of the project database;
+/// when the project connection is already in a transaction (the caller's),
+/// the copy runs in it and the caller commits or rolls back.
+/// False, with nothing changed (by the caller's rollback in that case) and
+/// the reason in `error`, when the project has no row (or several), the
+/// user's row is not one, or a write fails.
 /// PRJINF of the project data module stays filtered to the project.
 bool CopyUserDefaultsToProject(QString *error = nullptr);
 
