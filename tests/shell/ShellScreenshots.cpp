@@ -8,11 +8,15 @@
 #include "forms/MIVO.h"
 #include "forms/Password1.h"
 #include <QTabWidget>
+#include "forms/MIVP_SELECT.h"
 #include "shell/INFO.h"
+#include "shell/MIVP.h"
+#include "shell/MIVP_EDIT.h"
 #include "shell/uHistory.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace {
@@ -72,6 +76,25 @@ QList<ShellScreenshot> ShellScreenshotList()
                          return std::unique_ptr<QWidget>(std::move(options));
                      }});
     }
+    // The project administration, one picture per page, and its dialogs.
+    for (int page = 0; page < 4; ++page) {
+        static const char *const names[] = {"projects_current", "projects_list", "projects_filter_options",
+                                            "projects_search"};
+        list.append({QString::fromLatin1(names[page]), QString(), [page] {
+                         auto form = std::make_unique<TFMIVP>();
+                         form->show();
+                         form->PageControl1->setCurrentIndex(page);
+                         if (page == 3) {
+                             form->edHangerMark->setText(QStringLiteral("H"));
+                             form->Search();
+                         }
+                         return std::unique_ptr<QWidget>(std::move(form));
+                     }});
+    }
+    list.append({QStringLiteral("project_description"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFMIVP_EDIT>()); }});
+    list.append({QStringLiteral("project_selection"), QString(),
+                 [] { return std::unique_ptr<QWidget>(std::make_unique<TFMIVP_SELECT>()); }});
     list.append({QStringLiteral("password_set"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword1>()); }});
     list.append({QStringLiteral("password_enter"), QString(),

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -61,10 +62,15 @@ void TCurrentProject::Save()
     if (!fProjectRowExists)
         return;
     try {
-        zapra::db::TransactionGuard guard(projectConnection());
+        // Inside a transaction of the caller (a change of the working
+        // project) the write joins it.
+        std::optional<zapra::db::TransactionGuard> guard;
+        if (!projectConnection().inTransaction())
+            guard.emplace(projectConnection());
         projectConnection().exec(QStringLiteral("UPDATE PRJINF10 SET PRJ_HANGERMARK_REQUIRED = ? WHERE ID = ?"),
                                  {bUniqueHangerMarkRequired ? 1 : 0, fProjectId});
-        guard.commit();
+        if (guard)
+            guard->commit();
     } catch (const zapra::db::DbError &e) {
         // The project's flag is a convenience of the current project; the
         // setting itself is saved.

@@ -81,6 +81,23 @@ void Connection::open()
     open(ConnectionDef::fromParams(m_params));
 }
 
+void Connection::openLike(const Connection &other)
+{
+    if (!other.isOpen())
+        throw DbError(QStringLiteral("%1 is not open").arg(other.m_name));
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(other.database(), m_name);
+    SqlTrace::note(m_name, QStringLiteral("connect like %1").arg(other.m_name));
+    m_definition = other.m_definition;
+    m_params = other.m_params;
+    if (!db.open()) {
+        const QString message = errorText(db.lastError());
+        throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(db.databaseName(), message));
+    }
+}
+
 void Connection::close()
 {
     if (!QSqlDatabase::contains(m_name))

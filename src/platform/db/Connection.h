@@ -35,6 +35,11 @@ public:
     void setParams(const QStringList &params) { m_params = params; }
     QStringList params() const { return m_params; }
     void open();
+    /// Opens a second connection to the database `other` is open on, with
+    /// the same server, file, user and options (a window's own connection).
+    /// Throws DbError when `other` is not open or the database cannot be
+    /// opened.
+    void openLike(const Connection &other);
     void close();
     bool isOpen() const;
 
