@@ -51,6 +51,26 @@ inline bool PrintNoteFlag = false;
 inline double OwnWeight = 0.0;
 inline bool ShowSelectionFlag = false;
 
+// ---- set by the main window for the modules it opens
+/// Before the designer: static design (True, False); before Modify: True.
+inline bool StressFlagStaticOrCold = false;
+inline bool StressFlagCold = false;
+/// True at every activation of the main window and after Designer/Modify.
+inline bool DrawingWindowNormalMode = true;
+/// True while Modify runs after the review closed with OK.
+inline bool OpenedFromReview = false;
+/// True before every drawing step of the designer.
+inline bool DrawingLibMessagesOn = true;
+/// "Delete of additional feats" (True) or "Add additional feats" (False).
+inline bool AdditionalFeatsDelete = false;
+/// "Add HD-Design ..." (True) or "Remove HD-Design ..." (False).
+inline bool HdSwitchToHd = false;
+/// Files named on the command line for the import and the backup read-in.
+inline QString CmdLineImportFile;
+inline QString CmdLineBackupFile;
+/// The program asked to be started again when it ends.
+inline bool RestartRequested = false;
+
 // ---- numbered messages
 void SetTxtFmt(std::int16_t number, const QString &text, T_TXT_FMT_Rec &record);
 void ClearTxtFmt(T_TXT_FMT_Rec &record);

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
 #include "shell/INFO.h"
+#include "shell/MIVM.h"
 #include "shell/MIVP.h"
 #include "shell/MIVP_EDIT.h"
 #include "shell/uHistory.h"
@@ -76,6 +77,11 @@ QList<ShellScreenshot> ShellScreenshotList()
                          return std::unique_ptr<QWidget>(std::move(options));
                      }});
     }
+    list.append({QStringLiteral("main_window"), QString(), [] {
+                     auto window = std::make_unique<TFMIVM>();
+                     window->show();
+                     return std::unique_ptr<QWidget>(std::move(window));
+                 }});
     // The project administration, one picture per page, and its dialogs.
     for (int page = 0; page < 4; ++page) {
         static const char *const names[] = {"projects_current", "projects_list", "projects_filter_options",

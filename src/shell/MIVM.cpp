@@ -1,0 +1,611 @@
+#include "shell/MIVM.h"
+
+#include "common/FileVersionInfo.h"
+#include "common/FormatSettings.h"
+#include "common/LanguageModules.h"
+#include "common/MultiLang.h"
+#include "common/ProgramExit.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "common/gui/LangSelDlg.h"
+#include "common/gui/StyleManager.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/catalogue/uPartPrices.h"
+#include "data/store/KFields.h"
+#include "data/uZapraV10Config.h"
+#include "forms/MIVO.h"
+#include "shell/INFO.h"
+#include "shell/MIVP.h"
+#include "shell/uHistory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+int MivmConnectionCount = 0;
+
+/// Keeps the hourglass for a scope.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+QString ProjectName()
+{
+    if (DM_ZAPRA_PRJDB == nullptr)
+        return QString();
+    try {
+        return DM_ZAPRA_PRJDB->ZAPRA_PRJDB
+            .scalar(QStringLiteral("SELECT PRJ_NAME FROM PRJINF10 WHERE ID = ?"),
+                    {ZapraConfig().CurrentProject().GetProjectId()})
+            .toString()
+            .trimmed();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+} // namespace
+
+TFMIVM::TFMIVM(QWidget *owner)
+    : TTravikForm(owner)
+    , fConnection(QStringLiteral("MIVM_PRJDB_%1").arg(++MivmConnectionCount))
+{
+    setObjectName(QStringLiteral("FMIVM"));
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    FileMenu = MainMenu1->addMenu(QStringLiteral("&File"));
+    ModifyMenu = MainMenu1->addMenu(QStringLiteral("&Modify"));
+    LanguageMenu = MainMenu1->addMenu(QStringLiteral("&Language"));
+    HelpMenu = MainMenu1->addMenu(QStringLiteral("&Help"));
+    StylesMenu = nullptr;
+    ProgramFolder = QCoreApplication::applicationDirPath();
+
+    auto *gridPanel = new QWidget(this);
+    gridPanel->setObjectName(QStringLiteral("GridPanel1"));
+    auto *buttons = new QGridLayout(gridPanel);
+    auto *info = new QWidget(this);
+    auto *infoLayout = new QHBoxLayout(info);
+    const auto panel = [&](const QString &title, const QStringList &names) {
+        auto *box = new QGroupBox(title, info);
+        auto *form = new QVBoxLayout(box);
+        for (const QString &name : names) {
+            auto *label = new QLabel(box);
+            label->setObjectName(name);
+            form->addWidget(label);
+            fLabels.insert(name, label);
+        }
+        form->addStretch();
+        infoLayout->addWidget(box, 1);
+    };
+    {
+        auto *box = new QGroupBox(QStringLiteral("Current project"), info);
+        auto *form = new QFormLayout(box);
+        const std::pair<const char *, const char *> rows[] = {
+            {"lblPRJ_KD_KOM_NR_1", "Offer no."}, {"lblPRJ_NAME", "Project"},       {"lblPRJ_F_SYS", "System"},
+            {"lblPRJ_F_ANL", "Plant"},           {"lblPRJ_F_BEARB", "Drawn by"},   {"lblPRJ_CUSTOMER", "Customer"},
+            {"lblPRJ_ORDERNUM", "Order no."},    {"lblPRJ_Cust_NO", "Commission"}, {"lblPRJ_FREI_UEBER", "Title block"},
+            {"lblPRJ_FREI_TEXT", ""},            {"lblPRJ_SCHRIFT_1", "Information"}, {"lblPRJ_SCHRIFT_2", ""},
+        };
+        auto *idCaption = new QLabel(box);
+        idCaption->setObjectName(QStringLiteral("Label7"));
+        auto *id = new QLabel(box);
+        id->setObjectName(QStringLiteral("lblPRJ_ID"));
+        form->addRow(idCaption, id);
+        fLabels.insert(QStringLiteral("Label7"), idCaption);
+        fLabels.insert(QStringLiteral("lblPRJ_ID"), id);
+        for (const auto &[name, caption] : rows) {
+            auto *label = new QLabel(box);
+            label->setObjectName(QString::fromLatin1(name));
+            form->addRow(QString::fromLatin1(caption), label);
+            fLabels.insert(QString::fromLatin1(name), label);
+        }
+        infoLayout->addWidget(box, 1);
+    }
+    panel(QStringLiteral("Design parameters"),
+          {"lblSpring", "lblF_DIFF", "lblF_BEWEGBER", "lblF_WR_FH_MM", "lblF_LR_FH", "lblConstant", "lblF_WR_KH_MM",
+           "lblF_LR_KH"});
+    panel(QStringLiteral("Other"), {"lblPRINTER_NAME", "lblPrintLang", "lblF_WR_GS", "lblF_WR_SB", "lbIF_Kata_KZ",
+                                    "lbIF_DesignKZ", "LVERSION"});
+    Label(QStringLiteral("lblSpring"))->setText(QStringLiteral("Spring hangers"));
+    Label(QStringLiteral("lblConstant"))->setText(QStringLiteral("Constant hangers"));
+    Label(QStringLiteral("Label7"))->setText(QStringLiteral("Project ID"));
+    Label(QStringLiteral("Label7"))->setVisible(false);
+    Label(QStringLiteral("lblPRJ_ID"))->setVisible(false);
+    Label(QStringLiteral("lblPRINTER_NAME"))->setText(QStringLiteral("no printer"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(gridPanel);
+    layout->addWidget(info, 1);
+
+    // The commands in button order, then the menus'. A command whose module
+    // is not part of the program yet has no maker and stays disabled.
+    const auto specs = [this] {
+        auto form = std::make_unique<TFMIVO>();
+        form->setWindowTitle(windowTitle());
+        form->SetSubTitle(ProjectName());
+        return std::unique_ptr<TTravikForm>(std::move(form));
+    };
+    const auto projects = [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIVP>()); };
+    const auto afterProjects = [this] {
+        EnableMainFunctions(true);
+        ProjectCurrency = GetProjectCurrency();
+        LoadPrintLanguage();
+        UpdateInfoLabels();
+    };
+    AddCommand(QStringLiteral("RUNMIV1"), QStringLiteral("&Designer"), QStringLiteral("Create pipe supports"), nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIV2"), QStringLiteral("Modify"), QStringLiteral("Revise drawings"), nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIV8"), QStringLiteral("Catalog"), QStringLiteral("Auswahl von einzelnen Katatogteilen"),
+               nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIV3"), QStringLiteral("Print"), QStringLiteral("Prints of drawings"), nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIV7"), QStringLiteral("Parts list"), QStringLiteral("Prints of parts list"), nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIV4"), QStringLiteral("Summary"), QStringLiteral("Create summary of parts lists"),
+               nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIVO"), QStringLiteral("Specs"), QStringLiteral("Modify options and specifications"),
+               nullptr, specs, [this] { UpdateInfoLabels(); }, true);
+    AddCommand(QStringLiteral("PROJEKT"), QStringLiteral("Project"), QStringLiteral("Project identification code"),
+               nullptr, projects, afterProjects, true);
+    AddCommand(QStringLiteral("VIEW"), QStringLiteral("Review"), QString(), nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("btnSendMail"), QStringLiteral("E-mail drawings"), QStringLiteral("Send drawings via e-mail"),
+               nullptr, {}, {}, true);
+    int index = 0;
+    for (const TCommand &command : std::as_const(fCommands))
+        buttons->addWidget(command.button, index / 5, index % 5), ++index;
+
+    AddCommand(QStringLiteral("mnuProject"), QStringLiteral("Project identification code"), QString(), FileMenu,
+               projects, afterProjects);
+    AddCommand(QStringLiteral("mnuSendMail"), QStringLiteral("Send drawings via e-mail"), QString(), FileMenu);
+    for (const char *caption : {"Create backup of stored drawings (ZBF out)", "Read backup of stored drawings    (ZBF in)",
+                                "Index of Drawings", "Hanger Data", "Hanger Mark", "Read support data",
+                                "Support data to ASCII", "Extended data transfer to EXCEL", "Create abas ERP import file",
+                                "Create ZOF files", "Create Z3D files", "Create ITM files", "D&XF"})
+        AddCommand(QString::fromLatin1(caption), QString::fromLatin1(caption), QString(), FileMenu);
+    FileMenu->addSeparator();
+    QAction *closeItem = FileMenu->addAction(QStringLiteral("Close application"));
+    closeItem->setObjectName(QStringLiteral("mnuClose"));
+    connect(closeItem, &QAction::triggered, this, &QWidget::close);
+    for (const char *caption :
+         {"Select drawings", "Delete drawing", "Copy / Move drawings", "Delete of additional feats", "Add additional feats",
+          "Add or revise items on bill of material", "Change Hanger mark N\u00b0",
+          "Remove HD-Design (hot-dip galvanized) from components", "Add HD-Design (hot-dip galvanized) to components",
+          "Design for increased requirments -> Standard", "Modify project data", "Set 'Ckecked by' flag"})
+        AddCommand(QString::fromUtf8(caption), QString::fromUtf8(caption), QString(), ModifyMenu);
+    QAction *language = LanguageMenu->addAction(QStringLiteral("Language"));
+    connect(language, &QAction::triggered, this, [this] {
+        const QString version = Label(QStringLiteral("LVERSION"))->text();
+        SelectUILanguage(true);
+        if (StylesMenu != nullptr)
+            StylesMenu->setTitle(QStringLiteral("Available Styles"));
+        UpdateInfoLabels();
+        Label(QStringLiteral("LVERSION"))->setText(version);
+    });
+    QAction *history = HelpMenu->addAction(QStringLiteral("History"));
+    connect(history, &QAction::triggered, this, [this] {
+        TFHistory dialog(this);
+        dialog.exec();
+    });
+    QAction *about = HelpMenu->addAction(QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+
+    TimerApplicationAbort = new QTimer(this);
+    TimerApplicationAbort->setInterval(20000);
+    connect(TimerApplicationAbort, &QTimer::timeout, this, &TFMIVM::CheckStopFile);
+    TimerStyleChange = new QTimer(this);
+    TimerStyleChange->setInterval(100);
+    TimerStyleChange->setSingleShot(true);
+    connect(TimerStyleChange, &QTimer::timeout, this, [] {
+        TStyleManager::TrySetStyle(ZapraConfig().Settings().GetGuiStyle());
+    });
+
+    // ---- FormCreate
+    try {
+        LoadPrintLanguage();
+        const QStringList styles = TStyleManager::StyleNames();
+        if (!styles.isEmpty()) {
+            StylesMenu = MainMenu1->addMenu(QStringLiteral("Available Styles"));
+            StylesMenu->setObjectName(QStringLiteral("StylesMenu"));
+            for (const QString &name : styles) {
+                QAction *item = StylesMenu->addAction(name);
+                item->setCheckable(true);
+                item->setChecked(name == TStyleManager::ActiveStyleName());
+                connect(item, &QAction::triggered, this, [this, item] { StyleMenuItemClick(item); });
+            }
+        }
+        ProgramDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        const TFileVersionInfo version;
+        Label(QStringLiteral("LVERSION"))->setText(version.DateiVersion() + QStringLiteral(" / ")
+                                                   + FormatShortDate(version.Datum_geaendert().date()));
+        CnStandard = false;
+        ISettings &settings = ZapraConfig().Settings();
+        try {
+            ShowSelectionFlag = settings.GetSHOW_SELECTION();
+            InitFormatSettings(settings.GetDateSeparator(), settings.GetShortDateFormat());
+            ExtendedLoadRangeFlag = settings.GetExlrbc();
+            PrintNoteFlag = settings.GetPNote();
+            zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+            user.first();
+            CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
+            CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+        } catch (const std::exception &) {
+            // Flags that cannot be read keep their values.
+        }
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.first();
+        PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
+        PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
+        PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
+        PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
+        PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
+        PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
+        PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
+        PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
+        const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+        PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+        KFields.K_PLAN_KZ = user.field(QStringLiteral("F_PLAN_KZ")).asBoolean();
+        KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
+        ProjectCurrency = GetProjectCurrency();
+        fConnection.openLike(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        FormCreate();
+    } catch (const std::exception &e) {
+        MsgErrorOk(QStringLiteral("Error while initializing main form:\r%1").arg(QString::fromUtf8(e.what())));
+        TerminateProgram(1);
+    }
+    resize(980, 560);
+}
+
+TFMIVM::~TFMIVM()
+{
+    fConnection.close();
+}
+
+void TFMIVM::AddCommand(const QString &name, const QString &caption, const QString &hint, QMenu *menu,
+                        std::function<std::unique_ptr<TTravikForm>()> make, std::function<void()> after, bool asButton)
+{
+    TCommand command;
+    command.name = name;
+    command.make = std::move(make);
+    command.after = std::move(after);
+    if (asButton) {
+        command.button = new QPushButton(caption, this);
+        command.button->setObjectName(name);
+        command.button->setToolTip(hint);
+        command.button->setMinimumHeight(48);
+        connect(command.button, &QPushButton::clicked, this, [this, name] { RunCommand(name); });
+    }
+    if (menu != nullptr) {
+        command.action = menu->addAction(caption);
+        command.action->setObjectName(name);
+        connect(command.action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+    }
+    if (!command.make) {
+        if (command.button)
+            command.button->setEnabled(false);
+        if (command.action)
+            command.action->setEnabled(false);
+    }
+    fCommands.append(command);
+}
+
+TFMIVM::TCommand *TFMIVM::Command(const QString &name)
+{
+    for (TCommand &command : fCommands)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+QLabel *TFMIVM::Label(const QString &name) const
+{
+    return fLabels.value(name);
+}
+
+// ---- activation and the commands' state
+
+void TFMIVM::showEvent(QShowEvent *event)
+{
+    TTravikForm::showEvent(event);
+    DrawingWindowNormalMode = true;
+    OpenedFromReview = false;
+    if (firstActivation)
+        FirstActivation();
+    UpdateInfoLabels();
+}
+
+void TFMIVM::FirstActivation()
+{
+    firstActivation = false;
+    EnableMainFunctions(false);
+    bool found = false;
+    try {
+        found = fConnection.isOpen()
+                && fConnection
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE ID = ?"),
+                                   {ZapraConfig().CurrentProject().GetProjectId()})
+                           .toInt()
+                       > 0;
+    } catch (const std::exception &) {
+    }
+    if (found)
+        EnableMainFunctions(true);
+    else
+        FormMsgInfoOk(this, QStringLiteral("Please select the working project in module \"Project\" first!"));
+    TimerApplicationAbort->start();
+}
+
+void TFMIVM::EnableMainFunctions(bool Value)
+{
+    bool filesOk = true;
+    for (const char *file : {"graphic.dat", "graphic.idx"})
+        if (!QFileInfo::exists(QDir(ProgramFolder).filePath(QLatin1String(file)))) {
+            FormMsgErrorOk(this, QStringLiteral("Graphic data file \"%1\" not found").arg(QLatin1String(file)));
+            filesOk = false;
+            break;
+        }
+    for (TCommand &command : fCommands) {
+        // The project administration stays available: it is how a missing
+        // working project is chosen.
+        const bool project = command.name == QLatin1String("PROJEKT") || command.name == QLatin1String("mnuProject");
+        const bool on = command.make && (project || (Value && filesOk));
+        if (command.button)
+            command.button->setEnabled(on);
+        if (command.action)
+            command.action->setEnabled(on);
+    }
+}
+
+void TFMIVM::UpdateInfoLabels()
+{
+    try {
+        if (fConnection.isOpen()) {
+            QSqlQuery q = fConnection.exec(
+                QStringLiteral("SELECT ID, PRJ_NAME, F_SYS, F_ANL, PRJ_DESCRIPTION, F_BEARB, F_BEST, F_BEST_NR, "
+                               "F_BEST_KOM_NR, F_FREI_UEBER, F_FREI_TEXT, F_SCHRIFT_1, F_SCHRIFT_2, F_KD_KOM_NR_1, "
+                               "F_KATA_KZ FROM PRJINF10 WHERE ID = ?"),
+                {ZapraConfig().CurrentProject().GetProjectId()});
+            const bool row = q.next();
+            const auto text = [&](const char *field) {
+                return row ? q.record().value(QLatin1String(field)).toString().trimmed() : QString();
+            };
+            const std::pair<const char *, const char *> labels[] = {
+                {"lblPRJ_KD_KOM_NR_1", "F_KD_KOM_NR_1"}, {"lblPRJ_NAME", "PRJ_NAME"}, {"lblPRJ_ID", "ID"},
+                {"lblPRJ_F_ANL", "F_ANL"},               {"lblPRJ_F_SYS", "F_SYS"},   {"lblPRJ_F_BEARB", "F_BEARB"},
+                {"lblPRJ_CUSTOMER", "F_BEST"},           {"lblPRJ_ORDERNUM", "F_BEST_NR"},
+                {"lblPRJ_Cust_NO", "F_BEST_KOM_NR"},     {"lblPRJ_FREI_UEBER", "F_FREI_UEBER"},
+                {"lblPRJ_FREI_TEXT", "F_FREI_TEXT"},     {"lblPRJ_SCHRIFT_1", "F_SCHRIFT_1"},
+                {"lblPRJ_SCHRIFT_2", "F_SCHRIFT_2"},
+            };
+            for (const auto &[label, field] : labels)
+                Label(QString::fromLatin1(label))->setText(text(field));
+        }
+    } catch (const std::exception &e) {
+        qWarning("The current project cannot be shown: %s", e.what());
+    }
+    const QString printer = QPrinterInfo::defaultPrinterName();
+    Label(QStringLiteral("lblPRINTER_NAME"))
+        ->setText(QStringLiteral("Printer in use: ") + (printer.isEmpty() ? QStringLiteral("no printer") : printer));
+    if (DM_ZAPRA_GLOBDAT == nullptr)
+        return;
+    try {
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.first();
+        const auto v = [&](const char *column) { return user.value(QLatin1String(column)).toString().trimmed(); };
+        Label(QStringLiteral("lblF_DIFF"))->setText(QStringLiteral("Load deviation: ") + v("F_FDIFF") + QStringLiteral(" [%]"));
+        Label(QStringLiteral("lblF_BEWEGBER"))->setText(QStringLiteral("Max. travel: ") + v("F_BEWEGBER") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_WR_FH_MM"))->setText(QStringLiteral("Travel reserve: ") + v("F_WR_FH_MM") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_LR_FH"))->setText(QStringLiteral("Load reserve: ") + v("F_LR_FH") + QStringLiteral(" [%]"));
+        Label(QStringLiteral("lblF_WR_KH_MM"))->setText(QStringLiteral("Travel reserve: ") + v("F_WR_KH_MM") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_LR_KH"))->setText(QStringLiteral("Load reserve: ") + v("F_LR_KH") + QStringLiteral(" [%]"));
+        Label(QStringLiteral("lblF_WR_SB"))
+            ->setText(QStringLiteral("Travel reserve for shock absorbers: ") + v("F_WR_SB") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_WR_GS"))
+            ->setText(QStringLiteral("Installation reserve for rigid struts: ") + v("F_WR_GS") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblPrintLang"))->setText(LanguageNameOfAbbreviation(v("F_PRINT_LANG")));
+        Label(QStringLiteral("lbIF_Kata_KZ"))
+            ->setText(user.field(QStringLiteral("F_KATA_KZ")).asBoolean() ? QStringLiteral("Catalog: UNC")
+                                                                          : QStringLiteral("Catalog: Metric"));
+        Label(QStringLiteral("lbIF_DesignKZ"))
+            ->setText(user.field(QStringLiteral("F_KERNTECH")).asBoolean() ? QStringLiteral("Design for increased requirments")
+                                                                           : QStringLiteral("Standard design"));
+    } catch (const std::exception &e) {
+        qWarning("The design parameters cannot be shown: %s", e.what());
+    }
+}
+
+void TFMIVM::LoadPrintLanguage()
+{
+    zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+    user.first();
+    PrintLanguage = user.value(QStringLiteral("F_PRINT_LANG")).toString().trimmed();
+    const QString module = LanguageModuleFileName(PrintLanguage);
+    if ((module.isEmpty() || !QFileInfo::exists(module)) && PrintLanguage != QLatin1String("EN")) {
+        // A language without its module beside the program: English, kept.
+        PrintLanguage = QStringLiteral("EN");
+        try {
+            user.edit();
+            user.setValue(QStringLiteral("F_PRINT_LANG"), PrintLanguage);
+            user.post();
+        } catch (const std::exception &) {
+            if (user.state() != zapra::db::Dataset::State::Browse)
+                user.cancel();
+        }
+    }
+    SetLanguageModule(PrintLanguage);
+}
+
+// ---- modules
+
+void TFMIVM::CommitOpenProjectTransactions()
+{
+    if (DM_ZAPRA_PRJDB != nullptr && DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction())
+        DM_ZAPRA_PRJDB->ZAPRA_PRJDB.commit();
+}
+
+void TFMIVM::OpenModule(TTravikForm *module)
+{
+    std::unique_ptr<TTravikForm> owned(module);
+    std::optional<TWaitCursor> wait(std::in_place);
+    const auto restore = [&] {
+        SetSizeAndState(owned->SizeAndState());
+        owned.reset();
+        show();
+        wait.reset();
+    };
+    try {
+        CommitOpenProjectTransactions();
+        owned->SetSizeAndState(SizeAndState());
+        hide();
+        wait.reset();
+        owned->exec();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TFMIVM::RunCommand(const QString &name)
+{
+    TCommand *command = Command(name);
+    if (command == nullptr || !command->make)
+        return;
+    if ((command->button && !command->button->isEnabled()) || (command->action && !command->action->isEnabled()))
+        return;
+    const auto after = command->after;
+    try {
+        OpenModule(command->make().release());
+    } catch (...) {
+        if (after)
+            after();
+        throw;
+    }
+    if (after)
+        after();
+}
+
+// ---- the stop file
+
+QString TFMIVM::StopFile()
+{
+    return QCoreApplication::applicationFilePath() + QStringLiteral(".STOP");
+}
+
+void TFMIVM::CheckStopFile()
+{
+    if (!QFileInfo::exists(StopFile())) {
+        termloopcountS = 0;
+        return;
+    }
+    ++termloopcountS;
+    if (termloopcountS == 1)
+        FormMsgWarningOk(this, QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
+    if (termloopcountS == 6) {
+        TimerApplicationAbort->stop();
+        TerminateProgram(0);
+    }
+}
+
+// ---- styles, keys, closing
+
+void TFMIVM::StyleMenuItemClick(QAction *item)
+{
+    if (StylesMenu != nullptr)
+        for (QAction *sibling : StylesMenu->actions())
+            sibling->setChecked(false);
+    item->setChecked(true);
+    ZapraConfig().Settings().SetGuiStyle(StyleNameOfCaption(item->text()));
+    TimerStyleChange->start();
+}
+
+void TFMIVM::PrintImage()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QPixmap image = grab();
+    QPainter painter(&printer);
+    const QSize size = image.size().scaled(painter.viewport().size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+}
+
+void TFMIVM::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+        PrintImage();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_F12 && mods == Qt::AltModifier) {
+        ZapraConfig().Settings().SetTRAVIK_INTERN_USE(true);
+        FormMsgWarningOk(this, QStringLiteral("Sort buttons are visible now!"));
+        return;
+    }
+    if (event->key() == Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) {
+        QLabel *caption = Label(QStringLiteral("Label7"));
+        caption->setVisible(caption->isHidden());
+        Label(QStringLiteral("lblPRJ_ID"))->setVisible(!caption->isHidden());
+        return;
+    }
+    TTravikForm::keyPressEvent(event);
+}
+
+void TFMIVM::closeEvent(QCloseEvent *event)
+{
+    ISettings &settings = ZapraConfig().Settings();
+    try {
+        const TFormSizeAndStateRec placement = SizeAndState();
+        settings.SetTop(placement.Top);
+        settings.SetLeft(placement.Left);
+        settings.SetWidth(placement.Width);
+        settings.SetHeight(placement.Height);
+        settings.SetState(int(placement.WindowState));
+        settings.SetSHOW_SELECTION(ShowSelectionFlag);
+    } catch (const std::exception &e) {
+        MessageFormShow(QStringLiteral("Errot during setting zapra config \n\r") + QString::fromUtf8(e.what()), mtCustom,
+                        mbOKOnly, 0, false);
+    }
+    try {
+        ZapraConfig().Save();
+    } catch (const std::exception &e) {
+        MessageFormShow(QStringLiteral("Error during save config\n\r") + QString::fromUtf8(e.what()), mtCustom, mbOKOnly,
+                        0, false);
+    }
+    TimerApplicationAbort->stop();
+    fConnection.close();
+    TTravikForm::closeEvent(event);
+}

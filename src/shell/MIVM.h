@@ -1,0 +1,106 @@
+#pragma once
+
+// The main window: the current project and the user's design parameters,
+// every module as a button or menu item, the GUI styles, and the watch on
+// the maintenance stop file. Each module is a modal window made on demand,
+// shown in the main window's place and freed after it closes.
+
+#include "common/gui/TravikFormTemplate.h"
+#include "platform/db/Connection.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QAction;
+class QTimer;
+
+class TFMIVM : public TTravikForm
+{
+    Q_OBJECT
+public:
+    /// Builds the window and runs its creation steps; a failure shows "Error
+    /// while initializing main form:" with the reason and ends the program
+    /// with exit code 1.
+    explicit TFMIVM(QWidget *owner = nullptr);
+    ~TFMIVM() override;
+
+    QMenuBar *MainMenu1;
+    QMenu *FileMenu;
+    QMenu *ModifyMenu;
+    QMenu *LanguageMenu;
+    QMenu *HelpMenu;
+    QMenu *StylesMenu; ///< "Available Styles"
+    QTimer *TimerApplicationAbort;
+    QTimer *TimerStyleChange;
+    /// The folder of the graphic files (the program's folder; tests point
+    /// it elsewhere).
+    QString ProgramFolder;
+
+    /// A command: its button (null for menu-only commands) and menu item.
+    struct TCommand
+    {
+        QString name;
+        QPushButton *button = nullptr;
+        QAction *action = nullptr;
+        /// Makes the module's window; empty while the module is not built
+        /// (the command then stays disabled).
+        std::function<std::unique_ptr<TTravikForm>()> make;
+        /// Runs after the module closed (also after an exception).
+        std::function<void()> after;
+    };
+    /// The command of a button or menu name ("RUNMIVO", "PROJEKT", ...).
+    TCommand *Command(const QString &name);
+    QLabel *Label(const QString &name) const;
+
+    /// The first activation's work (also run by showing the window).
+    void FirstActivation();
+    /// Enables the module commands (Value and the graphic files present) and
+    /// the project administration (the graphic files present).
+    void EnableMainFunctions(bool Value);
+    void UpdateInfoLabels();
+    /// The print language of the user's row; a language without its module
+    /// beside the program becomes "EN", written back.
+    void LoadPrintLanguage();
+    /// Opens a module the way every module opens: hourglass, open project
+    /// transactions committed, the main window's size and state handed over,
+    /// the main window hidden while the module runs, then size and state
+    /// handed back, the module freed and the main window shown, also when
+    /// the module throws (the exception then goes on).
+    void OpenModule(TTravikForm *module);
+    /// Runs a command (nothing for a disabled one).
+    void RunCommand(const QString &name);
+
+    /// One look at the stop file (the watch timer calls it).
+    void CheckStopFile();
+    int StopFileDetections() const { return termloopcountS; }
+    /// The stop file watched: the program file's path + ".STOP".
+    static QString StopFile();
+
+    /// A style menu item chosen: stored as GuiStyle without "&", applied
+    /// shortly after.
+    void StyleMenuItemClick(QAction *item);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void AddCommand(const QString &name, const QString &caption, const QString &hint, QMenu *menu,
+                    std::function<std::unique_ptr<TTravikForm>()> make = {}, std::function<void()> after = {},
+                    bool asButton = false);
+    void CommitOpenProjectTransactions();
+    void PrintImage();
+
+    zapra::db::Connection fConnection;
+    QList<TCommand> fCommands;
+    QHash<QString, QLabel *> fLabels;
+    bool firstActivation = true;
+    int termloopcountS = 0;
+};

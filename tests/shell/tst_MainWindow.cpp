@@ -1,0 +1,202 @@
+// The main window over fresh databases: the first activation, the graphic
+// files, the opening of modules, the stop-file watch, styles and closing.
+#include "common/ProgramExit.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "common/gui/StyleManager.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DataModules.h"
+#include "data/uZapraV10Config.h"
+#include "shell/MIVM.h"
+#include "support/FreshDatabases.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+using zapra::data::DatabaseKind;
+
+namespace {
+
+class MainWindow : public zapra::test::FreshDatabases
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabases::SetUp();
+        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
+        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
+            zapra::db::ConnectionDef def;
+            def.name = zapra::data::definitionName(kind);
+            def.database = databaseFile(kind);
+            defs.set(def);
+        }
+        CreateDataModules(defs, testLogin());
+        ASSERT_TRUE(graphics.isValid());
+        for (const char *file : {"graphic.dat", "graphic.idx"}) {
+            QFile f(graphics.filePath(QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        window = std::make_unique<TFMIVM>();
+        window->ProgramFolder = graphics.path();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QFile::remove(TFMIVM::StopFile());
+        FreeDataModules();
+        SetProgramTerminator({});
+        FreshDatabases::TearDown();
+    }
+
+    bool Enabled(const char *name)
+    {
+        TFMIVM::TCommand *command = window->Command(QString::fromLatin1(name));
+        return command != nullptr && (command->button ? command->button->isEnabled() : command->action->isEnabled());
+    }
+
+    QString LastMessage() const { return messages.Requests().empty() ? QString() : messages.Requests().back().text; }
+
+    zapra::db::ConnectionDefs defs;
+    TScriptedMessagePresenter messages;
+    TScopedMessagePresenter scope{&messages};
+    QTemporaryDir graphics;
+    std::unique_ptr<TFMIVM> window;
+};
+
+/// A module that notes the placement it got, moves, and may throw.
+class FakeModule : public TTravikForm
+{
+public:
+    explicit FakeModule(bool throws) : fThrows(throws) {}
+    int exec() override
+    {
+        received = SizeAndState();
+        SetSizeAndState(40, 50, 700, 500, Qt::WindowNoState);
+        if (fThrows)
+            throw std::runtime_error("module failed");
+        return 1;
+    }
+    inline static TFormSizeAndStateRec received;
+
+private:
+    bool fThrows;
+};
+
+} // namespace
+
+TEST_F(MainWindow, FirstActivationEnablesTheBuiltModules)
+{
+    window->FirstActivation();
+    EXPECT_TRUE(messages.Requests().empty()) << LastMessage().toStdString();
+    EXPECT_TRUE(Enabled("RUNMIVO"));
+    EXPECT_TRUE(Enabled("PROJEKT"));
+    EXPECT_TRUE(Enabled("mnuProject"));
+    for (const char *unbuilt : {"RUNMIV1", "RUNMIV2", "RUNMIV8", "RUNMIV3", "RUNMIV7", "RUNMIV4", "VIEW", "btnSendMail"})
+        EXPECT_FALSE(Enabled(unbuilt)) << unbuilt;
+    window->UpdateInfoLabels();
+    EXPECT_TRUE(window->Label(QStringLiteral("lblF_DIFF"))->text().startsWith(QStringLiteral("Load deviation: ")));
+    EXPECT_EQ(window->Label(QStringLiteral("lbIF_Kata_KZ"))->text(), QStringLiteral("Catalog: Metric"));
+}
+
+TEST_F(MainWindow, WithoutTheProjectRowOnlyTheProjectCommandWorks)
+{
+    ZapraConfig().CurrentProject().SetProjectId(99);
+    window->FirstActivation();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Please select the working project in module \"Project\" first!"));
+    EXPECT_FALSE(Enabled("RUNMIVO"));
+    EXPECT_TRUE(Enabled("PROJEKT"));
+}
+
+TEST_F(MainWindow, AMissingGraphicFileIsNamedOnce)
+{
+    QFile::remove(QDir(graphics.path()).filePath(QStringLiteral("graphic.idx")));
+    window->EnableMainFunctions(true);
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Graphic data file \"graphic.idx\" not found"));
+    EXPECT_FALSE(Enabled("RUNMIVO"));
+    EXPECT_TRUE(Enabled("PROJEKT"));
+}
+
+TEST_F(MainWindow, ModulesGetAndGiveBackThePlacement)
+{
+    window->SetSizeAndState(10, 20, 900, 600, Qt::WindowNoState);
+    window->show();
+    messages.Clear();
+    window->OpenModule(new FakeModule(false));
+    EXPECT_EQ(FakeModule::received.Width, 900);
+    EXPECT_EQ(window->SizeAndState().Width, 700) << "the module's size comes back";
+    EXPECT_FALSE(window->isHidden());
+
+    window->SetSizeAndState(10, 20, 800, 550, Qt::WindowNoState);
+    EXPECT_THROW(window->OpenModule(new FakeModule(true)), std::runtime_error);
+    EXPECT_EQ(FakeModule::received.Width, 800);
+    EXPECT_EQ(window->SizeAndState().Width, 700) << "also when the module throws";
+    EXPECT_FALSE(window->isHidden());
+}
+
+TEST_F(MainWindow, StopFileWatch)
+{
+    window->CheckStopFile();
+    EXPECT_EQ(window->StopFileDetections(), 0);
+    QFile stop(TFMIVM::StopFile());
+    ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
+    stop.close();
+    window->CheckStopFile();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
+    window->CheckStopFile();
+    EXPECT_EQ(messages.Requests().size(), 1u) << "warned once";
+    QFile::remove(TFMIVM::StopFile());
+    window->CheckStopFile();
+    EXPECT_EQ(window->StopFileDetections(), 0) << "reset when gone";
+    ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
+    stop.close();
+    for (int i = 1; i < 6; ++i)
+        window->CheckStopFile();
+    try {
+        window->CheckStopFile();
+        FAIL() << "the sixth detection ends the program";
+    } catch (const TProgramTerminated &) {
+    }
+}
+
+TEST_F(MainWindow, StylesAndClosing)
+{
+    ASSERT_NE(window->StylesMenu, nullptr);
+    QAction *item = window->StylesMenu->actions().at(1);
+    item->setText(QStringLiteral("&") + item->text());
+    window->StyleMenuItemClick(item);
+    EXPECT_EQ(ZapraConfig().Settings().GetGuiStyle(), StyleNameOfCaption(item->text()));
+    EXPECT_FALSE(ZapraConfig().Settings().GetGuiStyle().contains(u'&'));
+
+    // A print language without its module is written back as "EN".
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_PRINT_LANG = 'XX'"));
+    DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    window->LoadPrintLanguage();
+    EXPECT_EQ(PrintLanguage, QStringLiteral("EN"));
+    EXPECT_EQ(connection(DatabaseKind::Global).scalar(QStringLiteral("SELECT F_PRINT_LANG FROM FIRDAT")).toString().trimmed(),
+              QStringLiteral("EN"));
+
+    window->SetSizeAndState(33, 44, 950, 650, Qt::WindowNoState);
+    ShowSelectionFlag = true;
+    window->close();
+    const auto stored = [&](const char *name) {
+        const auto result = zapra::test::isql(
+            databaseFile(DatabaseKind::Global),
+            QStringLiteral("SET HEADING OFF;\nSELECT \"VALUE\" FROM USERSETTINGS WHERE NAME = '%1';\n").arg(QLatin1String(name)));
+        return result.out.trimmed();
+    };
+    EXPECT_EQ(stored("Width"), QStringLiteral("950"));
+    EXPECT_EQ(stored("SHOW_SELECTION"), QStringLiteral("True"));
+    EXPECT_EQ(stored("GuiStyle"), StyleNameOfCaption(item->text()));
+    ShowSelectionFlag = false;
+}
