@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -41,6 +43,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -48,6 +51,23 @@
 namespace {
 
 int MivmConnectionCount = 0;
+
+/// The contact text of "Info" / "Contact us".
+const char *const ContactText = "ZAPRA pipe support design\n"
+                                "Questions about the program, the catalogue or your designs:\n"
+                                "please contact the sales office that supplied your licence.";
+
+/// A plain message box (no caption of its own).
+void PlainMessage(const QString &text)
+{
+    MessageFormShow(text, mtCustom, mbOKOnly, 0, false);
+}
+
+/// The German documents are chosen for a German user interface.
+bool GermanUserInterface()
+{
+    return GetLocaleOverride(LanguageModuleProgramFile()).toUpper() == QLatin1String("DE");
+}
 
 /// Keeps the hourglass for a scope.
 class TWaitCursor
@@ -148,6 +168,12 @@ TFMIVM::TFMIVM(QWidget *owner)
     layout->setMenuBar(MainMenu1);
     layout->addWidget(gridPanel);
     layout->addWidget(info, 1);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setMaximumHeight(120);
+    Memo1->hide();
+    layout->addWidget(Memo1);
 
     // The commands in button order, then the menus'. A command whose module
     // is not part of the program yet has no maker and stays disabled.
@@ -210,6 +236,27 @@ TFMIVM::TFMIVM(QWidget *owner)
         UpdateInfoLabels();
         Label(QStringLiteral("LVERSION"))->setText(version);
     });
+    QAction *manual = HelpMenu->addAction(QStringLiteral("Help (F1)"));
+    connect(manual, &QAction::triggered, this, &TFMIVM::OpenManual);
+    QAction *searchIndex = HelpMenu->addAction(QStringLiteral("Search by index"));
+    connect(searchIndex, &QAction::triggered, this, &TFMIVM::OpenPdfCatalog);
+    QAction *catalog = HelpMenu->addAction(QStringLiteral("Catalog 2020"));
+    connect(catalog, &QAction::triggered, this, &TFMIVM::OpenPdfCatalog);
+    QAction *web = HelpMenu->addAction(QStringLiteral("TRAVIK WEB site"));
+    connect(web, &QAction::triggered, this, [this] { OpenWebPage(ZapraConfig().ApplicationSettings().GetWEBPAGE()); });
+    QAction *download = HelpMenu->addAction(QStringLiteral("ZAPRA download page"));
+    connect(download, &QAction::triggered, this,
+            [this] { OpenWebPage(ZapraConfig().ApplicationSettings().GetDOWNLOADPAGE()); });
+    QAction *contact = HelpMenu->addAction(QStringLiteral("Info"));
+    connect(contact, &QAction::triggered, this, [this] {
+        if (!Memo1->isHidden()) {
+            Memo1->hide();
+            Memo1->clear();
+            return;
+        }
+        Memo1->setPlainText(QString::fromUtf8(ContactText));
+        Memo1->show();
+    });
     QAction *history = HelpMenu->addAction(QStringLiteral("History"));
     connect(history, &QAction::triggered, this, [this] {
         TFHistory dialog(this);
@@ -221,6 +268,11 @@ TFMIVM::TFMIVM(QWidget *owner)
     TimerApplicationAbort = new QTimer(this);
     TimerApplicationAbort->setInterval(20000);
     connect(TimerApplicationAbort, &QTimer::timeout, this, &TFMIVM::CheckStopFile);
+    TimerProcessInputParams = new QTimer(this);
+    TimerProcessInputParams->setInterval(10);
+    TimerProcessInputParams->setSingleShot(true);
+    connect(TimerProcessInputParams, &QTimer::timeout, this,
+            [this] { ProcessInputParams(QCoreApplication::arguments().mid(1)); });
     TimerStyleChange = new QTimer(this);
     TimerStyleChange->setInterval(100);
     TimerStyleChange->setSingleShot(true);
@@ -361,6 +413,7 @@ void TFMIVM::FirstActivation()
     else
         FormMsgInfoOk(this, QStringLiteral("Please select the working project in module \"Project\" first!"));
     TimerApplicationAbort->start();
+    TimerProcessInputParams->start();
 }
 
 void TFMIVM::EnableMainFunctions(bool Value)
@@ -497,8 +550,10 @@ void TFMIVM::OpenModule(TTravikForm *module)
 void TFMIVM::RunCommand(const QString &name)
 {
     TCommand *command = Command(name);
-    if (command == nullptr || !command->make)
+    if (command == nullptr || !command->make) {
+        qInfo("The module of \"%s\" is not part of this build", qPrintable(name));
         return;
+    }
     if ((command->button && !command->button->isEnabled()) || (command->action && !command->action->isEnabled()))
         return;
     const auto after = command->after;
@@ -608,4 +663,76 @@ void TFMIVM::closeEvent(QCloseEvent *event)
     TimerApplicationAbort->stop();
     fConnection.close();
     TTravikForm::closeEvent(event);
+}
+
+// ---- command line
+
+void TFMIVM::ProcessInputParams(const QStringList &args)
+{
+    TimerProcessInputParams->stop();
+    CmdLineBackupFile.clear();
+    if (args.size() == 1 && QFileInfo(args.first()).isFile()) {
+        const QString file = args.first();
+        const QString ext = QFileInfo(file).suffix().toLower();
+        if (ext == QLatin1String("zbf100")) {
+            CmdLineBackupFile = file;
+            RunCommand(QStringLiteral("Read backup of stored drawings    (ZBF in)"));
+        } else if (ext == QLatin1String("zcd") || ext == QLatin1String("apxt") || ext == QLatin1String("alx")) {
+            CmdLineImportFile = file;
+            RunCommand(QStringLiteral("Read support data"));
+        } else if (ext == QLatin1String("zif")) {
+            InputDataFile = file;
+            RunCommand(QStringLiteral("RUNMIV1"));
+        }
+        return;
+    }
+    if (args.size() >= 2 && args.first().toLower() == QLatin1String("test")) {
+        if (QFileInfo(args.at(1)).suffix().toLower() != QLatin1String("ini")) {
+            PlainMessage(QStringLiteral("The 2. transfer parameter should continue the path of Ini file - Aborted"));
+            TerminateProgram(888);
+        }
+        if (!QFileInfo::exists(args.at(1))) {
+            PlainMessage(QStringLiteral("Ini file doen't exists - Aborted"));
+            TerminateProgram(777);
+        }
+        RunCommand(QStringLiteral("Read support data"));
+    }
+}
+
+// ---- help
+
+void TFMIVM::OpenManual()
+{
+    const QString file = QDir(ProgramFolder).filePath(GermanUserInterface() ? QStringLiteral("ZapraV10_Handbuch.pdf")
+                                                                            : QStringLiteral("ZapraV10_Manual.pdf"));
+    if (!QFileInfo::exists(file))
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        FormMsgInfoOk(this, QStringLiteral("System out of memory !"));
+}
+
+void TFMIVM::OpenPdfCatalog()
+{
+    const QString file = QDir(ProgramFolder).filePath(GermanUserInterface() ? QStringLiteral("TRAVIK_Stuvarin_2020.pdf")
+                                                                            : QStringLiteral("TRAVIK_Stuvaro_2020.pdf"));
+    if (!QFileInfo::exists(file)) {
+        FormMsgInfoOk(this, QStringLiteral("Can not find Catalog"));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        FormMsgInfoOk(this, QStringLiteral("Catalog can not be displayed !"));
+}
+
+void TFMIVM::OpenWebPage(const QString &address)
+{
+    // Only web addresses open: a setting holding a file, a script or a
+    // program must not start it.
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (address.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        FormMsgInfoOk(this, QStringLiteral("TRAVIK Web page URL not initialized"));
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }

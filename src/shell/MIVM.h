@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QPlainTextEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -85,6 +86,27 @@ public:
     /// A style menu item chosen: stored as GuiStyle without "&", applied
     /// shortly after.
     void StyleMenuItemClick(QAction *item);
+
+    /// The command line, once after the first activation (without the
+    /// program's name): one existing file opens the module of its kind
+    /// (zbf100 backup read-in, zcd/apxt/alx import, zif designer); "test"
+    /// with an .ini file opens the import; a wrong or missing .ini ends the
+    /// program with 888 or 777.
+    void ProcessInputParams(const QStringList &args);
+    /// The support data file named on the command line.
+    QString InputDataFile;
+    QTimer *TimerProcessInputParams;
+
+    // ---- help
+    /// The manual beside the program ("ZapraV10_Handbuch.pdf" for a German
+    /// user interface, else "ZapraV10_Manual.pdf"); a missing file: nothing.
+    void OpenManual();
+    /// The catalogue PDF beside the program, with the Part's messages.
+    void OpenPdfCatalog();
+    /// A web page of the application settings; only http and https
+    /// addresses open, anything else reads as not set.
+    void OpenWebPage(const QString &address);
+    QPlainTextEdit *Memo1; ///< the contact addresses, toggled by "Info"
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -12,6 +12,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -90,6 +92,16 @@ public:
 
 private:
     bool fThrows;
+};
+
+/// Takes the addresses the program asks the desktop to open.
+class TUrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> *list = nullptr;
+public slots:
+    void open(const QUrl &url) { list->append(url); }
 };
 
 } // namespace
@@ -200,3 +212,82 @@ TEST_F(MainWindow, StylesAndClosing)
     EXPECT_EQ(stored("GuiStyle"), StyleNameOfCaption(item->text()));
     ShowSelectionFlag = false;
 }
+
+TEST_F(MainWindow, CommandLine)
+{
+    QTemporaryDir files;
+    const auto make = [&](const char *name) {
+        const QString path = files.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString zcd = make("plant.ZCD");
+    const QString zbf = make("backup.zbf100");
+    const QString zif = make("support.zif");
+    const QString ini = make("job.ini");
+    CmdLineImportFile.clear();
+    window->ProcessInputParams({zcd});
+    EXPECT_EQ(CmdLineImportFile, zcd) << "any case of the extension";
+    window->ProcessInputParams({zbf});
+    EXPECT_EQ(CmdLineBackupFile, zbf);
+    window->ProcessInputParams({zif});
+    EXPECT_EQ(window->InputDataFile, zif);
+    window->ProcessInputParams({QStringLiteral("TEST"), ini});
+    EXPECT_TRUE(messages.Requests().empty()) << "an existing .ini opens the import";
+
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        const char *message;
+    } ends[] = {
+        {{QStringLiteral("test"), files.filePath(QStringLiteral("x.txt"))}, 888,
+         "The 2. transfer parameter should continue the path of Ini file - Aborted"},
+        {{QStringLiteral("test"), files.filePath(QStringLiteral("missing.ini"))}, 777, "Ini file doen't exists - Aborted"},
+    };
+    for (const auto &c : ends) {
+        try {
+            window->ProcessInputParams(c.args);
+            ADD_FAILURE() << c.exitCode;
+        } catch (const TProgramTerminated &e) {
+            EXPECT_EQ(e.exitCode, c.exitCode);
+        }
+        EXPECT_EQ(LastMessage(), QString::fromLatin1(c.message));
+    }
+}
+
+TEST_F(MainWindow, HelpOpensOnlyWhatItShould)
+{
+    QList<QUrl> opened;
+    TUrlRecorder handler;
+    handler.list = &opened;
+    for (const char *scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &handler, "open");
+
+    window->OpenWebPage(QStringLiteral("https://example.org/zapra"));
+    ASSERT_EQ(opened.size(), 1);
+    for (const char *refused : {"", "file:///etc/passwd", "javascript:alert(1)", "example.org"}) {
+        messages.Clear();
+        window->OpenWebPage(QString::fromLatin1(refused));
+        EXPECT_EQ(LastMessage(), QStringLiteral("TRAVIK Web page URL not initialized")) << refused;
+    }
+    EXPECT_EQ(opened.size(), 1);
+
+    window->OpenPdfCatalog();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Can not find Catalog"));
+    QFile english(QDir(graphics.path()).filePath(QStringLiteral("ZapraV10_Manual.pdf")));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.close();
+    QFile german(QDir(graphics.path()).filePath(QStringLiteral("ZapraV10_Handbuch.pdf")));
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.close();
+    window->OpenManual();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened.last().toLocalFile().endsWith(QStringLiteral("ZapraV10_Manual.pdf")));
+
+    for (const char *scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+#include "tst_MainWindow.moc"
