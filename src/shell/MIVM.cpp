@@ -15,6 +15,7 @@
 #include "data/store/KFields.h"
 #include "data/uZapraV10Config.h"
 #include "forms/MIVO.h"
+#include "shell/DesignerLoop.h"
 #include "shell/INFO.h"
 #include "shell/MIVP.h"
 #include "shell/uHistory.h"
@@ -429,7 +430,8 @@ void TFMIVM::EnableMainFunctions(bool Value)
         // The project administration stays available: it is how a missing
         // working project is chosen.
         const bool project = command.name == QLatin1String("PROJEKT") || command.name == QLatin1String("mnuProject");
-        const bool on = command.make && (project || (Value && filesOk));
+        const bool built = command.make || (command.name == QLatin1String("RUNMIV1") && DesignerSteps);
+        const bool on = built && (project || (Value && filesOk));
         if (command.button)
             command.button->setEnabled(on);
         if (command.action)
@@ -549,6 +551,10 @@ void TFMIVM::OpenModule(TTravikForm *module)
 
 void TFMIVM::RunCommand(const QString &name)
 {
+    if (name == QLatin1String("RUNMIV1") && DesignerSteps) {
+        RunDesigner();
+        return;
+    }
     TCommand *command = Command(name);
     if (command == nullptr || !command->make) {
         qInfo("The module of \"%s\" is not part of this build", qPrintable(name));
@@ -735,4 +741,32 @@ void TFMIVM::OpenWebPage(const QString &address)
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+// ---- the designer
+
+void TFMIVM::RunDesigner()
+{
+    std::optional<TWaitCursor> wait(std::in_place);
+    StressFlagStaticOrCold = true;
+    StressFlagCold = false;
+    CommitOpenProjectTransactions();
+    TFormSizeAndStateRec placement = SizeAndState();
+    const auto finish = [&] {
+        SetSizeAndState(placement);
+        show();
+        DrawingWindowNormalMode = true;
+        UpdateInfoLabels();
+        wait.reset();
+    };
+    try {
+        std::unique_ptr<IDesignerSteps> steps = DesignerSteps();
+        hide();
+        wait.reset();
+        RunDesignerLoop(*steps, placement);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }

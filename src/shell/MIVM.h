@@ -21,6 +21,8 @@ class QPushButton;
 class QAction;
 class QTimer;
 
+class IDesignerSteps;
+
 class TFMIVM : public TTravikForm
 {
     Q_OBJECT
@@ -76,6 +78,13 @@ public:
     void OpenModule(TTravikForm *module);
     /// Runs a command (nothing for a disabled one).
     void RunCommand(const QString &name);
+
+    /// The designer's two windows; while empty (the input and drawing
+    /// modules are not part of the program) "Designer" stays disabled.
+    std::function<std::unique_ptr<IDesignerSteps>()> DesignerSteps;
+    /// "Designer": the step loop with the main window hidden; the main
+    /// window comes back in the last window's place also after an error.
+    void RunDesigner();
 
     /// One look at the stop file (the watch timer calls it).
     void CheckStopFile();

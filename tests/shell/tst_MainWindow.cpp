@@ -7,6 +7,7 @@
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DataModules.h"
 #include "data/uZapraV10Config.h"
+#include "shell/DesignerLoop.h"
 #include "shell/MIVM.h"
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
@@ -291,3 +292,36 @@ TEST_F(MainWindow, HelpOpensOnlyWhatItShould)
 }
 
 #include "tst_MainWindow.moc"
+
+namespace {
+
+class TwoStepDesigner : public IDesignerSteps
+{
+public:
+    void Prepare() override {}
+    int RunInput(TFormSizeAndStateRec &placement) override
+    {
+        placement.Width = 640;
+        return 1245;
+    }
+    int RunDrawing(TFormSizeAndStateRec &, bool &) override { throw std::runtime_error("drawing failed"); }
+    void Free() override { freed = true; }
+    inline static bool freed = false;
+};
+
+} // namespace
+
+TEST_F(MainWindow, TheDesignerNeedsItsWindowsAndGivesTheMainWindowBack)
+{
+    window->FirstActivation();
+    EXPECT_FALSE(Enabled("RUNMIV1")) << "without the input and drawing windows";
+    window->DesignerSteps = [] { return std::unique_ptr<IDesignerSteps>(std::make_unique<TwoStepDesigner>()); };
+    window->EnableMainFunctions(true);
+    EXPECT_TRUE(Enabled("RUNMIV1"));
+    window->show();
+    EXPECT_THROW(window->RunDesigner(), std::runtime_error);
+    EXPECT_TRUE(TwoStepDesigner::freed);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->SizeAndState().Width, 640) << "in the last window's place";
+    EXPECT_TRUE(StressFlagStaticOrCold);
+}
