@@ -15,8 +15,7 @@ namespace {
 
 QChar ptDecimalPoint()
 {
-    const QChar point = FormatSettings().DecimalSeparator;
-    return point.isNull() ? QLatin1Char('.') : point;
+    return ProgramDecimalSeparator();
 }
 
 /// printf-exact fixed text with a '.' point, independent of any locale.

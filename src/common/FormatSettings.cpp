@@ -8,6 +8,8 @@ TFormatSettings &FormatSettings()
 
 QChar ProgramDecimalSeparator()
 {
+    if (!FormatSettings().DecimalSeparator.isNull())
+        return FormatSettings().DecimalSeparator;
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
 }
@@ -58,6 +60,7 @@ void InitFormatSettings(const QString &dateSeparator, const QString &shortDateFo
 {
     QLocale::setDefault(numbersLocale != nullptr ? *numbersLocale : QLocale::system());
     TFormatSettings &settings = FormatSettings();
+    settings.DecimalSeparator = QChar(); // the locale's from now on
     settings.DateSeparator = dateSeparator.size() == 1 ? dateSeparator.at(0) : QChar();
     settings.ShortDateFormat =
         shortDateFormat.isEmpty() ? ShortDateFormatsOf(settings.DateSeparator).first() : shortDateFormat;

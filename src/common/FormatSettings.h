@@ -6,8 +6,9 @@
 // Helpers that show dates or numbers to the user read them here, never the
 // machine's locale and never a fixed ".".
 //
-// The numbers follow the program's default QLocale (QLocale::setDefault):
-// ProgramDecimalSeparator() is its decimal point, so every number helper
+// The numbers follow the program's default QLocale (QLocale::setDefault)
+// unless DecimalSeparator is set: ProgramDecimalSeparator() is the one
+// answer, so every number helper
 // (FloatToStrWidth, the numeric edits, the distance texts, the import
 // readers) changes with it.
 //
@@ -24,13 +25,16 @@ struct TFormatSettings
     /// '\0' for none.
     QChar DateSeparator = u'.';
     QString ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    /// The decimal separator of the program's numbers; '\0' (the default):
+    /// the default QLocale's point.
+    QChar DecimalSeparator;
 };
 
 /// The settings of the run.
 TFormatSettings &FormatSettings();
 
-/// The decimal separator of the program's numbers: the decimal point of the
-/// default QLocale ("." when it has none).
+/// The decimal separator of the program's numbers: FormatSettings()'s when
+/// set, else the decimal point of the default QLocale ("." when it has none).
 QChar ProgramDecimalSeparator();
 
 /// The date-format pattern chosen in the options dialog during this run;
