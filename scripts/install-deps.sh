@@ -15,6 +15,7 @@ PACKAGES=(
   poppler-utils
   firebird3.0-server python3
   python3-ezdxf
+  mold
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace zapra::draw {
@@ -21,9 +22,7 @@ gdi::Font verticalUnderlinedFont;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-
-double angleRadians() { return drawAngle * pi / 180.0; }
+double angleRadians() { return drawAngle * std::numbers::pi / 180.0; }
 
 } // namespace
 

@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace zapra::draw {
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
 
 // Outlines of parts take the main pen (class 15); centre lines, pipes and
 // marks the second one (class 7).
@@ -62,7 +61,7 @@ void drawBentRod(double A, double B)
     const double ratio = B / (2 * A);
     if (!std::isfinite(ratio) || ratio < -1.0 || ratio > 1.0)
         return;
-    const double phi = std::asin(ratio) * 180 / pi;
+    const double phi = std::asin(ratio) * 180 / std::numbers::pi;
     arc(0, 0, 0, 90 - phi, A, outlineClass, solid, 0);
     arc(0, 0, 90 + phi, 180, A, outlineClass, solid, 0);
 }

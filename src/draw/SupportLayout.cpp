@@ -35,14 +35,14 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isBlank(char16_t c) { return c <= u' '; }
+bool isBlankOrControl(char16_t c) { return c <= u' '; }
 
 std::u16string trimmed(const char16_t *text)
 {
     std::u16string_view view(text);
-    while (!view.empty() && isBlank(view.front()))
+    while (!view.empty() && isBlankOrControl(view.front()))
         view.remove_prefix(1);
-    while (!view.empty() && isBlank(view.back()))
+    while (!view.empty() && isBlankOrControl(view.back()))
         view.remove_suffix(1);
     return std::u16string(view);
 }

@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace zapra::draw {
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
 constexpr std::size_t maxPolygonPoints = 20;
 
-double radians(double degrees) { return degrees * pi / 180.0; }
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 /// x of the mirror image of a world x of the current graphic, in world
 /// millimetres of the whole drawing.

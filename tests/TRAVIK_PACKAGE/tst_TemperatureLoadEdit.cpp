@@ -6,7 +6,7 @@
 
 namespace {
 
-double d(long double x)
+double dbl(long double x)
 {
     return static_cast<double>(x);
 }
@@ -19,15 +19,15 @@ TEST(TemperatureEdit, SwitchingTheUnitConvertsValueAndBounds)
     edit->SetUnitLabel(host.unitLabel());
     EXPECT_EQ(host.unitLabel()->text(), QStringLiteral("[ °C ]"));
     EXPECT_EQ(edit->text(), QStringLiteral("0"));
-    EXPECT_EQ(d(edit->Max()), 700.0);
+    EXPECT_EQ(dbl(edit->Max()), 700.0);
     edit->SetValue(100);
 
     edit->SetTemperatureUnits(TTemperatureUnits::Fahrenheit);
     EXPECT_EQ(edit->text(), QStringLiteral("212"));
-    EXPECT_EQ(d(edit->Min()), 32.0);
-    EXPECT_EQ(d(edit->Max()), 1292.0);
-    EXPECT_NEAR(d(edit->ValueAsKelvin()), 373.15, 1e-9);
-    EXPECT_NEAR(d(edit->ValueAsCelsius()), 100.0, 1e-9);
+    EXPECT_EQ(dbl(edit->Min()), 32.0);
+    EXPECT_EQ(dbl(edit->Max()), 1292.0);
+    EXPECT_NEAR(dbl(edit->ValueAsKelvin()), 373.15, 1e-9);
+    EXPECT_NEAR(dbl(edit->ValueAsCelsius()), 100.0, 1e-9);
     EXPECT_EQ(host.unitLabel()->text(), QStringLiteral("[ °F ]"));
 
     edit->SetValueAsCelsius(50);
@@ -58,18 +58,18 @@ TEST(TemperatureEdit, BoundsAreKeptInEveryUnit)
 {
     TTemperatureEdit edit;
     edit.SetMaxCelsius(100);
-    EXPECT_NEAR(d(edit.MaxFahrenheit()), 212.0, 1e-9);
-    EXPECT_NEAR(d(edit.MaxKelvin()), 373.15, 1e-9);
+    EXPECT_NEAR(dbl(edit.MaxFahrenheit()), 212.0, 1e-9);
+    EXPECT_NEAR(dbl(edit.MaxKelvin()), 373.15, 1e-9);
     edit.SetMinFahrenheit(122);
-    EXPECT_NEAR(d(edit.MinCelsius()), 50.0, 1e-9);
-    EXPECT_NEAR(d(edit.Min()), 50.0, 1e-9);
+    EXPECT_NEAR(dbl(edit.MinCelsius()), 50.0, 1e-9);
+    EXPECT_NEAR(dbl(edit.Min()), 50.0, 1e-9);
 
     // A new minimum above the shown maximum: the bounds are applied so
     // that they never cross.
     edit.SetTemperatureUnits(TTemperatureUnits::Kelvin);
-    EXPECT_NEAR(d(edit.Min()), 323.15, 1e-9);
-    EXPECT_NEAR(d(edit.Max()), 373.15, 1e-9);
-    EXPECT_NEAR(d(edit.ValueAsCelsius()), 50.0, 0.1); // 0 °C clamped to the minimum, one decimal shown
+    EXPECT_NEAR(dbl(edit.Min()), 323.15, 1e-9);
+    EXPECT_NEAR(dbl(edit.Max()), 373.15, 1e-9);
+    EXPECT_NEAR(dbl(edit.ValueAsCelsius()), 50.0, 0.1); // 0 °C clamped to the minimum, one decimal shown
 
     try {
         edit.SetMaxCelsius(10);
@@ -77,8 +77,8 @@ TEST(TemperatureEdit, BoundsAreKeptInEveryUnit)
     } catch (const std::invalid_argument &e) {
         EXPECT_STREQ(e.what(), "Maximum value must not be greater than minimum value !");
     }
-    EXPECT_NEAR(d(edit.MaxCelsius()), 100.0, 1e-9); // nothing changed
-    EXPECT_NEAR(d(edit.MaxFahrenheit()), 212.0, 1e-9);
+    EXPECT_NEAR(dbl(edit.MaxCelsius()), 100.0, 1e-9); // nothing changed
+    EXPECT_NEAR(dbl(edit.MaxFahrenheit()), 212.0, 1e-9);
 }
 
 TEST(TemperatureEdit, TypingFollowsTheBoundsOfTheUnitShown)
@@ -90,7 +90,7 @@ TEST(TemperatureEdit, TypingFollowsTheBoundsOfTheUnitShown)
     host.typeFresh(QStringLiteral("1300"));
     host.leave();
     EXPECT_EQ(edit->text(), QStringLiteral("1292"));
-    EXPECT_NEAR(d(edit->ValueAsCelsius()), 700.0, 1e-9);
+    EXPECT_NEAR(dbl(edit->ValueAsCelsius()), 700.0, 1e-9);
 }
 
 TEST(LoadEdit, NewControlAndUnitSwitch)

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string S(std::u16string_view chars)
+std::string Utf8Of(std::u16string_view chars)
 {
     return QString::fromUtf16(chars.data(), static_cast<qsizetype>(chars.size())).toStdString();
 }
@@ -30,7 +30,7 @@ TEST(ArrayOfChar, ToStringTrimsBlanksAndControlsAtBothEnds)
         {u"\u00a0A", u"\u00a0A"}, // a no-break space is no blank
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ArrayOfCharToString(c.chars), QString::fromStdU16String(c.expected)) << S(c.chars);
+        EXPECT_EQ(ArrayOfCharToString(c.chars), QString::fromStdU16String(c.expected)) << Utf8Of(c.chars);
 }
 
 TEST(ArrayOfChar, CopyBlankFillsAndReportsTheLength)
@@ -50,14 +50,14 @@ TEST(ArrayOfChar, CopyBlankFillsAndReportsTheLength)
     };
     for (const Case &c : cases) {
         std::u16string dest(c.destLength, u'#');
-        EXPECT_EQ(CopyArrayOfChar(dest, c.source), c.result) << S(c.source);
-        EXPECT_EQ(S(dest), S(c.expected)) << S(c.source);
+        EXPECT_EQ(CopyArrayOfChar(dest, c.source), c.result) << Utf8Of(c.source);
+        EXPECT_EQ(Utf8Of(dest), Utf8Of(c.expected)) << Utf8Of(c.source);
     }
 
     std::u16string buffer = u"ABCDE"; // the source may lie inside the destination
     const std::span<char16_t> all(buffer);
     EXPECT_EQ(CopyArrayOfChar(all, all.subspan(2)), 3);
-    EXPECT_EQ(S(buffer), "CDE  ");
+    EXPECT_EQ(Utf8Of(buffer), "CDE  ");
 }
 
 TEST(ArrayOfChar, CopyAndAppend)
@@ -83,8 +83,8 @@ TEST(ArrayOfChar, CopyAndAppend)
     for (const Case &c : cases) {
         std::u16string dest(c.destLength, u'#');
         EXPECT_EQ(CopyArrayOfCharAppend(dest, c.source, QString::fromLatin1(c.text)), c.result)
-            << S(c.source) << " + " << c.text;
-        EXPECT_EQ(S(dest), S(c.expected)) << S(c.source) << " + " << c.text;
+            << Utf8Of(c.source) << " + " << c.text;
+        EXPECT_EQ(Utf8Of(dest), Utf8Of(c.expected)) << Utf8Of(c.source) << " + " << c.text;
     }
 }
 

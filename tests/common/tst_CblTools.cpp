@@ -30,7 +30,7 @@ std::u16string U(const char *ascii)
     return QString::fromLatin1(ascii).toStdU16String();
 }
 
-QString Q(const char *ascii)
+QString Latin1Text(const char *ascii)
 {
     return QString::fromLatin1(ascii);
 }
@@ -70,12 +70,12 @@ TEST(CblToolsMove, AlphanumericMovePadsAndCuts)
     };
     for (const AlphaCase &c : cases) {
         std::u16string dest = Dest(c.length);
-        MoveStr2Chars(dest, Q(c.text), -1, Q(c.picture), 0);
+        MoveStr2Chars(dest, Latin1Text(c.text), -1, Latin1Text(c.picture), 0);
         EXPECT_EQ(S(dest), c.expected) << "'" << c.text << "' picture '" << c.picture << "'";
 
         std::u16string dest2 = Dest(c.length);
         const std::u16string source = U(c.text);
-        MoveChars2Chars(dest2, source, -1, -1, Q(c.picture));
+        MoveChars2Chars(dest2, source, -1, -1, Latin1Text(c.picture));
         EXPECT_EQ(S(dest2), c.expected) << "field '" << c.text << "' picture '" << c.picture << "'";
     }
 }
@@ -128,7 +128,7 @@ TEST(CblToolsMove, NumericMoveAlignsOnThePoint)
     for (const NumericCase &c : cases) {
         std::u16string dest = Dest(c.length);
         const std::u16string source = U(c.source);
-        MoveChars2Chars(dest, source, c.destPoint, c.sourcePoint, Q(c.picture), c.isSigned);
+        MoveChars2Chars(dest, source, c.destPoint, c.sourcePoint, Latin1Text(c.picture), c.isSigned);
         EXPECT_EQ(S(dest), c.expected) << "'" << c.source << "' point " << c.sourcePoint << " -> " << c.length
                                        << " chars point " << c.destPoint << (c.isSigned ? " signed" : "")
                                        << " picture '" << c.picture << "'";
@@ -214,7 +214,7 @@ TEST(CblToolsMove, IntegerMove)
     };
     for (const IntCase &c : cases) {
         std::u16string dest = Dest(c.length);
-        MoveInt2Chars(dest, c.value, c.destPoint, c.sourcePoint, Q(c.picture), c.isSigned);
+        MoveInt2Chars(dest, c.value, c.destPoint, c.sourcePoint, Latin1Text(c.picture), c.isSigned);
         EXPECT_EQ(S(dest), c.expected) << c.value << " -> " << c.length << " chars point " << c.destPoint
                                        << (c.isSigned ? " signed" : "") << " picture '" << c.picture << "'";
     }
@@ -254,7 +254,7 @@ TEST(CblToolsMove, FloatMove)
     };
     for (const FloatCase &c : cases) {
         std::u16string dest = Dest(c.length);
-        MoveFloat2Chars(dest, c.destPoint, c.value, 0, Q(c.picture), c.isSigned);
+        MoveFloat2Chars(dest, c.destPoint, c.value, 0, Latin1Text(c.picture), c.isSigned);
         EXPECT_EQ(S(dest), c.expected) << static_cast<double>(c.value) << " -> " << c.length << " chars point "
                                        << c.destPoint << (c.isSigned ? " signed" : "");
     }
@@ -264,8 +264,8 @@ TEST(CblToolsMove, ErrorsLeaveTheFieldUnchanged)
 {
     const std::u16string source = u"123";
     std::u16string dest = Dest(5);
-    EXPECT_THROW(MoveStr2Chars(dest, Q("AB"), -1, Q("XXX")), std::out_of_range);     // picture too short
-    EXPECT_THROW(MoveInt2Chars(dest, 12, 0, 0, Q("9999")), std::out_of_range);       // picture too short
+    EXPECT_THROW(MoveStr2Chars(dest, Latin1Text("AB"), -1, Latin1Text("XXX")), std::out_of_range);     // picture too short
+    EXPECT_THROW(MoveInt2Chars(dest, 12, 0, 0, Latin1Text("9999")), std::out_of_range);       // picture too short
     EXPECT_THROW(MoveChars2Chars(dest, source, 7, 0), std::out_of_range);            // past N + 1
     EXPECT_THROW(MoveChars2Chars(dest, source, -2, 0), std::out_of_range);           // before the field
     EXPECT_THROW(MoveChars2Chars(dest, source, 0, 5), std::out_of_range);            // source point past N + 1
@@ -380,7 +380,7 @@ TEST(CblToolsRead, DigitCharsOfANumberText)
                                                       {"123456", 4, "1234"},
                                                       {"", 2, "  "}}) {
         std::u16string buffer = Dest(c.length);
-        Str2DigitChars(Q(c.text), buffer);
+        Str2DigitChars(Latin1Text(c.text), buffer);
         EXPECT_EQ(S(buffer), c.expected) << c.text;
     }
     std::u16string buffer = Dest(400);
@@ -417,7 +417,7 @@ TEST(CblToolsKey, KeysAreZeroFilledThenCopied)
     for (const KeyCase &c : cases) {
         Key key;
         key.fill(std::byte{0xAB});
-        Str2Key(key, Q(c.text), c.keySize);
+        Str2Key(key, Latin1Text(c.text), c.keySize);
         EXPECT_EQ(key, c.expected) << c.text << " size " << c.keySize;
     }
 
@@ -433,7 +433,7 @@ TEST(CblToolsKey, KeysAreZeroFilledThenCopied)
     EXPECT_EQ(key, bytes({1, 2, 3, 0, 0, 0}));
     EXPECT_THROW(FillKey(key, source, 13, 4), std::out_of_range);
     EXPECT_THROW(FillKey(key, source, 12, 5), std::out_of_range);
-    EXPECT_THROW(Str2Key(key, Q("AB"), 13), std::out_of_range);
+    EXPECT_THROW(Str2Key(key, Latin1Text("AB"), 13), std::out_of_range);
 }
 
 // ---------------------------------------------------------------- comparisons
@@ -455,7 +455,7 @@ TEST(CblToolsCompare, PaddedAndTextComparisons)
                                                     {u"", "", 0},
                                                     {u"", " ", 0},
                                                     {u"a", "B", 1}}) // ordinal, case-sensitive
-        EXPECT_EQ(CompareChars2Str(std::u16string(c.field), Q(c.text)), c.expected) << S(c.field) << " / " << c.text;
+        EXPECT_EQ(CompareChars2Str(std::u16string(c.field), Latin1Text(c.text)), c.expected) << S(c.field) << " / " << c.text;
 
     const std::u16string longest(10001, u'A');
     EXPECT_EQ(CompareCharsPadded(longest, std::u16string(u"A")), 1);
@@ -575,17 +575,17 @@ TEST(CblToolsOracle, MovesAgreeWithGnuCobol)
         const CobolCase &c = cases[i];
         const QString n = QString::number(i);
         const bool alpha = c.kind == CobolCase::Alpha;
-        const QString literal = alpha ? QStringLiteral("\"%1\"").arg(Q(c.literal)) : Q(c.literal);
+        const QString literal = alpha ? QStringLiteral("\"%1\"").arg(Latin1Text(c.literal)) : Latin1Text(c.literal);
         if (c.kind == CobolCase::Field) {
             data += QStringLiteral("01 S%1 PIC %2 VALUE %3.\n01 S%1X REDEFINES S%1 PIC X(%4).\n")
-                        .arg(n, Q(c.from.pic), literal)
+                        .arg(n, Latin1Text(c.from.pic), literal)
                         .arg(c.from.length);
             code += QStringLiteral("MOVE S%1 TO D%1\nDISPLAY S%1X \"|\" D%1X \"|\"\n").arg(n);
         } else {
             code += QStringLiteral("MOVE %2 TO D%1\nDISPLAY \"|\" D%1X \"|\"\n").arg(n, literal);
         }
         data += QStringLiteral("01 D%1 PIC %2.\n01 D%1X REDEFINES D%1 PIC X(%3).\n")
-                    .arg(n, Q(c.to.pic))
+                    .arg(n, Latin1Text(c.to.pic))
                     .arg(c.to.length);
     }
     const QString program = QStringLiteral("IDENTIFICATION DIVISION.\nPROGRAM-ID. MOVES.\nDATA DIVISION.\n"
@@ -622,7 +622,7 @@ TEST(CblToolsOracle, MovesAgreeWithGnuCobol)
         const std::string cobol = parts[1].toStdString();
 
         std::u16string dest = Dest(c.to.length);
-        const QString picture = Q(c.to.picture);
+        const QString picture = Latin1Text(c.to.picture);
         switch (c.kind) {
         case CobolCase::Field:
             MoveChars2Chars(dest, sourceField, c.to.point, c.from.point, picture, c.to.isSigned);
@@ -638,7 +638,7 @@ TEST(CblToolsOracle, MovesAgreeWithGnuCobol)
             break;
         }
         case CobolCase::Alpha:
-            MoveStr2Chars(dest, Q(c.literal));
+            MoveStr2Chars(dest, Latin1Text(c.literal));
             break;
         }
         EXPECT_EQ(S(dest), cobol) << "MOVE " << c.literal << " (" << S(sourceField) << ") TO PIC " << c.to.pic;

@@ -66,8 +66,6 @@ QStringList buttonNames(TMessageForm *form)
     return names;
 }
 
-} // namespace
-
 TEST(MessageForm, ButtonSetsDefaultsAndCaptions)
 {
     struct Case
@@ -198,3 +196,5 @@ TEST_F(MessageBoxes, UnattendedRunsAnswerTheDefaultAndWriteTheText)
     EXPECT_NE(err.find("Warnung: Overwrite drawing 100-3-7?"), std::string::npos) << err;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+} // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Q(const char *text)
+QString Utf8Text(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -100,10 +100,10 @@ TEST(UnitsLoad, BothOtherUnits)
 
 TEST(UnitsLoad, LoadUnitLabels)
 {
-    EXPECT_EQ(LoadUnitLabel(TLoadUnits::KN), Q("KN"));
-    EXPECT_EQ(LoadUnitLabel(TLoadUnits::LBS), Q("LBS"));
-    EXPECT_EQ(LoadUnitLabel(TLoadUnits::KG), Q("KG"));
-    EXPECT_EQ(LoadUnitLabel(static_cast<TLoadUnits>(3)), Q("<Unknown LoadUnits>"));
+    EXPECT_EQ(LoadUnitLabel(TLoadUnits::KN), Utf8Text("KN"));
+    EXPECT_EQ(LoadUnitLabel(TLoadUnits::LBS), Utf8Text("LBS"));
+    EXPECT_EQ(LoadUnitLabel(TLoadUnits::KG), Utf8Text("KG"));
+    EXPECT_EQ(LoadUnitLabel(static_cast<TLoadUnits>(3)), Utf8Text("<Unknown LoadUnits>"));
 }
 
 // ---------------------------------------------------------------------------
@@ -152,9 +152,9 @@ TEST(UnitsTemperature, UndefinedPairGivesNaN)
 
 TEST(UnitsTemperature, TemperatureUnitLabels)
 {
-    EXPECT_EQ(TemperatureUnitLabel(TTemperatureUnits::Celsius), Q("°C"));
-    EXPECT_EQ(TemperatureUnitLabel(TTemperatureUnits::Fahrenheit), Q("°F"));
-    EXPECT_EQ(TemperatureUnitLabel(TTemperatureUnits::Kelvin), Q("K"));
+    EXPECT_EQ(TemperatureUnitLabel(TTemperatureUnits::Celsius), Utf8Text("°C"));
+    EXPECT_EQ(TemperatureUnitLabel(TTemperatureUnits::Fahrenheit), Utf8Text("°F"));
+    EXPECT_EQ(TemperatureUnitLabel(TTemperatureUnits::Kelvin), Utf8Text("K"));
     EXPECT_EQ(TemperatureUnitLabel(static_cast<TTemperatureUnits>(9)), QString());
 }
 

@@ -22,8 +22,6 @@ protected:
     TScopedMessagePresenter scope{&presenter};
 };
 
-} // namespace
-
 TEST(NumberedMessages, SetAndClear)
 {
     T_TXT_FMT_Rec rec;
@@ -106,3 +104,5 @@ TEST(FileUtils, PathsAndMatches)
     EXPECT_FALSE(FileMatchExists(dir.filePath(QStringLiteral("folder.zbf100")))); // folders do not count
     EXPECT_FALSE(FileMatchExists(dir.filePath(QStringLiteral("*.zcd"))));
 }
+
+} // namespace

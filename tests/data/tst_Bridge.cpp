@@ -14,7 +14,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 template <typename T>
-Bytes BytesOf(const T &record)
+Bytes RecordBytes(const T &record)
 {
     Bytes b(sizeof(T));
     std::memcpy(b.data(), &record, sizeof(T));
@@ -69,8 +69,6 @@ private:
     QString m_programDir;
 };
 
-} // namespace
-
 TEST(FeetInchText, WholeFeetAndInchesWithThreeDecimals)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -101,10 +99,10 @@ TEST_F(FillRecords, HeaderFieldsComeFromTheSupportAndTheRestIsLeftAlone)
     KFields.K_RESTLAENGE_5 = 20;
     KFields.K_TAB_SAZ_5 = 7;
     PrintSettings.POSNR_MUTTERN_KZ = true;
-    const Bytes before = BytesOf(Uebergabe2);
+    const Bytes before = RecordBytes(Uebergabe2);
 
     FillUebergabeRecords();
-    const Bytes b = BytesOf(Uebergabe2);
+    const Bytes b = RecordBytes(Uebergabe2);
 
     EXPECT_EQ(TextAt(b, 0, 16), QStringLiteral("/opt/zapra/bin/") + QChar(0));
     EXPECT_TRUE(std::all_of(b.begin() + 30, b.begin() + 520, [](unsigned char c) { return c == 0; }));
@@ -145,7 +143,7 @@ TEST_F(FillRecords, HeaderFieldsComeFromTheSupportAndTheRestIsLeftAlone)
     EXPECT_EQ(Uebergabe3.Blocking, 3);
     EXPECT_EQ(Uebergabe3.RodLimitA, 0);
     EXPECT_EQ(Uebergabe3.RodLimitB, 0);
-    EXPECT_EQ(BytesOf(Uebergabe3)[56], 0xAB); // the page scale is not touched
+    EXPECT_EQ(RecordBytes(Uebergabe3)[56], 0xAB); // the page scale is not touched
     EXPECT_EQ(Uebergabe3.ProfileTextWidth, 160);
     EXPECT_EQ(Uebergabe4.Rods[0].RestLength, 1750);
     EXPECT_EQ(Uebergabe4.Rods[0].FullPieces, 2);
@@ -216,11 +214,13 @@ TEST_F(FillRecords, AMissingTitleLeavesNoTitleOfTheSupportDrawnBefore)
 TEST_F(FillRecords, AProgramFolderTooLongIsRefusedBeforeAnythingChanges)
 {
     ProgramDir = QStringLiteral("/") + QString(259, QLatin1Char('x'));
-    const Bytes before2 = BytesOf(Uebergabe2);
-    const Bytes before3 = BytesOf(Uebergabe3);
+    const Bytes before2 = RecordBytes(Uebergabe2);
+    const Bytes before3 = RecordBytes(Uebergabe3);
     const QString imperial = KFields.K_IHOEHE_OBENL;
     EXPECT_THROW(FillUebergabeRecords(), std::length_error);
-    EXPECT_EQ(BytesOf(Uebergabe2), before2);
-    EXPECT_EQ(BytesOf(Uebergabe3), before3);
+    EXPECT_EQ(RecordBytes(Uebergabe2), before2);
+    EXPECT_EQ(RecordBytes(Uebergabe3), before3);
     EXPECT_EQ(KFields.K_IHOEHE_OBENL, imperial);
 }
+
+} // namespace

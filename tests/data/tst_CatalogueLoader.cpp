@@ -63,8 +63,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CatalogueLoader, LoadsEachFileIntoItsTableWithTypedValues)
 {
     zapra::db::Connection &sys = connection(DatabaseKind::System);
@@ -104,3 +102,5 @@ TEST_F(CatalogueLoader, ABadValueIsReportedAndNothingIsLoaded)
         EXPECT_EQ(sys.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMDAT")).toInt(), before) << c.csv;
     }
 }
+
+} // namespace

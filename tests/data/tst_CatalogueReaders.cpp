@@ -43,8 +43,6 @@ int StatusOf(void (*operation)())
     return ReadStatus;
 }
 
-} // namespace
-
 // ---- standard parts
 
 TEST_F(Readers, StandardPartSearchPositionsWithoutReading)
@@ -258,8 +256,6 @@ TEST_F(Readers, ClearingTheConfigurationKeepsItsNumber)
 
 // ---- pipe clamps, dynamic parts, cold parts
 
-namespace {
-
 /// One of the readers whose walk reports not found past the last row.
 struct KeyedReader
 {
@@ -302,8 +298,6 @@ std::vector<KeyedReader> KeyedReaders(zapra::db::Connection &catalogue)
          TableKeys(catalogue, QStringLiteral("PGCLDSTA"), QStringLiteral("CLD_NRN"))},
     };
 }
-
-} // namespace
 
 TEST_F(Readers, ClampDynamicAndColdWalksEndWithNotFound)
 {
@@ -694,3 +688,5 @@ TEST_F(Readers, ATableThatFailedToOpenIsNamedWhenRead)
         EXPECT_TRUE(e.message().contains(QStringLiteral("PGDYNA: no such table"))) << e.what();
     }
 }
+
+} // namespace

@@ -26,8 +26,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(HdFlagArray, GetAndSetActOnTheFirstElementOfTheTypeCode)
 {
     T_HD_KZ_Rec_Array flags = {{210, true}, {43, false}, {210, false}};
@@ -144,8 +142,6 @@ TEST_F(HdFlags, KeyedStandardPartReadsFollowTheFlagsAsTheyChange)
 
 // ---- pictures
 
-namespace {
-
 class Pictures : public zapra::test::CatalogueFixture
 {
 protected:
@@ -160,8 +156,6 @@ protected:
         return path;
     }
 };
-
-} // namespace
 
 TEST_F(Pictures, AnEmptyLogoShowsNothing)
 {
@@ -225,3 +219,5 @@ TEST_F(Pictures, StoredBytesThatAreNoImageShowNothingAndSayWhy)
     EXPECT_EQ(messages.Requests().size(), 1u);
     user.cancel();
 }
+
+} // namespace

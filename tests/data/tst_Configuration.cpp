@@ -54,8 +54,6 @@ protected:
     TScopedMessagePresenter scope{&messages};
 };
 
-} // namespace
-
 TEST_F(Configuration, AUserWithoutSettingsReadsTheEmptyValuesAndTheDefaults)
 {
     ISettings &s = ZapraConfig().Settings();
@@ -217,3 +215,4 @@ TEST(DbTraceFile, NoFileAppearsInTheTemporaryFolderWhileTracingIsOff)
     else
         qputenv("TMPDIR", oldTmp);
 }
+} // namespace

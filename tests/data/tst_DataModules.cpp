@@ -98,8 +98,6 @@ protected:
     TScopedMessagePresenter scope{&messages};
 };
 
-} // namespace
-
 TEST_F(DataModules, OpenEveryTableAndFindTheUserWhateverTheCase)
 {
     ASSERT_EQ(create(QStringLiteral("TeStEr")), -1) << lastMessage().toStdString();
@@ -281,3 +279,5 @@ TEST(OptionsPassword, StoredAsASaltedHash)
     EXPECT_TRUE(VerifyOptionsPassword(QStringLiteral("a-very-long-password-beyond-ten-characters"),
                                       HashOptionsPassword(QStringLiteral("a-very-long-password-beyond-ten-characters"))));
 }
+
+} // namespace

@@ -72,8 +72,6 @@ protected:
     TScopedMessagePresenter scope{&messages};
 };
 
-} // namespace
-
 TEST_F(DrawingTotals, PartsAndExtraItemsTimesTheSupportsOfTheirDrawing)
 {
     addPart(1000001, 2, 10.0, 1.5);
@@ -145,3 +143,5 @@ TEST_F(DrawingTotals, AFailingQueryIsReportedNotSummedAsZero)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(missing);
 }
+
+} // namespace

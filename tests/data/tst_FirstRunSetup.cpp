@@ -66,8 +66,6 @@ protected:
     FirstRunOptions m_options;
 };
 
-} // namespace
-
 TEST_F(FirstRunSetup, CreatesDefinitionsAndAllThreeDatabases)
 {
     const FirstRunReport report = ensureDatabases(m_options);
@@ -237,3 +235,5 @@ TEST_F(FirstRunSetup, UnusableDefinitionsAreRefusedBeforeAnythingIsMade)
     }
     EXPECT_EQ(dataFolderEntries(), QStringList({"connectiondefs.ini"}));
 }
+
+} // namespace

@@ -118,8 +118,6 @@ class SupportRecord : public zapra::test::CatalogueFixture
 {
 };
 
-} // namespace
-
 TEST_F(SupportRecord, HoldsEveryColumnOfKONSTR10InItsFormAndOrder)
 {
     const std::vector<Column> columns = SupportColumns(project());
@@ -281,3 +279,5 @@ TEST_F(SupportRecord, TheNextDrawingNumberWarnsAbove99000AndEndsBefore100000)
         }
     }
 }
+
+} // namespace

@@ -70,8 +70,6 @@ private:
     TPrintSettings m_print;
 };
 
-} // namespace
-
 TEST_F(PartBuffer, ClearedRecordsHoldNoPartAndTheResetHeader)
 {
     KFields.K_KATA_KZ = false;
@@ -221,3 +219,5 @@ TEST(LoadGroupCodes, PartNumbersAreWrittenAsTheirDigits)
     RecodePartNumber(text, 12318.5); // a fraction keeps its separator among the characters
     EXPECT_EQ(text, QStringLiteral("12308.5"));
 }
+
+} // namespace

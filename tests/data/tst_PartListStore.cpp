@@ -68,8 +68,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PartListStore, TwentyFourPositionsComeBackWholeAndA25thRowIsNotLoaded)
 {
     PartList.KB_F_NR_AUS = Key;
@@ -298,3 +296,5 @@ TEST_F(PartListStore, ExtraItemsThatCannotBeStoredAreRefusedBeforeAnyRowIsWritte
     SaveExtraItems(false);
     EXPECT_EQ(count("KONETR10", "KE_F_NR_AUS", Key), 3);
 }
+
+} // namespace

@@ -63,8 +63,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(Prices, APriceIsTheRowOfTheProjectCurrencyPartAndWidth)
 {
     const struct
@@ -370,3 +368,5 @@ TEST(ProjectCurrency, TheSecondPriceListIsTheDefaultOfUsMexicanAndCanadianLocale
         EXPECT_EQ(DefaultCurrencyForLanguage(QLocale(c.language, c.territory)), c.currency)
             << QLocale(c.language, c.territory).name().toStdString();
 }
+
+} // namespace

@@ -95,8 +95,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ProjectRecords, ANewProjectTakesTheUsersDefaultsAndItsOwnHeader)
 {
     setUserColumns(QStringLiteral("F_FDIFF = 40, F_PRINT_LANG = 'FR', F_KRZ_BEZ_V = 'W', F_ROHRLAGER_KZ = 1, F_WINKEL = 7.5"));
@@ -234,3 +232,5 @@ TEST_F(ProjectRecords, ThePrintRowNeedsThePrintTable)
     EXPECT_THROW(CopySupportToPrintTable(printTable, printOptions()), std::runtime_error);
     EXPECT_EQ(printTable.state(), zapra::db::Dataset::State::Browse);
 }
+
+} // namespace

@@ -50,8 +50,6 @@ QString errorOf(const std::function<void()> &action)
     return {};
 }
 
-} // namespace
-
 TEST_F(SchemaRules, NewRowsTakeTheirKeysFromGenerators)
 {
     addSupport(1000001);
@@ -201,3 +199,5 @@ TEST_F(SchemaRules, GlobalDatabaseFindsItsUsersIgnoringCase)
     global.exec(QStringLiteral("INSERT INTO DXF_CFG (ID) VALUES (2)"));
     EXPECT_EQ(global.scalar(QStringLiteral("SELECT COUNT(*) FROM DXF_CFG")).toInt(), 2); // beside the shipped row
 }
+
+} // namespace

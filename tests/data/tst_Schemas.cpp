@@ -702,8 +702,6 @@ protected:
     }
 };
 
-} // namespace
-
 // --- Project database ----------------------------------------------------------
 
 TEST_F(Schemas, ProjectDatabaseHoldsExactlyItsTablesWithTheirLifetimesAndWidths)
@@ -1054,3 +1052,5 @@ TEST_F(Schemas, EveryNameIsVisibleToIsql)
         EXPECT_THAT(missing, ::testing::IsEmpty());
     }
 }
+
+} // namespace

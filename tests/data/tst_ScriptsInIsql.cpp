@@ -30,8 +30,6 @@ const char *const MetadataQuery =
     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' "
     "ORDER BY 1";
 
-} // namespace
-
 TEST_F(ScriptsInIsql, IsqlBuildsTheSameSchemaAsTheProgram)
 {
     for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
@@ -66,3 +64,5 @@ TEST_F(ScriptsInIsql, IsqlBuildsTheSameSchemaAsTheProgram)
         EXPECT_EQ(programLines, isqlLines) << name.toStdString();
     }
 }
+
+} // namespace

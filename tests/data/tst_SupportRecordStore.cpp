@@ -90,7 +90,7 @@ void FillVaried(int seed, bool widest)
 
 /// The drawing records as the dimension chain leaves them, with `parts`
 /// part items; the record fields the store keeps are given values.
-void FillRecords(int parts, int seed)
+void FillSupportRecords(int parts, int seed)
 {
     ClearPartBuffer();
     for (int i = 0; i < parts; ++i) {
@@ -230,7 +230,7 @@ TEST_P(VariedSupports, ComeBackIdenticalInEveryFieldSlotAndRecord)
     const VariedSupport &c = GetParam();
     FillVaried(c.seed, c.widest);
     FillSlots(c.slotCount, c.gap, c.seed);
-    FillRecords(c.parts, c.seed);
+    FillSupportRecords(c.parts, c.seed);
     const TKFields written = KFields;
     const TUebergabe1 items = Uebergabe1;
     const TUebergabe2 header = Uebergabe2;
@@ -330,7 +330,7 @@ TEST_F(SupportStore, ANewDesignIsStoredAndReadBackAsItWas)
 TEST_F(SupportStore, SlotsAreStoredAsEightDigitsPerFilledSlotAndOneDigitPerCount)
 {
     FillVaried(1, false);
-    FillRecords(3, 2);
+    FillSupportRecords(3, 2);
     const struct
     {
         std::vector<double> keys;
@@ -363,7 +363,7 @@ TEST_F(SupportStore, SlotsAreStoredAsEightDigitsPerFilledSlotAndOneDigitPerCount
 TEST_F(SupportStore, ThePipeDiameterIsReadWithOneDecimalAndTheLastType70SlotWins)
 {
     FillVaried(1, false);
-    FillRecords(2, 2);
+    FillSupportRecords(2, 2);
     KFields.K_RDM = 219.07;
     FillSlots(0, 0, 0);
     KFields.K_BTL_8[1] = 70111111;
@@ -408,7 +408,7 @@ TEST_F(SupportStore, WhatTheRowCannotHoldIsRefusedAndNothingIsStored)
         ClearExtraItems();
         FillVaried(1, false);
         FillSlots(5, 0, 1);
-        FillRecords(5, 1);
+        FillSupportRecords(5, 1);
         addParts(2);
         c.spoil();
         const qint64 key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
@@ -426,7 +426,7 @@ TEST_F(SupportStore, WhatTheRowCannotHoldIsRefusedAndNothingIsStored)
 TEST_F(SupportStore, ARowIsWrittenOnlyUnderTheKeyOfItsDrawingNumber)
 {
     FillVaried(1, false);
-    FillRecords(1, 1);
+    FillSupportRecords(1, 1);
     KFields.K_F_NR_AUS = 5;
     EXPECT_THROW(WriteSupportRecord(), ERecordRefused);
     KFields.K_F_NR_AUS = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
@@ -439,7 +439,7 @@ TEST_F(SupportStore, ANewDrawingTakesTheNextNumberAndIsSeenByIsql)
 {
     FillVaried(1, false);
     FillSlots(3, 0, 1);
-    FillRecords(3, 1);
+    FillSupportRecords(3, 1);
     MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("HANGER-A1"));
     addParts(24);
     addExtraItems(10);
@@ -477,7 +477,7 @@ TEST_F(SupportStore, ANewDrawingTakesTheNextNumberAndIsSeenByIsql)
 TEST_F(SupportStore, ANewDrawingNeverOverwritesAStoredOne)
 {
     FillVaried(1, false);
-    FillRecords(1, 1);
+    FillSupportRecords(1, 1);
     KFields.K_NR = UserNr;
     KFields.K_LFD_NR = 1;
     ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite)); // drawing 1-3-1, while the counter still says 1
@@ -507,7 +507,7 @@ TEST_F(SupportStore, ANewDrawingNeverOverwritesAStoredOne)
 TEST_F(SupportStore, OverwritingReplacesThePartsListAndTheExtraItems)
 {
     FillVaried(2, false);
-    FillRecords(4, 2);
+    FillSupportRecords(4, 2);
     addParts(5);
     addExtraItems(3);
     ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
@@ -536,7 +536,7 @@ TEST_F(SupportStore, AFailureMidSaveLeavesTheDatabaseAsItWas)
 
     FillVaried(3, false);
     FillSlots(4, 0, 3);
-    FillRecords(4, 3);
+    FillSupportRecords(4, 3);
     addParts(6);
     addExtraItems(2);
     ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite));
@@ -584,7 +584,7 @@ TEST_F(SupportStore, ClearingStartsANewSupportAndKeepsTheDesignKind)
 {
     FillVaried(1, false);
     FillSlots(5, 0, 1);
-    FillRecords(3, 1);
+    FillSupportRecords(3, 1);
     addParts(3);
     KFields.K_P91_KZ = true;
     KFields.K_S_Y_KZ = true;
@@ -685,7 +685,7 @@ TEST_F(SupportStore, TwoLetterArrangementCodesAreStoredAndReadBack)
     for (const QString &code : {QStringLiteral("DL"), QStringLiteral("XS"), QStringLiteral(" S"), QStringLiteral("A")}) {
         SCOPED_TRACE(code.toStdString());
         FillVaried(1, false);
-        FillRecords(2, 1);
+        FillSupportRecords(2, 1);
         MoveStr2Chars(Uebergabe2.SuspensionCode, code);
         QString error;
         ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
@@ -749,7 +749,7 @@ TEST_F(SupportStore, TheStoredDiameterIsReadBackWithTheReadersRounding)
         {168.24999, 168.2}, {0.0, 0.0},   {1016.0, 1016.0},
     };
     FillVaried(1, false);
-    FillRecords(1, 1);
+    FillSupportRecords(1, 1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(zapra::data::RoundViaFixedText(c.stored, 1), c.expected);
@@ -777,7 +777,7 @@ TEST_F(SupportStore, TheModulesSupportDatasetsShowWhatSavesAndDeletesLeft)
     EXPECT_EQ(parts.recordCount(), 0);
 
     FillVaried(1, false);
-    FillRecords(2, 1);
+    FillSupportRecords(2, 1);
     addParts(3);
     addExtraItems(2);
     QString error;
@@ -829,7 +829,7 @@ void MakeBatchSupport(int i)
     ClearExtraItems();
     FillVaried(i, i % 2 == 0);
     FillSlots(3 + i, 0, i);
-    FillRecords(2 + i, i);
+    FillSupportRecords(2 + i, i);
     KFields.K_DAT_BEARB = 45000 + i;
 }
 

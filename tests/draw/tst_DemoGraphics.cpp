@@ -51,8 +51,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
 {
     const std::set<std::string> expected = {
@@ -183,3 +181,5 @@ TEST_F(DemoGraphics, TheGalleryRendersEveryPicture)
         EXPECT_GT(red, 20) << "the marks of the index values";
     }
 }
+
+} // namespace

@@ -50,8 +50,6 @@ protected:
     DrawCall call;
 };
 
-} // namespace
-
 TEST_F(DrawEntry, ABlankFolderIsNotSet)
 {
     for (const std::u16string blank : {u"", u"   ", u"\t  "}) {
@@ -190,3 +188,5 @@ TEST_F(DrawEntry, TheCallersRecordsAreNotWritten)
     EXPECT_EQ(std::memcmp(&parts, &call.parts, sizeof parts), 0);
     EXPECT_EQ(std::memcmp(&rods, &call.rods, sizeof rods), 0);
 }
+
+} // namespace

@@ -97,8 +97,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DrawEntryLayout, MeasuringReturnsTheFittedScaleAndTheExtents)
 {
     call.message[0] = u'x';
@@ -349,3 +347,5 @@ TEST_F(DrawEntryLayout, ASideViewTurnsTheRotatablePartsAndHasNoSpan)
     EXPECT_EQ(graphicsRecordFields.RotateHanger, 1);
     EXPECT_EQ(call.view.RotateHanger, 0) << "the caller's record stays";
 }
+
+} // namespace

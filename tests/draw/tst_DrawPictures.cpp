@@ -88,8 +88,6 @@ QPointF onEllipse(double a, double b, double degrees, double cx = 0)
     return {centre + cx + r * std::cos(phi), centre - r * std::sin(phi)};
 }
 
-} // namespace
-
 TEST_F(DrawPictures, FilledRectangleWithARoundHole)
 {
     newPicture(0);
@@ -199,3 +197,5 @@ TEST_F(DrawPictures, TurnedDrawingKeepsEllipseAxesOnTheDevice)
     EXPECT_TRUE(darkNear(image, centre, centre - 90));
     EXPECT_FALSE(darkNear(image, centre + 90, centre, 2));
 }
+
+} // namespace

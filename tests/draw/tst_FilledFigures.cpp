@@ -60,8 +60,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FilledFigures, FourLinesMakeOneAreaFilledThenOutlined)
 {
     fillFigure(255, 15, opening);
@@ -282,3 +280,5 @@ TEST_F(FilledFigures, ClosingWithoutACanvasOrWithABrokenFigureStillEmptiesTheSta
     EXPECT_TRUE(regionStack.empty());
     EXPECT_EQ(zapra::gdi::liveRegionCount(), live);
 }
+
+} // namespace

@@ -45,8 +45,6 @@ double doubleAt(const QByteArray &bytes, qsizetype at)
     return value;
 }
 
-} // namespace
-
 TEST_F(GraphicCompiler, IndexFieldsLandAtTheirOffsets)
 {
     struct Field
@@ -204,3 +202,5 @@ TEST_F(GraphicCompiler, CommandLine)
     EXPECT_TRUE(file("graphic.idx").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/graphic.dat")));
 }
+
+} // namespace

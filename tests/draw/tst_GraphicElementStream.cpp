@@ -95,8 +95,6 @@ struct ElementCase
     std::function<void()> calls;
 };
 
-} // namespace
-
 TEST_F(GraphicElementStream, EachElementDrawsItsPrimitive)
 {
     const std::vector<ElementCase> cases = {
@@ -352,3 +350,5 @@ TEST_F(GraphicElementStream, EveryTruncationOfTheDemoDatabaseEndsWithAnError)
         }
     }
 }
+
+} // namespace

@@ -75,8 +75,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(GraphicFuzz, DamagedDatabasesEndInErrorsNeverInCrashesOrHangs)
 {
     const QByteArray index = zapra::test::readAll(zapra::test::binDir() + QStringLiteral("/graphic.idx"));
@@ -126,3 +124,5 @@ TEST_F(GraphicFuzz, DamagedDatabasesEndInErrorsNeverInCrashesOrHangs)
     EXPECT_GT(drawn, 10000);
     EXPECT_GT(failed, 10000);
 }
+
+} // namespace

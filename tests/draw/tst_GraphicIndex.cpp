@@ -41,8 +41,6 @@ class GraphicIndex : public zapra::test::GraphicDatabaseFixture
 {
 };
 
-} // namespace
-
 TEST_F(GraphicIndex, FindsEachPictureOfACompiledDatabaseWithItsValues)
 {
     compileAndOpen(R"(
@@ -210,3 +208,5 @@ TEST_F(GraphicIndex, FileHolderOpensUtf16PathsAndLeavesNullForMissingFiles)
     openWideFile(holder, (folder() + QStringLiteral("/none.idx")).toStdU16String(), u"rb");
     EXPECT_EQ(holder.stream, nullptr);
 }
+
+} // namespace

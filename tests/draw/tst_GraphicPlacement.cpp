@@ -18,7 +18,7 @@ namespace {
 
 // 620120: 100 high with a nut at 40; 610120: 60 high, nuts at 10 and 50,
 // a level step of its own; 111320: the piece fitted under a body.
-constexpr const char *pictures = R"(
+constexpr const char *placementPictures = R"(
 graphic 620120
   insertY 100
   heightStep 100
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         LinkedEntryFixture::SetUp();
-        compileAndOpen(pictures);
+        compileAndOpen(placementPictures);
         copyWorkingRecords({}, {}, call.view, zapra::test::makeParts({{u"62012000", u"0000", u"07"}}));
     }
 
@@ -86,8 +86,6 @@ struct ModeCase
     std::vector<std::int32_t> entryXs;
     std::int32_t chainLength;
 };
-
-} // namespace
 
 TEST_F(GraphicPlacement, EachModePlacesItsCopiesMarkEntryAndCursors)
 {
@@ -307,3 +305,5 @@ TEST_F(GraphicPlacement, FullListsFailInsteadOfWritingPastTheirEnd)
     }
     EXPECT_EQ(drawListCount, 60);
 }
+
+} // namespace

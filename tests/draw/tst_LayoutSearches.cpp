@@ -42,8 +42,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(LayoutSearches, BackwardSearchesByView)
 {
     views("MRL0R");
@@ -132,3 +130,5 @@ TEST_F(LayoutSearches, CodeTests)
     EXPECT_FALSE(isGroup36ClampAt(29));
     EXPECT_FALSE(isGroup19Variant(30));
 }
+
+} // namespace

@@ -58,8 +58,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(DrawListKeys, LeadingNumberReadsANameAsAtolDoes)
 {
     struct Case
@@ -273,3 +271,5 @@ TEST_F(SpecialSymbols, ADamagedPictureStopsTheListWithItsName)
         EXPECT_EQ(std::string(error.what()).rfind("P: ", 0), 0u) << error.what();
     }
 }
+
+} // namespace

@@ -65,8 +65,6 @@ void expectRect(const ViewRect &actual, const ViewRect &expected, double within)
     EXPECT_NEAR(actual.bottom, expected.bottom, within);
 }
 
-} // namespace
-
 TEST_F(ScaleFit, TheTurnedWindow)
 {
     const double k = 0.4714045207910317; // 200 / (300 · √2)
@@ -268,3 +266,5 @@ TEST_F(ScaleFit, TheCanvasOfACall)
     EXPECT_EQ(dc.windowExt(), (zapra::gdi::Size{1800, 1800}));
     EXPECT_EQ(dc.viewportExt(), (zapra::gdi::Size{1800, 1800}));
 }
+
+} // namespace

@@ -56,8 +56,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SupportLayout, EachPartGoesToTheLayoutOfItsGroup)
 {
     groupLayouts[62] = logPart;
@@ -270,3 +268,5 @@ TEST_F(SupportLayout, LengthTextNumbers)
     EXPECT_EQ(lengthTextNumber(3), 9999);
     EXPECT_EQ(lengthTextNumber(30), 0);
 }
+
+} // namespace

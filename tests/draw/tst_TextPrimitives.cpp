@@ -29,8 +29,6 @@ protected:
 
 std::string narrow(const std::u16string &text) { return std::string(text.begin(), text.end()); }
 
-} // namespace
-
 TEST_F(TextPrimitives, AlignmentFlipsWithTheFont)
 {
     struct Case
@@ -246,3 +244,5 @@ TEST_F(TextPrimitives, DeviceTextAppliesNonZeroFlagsForThatTextOnly)
     EXPECT_EQ(texts[1].points[0], (zapra::gdi::Point{3, 4}));
     EXPECT_EQ(dc.textAlign(), 6u);
 }
+
+} // namespace

@@ -45,8 +45,6 @@ void fill(char16_t (&field)[N], char16_t c)
         unit = c;
 }
 
-} // namespace
-
 TEST_F(WorkingRecords, EveryTextEndsAtItsLastElement)
 {
     // A caller that fills every text to its last element: each loses its
@@ -112,3 +110,5 @@ TEST_F(WorkingRecords, PartsOutsideTheListReadAsEmptyEntries)
     EXPECT_EQ(std::u16string(typeCodeOfPart(-1)), u"00000000");
     EXPECT_EQ(std::u16string(positionTextOfPartWide(30)), u"00");
 }
+
+} // namespace

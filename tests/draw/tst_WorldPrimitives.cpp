@@ -43,8 +43,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(WorldPrimitives, DeviceCoordinatesAreTruncatedTowardZero)
 {
     drawLine(-0.7, 2.9, 5.5, -3.2, 15, 0, 0);
@@ -364,3 +362,5 @@ TEST_F(WorldPrimitives, PrimitivesWithoutACanvasFail)
     drawCanvas = nullptr;
     EXPECT_THROW(drawLine(0, 0, 1, 1, 15, 0, 0), std::logic_error);
 }
+
+} // namespace

@@ -80,8 +80,6 @@ protected:
     std::unique_ptr<Connection> m_connection;
 };
 
-} // namespace
-
 TEST_F(DbLayer, DatasetCachesRowsInIndexOrderWithCursor)
 {
     Dataset people(*m_connection, QStringLiteral("person"));
@@ -430,3 +428,4 @@ TEST_F(DbLayer, RowsOnDemandAreReadAtTheFirstAccessAndAgainAfterInvalidation)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE CITY = 'Kiel'")), 1);
     EXPECT_EQ(all.recordCount(), 5);
 }
+} // namespace

@@ -16,7 +16,7 @@ using zapra::data::TCatalogueTable;
 
 namespace {
 
-struct Reader
+struct AbhgnrReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -25,12 +25,12 @@ struct Reader
     std::array<int, 16> slotColumns{};
 };
 
-Reader &TheReader()
+AbhgnrReader &TheAbhgnrReader()
 {
-    static Reader reader;
+    static AbhgnrReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation != generation) {
-        Reader fresh;
+        AbhgnrReader fresh;
         fresh.table = CatalogueTable(QStringLiteral("ABHGNR"));
         const TCatalogueTable &t = *fresh.table;
         fresh.A_NR = t.Column(QStringLiteral("A_NR"));
@@ -66,7 +66,7 @@ void ABHGLesen(int A_NR_Search)
             QStringLiteral("procedure ABHGLesen: Parameter A_NR_Search = %1 range check error ( >100 and <400)")
                 .arg(A_NR_Search)
                 .toStdString());
-    Reader &reader = TheReader();
+    AbhgnrReader &reader = TheAbhgnrReader();
     const TCatalogueTable &t = *reader.table;
     const TCatalogueOrder &order = reader.byNumber;
     if (order.Size() == 0)

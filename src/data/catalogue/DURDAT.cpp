@@ -9,7 +9,7 @@ using namespace zapra::data;
 
 namespace {
 
-struct Reader
+struct DurdatReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -22,13 +22,13 @@ struct Reader
     TRowCopier<TDUR_Row> columns;
 };
 
-Reader &TheReader()
+DurdatReader &TheDurdatReader()
 {
-    static Reader reader;
+    static DurdatReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    DurdatReader r;
     r.table = CatalogueTable(QStringLiteral("DURDAT"));
     const TCatalogueTable &t = *r.table;
     r.diameterColumn = t.Column(QStringLiteral("D_R_DM"));
@@ -55,7 +55,7 @@ Reader &TheReader()
     return reader;
 }
 
-void CopyRow(const Reader &reader, int row)
+void CopyDurdatRow(const DurdatReader &reader, int row)
 {
     TDUR_Row b = T_DUR_Rec;
     reader.columns.CopyInto(row, b);
@@ -63,7 +63,7 @@ void CopyRow(const Reader &reader, int row)
     T_DUR_Rec = b;
 }
 
-double Diameter(const Reader &reader)
+double Diameter(const DurdatReader &reader)
 {
     return reader.table->AsFloat(reader.cursor.Row(), reader.diameterColumn);
 }
@@ -80,9 +80,9 @@ bool Step(TCatalogueCursor &cursor, bool &positioned, double key)
     return !cursor.Eof();
 }
 
-void Search()
+void SearchDurdat()
 {
-    Reader &reader = TheReader();
+    DurdatReader &reader = TheDurdatReader();
     reader.cursor.SetOrder(reader.byDiameter);
     T_DUR_Rec.Positioned = false;
     T_DUR_Rec.PastEnd = false;
@@ -91,9 +91,9 @@ void Search()
         T_DUR_Rec.NotFound = true;
 }
 
-void ReadNext()
+void ReadNextDurdat()
 {
-    Reader &reader = TheReader();
+    DurdatReader &reader = TheDurdatReader();
     reader.cursor.SetOrder(reader.byDiameter);
     // No test of the end: past the last row its diameter is compared again.
     T_DUR_Rec.PastEnd = !Step(reader.cursor, T_DUR_Rec.Positioned, T_DUR_Rec.D_R_DM);
@@ -101,12 +101,12 @@ void ReadNext()
         T_DUR_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, reader.cursor.Row());
+    CopyDurdatRow(reader, reader.cursor.Row());
 }
 
 void SearchKz()
 {
-    Reader &reader = TheReader();
+    DurdatReader &reader = TheDurdatReader();
     reader.cursor.SetOrder(reader.byCode);
     T_DUR_Rec.Positioned = false;
     T_DUR_Rec.PositionedKz = false;
@@ -119,26 +119,26 @@ void SearchKz()
 
 void ReadNextKz()
 {
-    Reader &reader = TheReader();
+    DurdatReader &reader = TheDurdatReader();
     reader.cursor.SetOrder(reader.byCode);
     T_DUR_Rec.PastEnd = !Step(reader.cursor, T_DUR_Rec.PositionedKz, T_DUR_Rec.D_R_DM_KZ);
     if (!reader.cursor.IsEmpty())
-        CopyRow(reader, reader.cursor.Row());
+        CopyDurdatRow(reader, reader.cursor.Row());
 }
 
 void SearchRange()
 {
-    Reader &reader = TheReader();
+    DurdatReader &reader = TheDurdatReader();
     reader.cursor.SetOrder(reader.byUpperBound);
     // Above every upper bound the last row is returned (PastEnd tells).
     T_DUR_Rec.PastEnd = !reader.cursor.FindNearest(T_DUR_Rec.D_R_DM);
     if (!reader.cursor.IsEmpty())
-        CopyRow(reader, reader.cursor.Row());
+        CopyDurdatRow(reader, reader.cursor.Row());
 }
 
-constexpr std::array<TReaderMode, 5> Modes = {{
-    {{u'S', u' '}, &Search, 6},
-    {{u'R', u'N'}, &ReadNext, 3},
+constexpr std::array<TReaderMode, 5> DurdatModes = {{
+    {{u'S', u' '}, &SearchDurdat, 6},
+    {{u'R', u'N'}, &ReadNextDurdat, 3},
     {{u'S', u'1'}, &SearchKz, 2},
     {{u'R', u'1'}, &ReadNextKz, 0},
     {{u'R', u'X'}, &SearchRange, 0},
@@ -148,7 +148,7 @@ constexpr std::array<TReaderMode, 5> Modes = {{
 
 std::int16_t DURDAT_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, Modes, T_DUR_Rec.NotFound);
+    return DispatchReadMode(mode, DurdatModes, T_DUR_Rec.NotFound);
 }
 
 void DURDAT_Search()

@@ -11,7 +11,7 @@ using namespace zapra::data;
 
 namespace {
 
-struct Reader
+struct PgcoolReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -21,13 +21,13 @@ struct Reader
     TRowCopier<TCLD_Row> columns;
 };
 
-Reader &TheReader()
+PgcoolReader &ThePgcoolReader()
 {
-    static Reader reader;
+    static PgcoolReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    PgcoolReader r;
     r.table = CatalogueTable(QStringLiteral("PGCLDSTA"));
     const TCatalogueTable &t = *r.table;
     r.keyColumn = t.Column(QStringLiteral("CLD_NRN"));
@@ -75,7 +75,7 @@ Reader &TheReader()
     return reader;
 }
 
-void CopyRow(const Reader &reader, int row)
+void CopyPgcoolRow(const PgcoolReader &reader, int row)
 {
     TCLD_Row b = T_CLD_Rec;
     reader.columns.CopyInto(row, b);
@@ -86,48 +86,48 @@ void CopyRow(const Reader &reader, int row)
     T_CLD_Rec = b;
 }
 
-void Search()
+void SearchPgcool()
 {
-    Reader &reader = TheReader();
+    PgcoolReader &reader = ThePgcoolReader();
     T_CLD_Rec.Positioned = false;
     T_CLD_Rec.PastEnd = false;
     if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_CLD_Rec.CLD_NRN))
         T_CLD_Rec.NotFound = true;
 }
 
-void ReadNext()
+void ReadNextPgcool()
 {
-    Reader &reader = TheReader();
+    PgcoolReader &reader = ThePgcoolReader();
     const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_CLD_Rec.CLD_NRN, T_CLD_Rec.Positioned,
                                 T_CLD_Rec.PastEnd, true);
     if (row < 0) {
         T_CLD_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, row);
+    CopyPgcoolRow(reader, row);
 }
 
-void ReadDirect()
+void ReadDirectPgcool()
 {
-    Reader &reader = TheReader();
+    PgcoolReader &reader = ThePgcoolReader();
     if (!reader.cursor.FindKey(T_CLD_Rec.CLD_NRN)) {
         T_CLD_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, reader.cursor.Row());
+    CopyPgcoolRow(reader, reader.cursor.Row());
 }
 
-constexpr std::array<TReaderMode, 3> Modes = {{
-    {{u'S', u' '}, &Search, 3},
-    {{u'R', u'N'}, &ReadNext, 4},
-    {{u'R', u'D'}, &ReadDirect, 2},
+constexpr std::array<TReaderMode, 3> PgcoolModes = {{
+    {{u'S', u' '}, &SearchPgcool, 3},
+    {{u'R', u'N'}, &ReadNextPgcool, 4},
+    {{u'R', u'D'}, &ReadDirectPgcool, 2},
 }};
 
 } // namespace
 
 std::int16_t PGCOOL_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, Modes, T_CLD_Rec.NotFound);
+    return DispatchReadMode(mode, PgcoolModes, T_CLD_Rec.NotFound);
 }
 
 void PGCOOL_Search()

@@ -11,7 +11,7 @@ using namespace zapra::data;
 
 namespace {
 
-struct Reader
+struct PgdynaReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -22,13 +22,13 @@ struct Reader
     TRowCopier<TDYN_Row> columns;
 };
 
-Reader &TheReader()
+PgdynaReader &ThePgdynaReader()
 {
-    static Reader reader;
+    static PgdynaReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    PgdynaReader r;
     r.table = CatalogueTable(QStringLiteral("PGDYNA"));
     const TCatalogueTable &t = *r.table;
     r.keyColumn = t.Column(QStringLiteral("DYN_NRN"));
@@ -76,7 +76,7 @@ Reader &TheReader()
     return reader;
 }
 
-void CopyRow(const Reader &reader, int row)
+void CopyPgdynaRow(const PgdynaReader &reader, int row)
 {
     TDYN_Row b = T_DYN_Rec;
     reader.columns.CopyInto(row, b);
@@ -90,48 +90,48 @@ void CopyRow(const Reader &reader, int row)
     T_DYN_Rec = b;
 }
 
-void Search()
+void SearchPgdyna()
 {
-    Reader &reader = TheReader();
+    PgdynaReader &reader = ThePgdynaReader();
     T_DYN_Rec.Positioned = false;
     T_DYN_Rec.PastEnd = false;
     if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_DYN_Rec.DYN_NRN))
         T_DYN_Rec.NotFound = true;
 }
 
-void ReadNext()
+void ReadNextPgdyna()
 {
-    Reader &reader = TheReader();
+    PgdynaReader &reader = ThePgdynaReader();
     const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_DYN_Rec.DYN_NRN, T_DYN_Rec.Positioned,
                                 T_DYN_Rec.PastEnd, true);
     if (row < 0) {
         T_DYN_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, row);
+    CopyPgdynaRow(reader, row);
 }
 
-void ReadDirect()
+void ReadDirectPgdyna()
 {
-    Reader &reader = TheReader();
+    PgdynaReader &reader = ThePgdynaReader();
     if (!reader.cursor.FindKey(T_DYN_Rec.DYN_NRN)) {
         T_DYN_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, reader.cursor.Row());
+    CopyPgdynaRow(reader, reader.cursor.Row());
 }
 
-constexpr std::array<TReaderMode, 3> Modes = {{
-    {{u'S', u' '}, &Search, 3},
-    {{u'R', u'N'}, &ReadNext, 4},
-    {{u'R', u'D'}, &ReadDirect, 2},
+constexpr std::array<TReaderMode, 3> PgdynaModes = {{
+    {{u'S', u' '}, &SearchPgdyna, 3},
+    {{u'R', u'N'}, &ReadNextPgdyna, 4},
+    {{u'R', u'D'}, &ReadDirectPgdyna, 2},
 }};
 
 } // namespace
 
 std::int16_t PGDYNA_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, Modes, T_DYN_Rec.NotFound);
+    return DispatchReadMode(mode, PgdynaModes, T_DYN_Rec.NotFound);
 }
 
 void PGDYNA_Search()

@@ -23,7 +23,7 @@ constexpr std::array<Amount, 5> Prices = {&TRSL_Row::RSL_PRS_1, &TRSL_Row::RSL_P
 constexpr std::array<Amount, 5> VariantPrices = {&TRSL_Row::RSL_PRS_K_1, &TRSL_Row::RSL_PRS_K_2, &TRSL_Row::RSL_PRS_K_3,
                                                  &TRSL_Row::RSL_PRS_K_4, &TRSL_Row::RSL_PRS_K_5};
 
-struct Reader
+struct PgrsrlReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -37,13 +37,13 @@ struct Reader
     TRowCopier<TRSL_Row> imperial;
 };
 
-Reader &TheReader()
+PgrsrlReader &ThePgrsrlReader()
 {
-    static Reader reader;
+    static PgrsrlReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    PgrsrlReader r;
     r.table = CatalogueTable(QStringLiteral("PGRSRSL"));
     const TCatalogueTable &t = *r.table;
     r.keyColumn = t.Column(QStringLiteral("RSL_NRN"));
@@ -145,7 +145,7 @@ void ApplyClampVariant(TRSL_Row &row, QString &suffix)
         suffix += QStringLiteral("-SP");
 }
 
-void CopyRow(const Reader &reader, int row)
+void CopyPgrsrlRow(const PgrsrlReader &reader, int row)
 {
     TRSL_Row b = T_RSL_Rec;
     (KFields.K_KATA_KZ ? reader.imperial : reader.metric).CopyInto(row, b);
@@ -170,54 +170,54 @@ void CopyRow(const Reader &reader, int row)
     T_RSL_Rec = b;
 }
 
-void Search()
+void SearchPgrsrl()
 {
-    Reader &reader = TheReader();
+    PgrsrlReader &reader = ThePgrsrlReader();
     T_RSL_Rec.Positioned = false;
     T_RSL_Rec.PastEnd = false;
     if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_RSL_Rec.RSL_NRN))
         T_RSL_Rec.NotFound = true;
 }
 
-void ReadNext()
+void ReadNextPgrsrl()
 {
-    Reader &reader = TheReader();
+    PgrsrlReader &reader = ThePgrsrlReader();
     const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_RSL_Rec.RSL_NRN, T_RSL_Rec.Positioned,
                                 T_RSL_Rec.PastEnd, true);
     if (row < 0) {
         T_RSL_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, row);
+    CopyPgrsrlRow(reader, row);
 }
 
-void ReadDirect()
+void ReadDirectPgrsrl()
 {
-    Reader &reader = TheReader();
+    PgrsrlReader &reader = ThePgrsrlReader();
     if (!reader.cursor.FindKey(T_RSL_Rec.RSL_NRN)) {
         T_RSL_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, reader.cursor.Row());
+    CopyPgrsrlRow(reader, reader.cursor.Row());
 }
 
-constexpr std::array<TReaderMode, 3> Modes = {{
-    {{u'S', u' '}, &Search, 3},
-    {{u'R', u'N'}, &ReadNext, 4},
-    {{u'R', u'D'}, &ReadDirect, 2},
+constexpr std::array<TReaderMode, 3> PgrsrlModes = {{
+    {{u'S', u' '}, &SearchPgrsrl, 3},
+    {{u'R', u'N'}, &ReadNextPgrsrl, 4},
+    {{u'R', u'D'}, &ReadDirectPgrsrl, 2},
 }};
 
 } // namespace
 
 std::int16_t PGRSRL_Dispatch(TConstCharsRef mode)
 {
-    Reader &reader = TheReader();
+    PgrsrlReader &reader = ThePgrsrlReader();
     if (!reader.filtered && !ExtendedLoadRangeFlag) {
         reader.filtered = true;
         reader.cursor.SetOrder(reader.standardRows);
         reader.cursor.First();
     }
-    return DispatchReadMode(mode, Modes, T_RSL_Rec.NotFound);
+    return DispatchReadMode(mode, PgrsrlModes, T_RSL_Rec.NotFound);
 }
 
 void PGRSRL_Search()

@@ -41,7 +41,7 @@ struct TStaRowCache
     double price = 0.0, variantPrice = 0.0;
 };
 
-struct Reader
+struct PgstatReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -55,13 +55,13 @@ struct Reader
     std::vector<TStaRowCache> rows[2];
 };
 
-Reader &TheReader()
+PgstatReader &ThePgstatReader()
 {
-    static Reader reader;
+    static PgstatReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    PgstatReader r;
     r.table = CatalogueTable(QStringLiteral("PGSTAT"));
     const TCatalogueTable &t = *r.table;
     r.keyColumn = t.Column(QStringLiteral("STA_NRN"));
@@ -122,7 +122,7 @@ TStaPriceWidth PriceWidthRule(const TSTA_Row &row)
     return TStaPriceWidth::NoneOrSuffix;
 }
 
-TStaRowCache &RowCacheOf(Reader &reader, int row)
+TStaRowCache &RowCacheOf(PgstatReader &reader, int row)
 {
     const bool imperial = KFields.K_KATA_KZ;
     std::vector<TStaRowCache> &rows = reader.rows[imperial ? 1 : 0];
@@ -150,7 +150,7 @@ TStaRowCache &RowCacheOf(Reader &reader, int row)
     return c;
 }
 
-void CopyRow(Reader &reader, int row)
+void CopyPgstatRow(PgstatReader &reader, int row)
 {
     TStaRowCache &c = RowCacheOf(reader, row);
     // Into a copy, so that a failure leaves the buffer as it was.
@@ -185,18 +185,18 @@ void CopyRow(Reader &reader, int row)
     T_STA_Rec = std::move(b);
 }
 
-void Search()
+void SearchPgstat()
 {
-    Reader &reader = TheReader();
+    PgstatReader &reader = ThePgstatReader();
     T_STA_Rec.Positioned = false;
     T_STA_Rec.PastEnd = false;
     if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_STA_Rec.STA_NRN))
         T_STA_Rec.NotFound = true;
 }
 
-void ReadNext()
+void ReadNextPgstat()
 {
-    Reader &reader = TheReader();
+    PgstatReader &reader = ThePgstatReader();
     // Past the last row the cursor stays on it and its key still passes: the
     // last row is read again with status 0 (a walk tests PastEnd).
     const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_STA_Rec.STA_NRN, T_STA_Rec.Positioned,
@@ -205,42 +205,42 @@ void ReadNext()
         T_STA_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, row);
+    CopyPgstatRow(reader, row);
 }
 
-void ReadDirect()
+void ReadDirectPgstat()
 {
-    Reader &reader = TheReader();
+    PgstatReader &reader = ThePgstatReader();
     if (!reader.cursor.FindKey(T_STA_Rec.STA_NRN)) {
         T_STA_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, reader.cursor.Row());
+    CopyPgstatRow(reader, reader.cursor.Row());
 }
 
-void ReadPrior()
+void ReadPriorPgstat()
 {
-    Reader &reader = TheReader();
+    PgstatReader &reader = ThePgstatReader();
     if (!reader.cursor.FindKey(T_STA_Rec.STA_NRN)) {
         T_STA_Rec.NotFound = true;
         return;
     }
     reader.cursor.Prior();
-    CopyRow(reader, reader.cursor.Row());
+    CopyPgstatRow(reader, reader.cursor.Row());
 }
 
-constexpr std::array<TReaderMode, 4> Modes = {{
-    {{u'R', u'D'}, &ReadDirect, 2},
-    {{u'S', u' '}, &Search, 3},
-    {{u'R', u'N'}, &ReadNext, 4},
-    {{u'R', u'R'}, &ReadPrior, 5},
+constexpr std::array<TReaderMode, 4> PgstatModes = {{
+    {{u'R', u'D'}, &ReadDirectPgstat, 2},
+    {{u'S', u' '}, &SearchPgstat, 3},
+    {{u'R', u'N'}, &ReadNextPgstat, 4},
+    {{u'R', u'R'}, &ReadPriorPgstat, 5},
 }};
 
 } // namespace
 
 std::int16_t PGSTAT_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, Modes, T_STA_Rec.NotFound);
+    return DispatchReadMode(mode, PgstatModes, T_STA_Rec.NotFound);
 }
 
 void PGSTAT_Search()

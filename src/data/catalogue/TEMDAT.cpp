@@ -9,7 +9,7 @@ using namespace zapra::data;
 
 namespace {
 
-struct Reader
+struct TemdatReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -20,13 +20,13 @@ struct Reader
     int classColumn = 0;
 };
 
-Reader &TheReader()
+TemdatReader &TheTemdatReader()
 {
-    static Reader reader;
+    static TemdatReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    TemdatReader r;
     r.table = CatalogueTable(QStringLiteral("TEMDAT"));
     const TCatalogueTable &t = *r.table;
     r.tempColumn = t.Column(QStringLiteral("T_TEMP"));
@@ -40,7 +40,7 @@ Reader &TheReader()
     return reader;
 }
 
-void CopyRow(const Reader &reader, int row)
+void CopyTemdatRow(const TemdatReader &reader, int row)
 {
     TTEM_Row b = T_TEM_Rec;
     b.T_TEMP = reader.table->AsFloat(row, reader.tempColumn);
@@ -48,21 +48,21 @@ void CopyRow(const Reader &reader, int row)
     T_TEM_Rec = b;
 }
 
-void ReadDirect()
+void ReadDirectTemdat()
 {
-    Reader &reader = TheReader();
+    TemdatReader &reader = TheTemdatReader();
     const TCatalogueTable &t = *reader.table;
     const int wanted = T_TEM_Rec.T_KLASSE;
     if (!reader.cursor.Locate([&](int row) { return t.AsInteger(row, reader.classColumn) == wanted; })) {
         T_TEM_Rec.NotFound = true;
         return;
     }
-    CopyRow(reader, reader.cursor.Row());
+    CopyTemdatRow(reader, reader.cursor.Row());
 }
 
 void SearchTemp()
 {
-    Reader &reader = TheReader();
+    TemdatReader &reader = TheTemdatReader();
     reader.cursor.SetOrder(reader.byTemperature);
     T_TEM_Rec.Positioned = false;
     T_TEM_Rec.PositionedTemp = false;
@@ -75,7 +75,7 @@ void SearchTemp()
 
 void ReadNextTemp()
 {
-    Reader &reader = TheReader();
+    TemdatReader &reader = TheTemdatReader();
     TCatalogueCursor &cursor = reader.cursor;
     cursor.SetOrder(reader.byTemperature);
     bool more = true;
@@ -89,11 +89,11 @@ void ReadNextTemp()
     // No test of the row: past the last class that class is read again.
     T_TEM_Rec.PastEnd = !more;
     if (!cursor.IsEmpty())
-        CopyRow(reader, cursor.Row());
+        CopyTemdatRow(reader, cursor.Row());
 }
 
-constexpr std::array<TReaderMode, 3> Modes = {{
-    {{u'R', u'D'}, &ReadDirect, 1},
+constexpr std::array<TReaderMode, 3> TemdatModes = {{
+    {{u'R', u'D'}, &ReadDirectTemdat, 1},
     {{u'S', u'1'}, &SearchTemp, 2},
     {{u'R', u'1'}, &ReadNextTemp, 0},
 }};
@@ -102,7 +102,7 @@ constexpr std::array<TReaderMode, 3> Modes = {{
 
 std::int16_t TEMDAT_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, Modes, T_TEM_Rec.NotFound);
+    return DispatchReadMode(mode, TemdatModes, T_TEM_Rec.NotFound);
 }
 
 void TEMDAT_ReadDirect()

@@ -26,7 +26,7 @@ struct ViewKey
     }
 };
 
-struct Reader
+struct TxttabReader
 {
     std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
@@ -37,13 +37,13 @@ struct Reader
     int kindColumn = 0, nrColumn = 0, numColumn = 0, textColumn = 0, widthColumn = 0, thicknessColumn = 0;
 };
 
-Reader &TheReader()
+TxttabReader &TheTxttabReader()
 {
-    static Reader reader;
+    static TxttabReader reader;
     const std::uint64_t generation = CatalogueGeneration();
     if (reader.generation == generation)
         return reader;
-    Reader r;
+    TxttabReader r;
     r.table = CatalogueTable(QStringLiteral("TXTTAB"));
     const TCatalogueTable &t = *r.table;
     r.kindColumn = t.Column(QStringLiteral("TXT_KZ"));
@@ -60,7 +60,7 @@ Reader &TheReader()
     return reader;
 }
 
-QString RightTrimmed(QString text)
+QString RightTrimmedText(QString text)
 {
     while (!text.isEmpty() && text.back() == QLatin1Char(' '))
         text.chop(1);
@@ -69,7 +69,7 @@ QString RightTrimmed(QString text)
 
 /// Shows the rows of `key` from now on (the filter and order stay in force
 /// for the following operations, as a table's do).
-void ShowRows(Reader &reader, const ViewKey &key)
+void ShowRows(TxttabReader &reader, const ViewKey &key)
 {
     auto it = reader.views.find(key);
     if (it == reader.views.end()) {
@@ -78,7 +78,7 @@ void ShowRows(Reader &reader, const ViewKey &key)
         const int nrColumn = reader.nrColumn;
         // Kinds compare as the database compares texts: trailing blanks do not count.
         const auto include = [&t, kindColumn, nrColumn, key](int row) {
-            return RightTrimmed(t.AsString(row, kindColumn)) == key.kind
+            return RightTrimmedText(t.AsString(row, kindColumn)) == key.kind
                    && (!key.profile || t.AsInteger(row, nrColumn) == *key.profile);
         };
         it = reader.views.emplace(key, TCatalogueOrder(t, key.byNumber ? reader.numColumn : -1, include)).first;
@@ -87,7 +87,7 @@ void ShowRows(Reader &reader, const ViewKey &key)
     reader.cursor.SetOrder(it->second);
 }
 
-double Number(const Reader &reader)
+double Number(const TxttabReader &reader)
 {
     return reader.table->AsFloat(reader.cursor.Row(), reader.numColumn);
 }
@@ -96,10 +96,10 @@ double Number(const Reader &reader)
 
 void TXTTAB_Search()
 {
-    Reader &reader = TheReader();
+    TxttabReader &reader = TheTxttabReader();
     TxtPositioned = false;
     ReadStatus = 0;
-    ShowRows(reader, {RightTrimmed(CharsText(TxtSearchKz)), std::nullopt, true});
+    ShowRows(reader, {RightTrimmedText(CharsText(TxtSearchKz)), std::nullopt, true});
     reader.cursor.FindNearest(TXT_NUM);
     if (reader.cursor.IsEmpty() || Number(reader) < TXT_NUM)
         ReadStatus = 5;
@@ -107,7 +107,7 @@ void TXTTAB_Search()
 
 void TXTTAB_ReadNext()
 {
-    Reader &reader = TheReader();
+    TxttabReader &reader = TheTxttabReader();
     if (!reader.byNumber)
         throw zapra::db::DbError(QStringLiteral("TXTTAB: a text search must come before reading on"));
     bool more = true;
@@ -126,8 +126,8 @@ void TXTTAB_ReadNext()
 
 void TXTTAB_ReadDirect()
 {
-    Reader &reader = TheReader();
-    ShowRows(reader, {RightTrimmed(CharsText(TxtSearchKz)), std::nullopt, reader.byNumber});
+    TxttabReader &reader = TheTxttabReader();
+    ShowRows(reader, {RightTrimmedText(CharsText(TxtSearchKz)), std::nullopt, reader.byNumber});
     const TCatalogueTable &t = *reader.table;
     const int wanted = TxtRecord.TXT_LGR_NR;
     if (reader.cursor.Locate([&](int row) { return t.AsInteger(row, reader.nrColumn) == wanted; }))
@@ -138,7 +138,7 @@ void TXTTAB_ReadDirect()
 
 void TXTTAB_ReadProfile(int ProfileNr, int Height)
 {
-    Reader &reader = TheReader();
+    TxttabReader &reader = TheTxttabReader();
     ShowRows(reader, {QStringLiteral("PRF"), ProfileNr, true});
     if (!reader.cursor.FindKey(Height)) {
         ReadStatus = 7;
@@ -153,7 +153,7 @@ void TXTTAB_ReadProfile(int ProfileNr, int Height)
 
 void TXTTAB_CopyRow()
 {
-    Reader &reader = TheReader();
+    TxttabReader &reader = TheTxttabReader();
     const int row = reader.cursor.Row();
     if (row < 0)
         return;
@@ -174,7 +174,7 @@ void TXTTAB_CopyRow()
 
 QVariant TXTTAB_FieldValue(const QString &column)
 {
-    Reader &reader = TheReader();
+    TxttabReader &reader = TheTxttabReader();
     const int index = reader.table->Column(column);
     return reader.cursor.Row() < 0 ? QVariant() : reader.table->Value(reader.cursor.Row(), index);
 }

@@ -12,9 +12,9 @@ using zapra::data::ERecordRefused;
 
 namespace {
 
-const QString Columns = QStringLiteral("KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
+const QString PartListColumns = QStringLiteral("KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
                                        "KB_ZUS_I, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_HD_KZ");
-constexpr int ColumnCount = 15;
+constexpr int PartListColumnCount = 15;
 
 } // namespace
 
@@ -86,7 +86,7 @@ bool SavePartList()
     // All positions are checked before the first row is written.
     const std::vector<QVariantList> rows = PartListRows(db);
     const QString insert =
-        QStringLiteral("INSERT INTO KONBTL10 (%1) VALUES (%2)").arg(Columns, zapra::data::ParameterMarks(ColumnCount));
+        QStringLiteral("INSERT INTO KONBTL10 (%1) VALUES (%2)").arg(PartListColumns, zapra::data::ParameterMarks(PartListColumnCount));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         db.execKept(insert, rows[i]);
         PartList.Count = static_cast<std::int16_t>(i + 1);
@@ -102,7 +102,7 @@ void LoadPartList()
     // key's index: ordered by ID alone, Firebird would walk the whole ID
     // index of the table. A list never holds more than 24.
     QSqlQuery q = zapra::data::ProjectConnection().exec(
-        QStringLiteral("SELECT FIRST 24 %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY KB_F_NR_AUS, ID").arg(Columns), {key});
+        QStringLiteral("SELECT FIRST 24 %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY KB_F_NR_AUS, ID").arg(PartListColumns), {key});
     int i = 0;
     while (q.next()) {
         ++i;

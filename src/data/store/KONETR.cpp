@@ -13,8 +13,8 @@ using zapra::data::ERecordRefused;
 
 namespace {
 
-const QString Columns = QStringLiteral("KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST");
-constexpr int ColumnCount = 8;
+const QString ExtraItemColumns = QStringLiteral("KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST");
+constexpr int ExtraItemColumnCount = 8;
 
 QVariantList RowOf(const zapra::data::TTableColumns &table, const T_KE_Rec &entry, double weightFactor)
 {
@@ -33,7 +33,7 @@ void InsertRows(zapra::db::Connection &db, const std::vector<QVariantList> &rows
     if (rows.empty())
         return;
     const QString insert =
-        QStringLiteral("INSERT INTO KONETR10 (%1) VALUES (%2)").arg(Columns, zapra::data::ParameterMarks(ColumnCount));
+        QStringLiteral("INSERT INTO KONETR10 (%1) VALUES (%2)").arg(ExtraItemColumns, zapra::data::ParameterMarks(ExtraItemColumnCount));
     for (const QVariantList &row : rows)
         db.execKept(insert, row);
 }
