@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Measures a cold build and test run the way CI sees it: a fresh clone,
 # ccache off, pinned to two cores. Usage:
-#   scripts/measure-build.sh [repository-or-branch-folder] [work-folder]
+#   scripts/measure-build.sh [repository] [work-folder] [branch]
 # Prints wall and user CPU seconds of `make build` and `make test`, the ten
 # slowest compile steps (from the ninja log) and the ten slowest tests.
 set -euo pipefail
 source_repo="${1:-$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)}"
 work="${2:-$(mktemp -d /tmp/zapra-measure-XXXXXX)}"
+branch="${3:-}"
 cores="${ZAPRA_MEASURE_CORES:-0,1}"
 
 rm -rf "$work/clone"
-git clone -q "$source_repo" "$work/clone"
+git clone -q ${branch:+-b "$branch"} "$source_repo" "$work/clone"
 cd "$work/clone"
 echo "commit: $(git rev-parse --short HEAD)  cores: $cores  load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -1,6 +1,7 @@
 // Shared main of every test executable: an offscreen QApplication (widgets
 // and painting work without a display), C locale, and the build's private
 // Firebird root, set before the client library is used.
+#include "support/TestProcess.h"
 #include "platform/db/FirebirdEnvironment.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    const auto processOwn = zapra::test::isolateTestProcess();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
