@@ -27,13 +27,13 @@ constexpr std::int32_t alignRightTop = 2;
 constexpr std::int32_t alignCentreTop = 6;
 constexpr std::int32_t alignCentreBottom = 14;
 
-bool isBlank(char16_t c) { return c <= u' '; }
+bool isAnnotationBlank(char16_t c) { return c <= u' '; }
 
 std::u16string trimmedText(std::u16string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isAnnotationBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isAnnotationBlank(text.back()))
         text.remove_suffix(1);
     return std::u16string(text);
 }
@@ -84,7 +84,7 @@ std::int32_t keyOf(double value)
     return static_cast<std::int32_t>(held);
 }
 
-void line(double x1, double y1, double x2, double y2) { drawDimensionLine(x1, y1, x2, y2, lineColour, 0, 0); }
+void annotationLine(double x1, double y1, double x2, double y2) { drawDimensionLine(x1, y1, x2, y2, lineColour, 0, 0); }
 
 /// Height across and width along a text in the vertical font, framed by
 /// an "X" at each end.
@@ -143,13 +143,13 @@ void segmentDimensions(const Sizes &z, double X1, double X2)
             isImperialCode(unit) ? decimalsText(entry.value / 25.4, 3) : integerText(entry.value);
         const double xl = entry.altTextPlace1 == 1 || entry.altTextPlace2 == 1 ? X2 : X1;
 
-        line(xl, from, xl, to);
+        annotationLine(xl, from, xl, to);
         drawDimensionTick(xl, from, z.ta, z.tb, lineColour);
         if (clampDimensionIndex > 0 && clampPlaced == 1) {
-            line(xl, to, xl + 2.0 * wXX, to);
+            annotationLine(xl, to, xl + 2.0 * wXX, to);
         } else {
-            line(xl, from, xl - wXX, from);
-            line(xl, to, xl - wXX, to);
+            annotationLine(xl, from, xl - wXX, from);
+            annotationLine(xl, to, xl - wXX, to);
         }
         drawDimensionTick(xl, to, z.ta, z.tb, lineColour);
 
@@ -185,9 +185,9 @@ void spanDimension(const Sizes &z, double maxY1)
     const double yS = 1.5 * z.a + maxY1;
     const double left = cursorLeft.x;
     const double right = cursorRight.x;
-    line(left, yS, right, yS);
-    line(left, yS - z.a, left, yS + 0.25 * z.H);
-    line(right, yS - z.a, right, yS + 0.25 * z.H);
+    annotationLine(left, yS, right, yS);
+    annotationLine(left, yS - z.a, left, yS + 0.25 * z.H);
+    annotationLine(right, yS - z.a, right, yS + 0.25 * z.H);
     drawDimensionTick(left, yS, z.ta, z.tb, lineColour);
     drawDimensionTick(right, yS, z.ta, z.tb, lineColour);
 
@@ -252,9 +252,9 @@ void drawDimensions()
     const double halfL = static_cast<double>(L / 2);
 
     if (suspension == u'D')
-        line(X2, 0.0, X1 + a, 0.0);
+        annotationLine(X2, 0.0, X1 + a, 0.0);
     else if (suspension == u'E' || suspension == u'T')
-        line(X2, 0.0, xFirst, 0.0);
+        annotationLine(X2, 0.0, xFirst, 0.0);
 
     std::u16string T = isMetricCode(unit) ? fieldText(workingView.TotalHeightText)
                                           : fieldText(workingView.TotalHeightTextImperial);
@@ -263,17 +263,17 @@ void drawDimensions()
     if (workingView.BearingCode[0] != u'R') {
         const auto [h, w] = framedVerticalSize(T);
         drawVerticalTextTracked(X2 - 0.5 * h, halfL, T, alignCentreTop);
-        line(X2, 0.0, X2, halfL - 0.5 * w);
-        line(X2, halfL + 0.5 * w, X2, L);
+        annotationLine(X2, 0.0, X2, halfL - 0.5 * w);
+        annotationLine(X2, halfL + 0.5 * w, X2, L);
         drawDimensionTick(X2, 0.0, z.ta, z.tb, lineColour);
         drawDimensionTick(X2, L, z.ta, z.tb, lineColour);
         const double rodEnd = cursorLeft.x - rodMarkOffset - 0.25 * H;
         if (sideDimensionFlag != 1 && lowerDimensionFlag != 1)
-            line(X2, L, rodEnd, L);
+            annotationLine(X2, L, rodEnd, L);
         if (sideDimensionFlag == 1)
-            line(X2, L, pipeX, L);
+            annotationLine(X2, L, pipeX, L);
         if (lowerDimensionFlag == 1)
-            line(X2, L, rodEnd, L);
+            annotationLine(X2, L, rodEnd, L);
     }
 
     if (clampDimensionIndex > 0) {
@@ -286,25 +286,25 @@ void drawDimensions()
             T = formatFeetInch(static_cast<std::int32_t>(v));
             const auto [h2, w2] = framedVerticalSize(T);
             drawVerticalTextTracked(X2 - 0.5 * h2, P - 0.5 * v, T, alignCentreTop);
-            line(X2, 0.5 * D + 0.5 * w, X2, P - 0.5 * v - 0.5 * w2);
-            line(X2, P, X2, P - 0.5 * v + 0.5 * w2);
-            line(X2, 0.0, X2, 0.5 * D - 0.5 * w);
-            line(X2, D, pipeX - 0.5 * a, D);
+            annotationLine(X2, 0.5 * D + 0.5 * w, X2, P - 0.5 * v - 0.5 * w2);
+            annotationLine(X2, P, X2, P - 0.5 * v + 0.5 * w2);
+            annotationLine(X2, 0.0, X2, 0.5 * D - 0.5 * w);
+            annotationLine(X2, D, pipeX - 0.5 * a, D);
             drawDimensionTick(X2, D, z.ta, z.tb, lineColour);
             drawDimensionTick(X2, P, z.ta, z.tb, lineColour);
         } else if (clampPlaced == 1) {
-            line(X1, P, X1, D);
-            line(X1, D, pipeX - 0.5 * a, D);
+            annotationLine(X1, P, X1, D);
+            annotationLine(X1, D, pipeX - 0.5 * a, D);
             drawDimensionTick(X1, D, z.ta, z.tb, lineColour);
             const std::u16string vText =
                 isImperialCode(unit) ? decimalsText(v / 25.4, 2) : integerText(static_cast<std::int64_t>(v));
             drawVerticalTextTracked(X1, P - 0.5 * v, vText, alignCentreBottom);
-            line(X2, D, pipeX - 0.5 * a, D);
+            annotationLine(X2, D, pipeX - 0.5 * a, D);
             drawDimensionTick(X2, D, z.ta, z.tb, lineColour);
-            line(X1, 0.0, chainEntryAt(static_cast<std::int64_t>(clampDimensionIndex) - 1).x, 0.0);
-            line(X2, 0.0, xFirst, 0.0);
+            annotationLine(X1, 0.0, chainEntryAt(static_cast<std::int64_t>(clampDimensionIndex) - 1).x, 0.0);
+            annotationLine(X2, 0.0, xFirst, 0.0);
             drawDimensionTick(X2, 0.0, z.ta, z.tb, lineColour);
-            line(X2, D, X2, 0.0);
+            annotationLine(X2, D, X2, 0.0);
             std::int64_t sum = 0;
             const std::int32_t count = std::clamp<std::int32_t>(dimensionChainCount, 0, dimensionChainCapacity);
             for (std::int32_t i = 0; i < count; ++i)
@@ -319,9 +319,9 @@ void drawDimensions()
         const auto [h, w] = framedVerticalSize(T);
         const double halfU = static_cast<double>(U / 2);
         drawVerticalTextTracked(X2 - 0.5 * h, halfU, T, alignCentreTop);
-        line(X2, 0.0, X2, halfU + 0.5 * w);
-        line(X2, halfU - 0.5 * w, X2, static_cast<double>(U));
-        line(X2, static_cast<double>(U), upwardDimensionEndX, static_cast<double>(U));
+        annotationLine(X2, 0.0, X2, halfU + 0.5 * w);
+        annotationLine(X2, halfU - 0.5 * w, X2, static_cast<double>(U));
+        annotationLine(X2, static_cast<double>(U), upwardDimensionEndX, static_cast<double>(U));
         drawDimensionTick(X2, static_cast<double>(U), z.ta, z.tb, lineColour);
     }
 

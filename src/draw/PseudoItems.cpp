@@ -25,7 +25,7 @@ std::int32_t heldSum(std::int64_t a, std::int64_t b)
 
 /// Code character n (1-based) of a part; parts outside the list read as
 /// empty entries.
-char16_t codeChar(std::int32_t partIndex, int n) { return typeCodeOfPart(partIndex)[n - 1]; }
+char16_t itemCodeChar(std::int32_t partIndex, int n) { return typeCodeOfPart(partIndex)[n - 1]; }
 
 DrawListItem &appendNamed(const char *number, double x, double y, char view)
 {
@@ -109,9 +109,9 @@ int twoDigitNumber(char16_t a, char16_t b)
 
 void appendSymbol444444(std::int32_t partIndex, bool skipChain)
 {
-    int k = sizeIndexOfCodeChar(static_cast<char>(codeChar(partIndex, 5)));
-    if (codeChar(partIndex, 5) == u'0') {
-        const char16_t c4 = codeChar(partIndex, 4);
+    int k = sizeIndexOfCodeChar(static_cast<char>(itemCodeChar(partIndex, 5)));
+    if (itemCodeChar(partIndex, 5) == u'0') {
+        const char16_t c4 = itemCodeChar(partIndex, 4);
         if (c4 >= u'1' && c4 <= u'6')
             k = 10 + (c4 - u'1');
     }
@@ -132,7 +132,7 @@ void appendSymbol444444(std::int32_t partIndex, bool skipChain)
 
 void appendSymbol798798(std::int32_t partIndex)
 {
-    const int k = sizeIndexOfCodeChar(static_cast<char>(codeChar(partIndex, 5)));
+    const int k = sizeIndexOfCodeChar(static_cast<char>(itemCodeChar(partIndex, 5)));
     const std::int32_t len = growByBlocking();
     addToLastEntry(len);
     segmentStartLength = chainLength;
@@ -143,9 +143,9 @@ void appendSymbol798798(std::int32_t partIndex)
 
 void appendSymbol555555(std::int32_t partIndex)
 {
-    int k = sizeIndexOfCodeChar(static_cast<char>(codeChar(partIndex, 5)));
-    if (codeChar(partIndex, 5) == u'0') {
-        const char16_t c4 = codeChar(partIndex, 4);
+    int k = sizeIndexOfCodeChar(static_cast<char>(itemCodeChar(partIndex, 5)));
+    if (itemCodeChar(partIndex, 5) == u'0') {
+        const char16_t c4 = itemCodeChar(partIndex, 4);
         if (c4 == u'1' || c4 == u'3' || c4 == u'5')
             k = 8;
         else if (c4 == u'2' || c4 == u'4' || c4 == u'6')
@@ -182,7 +182,7 @@ void appendSymbol555555(std::int32_t partIndex)
 
 void appendSymbol795795(std::int32_t partIndex)
 {
-    const int k = sizeIndexOfCodeChar(static_cast<char>(codeChar(partIndex, 5)));
+    const int k = sizeIndexOfCodeChar(static_cast<char>(itemCodeChar(partIndex, 5)));
     const std::int32_t len = growByBlocking();
     addToLastEntry(len);
     segmentStartLength = chainLength;
@@ -192,7 +192,7 @@ void appendSymbol795795(std::int32_t partIndex)
 
 void appendSymbol300000(std::int32_t partIndex, std::int32_t length)
 {
-    const int k = sizeIndexOfCodeChar(static_cast<char>(codeChar(partIndex, 3)));
+    const int k = sizeIndexOfCodeChar(static_cast<char>(itemCodeChar(partIndex, 3)));
     DrawListItem &item = appendNamed("300000", cursorMain.x, cursorMain.y, 0);
     fillPiece(item, 0, symbolWidthAt(symbolWidths.bodyHalfWidth, k - 1), length);
     cursorMain.y = heldSum(cursorMain.y, length);
@@ -202,7 +202,7 @@ void appendSymbol300000(std::int32_t partIndex, std::int32_t length)
 void appendSymbol505050(std::int32_t partIndex, std::int32_t depth)
 {
     double halfWidth = 35; // also for characters the load groups do not use
-    switch (codeChar(partIndex, 5)) {
+    switch (itemCodeChar(partIndex, 5)) {
     case u'2':
     case u'3':
         halfWidth = 40;
@@ -227,7 +227,7 @@ void appendSymbol505050(std::int32_t partIndex, std::int32_t depth)
         break;
     }
     std::int32_t travel = 0; // no travel for characters without one
-    switch (codeChar(partIndex, 6)) {
+    switch (itemCodeChar(partIndex, 6)) {
     case u'2':
         travel = 150;
         break;
@@ -288,8 +288,8 @@ void appendSymbol440000(std::int32_t partIndex)
     const DrawListItem *last = lastDrawListItem();
     const double x = last ? last->x : 0.0;
     const double y = (last ? last->y : 0.0) - indexRecord.auxX;
-    const char16_t c4 = codeChar(partIndex - 1, 4);
-    const char16_t c5 = codeChar(partIndex - 1, 5);
+    const char16_t c4 = itemCodeChar(partIndex - 1, 4);
+    const char16_t c5 = itemCodeChar(partIndex - 1, 5);
     double width = 12;
     if (c4 == u'0' && c5 == u'D') {
         width = 9;

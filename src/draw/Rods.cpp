@@ -58,7 +58,7 @@ std::int64_t rodLength(std::int32_t pieces, std::int64_t pieceLength, std::int32
     return (pieces > 0 ? pieces * pieceLength : 0) + (rest > 0 ? rest : 0);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// The insertion y of the last rod coupling among the parts after
 /// `partIndex`, up to the end of the list; 0 when there is none.
@@ -79,7 +79,7 @@ std::int32_t lastCouplingInsertY(std::int32_t partIndex)
             wideToAnsi(code[c], byte);
             typeCodeText[c] = byte;
         }
-        if (!isDigit(typeCodeText[0]) || !isDigit(typeCodeText[1]))
+        if (!isDecimalDigit(typeCodeText[0]) || !isDecimalDigit(typeCodeText[1]))
             throw std::runtime_error("draw.dll: invalid type number '" + std::string(typeCodeText) +
                                      "' in the rod start correction");
         const int group = (typeCodeText[0] - '0') * 10 + (typeCodeText[1] - '0');

@@ -21,28 +21,28 @@ void clearWeldSymbols() { weldSymbols.clear(); }
 namespace {
 
 constexpr std::int32_t markColour = 7;
-constexpr std::int32_t alignLeftTop = 0;
-constexpr std::int32_t alignRightTop = 2;
+constexpr std::int32_t weldAlignLeftTop = 0;
+constexpr std::int32_t weldAlignRightTop = 2;
 constexpr std::int32_t alignLeftBottom = 8;
 
-bool isBlank(char16_t c) { return c <= u' '; }
+bool isWeldBlank(char16_t c) { return c <= u' '; }
 
-std::u16string trimmedText(std::u16string_view text)
+std::u16string trimmedWeldText(std::u16string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isWeldBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isWeldBlank(text.back()))
         text.remove_suffix(1);
     return std::u16string(text);
 }
 
 template <std::size_t N>
-std::u16string fieldText(const char16_t (&field)[N])
+std::u16string weldFieldText(const char16_t (&field)[N])
 {
     std::size_t n = 0;
     while (n < N && field[n] != u'\0')
         ++n;
-    return trimmedText(std::u16string_view(field, n));
+    return trimmedWeldText(std::u16string_view(field, n));
 }
 
 void stroke(double x1, double y1, double x2, double y2) { drawMarkLine(x1, y1, x2, y2, markColour, 0, 0); }
@@ -72,21 +72,21 @@ std::u16string levelText(LevelText which)
     if (unit == u'M') {
         switch (which) {
         case LevelText::TopLeft:
-            return fieldText(workingView.LevelTopLeftText);
+            return weldFieldText(workingView.LevelTopLeftText);
         case LevelText::TopRight:
-            return fieldText(workingView.LevelTopRightText);
+            return weldFieldText(workingView.LevelTopRightText);
         case LevelText::Bottom:
-            return fieldText(workingView.LevelBottomText);
+            return weldFieldText(workingView.LevelBottomText);
         }
     }
     if (unit == u'I') {
         switch (which) {
         case LevelText::TopLeft:
-            return fieldText(workingView.LevelTopLeftTextImperial);
+            return weldFieldText(workingView.LevelTopLeftTextImperial);
         case LevelText::TopRight:
-            return fieldText(workingView.LevelTopRightTextImperial);
+            return weldFieldText(workingView.LevelTopRightTextImperial);
         case LevelText::Bottom:
-            return fieldText(workingView.LevelBottomTextImperial);
+            return weldFieldText(workingView.LevelBottomTextImperial);
         }
     }
     return {};
@@ -95,7 +95,7 @@ std::u16string levelText(LevelText which)
 /// The value of the mounted-height text; 0 when it is not a whole number.
 std::int64_t mountedHeight()
 {
-    const std::u16string text = fieldText(workingView.MountedHeightText);
+    const std::u16string text = weldFieldText(workingView.MountedHeightText);
     std::string digits;
     for (char16_t c : text) {
         if (c > 0x7F)
@@ -134,7 +134,7 @@ void drawFieldWeldFlag(double x, double y, double u, std::int32_t colourClass)
 
 void drawWeldSymbolRight(double x, double y, const std::u16string &text, double H)
 {
-    const std::u16string size = trimmedText(text);
+    const std::u16string size = trimmedWeldText(text);
     if (size.empty())
         return;
     const double u = unitOf(H);
@@ -144,12 +144,12 @@ void drawWeldSymbolRight(double x, double y, const std::u16string &text, double 
     stroke(x + 192.0 * u, y + 90.0 * u, x + 192.0 * u, y + 118.0 * u);
     drawFieldWeldFlag(x + 140.0 * u, y + 90.0 * u, u, markColour);
     drawMarkCircle(x + 140.0 * u, y + 90.0 * u, 18.0 * u, markColour, 0, 0);
-    drawMarkText(x + 280.0 * u, y + 90.0 * u, u" " + size, alignRightTop);
+    drawMarkText(x + 280.0 * u, y + 90.0 * u, u" " + size, weldAlignRightTop);
 }
 
 void drawWeldSymbolLeft(double x, double y, const std::u16string &text, double H)
 {
-    const std::u16string size = trimmedText(text);
+    const std::u16string size = trimmedWeldText(text);
     if (size.empty())
         return;
     const double u = unitOf(H);
@@ -159,7 +159,7 @@ void drawWeldSymbolLeft(double x, double y, const std::u16string &text, double H
     stroke(x - 192.0 * u, y + 90.0 * u, x - 192.0 * u, y + 118.0 * u);
     drawFieldWeldFlag(x - 140.0 * u, y + 90.0 * u, u, markColour);
     drawMarkCircle(x - 140.0 * u, y + 90.0 * u, 18.0 * u, markColour, 0, 0);
-    drawMarkText(x - 280.0 * u, y + 90.0 * u, u" " + size, alignLeftTop);
+    drawMarkText(x - 280.0 * u, y + 90.0 * u, u" " + size, weldAlignLeftTop);
 }
 
 void drawWeldSymbols(double /*H*/)
@@ -189,7 +189,7 @@ void drawWeldSymbols(double /*H*/)
     const double span = workingDimensions.Span;
     const double halfSpan = static_cast<double>(workingDimensions.Span / 2);
     for (const WeldingSymbol &symbol : weldSymbols) {
-        const std::u16string &text = trimmedText(symbol.text).empty() ? weldSizeText : symbol.text;
+        const std::u16string &text = trimmedWeldText(symbol.text).empty() ? weldSizeText : symbol.text;
         switch (symbol.kind) {
         case 0:
         case 3:

@@ -97,8 +97,6 @@ protected:
     std::map<QString, int> fCountsAtStart;
 };
 
-} // namespace
-
 TEST_F(Geometry, EachClassAnswersOnlyWhatItDeclares)
 {
     struct Row
@@ -443,3 +441,5 @@ TEST_F(Geometry, BuildingConnectionPointIsFoundAgainWithItsDetails)
     EXPECT_EQ(CounterValue(QStringLiteral("ConnectionPoint counter")),
               fCountsAtStart[QStringLiteral("ConnectionPoint counter")] + 1);
 }
+
+} // namespace

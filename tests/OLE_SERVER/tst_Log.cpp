@@ -58,8 +58,6 @@ class AutomationLog : public AutomationTest
 {
 };
 
-} // namespace
-
 TEST_F(AutomationLog, LevelOutOfRangeOpensAt100WhileDebugReadsTheClampedValue)
 {
     struct Row
@@ -288,3 +286,5 @@ TEST_F(AutomationLog, CountersLogTheirChangesAndLeaveTheListBelowOne)
                            QStringLiteral("through the counter"),
                            QStringLiteral("Tpoint.Destroy - Point counter = 0")}));
 }
+
+} // namespace

@@ -29,7 +29,7 @@ namespace {
 const QStringList DatabaseFiles = {QStringLiteral("ZAPRA_GLBDB.FDB"), QStringLiteral("ZAPRA_PRJDB.FDB"),
                                    QStringLiteral("ZAPRA_SYSDB.FDB")};
 
-QString program()
+QString copiedProgram()
 {
     return zapra::test::binDir() + QStringLiteral("/ZapraV10");
 }
@@ -91,14 +91,14 @@ TEST(SharedMachine, ASecondLoginStartsAfterTheFirst)
     // folder is not needed when its folders are open to everybody.
     const auto reach = runProcess(QStringLiteral("setpriv"),
                                   {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                   QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"), program()});
+                                   QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"), copiedProgram()});
     if (reach.exitCode != 0)
-        GTEST_SKIP() << "the login nobody cannot reach " << program().toStdString();
+        GTEST_SKIP() << "the login nobody cannot reach " << copiedProgram().toStdString();
 
     // Both starts choose their own lock folder: none named, no runtime folder.
     const QStringList noLockNamed = {QStringLiteral("FIREBIRD_LOCK="), QStringLiteral("XDG_RUNTIME_DIR=")};
     const QString firstData = dir.filePath(QStringLiteral("first/zapra"));
-    const auto first = runProcess(program(), {}, QStringList{QStringLiteral("ZAPRA_DATA_DIR=") + firstData} + noLockNamed);
+    const auto first = runProcess(copiedProgram(), {}, QStringList{QStringLiteral("ZAPRA_DATA_DIR=") + firstData} + noLockNamed);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
 
     const QString home = dir.filePath(QStringLiteral("nobody"));
@@ -108,7 +108,7 @@ TEST(SharedMachine, ASecondLoginStartsAfterTheFirst)
     const QString secondData = home + QStringLiteral("/.local/share/zapra");
     const auto second = runProcess(QStringLiteral("setpriv"),
                                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                    QStringLiteral("--clear-groups"), program()},
+                                    QStringLiteral("--clear-groups"), copiedProgram()},
                                    QStringList{QStringLiteral("HOME=") + home, QStringLiteral("XDG_DATA_HOME="),
                                                QStringLiteral("ZAPRA_DATA_DIR="), QStringLiteral("USER=nobody"),
                                                QStringLiteral("LOGNAME=nobody")}
@@ -141,7 +141,7 @@ TEST(SharedMachine, ARelativeDatabasePathIsTakenFromTheDataFolder)
         const QString startDir = dir.filePath(QString::fromLatin1(start));
         ASSERT_TRUE(QDir().mkpath(startDir));
         const auto run = runProcess(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""),
-                                                           QStringLiteral("sh"), startDir, program()},
+                                                           QStringLiteral("sh"), startDir, copiedProgram()},
                                     {QStringLiteral("ZAPRA_DATA_DIR=") + data});
         ASSERT_EQ(run.exitCode, 0) << start << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("ZAPRA_PRJDB_10_0_0 (") + data + QStringLiteral("/rel.fdb)")))
@@ -176,7 +176,7 @@ TEST(SharedMachine, AnEmptyOrFolderDatabasePathIsRefusedAndNothingIsMade)
                   QByteArray("[ZAPRA_SYSDB_10_0_0]\nDatabase=ZAPRA_SYSDB.FDB\n[ZAPRA_PRJDB_10_0_0]\nDatabase=") + c.database
                       + "\n[ZAPRA_GLBDB_10_0_0]\nDatabase=ZAPRA_GLBDB.FDB\n");
         const auto run = runProcess(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""),
-                                                           QStringLiteral("sh"), startDir, program()},
+                                                           QStringLiteral("sh"), startDir, copiedProgram()},
                                     {QStringLiteral("ZAPRA_DATA_DIR=") + data});
         EXPECT_EQ(run.exitCode, 1) << c.database;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << c.database << ": " << run.err.toStdString();
@@ -197,7 +197,7 @@ TEST(SharedMachine, SimultaneousFirstStartsTakeTurns)
         for (int i = 0; i < starts; ++i) {
             auto process = std::make_unique<QProcess>();
             process->setProcessEnvironment(startEnvironment(data));
-            process->start(program(), {});
+            process->start(copiedProgram(), {});
             processes.push_back(std::move(process));
         }
         for (auto &process : processes) {
@@ -228,7 +228,7 @@ TEST(SharedMachine, AStartKilledWhileBuildingLeavesNothingForTheNext)
     const QString data = dir.filePath(QStringLiteral("zapra"));
     QProcess victim;
     victim.setProcessEnvironment(startEnvironment(data));
-    victim.start(program(), {});
+    victim.start(copiedProgram(), {});
     ASSERT_TRUE(victim.waitForStarted(30000));
     // Killed as soon as a database is being built.
     QDeadlineTimer deadline(120000);
@@ -239,7 +239,7 @@ TEST(SharedMachine, AStartKilledWhileBuildingLeavesNothingForTheNext)
     ASSERT_TRUE(victim.waitForFinished(30000));
     ASSERT_FALSE(stagingFiles(data).isEmpty()); // what the killed start left
 
-    const auto next = runProcess(program(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
+    const auto next = runProcess(copiedProgram(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_TRUE(stagingFiles(data).isEmpty()) << stagingFiles(data).join(QLatin1Char(' ')).toStdString();
     expectSound(data);
@@ -267,7 +267,7 @@ TEST(SharedMachine, AFullDiskNamesTheCauseAndLeavesNoHalfMadeDatabase)
         "exit $rc\n");
     const auto run = runProcess(QStringLiteral("unshare"),
                                 {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                 QStringLiteral("sh"), data, program()},
+                                 QStringLiteral("sh"), data, copiedProgram()},
                                 {QStringLiteral("ZAPRA_DATA_DIR=") + data});
     ASSERT_NE(run.exitCode, 90) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();

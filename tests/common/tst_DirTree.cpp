@@ -54,8 +54,6 @@ protected:
     QList<TDirRoot> roots;
 };
 
-} // namespace
-
 TEST_F(DirTreeTest, DirectoryExistingMissingAndNone)
 {
     TDirTree tree;
@@ -236,3 +234,5 @@ TEST(DirTreeRoots, PseudoFileSystemsAreNoRoots)
     for (const TDirRoot &root : roots)
         EXPECT_TRUE(root.Path.endsWith(u'/')) << root.Path.toStdString();
 }
+
+} // namespace

@@ -44,8 +44,6 @@ QSet<int> CatalogueCodes(const QString &file, const QString &column)
     return codes;
 }
 
-} // namespace
-
 TEST_F(TypeNamesTest, CodeTextIsTrimmedAndMustBeANumber)
 {
     EXPECT_EQ(BtlKbezIdToName(QStringLiteral(" 42 ")), ProductTypeName(42));
@@ -116,3 +114,5 @@ TEST_F(TypeNamesTest, MessageBoxCaptionsComeFromTheModule)
     EXPECT_EQ(TypeCaption(mtConfirmation), QStringLiteral("Confirm"));
     EXPECT_EQ(ButtonName(mbYes), QStringLiteral("Yes")) << "names stay";
 }
+
+} // namespace

@@ -119,8 +119,6 @@ protected:
     double a = 0.0;
 };
 
-} // namespace
-
 // ---------------------------------------------------------------- dimensions
 
 TEST_F(Annotations, SegmentTextsInMillimetresAndInches)
@@ -350,8 +348,6 @@ TEST_F(Annotations, EntriesBeyondTheChainReadAsCleared)
 
 // ---------------------------------------------------------------- balloons
 
-namespace {
-
 /// Centres of the recorded circles.
 std::vector<gdi::Point> circleCentres(const gdi::RecordingDeviceContext &dc)
 {
@@ -361,8 +357,6 @@ std::vector<gdi::Point> circleCentres(const gdi::RecordingDeviceContext &dc)
                        static_cast<std::int32_t>((std::int64_t{c.points[0].y} + c.points[1].y) / 2)});
     return out;
 }
-
-} // namespace
 
 TEST_F(Annotations, BalloonsOfCloseMarksFormAChain)
 {
@@ -616,3 +610,5 @@ TEST_F(Annotations, ElevationMarksOfATwoRodSupport)
     drawElevationMarks(40.0, -350.0, 56.0);
     EXPECT_TRUE(hasLine({-300, 0}, {-300 + 120 + 20, 0})) << "shifted right by 120";
 }
+
+} // namespace

@@ -23,7 +23,7 @@ namespace gdi = zapra::gdi;
 namespace {
 
 // An eye nut 40 wide and 100 high and a rod 400 long under it.
-constexpr const char *pictures = R"(
+constexpr const char *annotationPictures = R"(
 graphic 620120
   insertY 100
   heightStep 100
@@ -42,7 +42,7 @@ graphic 660420
 end
 )";
 
-void placeEachPart(std::int32_t part, std::int32_t, std::int32_t) { placeTheCode(part); }
+void placeEachPartByCode(std::int32_t part, std::int32_t, std::int32_t) { placeTheCode(part); }
 
 class AnnotationsEntry : public LinkedEntryFixture
 {
@@ -50,9 +50,9 @@ protected:
     void SetUp() override
     {
         LinkedEntryFixture::SetUp();
-        compilePictures(pictures);
-        groupLayouts[62] = placeEachPart;
-        groupLayouts[66] = placeEachPart;
+        compilePictures(annotationPictures);
+        groupLayouts[62] = placeEachPartByCode;
+        groupLayouts[66] = placeEachPartByCode;
         call.parts = makeParts({{u"62012000", u"0000", u"17"}, {u"66042000", u"0400", u"23"}});
         call.dimensions.Span = 600;
         setPadded(call.view.WeldSizeText, u"a5");
@@ -101,8 +101,6 @@ protected:
         return result.out.toStdString();
     }
 };
-
-} // namespace
 
 TEST_F(AnnotationsEntry, TheFitLeavesRoomForDimensionsAndBalloons)
 {
@@ -168,3 +166,5 @@ TEST_F(AnnotationsEntry, APdfReaderFindsTheTexts)
     for (const char *text : {"3.937", "15.748", "1'-7.69", "23.62", "a5", "17", "23", "EL 39'-4"})
         EXPECT_NE(imperial.find(text), std::string::npos) << text << " in\n" << imperial;
 }
+
+} // namespace

@@ -21,7 +21,7 @@ namespace gdi = zapra::gdi;
 
 namespace {
 
-constexpr const char *pictures = R"(
+constexpr const char *fuzzPictures = R"(
 graphic 620120
   insertY 100
   heightStep 100
@@ -108,7 +108,7 @@ protected:
     void SetUp() override
     {
         LinkedEntryFixture::SetUp();
-        compilePictures(pictures);
+        compilePictures(fuzzPictures);
         groupLayouts[62] = scrambledLayout;
     }
 };
@@ -119,8 +119,6 @@ std::u16string someText(std::mt19937 &r)
                                u"1'-7.69", u"\xD800"};
     return texts[r() % std::size(texts)];
 }
-
-} // namespace
 
 TEST_F(AnnotationsFuzz, EveryCallAnswersWithADocumentedResult)
 {
@@ -160,3 +158,5 @@ TEST_F(AnnotationsFuzz, EveryCallAnswersWithADocumentedResult)
     mutationSource = nullptr;
     EXPECT_GT(drawn, 100) << "most rounds draw";
 }
+
+} // namespace

@@ -32,8 +32,6 @@ protected:
     void unit(char16_t code) { workingView.UnitCode[0] = code; }
 };
 
-} // namespace
-
 TEST_F(LayoutTexts, WeldSizesAsInchFractions)
 {
     const struct
@@ -156,3 +154,5 @@ TEST(IntToText, DecimalWithoutPadding)
     EXPECT_EQ(intToText(2147483647), u"2147483647");
     EXPECT_EQ(intToText(-2147483647 - 1), u"-2147483648");
 }
+
+} // namespace

@@ -43,8 +43,6 @@ protected:
     static const DrawListItem &item(int i) { return drawList[static_cast<std::size_t>(i)]; }
 };
 
-} // namespace
-
 TEST_F(PseudoItems, RodPieceSizesByCodeCharacter)
 {
     const struct
@@ -205,3 +203,5 @@ TEST_F(PseudoItems, PistonRodAndHugeLengths)
     appendSymbol444444(0, true);
     EXPECT_EQ(chainLength, std::numeric_limits<std::int32_t>::max()) << "held, never wrapped";
 }
+
+} // namespace

@@ -23,7 +23,7 @@ namespace {
 
 // A rod coupling whose connection lies 90 below its top, and rod pictures
 // of the names the threaded-rod layout builds.
-constexpr const char *pictures = R"(
+constexpr const char *rodPictures = R"(
 graphic 640220
   insertY 90
   heightStep 90
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         LinkedEntryFixture::SetUp();
-        compileAndOpen(pictures);
+        compileAndOpen(rodPictures);
         parts({{u"60012000"}, {u"66022000"}, {u"64022000"}, {u"42112000"}});
     }
     void parts(const std::vector<PartText> &list)
@@ -83,8 +83,6 @@ protected:
         std::memcpy(typeCodeText, six, 6);
     }
 };
-
-} // namespace
 
 TEST_F(Rods, TwoRodStartCases)
 {
@@ -253,3 +251,5 @@ TEST_F(Rods, ThreadedRodNamesAndPieces)
     EXPECT_EQ(restRodPlaced, 1);
     EXPECT_EQ(rodIndex, 1);
 }
+
+} // namespace

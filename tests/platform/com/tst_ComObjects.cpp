@@ -265,8 +265,6 @@ bool Answers(IUnknown *object, const QUuid &iid)
     return Succeeded(hr) && out;
 }
 
-} // namespace
-
 TEST_F(ComObjects, QueryInterfaceAnswersExactlyTheDeclaredIdentities)
 {
     const ComPtr<TTestMiddle> middle = CreateDirect<TTestMiddle>();
@@ -515,3 +513,5 @@ TEST_F(ComObjects, FunctionTableFollowsTheChainGetterBeforeSetter)
                                   "GetIDsOfNames", "Invoke", "Value", "set Value", "Fail", "Name", "set Name", "Scale",
                                   "Opt"}));
 }
+
+} // namespace

@@ -99,8 +99,6 @@ protected:
     QTemporaryDir dir;
 };
 
-} // namespace
-
 TEST_F(SpreadsheetReaderTest, XlsxAndXlsOfOneTableReadToIdenticalCells)
 {
     makeSameTable();
@@ -277,3 +275,5 @@ TEST_F(SpreadsheetReaderTest, SeededMutationsEndInAWorkbookOrAReason)
         }
     }
 }
+
+} // namespace

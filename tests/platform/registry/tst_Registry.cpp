@@ -24,8 +24,6 @@ protected:
 
 const QString Key = QStringLiteral("\\Software\\TRAVIK\\ZAPRA2020\\automation\\Debug");
 
-} // namespace
-
 TEST_F(Registry, ValuesRoundTripAndKeysAppearWhenWritten)
 {
     TRegistry reg;
@@ -66,3 +64,5 @@ TEST_F(Registry, TypedReadsRefuseOtherTexts)
     reg.CloseKey();
     EXPECT_THROW(reg.ReadString(QStringLiteral("Flag")), ERegistryException); // no key open
 }
+
+} // namespace
