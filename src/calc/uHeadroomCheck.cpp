@@ -12,11 +12,6 @@
 
 namespace {
 
-char16_t NameLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 double Elevation(int level)
 {
     switch (level) {
@@ -62,7 +57,7 @@ struct TOffsetDirection
 /// with 1625 set).
 bool CheckOffset(const TOffsetDirection &d, double rodLength)
 {
-    const char16_t letter4 = NameLetter(4);
+    const char16_t letter4 = ConfigurationLetter(4);
     const bool weldOnBrackets = letter4 == u'Y' || letter4 == u'F' || letter4 == u'G';
     double offset = d.Movement;
     for (;;) {
@@ -110,7 +105,7 @@ void EffectiveTravel()
     const double headroom = KFields.K_HOEHE_GES;
     const double along = std::sqrt((headroom - zPrime) * (headroom - zPrime) + KFields.K_WEG_X_N * KFields.K_WEG_X_N +
                                    KFields.K_WEG_Y_N * KFields.K_WEG_Y_N);
-    if (NameLetter(4) == u'R') {
+    if (ConfigurationLetter(4) == u'R') {
         KFields.K_WEG_EFF = KFields.K_WEG_Z;
         return;
     }
@@ -144,7 +139,7 @@ void CheckHeadroom()
     const int n = std::min<int>(6, KFields.K_H_ZHL);
     if (n == 0)
         return;
-    const bool twoTops = NameLetter(5) == u'D';
+    const bool twoTops = ConfigurationLetter(5) == u'D';
     // Distances give one level distance per level: six of them do not fit
     // the five the support has.
     if (KFields.K_ST_E_6 && n > RodSections) {
@@ -188,10 +183,10 @@ void CheckRodAngles()
     KFields.K_WEG_EFF = 0.0;
     KFields.K_WKL_ZHL_X = 0;
     KFields.K_WKL_ZHL_Y = 0;
-    const char16_t letter4 = NameLetter(4);
+    const char16_t letter4 = ConfigurationLetter(4);
 
     if (Calc.AngleCheckOn) {
-        if (letter4 == u'Y' && NameLetter(1) == u'D') {
+        if (letter4 == u'Y' && ConfigurationLetter(1) == u'D') {
             KFields.K_WEG_X_N = std::fabs(KFields.K_WEG_X);
             KFields.K_WEG_Y_N = std::fabs(KFields.K_WEG_Y);
             KFields.K_WEG_EFF = KFields.K_WEG_X_N + KFields.K_WEG_Y_N;

@@ -2,6 +2,7 @@
 
 #include "calc/uCalcState.h"
 #include "common/diafeld.h"
+#include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/PGSTAT.h"
 #include "data/store/KFields.h"
 
@@ -13,11 +14,6 @@ TPresetPositionDialogHook &Hook()
 {
     static TPresetPositionDialogHook hook;
     return hook;
-}
-
-QString FixedText(TConstCharsRef chars)
-{
-    return QString(reinterpret_cast<const QChar *>(chars.data()), static_cast<qsizetype>(chars.size()));
 }
 
 } // namespace
@@ -43,7 +39,7 @@ void OpenPresetPositionDialog()
     if (ReadStatus != 0)
         Calc.DisplayNumber = QStringLiteral("000000");
     else
-        Calc.DisplayNumber = FixedText(KFields.K_KERNTECH ? T_STA_Rec.STA_L_NR_K : T_STA_Rec.STA_L_NR);
+        Calc.DisplayNumber = zapra::data::CharsText(KFields.K_KERNTECH ? T_STA_Rec.STA_L_NR_K : T_STA_Rec.STA_L_NR);
     ReadStatus = status;
 
     if (Calc.PresetLoad < Calc.PresetMidLoad) {

@@ -3,6 +3,7 @@
 #include "calc/uCalcMessages.h"
 #include "calc/uCalcState.h"
 #include "common/diafeld.h"
+#include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "data/catalogue/PGCOOL.h"
@@ -13,16 +14,6 @@
 #include <QString>
 
 namespace {
-
-QString FixedText(TConstCharsRef chars)
-{
-    return QString(reinterpret_cast<const QChar *>(chars.data()), static_cast<qsizetype>(chars.size()));
-}
-
-char16_t NameLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
 
 /// Type (digits 1-3) and size (digits 4-5) of PartKey equal those requested.
 bool SameTypeAndSize()
@@ -64,9 +55,9 @@ bool CommonStandardSearch()
     }
     // A part without a design for increased requirements cannot be used for
     // such a support: the user is told which one, and the selection stops.
-    if (KFields.K_KERNTECH && FixedText(T_STA_Rec.STA_L_NR_K).trimmed().isEmpty()) {
+    if (KFields.K_KERNTECH && zapra::data::CharsText(T_STA_Rec.STA_L_NR_K).trimmed().isEmpty()) {
         const QString name =
-            PartKeyText().startsWith(QLatin1String("91")) ? QStringLiteral("PTFE") : FixedText(T_STA_Rec.STA_L_NR);
+            PartKeyText().startsWith(QLatin1String("91")) ? QStringLiteral("PTFE") : zapra::data::CharsText(T_STA_Rec.STA_L_NR);
         const QString text =
             ReplaceFirstOccurrence(CalcMessageText(calcmsg::NotInIncreasedDesign), QStringLiteral("%s"), name);
         SetTxtFmt(static_cast<std::int16_t>(calcmsg::NotInIncreasedDesign.Identifier), text, CalcMessage);
@@ -206,8 +197,8 @@ void TallyAccessory()
 
 void CorrectTallyWithoutClamp()
 {
-    const char16_t letter5 = NameLetter(5);
-    const char16_t letter6 = NameLetter(6);
+    const char16_t letter5 = ConfigurationLetter(5);
+    const char16_t letter6 = ConfigurationLetter(6);
     int slot = 0;
     if (letter5 == u'E')
         slot = 1;
@@ -312,7 +303,7 @@ void TransferSelectionToKFields()
     // The entries chosen before the rod sections; RodBlockStart then runs on
     // through the rods parked after them.
     const int blockEnd = Calc.RodBlockStart;
-    const bool twinRods = NameLetter(5) == u'D';
+    const bool twinRods = ConfigurationLetter(5) == u'D';
     int section = 0;
     for (int i = 1; i <= blockEnd; ++i) {
         const TSelectionEntry entry = Calc.SelectionList[i];

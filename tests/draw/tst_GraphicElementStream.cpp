@@ -23,10 +23,10 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-/// Where the tests put the picture: not at the origin, at scale 2.
+/// Where the tests put the picture: not at the origin, at streamScale 2.
 constexpr double itemX = 100;
 constexpr double itemY = 50;
-constexpr double scale = 2;
+constexpr double streamScale = 2;
 
 class GraphicElementStream : public zapra::test::GraphicDatabaseFixture
 {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         GraphicDatabaseFixture::SetUp();
-        drawScale = scale;
+        drawScale = streamScale;
     }
 
     /// Compiles one picture "P" of these elements and draws it from the
@@ -61,14 +61,14 @@ protected:
     {
         zapra::gdi::RecordingDeviceContext direct;
         zapra::test::setUpDrawState(direct);
-        drawScale = scale;
-        drawOriginX = itemX * scale;
-        drawOriginY = itemY * scale;
+        drawScale = streamScale;
+        drawOriginX = itemX * streamScale;
+        drawOriginY = itemY * streamScale;
         calls();
         m_expectedExtents = runningExtents;
         zapra::test::tearDownDrawState();
         zapra::test::setUpDrawState(dc);
-        drawScale = scale;
+        drawScale = streamScale;
         return zapra::test::callsWithTools(direct);
     }
 

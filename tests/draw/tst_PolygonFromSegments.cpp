@@ -10,24 +10,24 @@ using namespace zapra::draw;
 
 namespace {
 
-using P = Point_t<int, AColor>;
+using SegPoint = Point_t<int, AColor>;
 using Segment = Line_t<int, AColorType>;
 using Polygon = Polygon_t<int, AColorType>;
 
 const AColorType segmentAttr{0, fkLine};
 const AColorType polygonAttr{0x808080, fkPolygon};
 
-Segment seg(P a, P b) { return Segment(a, b, segmentAttr); }
+Segment seg(SegPoint a, SegPoint b) { return Segment(a, b, segmentAttr); }
 
-const P A{0, 0, 0};
-const P B{10, 0, 0};
-const P C{10, 10, 0};
-const P D{0, 10, 0};
+const SegPoint A{0, 0, 0};
+const SegPoint B{10, 0, 0};
+const SegPoint C{10, 10, 0};
+const SegPoint D{0, 10, 0};
 
-std::string text(const std::vector<P> &points)
+std::string text(const std::vector<SegPoint> &points)
 {
     std::string out;
-    for (const P &p : points)
+    for (const SegPoint &p : points)
         out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
     return out;
 }
@@ -36,15 +36,15 @@ struct ChainCase
 {
     const char *description;
     std::vector<Segment> segments;
-    std::vector<P> expected;
+    std::vector<SegPoint> expected;
 };
 
 } // namespace
 
 TEST(PolygonFromSegments, WalksTheSegmentsEndToEnd)
 {
-    const P offB{11, 1, 0};   // one unit off B in x and y
-    const P farB{12, 2, 0};   // two units off
+    const SegPoint offB{11, 1, 0};   // one unit off B in x and y
+    const SegPoint farB{12, 2, 0};   // two units off
     const std::vector<ChainCase> cases = {
         {"no segments", {}, {}},
         {"one segment", {seg(A, B)}, {A, B}},
@@ -53,8 +53,8 @@ TEST(PolygonFromSegments, WalksTheSegmentsEndToEnd)
          {A, B, C, D, A}},
         {"a gap of one unit is bridged", {seg(A, B), seg(offB, C)}, {A, B, C}},
         {"a gap of two units ends the walk", {seg(A, B), seg(farB, C)}, {}},
-        {"two separate squares", {seg(A, B), seg(B, C), seg(C, A), seg(P{50, 50, 0}, P{60, 50, 0}),
-                                  seg(P{60, 50, 0}, P{50, 60, 0}), seg(P{50, 60, 0}, P{50, 50, 0})},
+        {"two separate squares", {seg(A, B), seg(B, C), seg(C, A), seg(SegPoint{50, 50, 0}, SegPoint{60, 50, 0}),
+                                  seg(SegPoint{60, 50, 0}, SegPoint{50, 60, 0}), seg(SegPoint{50, 60, 0}, SegPoint{50, 50, 0})},
          {}},
         {"a zero-length segment at the end point adds no vertex", {seg(A, B), seg(B, B), seg(B, C)}, {A, B, C}},
         {"a branch ends the walk", {seg(A, B), seg(B, C), seg(B, D)}, {}},
@@ -74,9 +74,9 @@ TEST(PolygonFromSegments, AnExactJoinWinsOverANearOneOfLowerIndex)
     // At the end E the segment at index 1 starts one unit off E, the one at
     // index 2 exactly at E: index 2 is joined first, index 1 then joins at
     // its far end. Joining index 1 first would end the walk at E again.
-    const P E{20, 0, 0};
-    const Polygon joined({seg(A, E), seg(P{21, 1, 0}, P{40, 9, 0}), seg(E, P{40, 9, 0})}, polygonAttr);
-    EXPECT_EQ(text(joined.points), text({A, E, P{40, 9, 0}, P{21, 1, 0}}));
+    const SegPoint E{20, 0, 0};
+    const Polygon joined({seg(A, E), seg(SegPoint{21, 1, 0}, SegPoint{40, 9, 0}), seg(E, SegPoint{40, 9, 0})}, polygonAttr);
+    EXPECT_EQ(text(joined.points), text({A, E, SegPoint{40, 9, 0}, SegPoint{21, 1, 0}}));
 }
 
 TEST(PolygonFromSegments, OtherEndOfASegment)
@@ -84,13 +84,13 @@ TEST(PolygonFromSegments, OtherEndOfASegment)
     const Segment s = seg(A, B);
     EXPECT_EQ(&otherEnd(s, A), &s.points[1]) << "a reference to the segment's own point";
     EXPECT_EQ(&otherEnd(s, B), &s.points[0]);
-    EXPECT_EQ(otherEnd(s, P{1, -1, 0}), B);
-    EXPECT_EQ(otherEnd(s, P{9, 1, 0}), A);
+    EXPECT_EQ(otherEnd(s, SegPoint{1, -1, 0}), B);
+    EXPECT_EQ(otherEnd(s, SegPoint{9, 1, 0}), A);
     // Exact matches are tested before near ones, the first point first.
-    const Segment shortSegment = seg(A, P{1, 0, 0});
-    EXPECT_EQ(otherEnd(shortSegment, P{1, 0, 0}), A);
+    const Segment shortSegment = seg(A, SegPoint{1, 0, 0});
+    EXPECT_EQ(otherEnd(shortSegment, SegPoint{1, 0, 0}), A);
     try {
-        otherEnd(s, P{5, 5, 0});
+        otherEnd(s, SegPoint{5, 5, 0});
         FAIL() << "no error";
     } catch (const std::invalid_argument &e) {
         EXPECT_STREQ(e.what(), "line doesn't contain such a point");

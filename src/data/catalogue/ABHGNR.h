@@ -5,6 +5,7 @@
 
 #include "common/FixedField.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /// One support configuration (table ABHGNR).
@@ -25,6 +26,12 @@ struct TABHG_Row
 
 /// The current support configuration.
 inline TABHG_Row T_ABHG_Rec;
+
+/// Code letter 1 to 8 of the current configuration's name.
+inline char16_t ConfigurationLetter(int letter)
+{
+    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
+}
 
 /// Reads the first configuration whose number is at least A_NR_Search (so a
 /// missing number reads the next higher one) into T_ABHG_Rec. A number
