@@ -213,6 +213,13 @@ function(zapra_speed_up_targets)
     if(ZAPRA_UNITY_BUILD AND NOT no_unity AND steps GREATER 1)
       set_target_properties(${target} PROPERTIES
         UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZAPRA_UNITY_BATCH_SIZE})
+      # A unity batch #includes its sources, and GCC warns about a class with
+      # a base in an anonymous namespace (a test fixture's TEST_F) whenever the
+      # class sits in an included file: true of every file of a batch, never
+      # of the same file compiled alone. The warning says nothing there.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      endif()
       math(EXPR steps "(${steps} + ${ZAPRA_UNITY_BATCH_SIZE} - 1) / ${ZAPRA_UNITY_BATCH_SIZE}")
     endif()
     get_target_property(automoc ${target} AUTOMOC)

@@ -9,9 +9,12 @@
 #include "draw/DrawList.h"
 #include "draw/GraphicIndexRecord.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,6 +154,23 @@ extern std::u16string weldSizeText;
 /// product groups build picture names.
 inline constexpr std::size_t typeCodeTextSize = 32;
 extern char typeCodeText[typeCodeTextSize];
+/// Letter n (from 1) of `typeCodeText`, and its change.
+inline char typeCodeAt(int n) { return typeCodeText[n - 1]; }
+inline void setTypeCodeAt(int n, char c) { typeCodeText[n - 1] = c; }
+
+/// A wider result held to the 32-bit range of the layout's integers.
+inline std::int32_t heldInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
+/// A value cut towards zero and held to 32 bits; NaN counts as 0.
+inline std::int32_t truncatedInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return heldInt32(static_cast<std::int64_t>(std::clamp(std::trunc(value), -9.0e18, 9.0e18)));
+}
 /// The record found before the last lookup of a pair of pictures (the
 /// record of the last lookup is `indexRecord`).
 extern GraphicIndexRecord previousGraphic;

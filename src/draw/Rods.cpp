@@ -18,18 +18,7 @@ namespace zapra::draw {
 
 namespace {
 
-std::int32_t held(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
-}
 
-std::int32_t heldOf(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return held(static_cast<std::int64_t>(std::clamp(std::trunc(value), -9.0e18, 9.0e18)));
-}
 
 /// Full pieces and rest of rod i; 0 for a rod beyond the five records.
 std::int32_t fullPiecesOf(std::int32_t i)
@@ -91,8 +80,6 @@ std::int32_t lastCouplingInsertY(std::int32_t partIndex)
     return insertY;
 }
 
-void setChar(int n, char c) { typeCodeText[n - 1] = c; }
-char charAt(int n) { return typeCodeText[n - 1]; }
 
 /// Character 4 and extra length of a rest piece by its start style.
 struct RestPiece
@@ -124,21 +111,21 @@ RestPiece topRestPieceOfStyle(std::int32_t style, bool styleOneAsTwo)
     case 1:
         if (styleOneAsTwo)
             return {'4', 400};
-        setChar(3, '6');
+        setTypeCodeAt(3, '6');
         return {'6', 600};
     case 2:
         return {'4', 400};
     case 3:
-        setChar(3, '9');
+        setTypeCodeAt(3, '9');
         return {'9', 1200};
     case 4:
-        setChar(3, '8');
+        setTypeCodeAt(3, '8');
         return {'8', 1000};
     case 5:
-        setChar(3, '7');
+        setTypeCodeAt(3, '7');
         return {'7', 800};
     default:
-        setChar(3, '6');
+        setTypeCodeAt(3, '6');
         return {'6', 600};
     }
 }
@@ -158,15 +145,15 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
     const std::int32_t full = fullPiecesOf(i);
     std::int32_t e = 400;
     const auto topCase = [&] {
-        setChar(4, '0');
-        e = held(400 - static_cast<std::int64_t>(upperLength));
+        setTypeCodeAt(4, '0');
+        e = heldInt32(400 - static_cast<std::int64_t>(upperLength));
         beamClampPlaced = 0;
     };
     const auto closeEntry = [&] {
         const std::int64_t base = static_cast<std::int64_t>(upperLength) + rotatedHangerOffset + blockingLevel;
-        std::int32_t to = held(e + base);
+        std::int32_t to = heldInt32(e + base);
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
-            entry->fromLength = held(base - connectionHeight);
+            entry->fromLength = heldInt32(base - connectionHeight);
             entry->toLength = to;
         }
         endSegmentAt(to);
@@ -175,9 +162,9 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
         if (top) {
             topCase();
         } else {
-            setChar(4, '4');
+            setTypeCodeAt(4, '4');
         }
-        segmentFirstHeight = held(static_cast<std::int64_t>(p) * full);
+        segmentFirstHeight = heldInt32(static_cast<std::int64_t>(p) * full);
         placeRod(partIndex);
         closeEntry();
         connectionHeight = 0;
@@ -191,10 +178,10 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
     if (top) {
         topCase();
     } else if (rest <= 400) {
-        setChar(4, '2');
+        setTypeCodeAt(4, '2');
         e = 200;
     } else {
-        setChar(4, '4');
+        setTypeCodeAt(4, '4');
     }
     segmentFirstHeight = rest;
     placeRod(partIndex);
@@ -202,7 +189,7 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
     rotatedHangerOffset = 0;
     upperLength = 0;
     connectionHeight = 0;
-    rodIndex = held(static_cast<std::int64_t>(rodIndex) + 1);
+    rodIndex = heldInt32(static_cast<std::int64_t>(rodIndex) + 1);
 }
 
 void bothRods(std::int32_t partIndex, std::int32_t p)
@@ -211,11 +198,11 @@ void bothRods(std::int32_t partIndex, std::int32_t p)
     const std::int32_t full = fullPiecesOf(i);
     const std::int32_t rest = restOf(i);
     if (full > 0) {
-        setChar(4, '4');
-        segmentFirstHeight = held(static_cast<std::int64_t>(p) * full);
+        setTypeCodeAt(4, '4');
+        segmentFirstHeight = heldInt32(static_cast<std::int64_t>(p) * full);
         placeRod(partIndex);
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
-            entry->toLength = held(static_cast<std::int64_t>(entry->fromLength) + 400 + connectionHeight);
+            entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + 400 + connectionHeight);
             endSegmentAt(entry->toLength);
         }
         setFullPieces(i, 0);
@@ -231,16 +218,16 @@ void bothRods(std::int32_t partIndex, std::int32_t p)
         piece = {'7', 800};
     else if (rest > 200)
         piece = {'4', 400};
-    setChar(4, piece.c4);
+    setTypeCodeAt(4, piece.c4);
     segmentFirstHeight = rest;
     placeRod(partIndex);
     if (DimensionChainEntry *entry = lastDimensionEntry()) {
-        entry->toLength = held(static_cast<std::int64_t>(entry->fromLength) + piece.e + rotatedHangerOffset +
+        entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + piece.e + rotatedHangerOffset +
                                connectionHeight);
         endSegmentAt(entry->toLength);
     }
     setRest(i, 0);
-    rodIndex = held(static_cast<std::int64_t>(rodIndex) + 1);
+    rodIndex = heldInt32(static_cast<std::int64_t>(rodIndex) + 1);
     connectionHeight = 0;
     blockingLevel = 0;
     rotatedHangerOffset = 0;
@@ -253,7 +240,7 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
         if (top) {
             switch (leftRodStartStyle) {
             case 1:
-                setChar(3, '6');
+                setTypeCodeAt(3, '6');
                 e = 600;
                 break;
             case 2:
@@ -263,20 +250,20 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
                 e = 400;
                 break;
             }
-            setChar(4, '0');
+            setTypeCodeAt(4, '0');
         } else if (leftRodStartStyle == 3) {
-            setChar(4, '4');
+            setTypeCodeAt(4, '4');
             e = 400;
         } else {
-            setChar(4, '6');
+            setTypeCodeAt(4, '6');
         }
         leftRodStartStyle = 2;
-        segmentFirstHeight = held(static_cast<std::int64_t>(p) * rodFullPieces[0]);
+        segmentFirstHeight = heldInt32(static_cast<std::int64_t>(p) * rodFullPieces[0]);
         wViewBed = 3;
         placeRod(partIndex);
         ++leftFullPiecePlacements;
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
-            entry->toLength = held(static_cast<std::int64_t>(entry->fromLength) + e + 400 + connectionHeight);
+            entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + e + 400 + connectionHeight);
             endSegmentAt(entry->toLength);
         }
         connectionHeight = 0;
@@ -296,12 +283,12 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
     } else {
         piece = restPieceOfStyle(leftRodStartStyle);
     }
-    setChar(4, piece.c4);
+    setTypeCodeAt(4, piece.c4);
     segmentFirstHeight = rodRestLength[0];
     wViewBed = 3;
     placeRod(partIndex);
     if (DimensionChainEntry *entry = lastDimensionEntry()) {
-        entry->toLength = held(static_cast<std::int64_t>(entry->fromLength) + piece.e + connectionHeight);
+        entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + piece.e + connectionHeight);
         endSegmentAt(entry->toLength);
     }
     connectionHeight = 0;
@@ -315,21 +302,21 @@ void secondOfTwoRods(std::int32_t partIndex, bool top)
     rodRestLength[1] = 1; // marks the rest as still to place
     if (rodFullPieces[1] > 0) {
         if (beamClampPlaced == 0 && rightRodStartStyle == 0)
-            levelOffsetSum = held(static_cast<std::int64_t>(levelOffsetSum) - 1000);
+            levelOffsetSum = heldInt32(static_cast<std::int64_t>(levelOffsetSum) - 1000);
         if (top) {
             if (leftRodStartStyle == 0 || leftRodStartStyle == 1) {
-                setChar(3, '6');
-                setChar(4, '6');
+                setTypeCodeAt(3, '6');
+                setTypeCodeAt(4, '6');
             } else if (leftRodStartStyle == 2) {
-                setChar(4, '6');
+                setTypeCodeAt(4, '6');
             }
-            setChar(4, '0');
+            setTypeCodeAt(4, '0');
         } else if (rightRodStartStyle == 0 || rightRodStartStyle == 1) {
-            setChar(4, '6');
+            setTypeCodeAt(4, '6');
         } else if (rightRodStartStyle == 2) {
-            setChar(4, '4');
+            setTypeCodeAt(4, '4');
             if (beamClampPlaced == 1)
-                setChar(3, '0');
+                setTypeCodeAt(3, '0');
         }
         rightRodStartStyle = 2;
         wViewBed = 4;
@@ -347,19 +334,19 @@ void secondOfTwoRods(std::int32_t partIndex, bool top)
     } else {
         piece = restPieceOfStyle(rightRodStartStyle);
     }
-    setChar(4, piece.c4);
+    setTypeCodeAt(4, piece.c4);
     wViewBed = 4;
     placeRod(partIndex);
     if (twoRodPiecesSide == 1) {
         dropEntry();
         if (DimensionChainEntry *entry = lastDimensionEntry())
-            entry->toLength = held(static_cast<std::int64_t>(entry->toLength) + 50);
+            entry->toLength = heldInt32(static_cast<std::int64_t>(entry->toLength) + 50);
     } else if (twoRodPiecesSide == 2) {
-        levelOffsetSum = held(static_cast<std::int64_t>(levelOffsetSum) + 400);
+        levelOffsetSum = heldInt32(static_cast<std::int64_t>(levelOffsetSum) + 400);
     }
     if (beamClampPlaced == 1 && hangerBodyPlaced == 1)
         if (DimensionChainEntry *entry = lastDimensionEntry())
-            entry->toLength = held(static_cast<std::int64_t>(entry->toLength) + piece.e);
+            entry->toLength = heldInt32(static_cast<std::int64_t>(entry->toLength) + piece.e);
     rodRestLength[1] = 0;
     rodIndex = 2;
     twoRodStep = 0;
@@ -431,11 +418,11 @@ void correctTwoRodStart(std::int32_t partIndex)
     if (full0 > 0 && full1 <= 0) {
         leftRodStartStyle = 3;
         twoRodPiecesSide = 1;
-        cursorRight.y = held(static_cast<std::int64_t>(lastCouplingInsertY(partIndex)) + 400);
+        cursorRight.y = heldInt32(static_cast<std::int64_t>(lastCouplingInsertY(partIndex)) + 400);
     } else if (full1 > 0 && full0 <= 0) {
         rightRodStartStyle = 3;
         twoRodPiecesSide = 2;
-        cursorLeft.y = held(static_cast<std::int64_t>(lastCouplingInsertY(partIndex)) + 400);
+        cursorLeft.y = heldInt32(static_cast<std::int64_t>(lastCouplingInsertY(partIndex)) + 400);
     }
 }
 
@@ -443,18 +430,18 @@ void correctStart(std::int32_t first, std::int32_t distance)
 {
     const auto rise = [](std::int32_t index) {
         const DrawListItem &item = drawList[static_cast<std::size_t>(index)];
-        return heldOf(item.nextY - item.y);
+        return truncatedInt32(item.nextY - item.y);
     };
     const std::int32_t count = std::clamp<std::int32_t>(drawListCount, 0, drawListCapacity);
     if (wViewBed == 1) {
         if (first < 0 || first >= count)
             throw std::logic_error("at least one part needed for start correction");
-        cursorMain.y = held(static_cast<std::int64_t>(cursorMain.y) + distance - rise(first));
+        cursorMain.y = heldInt32(static_cast<std::int64_t>(cursorMain.y) + distance - rise(first));
     } else if (wViewBed == 2 || wViewBed == 5) {
         if (first < 0 || first >= count - 1)
             throw std::logic_error("at least two parts needed for start correction");
-        cursorRight.y = held(static_cast<std::int64_t>(cursorRight.y) + distance - rise(first));
-        cursorLeft.y = held(static_cast<std::int64_t>(cursorLeft.y) + distance - rise(first + 1));
+        cursorRight.y = heldInt32(static_cast<std::int64_t>(cursorRight.y) + distance - rise(first));
+        cursorLeft.y = heldInt32(static_cast<std::int64_t>(cursorLeft.y) + distance - rise(first + 1));
         cursorMain.y = cursorRight.y;
     } else {
         throw std::runtime_error("file:AbhgEinlesen, line:4108, option not implemented: wViewBed=" +
@@ -464,10 +451,10 @@ void correctStart(std::int32_t first, std::int32_t distance)
 
 void layoutThreadedRod(std::int32_t partIndex)
 {
-    if (charAt(5) == '0' && charAt(4) >= '1' && charAt(4) <= '6')
-        setChar(5, static_cast<char>('a' + (charAt(4) - '1')));
-    const std::int32_t p = rodPieceLength(charAt(6), workingView.CatalogueCode[0]);
-    setChar(6, '0');
+    if (typeCodeAt(5) == '0' && typeCodeAt(4) >= '1' && typeCodeAt(4) <= '6')
+        setTypeCodeAt(5, static_cast<char>('a' + (typeCodeAt(4) - '1')));
+    const std::int32_t p = rodPieceLength(typeCodeAt(6), workingView.CatalogueCode[0]);
+    setTypeCodeAt(6, '0');
     const bool top = beamClampPlaced == 1 && hangerBodyPlaced != 1;
     switch (wViewBed) {
     case 1:

@@ -18,26 +18,13 @@ namespace zapra::draw {
 
 namespace {
 
-std::int32_t held(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
-}
 
-std::int32_t truncated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return held(static_cast<std::int64_t>(std::clamp(std::trunc(value), -9.0e18, 9.0e18)));
-}
 
-char charAt(int n) { return typeCodeText[n - 1]; }
-void setChar(int n, char c) { typeCodeText[n - 1] = c; }
 
 void capitalCToD()
 {
-    if (charAt(5) == 'C')
-        setChar(5, 'D');
+    if (typeCodeAt(5) == 'C')
+        setTypeCodeAt(5, 'D');
 }
 
 bool nextStartsWith(std::int32_t partIndex, std::u16string_view text, int ahead = 1)
@@ -55,7 +42,7 @@ void lastEntryFrom(std::int32_t from)
 {
     if (DimensionChainEntry *last = dimensionEntryFromLast(0)) {
         last->fromLength = from;
-        last->toLength = held(static_cast<std::int64_t>(from) + indexRecord.heightStep);
+        last->toLength = heldInt32(static_cast<std::int64_t>(from) + indexRecord.heightStep);
         chainLength = last->toLength;
         segmentStartLength = last->toLength;
     }
@@ -78,7 +65,7 @@ void endAtLastItemBeforeNut(std::int32_t partIndex)
     if (!nextStartsWith(partIndex, u"630"))
         return;
     if (const DrawListItem *item = lastDrawListItem()) {
-        chainLength = truncated(item->nextY);
+        chainLength = truncatedInt32(item->nextY);
         if (DimensionChainEntry *last = dimensionEntryFromLast(0))
             last->toLength = chainLength;
     }
@@ -95,29 +82,29 @@ void layoutGroup60(std::int32_t partIndex, std::int32_t, std::int32_t code)
     if (code == 600) {
         if (workingView.RotateSteelConnection != 0) {
             if (topConnectionFirst == 1) {
-                setChar(3, '6');
+                setTypeCodeAt(3, '6');
             } else {
-                setChar(3, '2');
+                setTypeCodeAt(3, '2');
                 addA73 = partIndex > 0 && typeCodeStartsWith(partIndex - 1, u"73");
             }
         } else {
-            setChar(3, '0');
+            setTypeCodeAt(3, '0');
         }
     }
     workingView.RotateSteelConnection = 0;
     if (code == 601 && workingView.RotateClamp != 0) {
         if (nextStartsWith(partIndex, u"630")) {
-            setChar(3, '9');
+            setTypeCodeAt(3, '9');
         } else {
-            setChar(3, '3');
+            setTypeCodeAt(3, '3');
             addA73 = nextStartsWith(partIndex, u"73");
         }
     }
     if (code == 603 && workingView.RotateClamp != 0 && nextStartsWith(partIndex, u"45"))
-        setChar(3, '1');
+        setTypeCodeAt(3, '1');
     if (code == 605) {
         if (workingView.RotateClamp == 0) {
-            setChar(3, '1');
+            setTypeCodeAt(3, '1');
         } else {
             const std::int32_t d = workingDimensions.PipeDiameter;
             typeCodeText[6] = d <= 273 ? 'a' : d <= 368 ? 'b' : d <= 457 ? 'c' : d <= 558 ? 'd' : 'e';
@@ -128,16 +115,16 @@ void layoutGroup60(std::int32_t partIndex, std::int32_t, std::int32_t code)
     const GraphicIndexRecord picture = indexRecord;
     pipeDimensionX = picture.dimensionX - 20;
     const DrawListItem *p = findLastLeftItem(0);
-    upperLength = truncated(p->nextY);
+    upperLength = truncatedInt32(p->nextY);
     connectionHeight = picture.auxWidth;
 
     if (code == 601 || code == 605) {
-        splitAt(truncated(p->y + picture.auxWidth));
+        splitAt(truncatedInt32(p->y + picture.auxWidth));
         endAtLastItemBeforeNut(partIndex);
     }
     if (code == 603) {
         if (DimensionChainEntry *beforeLast = dimensionEntryFromLast(1))
-            beforeLast->toLength = held(static_cast<std::int64_t>(beforeLast->toLength) + picture.auxWidth);
+            beforeLast->toLength = heldInt32(static_cast<std::int64_t>(beforeLast->toLength) + picture.auxWidth);
         if (const DimensionChainEntry *last = dimensionEntryFromLast(0))
             carriedLength = last->value;
         dropEntry();
@@ -161,46 +148,46 @@ void layoutGroup61(std::int32_t partIndex, std::int32_t, std::int32_t code)
     switch (code) {
     case 610:
         if (hangerBodyPlaced == 1)
-            setChar(3, workingView.RotateHanger != 0 ? '2' : '0');
+            setTypeCodeAt(3, workingView.RotateHanger != 0 ? '2' : '0');
         else if (topConnectionFirst == 1)
-            setChar(3, workingView.RotateSteelConnection != 0 ? '3' : '2');
+            setTypeCodeAt(3, workingView.RotateSteelConnection != 0 ? '3' : '2');
         else
-            setChar(3, workingView.RotateSteelConnection != 0 ? '2' : '0');
+            setTypeCodeAt(3, workingView.RotateSteelConnection != 0 ? '2' : '0');
         break;
     case 611:
-        setChar(3, workingView.RotateClamp != 0 ? '7' : '1');
+        setTypeCodeAt(3, workingView.RotateClamp != 0 ? '7' : '1');
         break;
     case 613:
         if (side && typeCodeStartsWith(partIndex - 1, u"792"))
-            setChar(3, '9');
+            setTypeCodeAt(3, '9');
         else if (side && typeCodeStartsWith(partIndex - 1, u"794"))
-            setChar(3, '2');
+            setTypeCodeAt(3, '2');
         break;
     case 614:
         if (side) {
             if (nextStartsWith(partIndex, u"794")) {
-                setChar(3, '4');
+                setTypeCodeAt(3, '4');
                 suffix = "S";
             } else {
-                setChar(3, '7');
+                setTypeCodeAt(3, '7');
             }
         }
         break;
     case 615:
         if (workingView.RotateClamp != 0 && nextStartsWith(partIndex, u"44")) {
-            setChar(3, '4');
+            setTypeCodeAt(3, '4');
             suffix = "S";
         }
         break;
     case 616:
-        setChar(3, workingView.RotateHanger != 0 ? '6' : '1');
+        setTypeCodeAt(3, workingView.RotateHanger != 0 ? '6' : '1');
         break;
     case 617:
-        setChar(3, '0');
+        setTypeCodeAt(3, '0');
         break;
     case 618:
         if (side && nextStartsWith(partIndex, u"790"))
-            setChar(3, '1');
+            setTypeCodeAt(3, '1');
         break;
     default:
         break;
@@ -212,40 +199,40 @@ void layoutGroup61(std::int32_t partIndex, std::int32_t, std::int32_t code)
     place(partIndex, suffix);
     const GraphicIndexRecord picture = indexRecord;
     const DrawListItem *p = findLastLeftItem(0);
-    upperLength = truncated(p->nextY);
+    upperLength = truncatedInt32(p->nextY);
     if (hangerBodyPlaced == 1) {
         const DimensionChainEntry *beforeLast = dimensionEntryFromLast(1);
         DimensionChainEntry *last = dimensionEntryFromLast(0);
         if (beforeLast && last) {
             last->fromLength = beforeLast->toLength;
-            last->toLength = held(static_cast<std::int64_t>(last->fromLength) + picture.heightStep);
-            upperLength = held(static_cast<std::int64_t>(last->toLength) - blockingLevel);
+            last->toLength = heldInt32(static_cast<std::int64_t>(last->fromLength) + picture.heightStep);
+            upperLength = heldInt32(static_cast<std::int64_t>(last->toLength) - blockingLevel);
             if (beamClampPlaced == 1)
-                upperLength = held(static_cast<std::int64_t>(last->toLength) + picture.auxLength);
+                upperLength = heldInt32(static_cast<std::int64_t>(last->toLength) + picture.auxLength);
         }
     }
     connectionHeight = hangerBodyPlaced == 1 ? rotatedHangerOffset : picture.auxWidth;
 
     if (code == 615 || code == 618)
-        splitAt(truncated(picture.auxWidth + p->y));
+        splitAt(truncatedInt32(picture.auxWidth + p->y));
     if (code == 611 || code == 614) {
         const DrawListItem *q = findLastLeftItem(-1);
-        splitAt(truncated(q->nextY + picture.auxWidth));
+        splitAt(truncatedInt32(q->nextY + picture.auxWidth));
         endAtLastItemBeforeNut(partIndex);
     }
     if (code == 616) {
         DimensionChainEntry *beforeLast = dimensionEntryFromLast(1);
         DimensionChainEntry *last = dimensionEntryFromLast(0);
         if (beforeLast && last) {
-            beforeLast->toLength = held(static_cast<std::int64_t>(beforeLast->toLength) + picture.auxWidth);
-            last->fromLength = held(static_cast<std::int64_t>(last->fromLength) + picture.auxWidth);
-            last->toLength = held(static_cast<std::int64_t>(last->toLength) + picture.auxWidth);
+            beforeLast->toLength = heldInt32(static_cast<std::int64_t>(beforeLast->toLength) + picture.auxWidth);
+            last->fromLength = heldInt32(static_cast<std::int64_t>(last->fromLength) + picture.auxWidth);
+            last->toLength = heldInt32(static_cast<std::int64_t>(last->toLength) + picture.auxWidth);
             chainLength = last->toLength;
             segmentStartLength = last->toLength;
         }
     }
     if (beamAdapterPlaced == 1)
-        upperLength = held(static_cast<std::int64_t>(segmentStartLength) + connectionHeight);
+        upperLength = heldInt32(static_cast<std::int64_t>(segmentStartLength) + connectionHeight);
 }
 
 void layoutGroup62(std::int32_t partIndex, std::int32_t, std::int32_t)
@@ -254,7 +241,7 @@ void layoutGroup62(std::int32_t partIndex, std::int32_t, std::int32_t)
     place(partIndex, workingView.SideView != 0 ? "S" : "");
     if (DimensionChainEntry *beforeLast = dimensionEntryFromLast(1)) {
         if (dimensionEntryFromLast(0))
-            splitAt(held(static_cast<std::int64_t>(beforeLast->toLength) + indexRecord.auxWidth));
+            splitAt(heldInt32(static_cast<std::int64_t>(beforeLast->toLength) + indexRecord.auxWidth));
     }
     connectionHeight = indexRecord.auxWidth;
     group64OnTop = 0;
@@ -276,7 +263,7 @@ void layoutGroup63(std::int32_t partIndex, std::int32_t, std::int32_t code)
         dropEntry();
         dropMark();
         const DrawListItem *p = findLastLeftItem(0);
-        chainLength = truncated(p->nextY);
+        chainLength = truncatedInt32(p->nextY);
         if (DimensionChainEntry *last = dimensionEntryFromLast(0))
             last->toLength = chainLength;
         return;
@@ -296,10 +283,10 @@ void layoutGroup64(std::int32_t partIndex, std::int32_t, std::int32_t)
     place(partIndex, workingView.SideView != 0 ? "S" : "");
     if (wViewBed != 4) {
         connectionHeight = indexRecord.auxWidth;
-        chainLength = held(static_cast<std::int64_t>(chainLength) + connectionHeight);
+        chainLength = heldInt32(static_cast<std::int64_t>(chainLength) + connectionHeight);
         if (DimensionChainEntry *beforeLast = dimensionEntryFromLast(1))
             beforeLast->toLength = chainLength;
-        upperLength = held(static_cast<std::int64_t>(chainLength) + connectionHeight);
+        upperLength = heldInt32(static_cast<std::int64_t>(chainLength) + connectionHeight);
         segmentStartLength = chainLength;
         dropEntry();
     }
@@ -309,40 +296,40 @@ void layoutGroup64(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup65(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
-    if (charAt(5) == 'C' || charAt(5) == 'D')
-        setChar(5, '0');
+    if (typeCodeAt(5) == 'C' || typeCodeAt(5) == 'D')
+        setTypeCodeAt(5, '0');
     if (nextIsBlankOrNut(partIndex)) {
-        setChar(3, '1');
+        setTypeCodeAt(3, '1');
         place(partIndex);
         if (const DrawListItem *item = lastDrawListItem()) {
-            chainLength = truncated(item->nextY);
+            chainLength = truncatedInt32(item->nextY);
             if (DimensionChainEntry *last = dimensionEntryFromLast(0))
                 last->toLength = chainLength;
         }
         return;
     }
     if (nextStartsWith(partIndex, u"74"))
-        setChar(3, '1');
+        setTypeCodeAt(3, '1');
     place(partIndex);
     DimensionChainEntry *last = dimensionEntryFromLast(0);
     if (!last)
         return;
-    last->toLength = held(static_cast<std::int64_t>(last->toLength) - indexRecord.auxWidth);
+    last->toLength = heldInt32(static_cast<std::int64_t>(last->toLength) - indexRecord.auxWidth);
     if (const DimensionChainEntry *beforeLast = dimensionEntryFromLast(1))
         last->fromLength = beforeLast->toLength;
 }
 
 void layoutRodGroup(std::int32_t partIndex, std::int32_t, std::int32_t code)
 {
-    if (charAt(5) == 'C' || charAt(5) == 'D')
-        setChar(5, '0');
+    if (typeCodeAt(5) == 'C' || typeCodeAt(5) == 'D')
+        setTypeCodeAt(5, '0');
     markNextEntryAsRodLength(code == 671 ? 0 : 1);
 
     if (code == 671 || code == 677) {
         // A rod length without a picture: its segment and its number.
         markNextEntryAsRodLength(0);
         const std::int32_t n = lengthTextNumber(partIndex);
-        chainLength = held(static_cast<std::int64_t>(chainLength) + n);
+        chainLength = heldInt32(static_cast<std::int64_t>(chainLength) + n);
         segmentFirstHeight = n;
         closeSegment();
         const LayoutPoint at = wViewBed == 2 || wViewBed == 5 || wViewBed == 4 ? cursorRight : cursorMain;
@@ -377,26 +364,26 @@ void layoutRodGroup(std::int32_t partIndex, std::int32_t, std::int32_t code)
     if (suspension == u'D' || (suspension == u'T' && rodSplitState == 0)) {
         const bool split = group64OnTop == 1 ? endsRodRun(4) && isRod(3) : endsRodRun(2) && isRod(1);
         if (split) {
-            setChar(2, '8');
+            setTypeCodeAt(2, '8');
             rodSplitState = 1;
         }
     }
-    setChar(2, endsRodRun(1) || nextStartsWith(partIndex, u"799", 2) ? '8' : '6');
+    setTypeCodeAt(2, endsRodRun(1) || nextStartsWith(partIndex, u"799", 2) ? '8' : '6');
     if (rodSplitState == 1) {
-        setChar(2, '8');
+        setTypeCodeAt(2, '8');
         rodSplitState = 0;
     }
 
     layoutThreadedRod(partIndex);
 
     const DrawListItem *p = findLastLeftItem(0);
-    chainLength = truncated(p->nextY);
-    if (nextStartsWith(partIndex, u"630") && charAt(2) == '8')
+    chainLength = truncatedInt32(p->nextY);
+    if (nextStartsWith(partIndex, u"630") && typeCodeAt(2) == '8')
         if (DimensionChainEntry *last = dimensionEntryFromLast(0))
-            last->toLength = truncated(p->nextY);
+            last->toLength = truncatedInt32(p->nextY);
     if (nextIsBlankOrNut(partIndex)) {
         if (DimensionChainEntry *last = dimensionEntryFromLast(0))
-            last->toLength = truncated(p->nextY);
+            last->toLength = truncatedInt32(p->nextY);
         rodMarkOffset = std::abs(static_cast<std::int32_t>(indexRecord.dimensionX));
     }
 }

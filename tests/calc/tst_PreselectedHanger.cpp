@@ -9,7 +9,7 @@ using namespace zapra::test;
 
 namespace {
 
-TStdPartRow HangerRow(double key)
+TStdPartRow PresetHangerRow(double key)
 {
     TStdPartRow row{key};
     row.PartNr = QString::number(static_cast<qint64>(key)).left(6);
@@ -35,7 +35,7 @@ protected:
         setLoadGroups(QStringLiteral("LGH"), {{11, 6.5}, {12, 15.0}});
         setLoadGroups(QStringLiteral("LGK"), {{12, 12.0}});
         setLoadGroups(QStringLiteral("LGI"), {{12, 10.0, 13, 2.0}});
-        addStandardParts({HangerRow(21012318), HangerRow(11012315), HangerRow(18012111)});
+        addStandardParts({PresetHangerRow(21012318), PresetHangerRow(11012315), PresetHangerRow(18012111)});
         Prepare();
     }
 
