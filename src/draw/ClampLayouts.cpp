@@ -197,7 +197,7 @@ void writeMountedHeight(std::int32_t value)
         workingView.MountedHeightText[i] = static_cast<char16_t>(text[i]);
 }
 
-bool positionTextIsZero(std::int32_t partIndex)
+bool clampPositionTextIsZero(std::int32_t partIndex)
 {
     const char16_t *text = positionTextOfPartWide(partIndex);
     for (std::size_t i = 0; text[i] != u'\0'; ++i) {
@@ -227,7 +227,7 @@ void layoutGroup34(std::int32_t partIndex, std::int32_t, std::int32_t)
 void layoutGroup35(std::int32_t partIndex, std::int32_t, std::int32_t code)
 {
     setClampCodeChar(6, '0');
-    if (positionTextIsZero(partIndex))
+    if (clampPositionTextIsZero(partIndex))
         return;
     const bool steelTurned = workingView.RotateSteelConnection != 0;
     if (code == 350 || code == 352) {
