@@ -57,8 +57,9 @@ TEST_F(ClampRating, TheLoadIsInterpolatedBetweenTheRowsClassAndTheClassBelow)
         row(43150210, 50.0, 80.0);
         EXPECT_EQ(carries(c.load, c.temperature), c.passes) << c.load << " kN at " << c.temperature;
         // The class reader stands on the design temperature's class again.
-        if (c.load > 50.0)
+        if (c.load > 50.0) {
             EXPECT_LE(KFields.K_TEM, T_TEM_Rec.T_TEMP);
+        }
     }
 }
 
