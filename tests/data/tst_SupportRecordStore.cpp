@@ -706,7 +706,7 @@ TEST_F(SupportStore, TheClampInlayChoiceIsStoredAndReadBack)
     for (const std::int32_t inlay : {1, 2, 0}) {
         SCOPED_TRACE(inlay);
         FillVaried(1, false);
-        FillRecords(2, 1);
+        FillSupportRecords(2, 1);
         KFields.K_INLAYTAMBERIN = inlay;
         QString error;
         ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
