@@ -1496,9 +1496,11 @@ void TFMIVO::HdBoxClicked(std::int64_t typeCode, bool checked)
 
 void TFMIVO::SetAllHdBoxes(bool checked)
 {
-    for (const std::int64_t code : fHdOrder)
-        if (!fHdBoxes.value(code)->isHidden())
+    for (const std::int64_t code : fHdOrder) {
+        const auto *box = fHdBoxes.value(code);
+        if (box && !box->isHidden())
             HdBoxClicked(code, checked);
+    }
 }
 
 // ---- extended load range

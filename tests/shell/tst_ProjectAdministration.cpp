@@ -190,8 +190,9 @@ TEST_F(ProjectAdministration, Search)
         form->ZapraDrwNoSerNo->SetValue(c.user);
         const bool found = form->Search();
         EXPECT_EQ(found, c.message == nullptr) << LastMessage().toStdString() << " " << form->ZapraDrwNoCount->Value();
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(LastMessage(), QString::fromLatin1(c.message));
+        }
         QList<qint64> ids;
         for (int r = 0; r < form->FoundProjects->rowCount(); ++r)
             ids << form->FoundProjects->item(r, 0)->text().left(3).trimmed().toLongLong() / 100;
