@@ -9,7 +9,7 @@
 namespace {
 
 // The resource string of a type name is 50000 + its code.
-constexpr std::array<TProductTypeNameEntry, 113> TypeNames{{
+constexpr std::array<TProductTypeNameEntry, 117> TypeNames{{
     {11, {50011, "Constant hanger"}},
     {12, {50012, "Constant hanger, large travel"}},
     {16, {50016, "Constant support"}},
@@ -121,7 +121,11 @@ constexpr std::array<TProductTypeNameEntry, 113> TypeNames{{
     {798, {50798, "Trapeze section"}},
     {799, {50799, "Trapeze section, double"}},
     {910, {50910, "Washer"}},
+    {919, {50919, "Blocking device"}},
     {934, {50934, "Steel section"}},
+    {963, {50963, "Coating"}},
+    {972, {50972, "Pre-assembly"}},
+    {973, {50973, "Pre-assembly, dynamic support"}},
     {1000, {51000, "Extra item"}},
 }};
 

@@ -607,3 +607,60 @@ TEST_F(PartListFill, AColdSupport)
 }
 
 } // namespace
+
+namespace {
+
+/// The chain over the shipped demo catalogue.
+class ChainOverDemo : public zapra::test::CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        ResetCalcGlobals();
+        Chain = TChainState();
+        ClearPartList();
+        ClearPartBuffer();
+    }
+    void TearDown() override
+    {
+        ResetCalcGlobals();
+        ProjectCurrency = 1;
+        CatalogueFixture::TearDown();
+    }
+};
+
+TEST_F(ChainOverDemo, TheDemoCatalogueHoldsTheExtraItemsTheirPricesAndTheWeldSizes)
+{
+    // Items of the parts list, priced in both currencies.
+    for (const int currency : {1, 2}) {
+        ProjectCurrency = currency;
+        for (const double item : {97222100.0, 97222200.0, 97322100.0, 97322200.0, 96310000.0, 91915100.0, 91918425.0,
+                                  91919100.0}) {
+            T_STA_Rec.STA_NRN = item;
+            PGSTAT_ReadDirect();
+            EXPECT_EQ(ReadStatus, 0) << item;
+            EXPECT_GT(T_STA_Rec.STA_PRS, 0.0) << item << " in currency " << currency;
+        }
+    }
+    ProjectCurrency = 1;
+
+    // A 715 part of load group 10 brings its companion (a 110 hanger); the weld size of
+    // load group D is 3 mm, and its imperial text is the row's text, which
+    // is also the drawing's title.
+    KFields.K_BTL_8[1] = 71510265;
+    KFields.K_ANZ[1] = 1;
+    KFields.K_AN_GEB = 'X';
+    Calc.SizeCode3 = 10; // letter 5 'D' of a support without A_BER: the half-load group
+    MoveStr2Chars(T_ABHG_Rec.A_NAME, QStringLiteral("SHHADLXS"));
+    BuildDimensionChain();
+    EXPECT_EQ(ReadStatus, 0);
+    EXPECT_EQ(PartList.Count, 2);
+    EXPECT_EQ(PartList.KB_BTL[1], QStringLiteral("715102"));
+    EXPECT_EQ(PartList.KB_BTL_8[2], 11010215);
+    EXPECT_GT(PartList.KB_PRS[2], 0.0);
+    EXPECT_EQ(KFields.K_NAHT, QStringLiteral("3"));
+    EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("Hanger support, load group D"));
+}
+
+} // namespace

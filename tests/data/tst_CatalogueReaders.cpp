@@ -51,7 +51,7 @@ TEST_F(Readers, StandardPartSearchPositionsWithoutReading)
     {
         double key;
         int status;
-    } cases[] = {{21010118, 0}, {21010000, 0}, {1, 0}, {11010115, 0}, {93410000, 0}, {93410001, 3}};
+    } cases[] = {{21010118, 0}, {21010000, 0}, {1, 0}, {11010115, 0}, {97322200, 0}, {97322201, 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
         MoveStr2Chars(T_STA_Rec.STA_L_NR, QStringLiteral("unread"));
@@ -100,10 +100,10 @@ TEST_F(Readers, StandardPartWalkReadsEachRowOnceThenTheLastAgainWithItsEndFlag)
 
 TEST_F(Readers, StandardPartSearchAboveTheLastKeyFindsNothingAndTheWalkReadsNothing)
 {
-    T_STA_Rec.STA_NRN = 93410001;
+    T_STA_Rec.STA_NRN = 97322201;
     EXPECT_EQ(StatusOf(PGSTAT_Search), 3);
     EXPECT_EQ(StatusOf(PGSTAT_ReadNext), 4);
-    EXPECT_EQ(T_STA_Rec.STA_NRN, 93410001);
+    EXPECT_EQ(T_STA_Rec.STA_NRN, 97322201);
     EXPECT_TRUE(T_STA_Rec.NotFound);
     EXPECT_TRUE(T_STA_Rec.PastEnd);
 }
@@ -121,7 +121,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
         {PGSTAT_ReadPrior, "RR", 91010000, 0, 79410100},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
-        {PGSTAT_ReadPrior, "RR", 93410000, 0, 91010000},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
+        {PGSTAT_ReadPrior, "RR", 93410000, 0, 91919500},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.key));
