@@ -3,6 +3,7 @@
 // from the shipped script and rows, plus GeneratedParts standard parts (with
 // prices in both price lists), so that the searches run over a table of
 // realistic size.
+#include "BenchDatabases.h"
 #include "common/diafeld.h"
 #include "data/DURDAT.h"
 #include "data/DataModules.h"
@@ -172,20 +173,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    zapra::data::FirstRunOptions options;
-    options.dataDir = dir.path();
-    options.catalogueDir = QStringLiteral(ZAPRA_BENCH_CATALOGUE_DIR);
-    options.loginName = QStringLiteral("bench");
-    zapra::db::ConnectionDefs defs;
+    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
-        for (auto kind : {zapra::data::DatabaseKind::System, zapra::data::DatabaseKind::Project,
-                          zapra::data::DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = dir.filePath(def.name + QStringLiteral(".fdb"));
-            zapra::data::createDatabaseFile(kind, def.database, options);
-            defs.set(def);
-        }
+        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
         AddGeneratedParts(defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::System))->database);
         CreateDataModules(defs, options.loginName);
         ProjectCurrency = 1;

@@ -5,6 +5,7 @@
 // 50,000 stored supports. The supports are copies of one saved
 // through the store, made inside the database. Each run also reports how
 // much the process grew while the modules were created.
+#include "BenchDatabases.h"
 #include "common/CblTools.h"
 #include "common/diafeld.h"
 #include "data/BRIDGE.h"
@@ -376,19 +377,8 @@ int main(int argc, char **argv)
         return 1;
     }
     Folder = &dir;
-    zapra::data::FirstRunOptions options;
-    options.dataDir = dir.path();
-    options.catalogueDir = QStringLiteral(ZAPRA_BENCH_CATALOGUE_DIR);
-    options.loginName = Login;
     try {
-        for (auto kind : {zapra::data::DatabaseKind::System, zapra::data::DatabaseKind::Project,
-                          zapra::data::DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = dir.filePath(def.name + QStringLiteral(".fdb"));
-            zapra::data::createDatabaseFile(kind, def.database, options);
-            BaseDefs.set(def);
-        }
+        BaseDefs = zapra::bench::createBenchDatabases(zapra::bench::benchDatabaseOptions(dir.path()));
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

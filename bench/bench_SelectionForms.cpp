@@ -1,6 +1,7 @@
 // Opening a drawing selection window on a project of 10,000 drawings: the
 // query, filling the left list and sorting it twice. The project database is
 // made afresh in a temporary folder.
+#include "BenchDatabases.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -69,20 +70,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
-    zapra::data::FirstRunOptions options;
-    options.dataDir = dir.path();
-    options.catalogueDir = QStringLiteral(ZAPRA_BENCH_CATALOGUE_DIR);
-    options.loginName = QStringLiteral("bench");
-    zapra::db::ConnectionDefs defs;
+    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
-        for (auto kind : {zapra::data::DatabaseKind::System, zapra::data::DatabaseKind::Project,
-                          zapra::data::DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = dir.filePath(def.name + QStringLiteral(".fdb"));
-            zapra::data::createDatabaseFile(kind, def.database, options);
-            defs.set(def);
-        }
+        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
         {
             zapra::db::Connection project(QStringLiteral("bench-fill"));
             project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));

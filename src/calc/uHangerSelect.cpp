@@ -457,6 +457,25 @@ void RememberTravelAndMid(double travel, double maxLoad)
     Calc.HangerMidLoad = 0.5 * maxLoad / 1000.0;
 }
 
+/// Takes the low-profile constant hanger of group `G` and travel range `i`
+/// whose leading key digits are in `d` (the rest follow from the group and
+/// range), with its nominal travel `T` and the group's maximum load.
+void AcceptLowProfileHanger(std::array<int, 8> d, int G, int i, double T, double maxLoad)
+{
+    PutGroupAndRange(d, G, i);
+    d[6] = 1;
+    d[7] = 1;
+    const double key = KeyOfDigits(d);
+    Calc.SelectedHangerKey = key;
+    T_STA_Rec.STA_NRN = key;
+    Calc.SizeCode1 = TXT_PRF_B;
+    Calc.LowProfileGroup = NarrowSmallInt(G, "LowProfileGroup");
+    Calc.TravelRange = NarrowSmallInt(i, "TravelRange");
+    KFields.K_FDR_RATE = 0.0;
+    RememberTravelAndMid(T, maxLoad);
+    ReadStatus = 0;
+}
+
 /// The price of the constant hanger `key` (its basic part for seated
 /// hangers); false when the catalogue has no row.
 bool ConstantHangerPrice(double key, double &price)
@@ -876,18 +895,7 @@ void SelectLowProfileConstantHanger()
                 d[2] = 0;
                 KFields.K_PTFE_KZ = false;
             }
-            PutGroupAndRange(d, G, i);
-            d[6] = 1;
-            d[7] = 1;
-            const double key = KeyOfDigits(d);
-            Calc.SelectedHangerKey = key;
-            T_STA_Rec.STA_NRN = key;
-            Calc.SizeCode1 = TXT_PRF_B;
-            Calc.LowProfileGroup = NarrowSmallInt(G, "LowProfileGroup");
-            Calc.TravelRange = NarrowSmallInt(i, "TravelRange");
-            KFields.K_FDR_RATE = 0.0;
-            RememberTravelAndMid(T, maxLoad);
-            ReadStatus = 0;
+            AcceptLowProfileHanger(d, G, i, T, maxLoad);
             return;
         }
     }
@@ -1063,18 +1071,7 @@ void CheckPreselectedLowProfileConstant()
         d[2] = KeyDigits(Calc.PartKey, 3, 1);
         KFields.K_PTFE_KZ = false;
     }
-    PutGroupAndRange(d, G, i);
-    d[6] = 1;
-    d[7] = 1;
-    const double key = KeyOfDigits(d);
-    Calc.SelectedHangerKey = key;
-    T_STA_Rec.STA_NRN = key;
-    Calc.SizeCode1 = TXT_PRF_B;
-    Calc.LowProfileGroup = NarrowSmallInt(G, "LowProfileGroup");
-    Calc.TravelRange = NarrowSmallInt(i, "TravelRange");
-    KFields.K_FDR_RATE = 0.0;
-    RememberTravelAndMid(T, maxLoad);
-    ReadStatus = 0;
+    AcceptLowProfileHanger(d, G, i, T, maxLoad);
 }
 
 void SelectConstantHangerRange()
