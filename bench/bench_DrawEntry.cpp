@@ -1,8 +1,10 @@
 // One call of the drawing library's entry for a demo support (the record
 // sets of tests/fixtures/supports: the rigid rod hanger, the riser clamp on
-// two rods, the spring hanger and the constant hanger) with the demo graphic database and the library's own group
-// layouts, drawn with its dimensions, weld and elevation marks and position
-// balloons onto a recording device context: with the layout kept from the
+// two rods, the spring hanger, the constant hanger, a turned constant
+// support, an absorber with its extension, a low support, a type-20 hanger)
+// with the demo graphic database and the library's own group layouts,
+// drawn with its dimensions, weld and elevation marks and position balloons
+// onto a recording device context: with the layout kept from the
 // call before (the input unchanged) and laid out anew at every call (a
 // hashed byte changed).
 #include "SupportRecordSet.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -37,7 +40,10 @@ struct BenchSupport
     }
 };
 
-const char *const benchSupports[] = {"rod-hung-rigid", "two-rod-riser", "spring-hanger", "constant-hanger"};
+const char *const benchSupports[] = {"rod-hung-rigid",   "two-rod-riser",           "spring-hanger",
+                                     "constant-hanger",  "constant-support-turned", "shock-absorber-extended",
+                                     "low-support-19",   "group-20"};
+constexpr int benchSupportCount = static_cast<int>(std::size(benchSupports));
 
 void BM_DrawSupportCached(benchmark::State &state)
 {
@@ -51,7 +57,7 @@ void BM_DrawSupportCached(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(support.draw(dc));
 }
-BENCHMARK(BM_DrawSupportCached)->Unit(benchmark::kMicrosecond)->DenseRange(0, 3);
+BENCHMARK(BM_DrawSupportCached)->Unit(benchmark::kMicrosecond)->DenseRange(0, benchSupportCount - 1);
 
 void BM_DrawSupportLaidOutAgain(benchmark::State &state)
 {
@@ -68,7 +74,7 @@ void BM_DrawSupportLaidOutAgain(benchmark::State &state)
         benchmark::DoNotOptimize(support.draw(dc));
     }
 }
-BENCHMARK(BM_DrawSupportLaidOutAgain)->Unit(benchmark::kMicrosecond)->DenseRange(0, 3);
+BENCHMARK(BM_DrawSupportLaidOutAgain)->Unit(benchmark::kMicrosecond)->DenseRange(0, benchSupportCount - 1);
 
 } // namespace
 

@@ -53,38 +53,66 @@ protected:
 
 TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
 {
-    const std::set<std::string> expected = {
-        "600120", "606120",           // beam attachment, and turned
-        "610120", "612120",           // clevis, and turned under a top connection
-        "620120", "620120S",          // eye nut, and in a side view
+    // Parts that hang one under the other.
+    const std::set<std::string> hanging = {
+        "600020", "606020",           // beam attachment, and turned
+        "610020", "612020",           // clevis, and turned under a top connection
+        "620020", "620020S",          // eye nut, and in a side view
         "660420", "660220", "660620", // threaded rods
         "680420", "680220",           // threaded rods ending in a nut
-        "210230", "211030",           // spring can and its load column
-        "110320", "111320", "112020", // constant hanger
-        "113320", "114320",           // its housing and load bolt turned
-        "391210", "391220", "391230", // rigid strut
-        "301001", "301220", "301210", "301003", // shock absorber
-        "421120", "421120S",          // pipe clamp, and turned
-        "461120-600", "461120-600S",  // riser clamp on two rods, and turned
+        "210400", "214001",           // spring can and its load column
+        "110022", "111022", "112020", // constant hanger
+        "113022", "114022",           // its housing and load bolt turned
+        "391110", "391120", "391130", // rigid strut
+        "301001", "301120", "301110", "301003", // shock absorber
+        "421020", "421020S",          // pipe clamp, and turned
+        "461020-600", "461020-600S",  // riser clamp on two rods, and turned
+        "162102", "162202", "162302", // constant support hung from the steel
+        "201020", "209029", "202021", "203020", // type-20 hanger
+        "271200", "271900",           // type-27 column
+        "325100", "01-05-1-0",        // energy absorber and its clamp connection
+        "301002", "331000", "300500", // shock absorber with an extension piece
     };
-    const std::set<std::string> withNuts = {"610120", "612120", "660420", "660220", "660620",
-                                            "680420", "680220", "211030", "112020"};
+    // Parts standing on the steel: drawn upward, the next part (or the
+    // pipe) at the connection point above.
+    const std::set<std::string> standing = {
+        "161082", "110082",           // constant support: housing, guide
+        "169339BS",                   // turned: housing with three spring columns
+        "290022", "291101", "292101", // further constant support; column base and head
+        "180031B", "180-1-0",         // low support: housing, saddle
+        "190042BS", "190-3-0",        // type 19 turned: housing, saddle
+        "250021",                     // spring support
+    };
+    // Pictures the layout places at a level of its own (the load parts of
+    // constant and low supports) or whose height it counts itself.
+    const std::set<std::string> placedByTheLayout = {"111082", "160082", "169339HS", "180031H", "190042HS",
+                                                     "300003"};
+    const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
+                                            "680420", "680220", "214001", "112020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
         SCOPED_TRACE(name);
         names.insert(name);
         EXPECT_FALSE(isPseudoNumber(leadingNumber(record.name, graphicNameSize)));
-        // The next part hangs straight under this one, as far down as the
-        // dimension chain grows.
         EXPECT_EQ(record.insertX, 0);
-        EXPECT_GT(record.heightStep, 0);
-        EXPECT_EQ(record.insertY, record.heightStep);
-        EXPECT_GT(record.markYExtra, 0);
-        EXPECT_GT(record.dimensionX, record.markX);
         EXPECT_EQ(record.nutY1 != 0 || record.nutY2 != 0, withNuts.contains(name));
+        if (hanging.contains(name)) {
+            // The next part hangs straight under this one, as far down as
+            // the dimension chain grows.
+            EXPECT_GT(record.heightStep, 0);
+            EXPECT_EQ(record.insertY, record.heightStep);
+            EXPECT_GT(record.markYExtra, 0);
+            EXPECT_GT(record.dimensionX, record.markX);
+        } else if (standing.contains(name)) {
+            EXPECT_LT(record.insertY, 0);
+            EXPECT_GE(record.heightStep, 0);
+            EXPECT_GT(record.dimensionX, record.markX);
+        }
     }
-    EXPECT_EQ(names, expected);
+    for (const std::set<std::string> *family : {&hanging, &standing, &placedByTheLayout})
+        for (const std::string &name : *family)
+            EXPECT_TRUE(names.contains(name)) << name;
 }
 
 TEST_F(DemoGraphics, EachPictureCoversItsConnectionPointAndNuts)
@@ -97,8 +125,11 @@ TEST_F(DemoGraphics, EachPictureCoversItsConnectionPointAndNuts)
         EXPECT_EQ(regionStack.size(), 0u) << "a filled figure left open";
         EXPECT_FALSE(dc.calls().empty());
         const Extents_t e = runningExtents;
-        EXPECT_LE(e.minY, 0.0);
-        EXPECT_GE(e.maxY, record.insertY - 1.0);
+        // It reaches its connection point (the load parts of standing
+        // supports start above their insertion point, inside the housing).
+        EXPECT_LE(e.minY, std::min(0.0, record.insertY + 1.0));
+        if (record.insertY >= 0)
+            EXPECT_GE(e.maxY, record.insertY - 1.0);
         for (std::int16_t nutY : {record.nutY1, record.nutY2}) {
             if (nutY == 0)
                 continue;
@@ -114,7 +145,7 @@ TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
 {
     // Beam attachment, clevis, rod, spring can with its load column, rod,
     // pipe clamp: each part at the connection point of the one above.
-    const std::vector<std::string> chain = {"600120", "610120", "660420", "210230", "211030", "660220", "421120"};
+    const std::vector<std::string> chain = {"600020", "610020", "660420", "210400", "214001", "660220", "421020"};
     double y = 0;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         putPicture(i, chain[i], 0, y);

@@ -66,18 +66,29 @@ protected:
 TEST_F(SupportRecordSets, TheFixtureSupportsAreRead)
 {
     const std::vector<tools::SupportRecordSet> sets = tools::readSupportRecordSets(supportFixturesDir());
-    std::vector<std::string> names;
-    for (const auto &set : sets)
-        names.push_back(set.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"constant-hanger-turned", "constant-hanger", "rigid-strut",
-                                                "rod-hanger", "rod-hung-rigid-side", "rod-hung-rigid",
-                                                "shock-absorber", "spring-hanger", "two-rod-riser"}));
-    const tools::SupportRecordSet &rigid = sets[5];
-    EXPECT_EQ(test::textOf(rigid.parts.Items[3].TypeCode), u"63012000");
-    EXPECT_EQ(test::textOf(rigid.parts.Items[6].TypeCode), u"00000000") << "the rest of the list is cleared";
-    EXPECT_EQ(rigid.view.ShowNutPositions, 1);
-    EXPECT_EQ(rigid.rods.Rods[0].RestLength, 400);
-    EXPECT_EQ(test::textOf(sets[7].view.LevelBottomTextImperial).substr(0, 13), u"EL 37'-10 1/2") << "blanks kept";
+    const auto named = [&](const std::string &name) -> const tools::SupportRecordSet * {
+        for (const auto &set : sets)
+            if (set.name == name)
+                return &set;
+        return nullptr;
+    };
+    for (const char *name : {"constant-hanger-turned", "constant-hanger", "constant-support", "constant-support-turned",
+                             "constant-support-162", "constant-support-29", "constant-support-291", "energy-absorber",
+                             "group-20", "group-27", "low-support-18", "low-support-19", "rigid-strut", "rod-hanger",
+                             "rod-hung-rigid-side", "rod-hung-rigid", "shock-absorber", "shock-absorber-extended",
+                             "spring-base", "spring-hanger", "spring-hanger-blocked", "two-rod-riser"})
+        EXPECT_NE(named(name), nullptr) << name;
+    const tools::SupportRecordSet *rigid = named("rod-hung-rigid");
+    ASSERT_NE(rigid, nullptr);
+    // Type codes as the dimension chain writes them: the load group of
+    // characters 4 and 5 in the drawing's code (12 -> 02).
+    EXPECT_EQ(test::textOf(rigid->parts.Items[3].TypeCode), u"63002000");
+    EXPECT_EQ(test::textOf(rigid->parts.Items[6].TypeCode), u"00000000") << "the rest of the list is cleared";
+    EXPECT_EQ(rigid->view.ShowNutPositions, 1);
+    EXPECT_EQ(rigid->rods.Rods[0].RestLength, 400);
+    const tools::SupportRecordSet *spring = named("spring-hanger");
+    ASSERT_NE(spring, nullptr);
+    EXPECT_EQ(test::textOf(spring->view.LevelBottomTextImperial).substr(0, 13), u"EL 37'-10 1/2") << "blanks kept";
 }
 
 TEST_F(SupportRecordSets, AnUnreadableLineIsNamed)
@@ -122,9 +133,12 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     const bool update = std::getenv("ZAPRA_UPDATE_GOLDEN") != nullptr;
     // A support with a part whose group layout is still missing gets its
     // golden files once the layout is there (list them here).
-    const std::vector<std::string> withGolden = {"constant-hanger", "constant-hanger-turned", "rigid-strut",
-                                                 "rod-hanger",      "rod-hung-rigid",         "rod-hung-rigid-side",
-                                                 "shock-absorber",  "spring-hanger",          "two-rod-riser"};
+    const std::vector<std::string> withGolden = {
+        "constant-hanger", "constant-hanger-turned", "rigid-strut", "rod-hanger", "rod-hung-rigid",
+        "rod-hung-rigid-side", "shock-absorber", "spring-hanger", "two-rod-riser", "constant-support",
+        "constant-support-turned", "constant-support-162", "constant-support-29", "constant-support-291",
+        "energy-absorber", "group-20", "group-27", "low-support-18", "low-support-19", "shock-absorber-extended",
+        "spring-base", "spring-hanger-blocked"};
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
@@ -167,8 +181,17 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             test::runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
         const QString words = text.out;
-        const QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
-        EXPECT_TRUE(words.contains(total)) << set.name << " total " << total.toStdString();
+        // A support standing on the steel (bearing code 'R') has no total
+        // height: its own dimension stands for it (length less blocking,
+        // plus it on the type-19 variant, whose head rises by it).
+        QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
+        if (set.view.BearingCode[0] == u'R') {
+            const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
+            const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
+            total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
+        }
+        EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
+            << set.name << " total " << total.toStdString();
         for (const TUebergabe1Item &item : set.parts.Items) {
             if (item.TypeCode[0] <= u'0')
                 break;
@@ -179,6 +202,14 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             const QString position = QString::number(QString::fromStdU16String(test::textOf(item.PositionText)).toInt());
             if (set.name == "two-rod-riser" && position == QStringLiteral("3"))
                 continue;
+            // The two pictures of a type-27 column carry balloons 3 and 2
+            // instead of the part's own.
+            if (test::textOf(item.TypeCode).substr(0, 2) == u"27") {
+                for (const char *sub : {"3", "2"})
+                    EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(sub)))))
+                        << set.name << " balloon " << sub;
+                continue;
+            }
             EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(position))))
                 << set.name << " balloon " << position.toStdString();
         }

@@ -2,7 +2,8 @@
 // entry, with the library's own group layouts and the demo graphic database:
 // codes of the hanger, clamp and top-connection groups, their load and
 // variant characters, lengths, positions, flags, rods, blocking and span
-// changed at random. Every call
+// changed at random, and supports standing on the steel turned into
+// hung ones and back. Every call
 // must answer 0, 1 (with a text), a warning, or the number of a missing
 // picture (with its name), without crash or hang.
 
@@ -102,6 +103,8 @@ struct RecordSetMutator
         v.Printing = oneOf<std::uint8_t>({0, 0, 1});
         if (random() % 5 == 0)
             v.SuspensionCode[0] = oneOf<char16_t>({u'D', u'T', u'E', u'R', u' '});
+        if (random() % 5 == 0)
+            v.BearingCode[0] = oneOf<char16_t>({u'R', u' '});
         v.Type49Code[0] = oneOf<char16_t>({u'0', u'9', u'5'});
         v.Angle = oneOf<std::int32_t>({0, 90, 180, 270});
         v.ViewSplit = oneOf<std::int32_t>({0, 0, 1, 2});
