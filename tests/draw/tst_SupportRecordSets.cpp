@@ -127,6 +127,32 @@ TEST_F(SupportRecordSets, EachDrawsAtTheQuarterAnglesAndSplitWithoutAMissingPict
     }
 }
 
+TEST_F(SupportRecordSets, EachDrawsInSideViewAndBothViewsOfASplitSheet)
+{
+    ASSERT_NE(library.entry, nullptr);
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(supportFixturesDir())) {
+        for (std::int32_t angle : {0, 180}) {
+            // The side view alone, then both views of a split sheet: the
+            // main view first, the side view after it.
+            for (std::int32_t split : {0, 1}) {
+                for (std::uint8_t side : {std::uint8_t{1}, std::uint8_t{0}, std::uint8_t{1}}) {
+                    if (split == 0 && side == 0)
+                        continue;
+                    set.view.SideView = side;
+                    const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, split);
+                    // The side view sets the span to 0: the two rods of a
+                    // riser meet, closer than the clamp is wide.
+                    const bool rodsMeet = side == 1 && set.dimensions.Span != 0;
+                    EXPECT_EQ(d.result, rodsMeet ? 100001 : 0)
+                        << set.name << " at " << angle << " split " << split << " side " << int(side) << ": "
+                        << QString::fromStdU16String(d.message).toStdString();
+                    EXPECT_FALSE(d.drawing.empty());
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
 {
     ASSERT_NE(library.entry, nullptr);
