@@ -6,7 +6,8 @@
 //
 // Numbers 2850 to 2899 are the calculation's own refusals of input it
 // cannot work with (a value that would divide by zero or index outside a
-// table); take the next free one from this list when adding one.
+// table); take the next free one from this list when adding one. 2880 to
+// 2889 are taken by the driver and the hydro-test checks (their headers).
 
 #include "common/LanguageModules.h"
 

@@ -1,8 +1,10 @@
 // Renders the preset-position window of the calculation, once in millimetres
 // and once in inches, into FOLDER/preset_position_mm.png and
-// FOLDER/preset_position_inch.png.
+// FOLDER/preset_position_inch.png, and the wait window of a calculation into
+// FOLDER/calculation_wait.png.
 //   calc_screenshot FOLDER
 #include "calc/gui/KH_INP_MSG.h"
+#include "calc/gui/Miv15WartenGui.h"
 #include "calc/uCalcState.h"
 #include "data/store/KFields.h"
 
@@ -40,5 +42,16 @@ int main(int argc, char **argv)
         }
         std::printf("%s\n", qPrintable(file));
     }
+
+    // The wait window of a calculation.
+    TFWarten wait;
+    wait.show();
+    QCoreApplication::processEvents();
+    const QString waitFile = folder + QStringLiteral("/calculation_wait.png");
+    if (!wait.grab().save(waitFile)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(waitFile));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(waitFile));
     return 0;
 }

@@ -1,0 +1,621 @@
+#include "calc/Miv15Warten.h"
+
+#include "calc/uCalcMessages.h"
+#include "calc/uCalcState.h"
+#include "calc/uChainState.h"
+#include "calc/uDimensionChain.h"
+#include "calc/uHangerSelect.h"
+#include "calc/uHeadroomCheck.h"
+#include "calc/uHydroTestCheck.h"
+#include "calc/uLoadGroups.h"
+#include "calc/uPipeClampSelect.h"
+#include "common/CblTools.h"
+#include "common/FormatSettings.h"
+#include "common/NumberText.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "common/uDistUtils.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/catalogue/PGRSRL.h"
+#include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+/// Until the configuration builder is part of the program a calculation
+/// stops at it with a numbered message.
+void BuilderStandIn()
+{
+    FailWith(calcmsg::BuilderNotAvailable);
+}
+
+TCalculationSteps &LiveCalculationSteps()
+{
+    static TCalculationSteps steps = DefaultCalculationSteps();
+    return steps;
+}
+
+/// One run of the driver: the result and the windows it works with.
+class TCalculationRun
+{
+public:
+    TCalculationRun(ICalculationForm *form, ICalculationStatusPanel *statusPanel, int lateralCheck,
+                    int uBoltMaterialIndex, bool showWaitForm, bool interactive, int configurationNumber)
+        : m_form(form), m_statusPanel(statusPanel), m_lateralCheck(lateralCheck),
+          m_uBoltMaterialIndex(uBoltMaterialIndex), m_showWaitForm(showWaitForm), m_interactive(interactive),
+          m_configuration(configurationNumber), m_steps(CalculationSteps())
+    {
+    }
+
+    int Execute();
+
+private:
+    static char16_t L(int letter) { return ConfigurationLetter(letter); }
+    static bool Batch() { return CalcInputs.BatchRun; }
+
+    void Start();
+    /// Steps 5 to the end.
+    void Run();
+    void Passes();
+    /// The builder step and what follows it up to the load-group rule.
+    enum class TAfterBuilder { NextPass, Continue, Returned };
+    TAfterBuilder BuilderAndRepeats();
+    /// False when the run ended there.
+    bool BuilderStep();
+    void SelectHanger();
+    void Finish();
+
+    void ErrorExit();
+    void DropPreselection();
+    /// A batch run's failure without a message number gets `message`'s.
+    void NumberBatchFailure(const TResStringRec &message);
+
+    ICalculationForm *m_form;
+    ICalculationStatusPanel *m_statusPanel;
+    int m_lateralCheck;
+    int m_uBoltMaterialIndex;
+    bool m_showWaitForm;
+    bool m_interactive;
+    int m_configuration;
+    const TCalculationSteps &m_steps;
+
+    int m_result = 8;
+    double m_clampShare = 0.0;
+    bool m_returned = false;
+};
+
+void TCalculationRun::ErrorExit()
+{
+    LastMessageText = CalcMessage.Msg;
+    KFields.K_FMT_NR = CalcMessage.NR;
+    m_result = 7;
+    ReadStatus = 0;
+    ClearTxtFmt(CalcMessage);
+    if (KFields.K_FMT_NR <= 0)
+        NumberBatchFailure(calcmsg::FailedWithoutMessage);
+    m_returned = true;
+}
+
+void TCalculationRun::NumberBatchFailure(const TResStringRec &message)
+{
+    if (!Batch())
+        return;
+    KFields.K_FMT_NR = static_cast<std::int16_t>(message.Identifier);
+    if (LastMessageText.isEmpty())
+        LastMessageText = CalcMessageText(message);
+}
+
+void TCalculationRun::DropPreselection()
+{
+    KFields.K_VGB_KZ = false;
+    if (m_statusPanel)
+        m_statusPanel->SetText(QStringLiteral("AUTO"));
+    CalcInputs.PreselectedHangerPartNo = QStringLiteral("000000");
+    CalcInputs.PreselectedHangerKey = 0;
+}
+
+void TCalculationRun::Start()
+{
+    // 1. Results and part slots of the previous calculation away.
+    KFields.K_FMT_NR = 0;
+    LastMessageText.clear();
+    Calc.CorrectionValue = 0.0L;
+    Calc.CorrectionValue2 = 0;
+    Calc.CorrectionField.clear();
+    SetAxisMovementTexts();
+    m_clampShare = 0.0;
+    m_result = 8;
+    KFields.K_BTL_8.Clear();
+    KFields.K_ANZ.Clear();
+    KFields.K_FDIFF_EFF = 0;
+    KFields.K_RES_ACTUAL_S_TOP = 0;
+    KFields.K_RES_ACTUAL_S_BUT = 0;
+    KFields.K_RSL_NRN = 0;
+    ClearPartList();
+    ClearExtraItems();
+
+    // 2. The wait window.
+    if (m_showWaitForm && m_form) {
+        m_form->ShowWaitWindow();
+        m_form->RefreshWaitWindow();
+    }
+
+    // 3. The user's defaults and the working values.
+    bool angleCheck = KFields.K_WINKEL_KZ;
+    bool preassembly = KFields.K_VORKOS_KZ;
+    if (DM_ZAPRA_GLOBDAT && !DM_ZAPRA_GLOBDAT->FIRDAT.isEmpty()) {
+        angleCheck = DM_ZAPRA_GLOBDAT->FIRDAT.value(QStringLiteral("F_WINKEL_KZ")).toInt() != 0;
+        preassembly = DM_ZAPRA_GLOBDAT->FIRDAT.value(QStringLiteral("F_VORKOS_KZ")).toInt() != 0;
+    }
+    KFields.K_WINKEL_KZ = angleCheck;
+    CalcInputs.UserVorkosSetting = preassembly;
+    ClearPartList();
+    KFields.K_VORKOS_KZ = CalcInputs.UserVorkosSetting;
+    ResetCalculationState();
+    ResetChainInputs();
+
+    // 4. The configuration.
+    m_steps.ReadConfiguration(m_configuration);
+}
+
+int TCalculationRun::Execute()
+{
+    try {
+        Start();
+        Run();
+    } catch (const std::exception &error) {
+        Calc.CorrectionValue = 0.0L;
+        Calc.CorrectionField.clear();
+        LastMessageText = QString::fromUtf8(error.what()) + QLatin1Char('\n')
+                          + CalcMessageText(calcmsg::CalculationException) + QLatin1Char('\n')
+                          + QStringLiteral("Please send screen copy to TRAVIK");
+        m_result = 7;
+        if (Batch())
+            KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::CalculationException.Identifier);
+    }
+    if (m_form)
+        m_form->CloseWaitWindow();
+    return m_result;
+}
+
+void TCalculationRun::Run()
+{
+    // 5. Movements a configuration cannot take.
+    if (L(1) == u'S' && L(4) == u'R' && L(6) == u'L' && m_lateralCheck > 0 && KFields.K_WEG_Y != 0.0) {
+        LastMessageText = CalcMessageText(calcmsg::LateralMovement);
+        m_result = 7;
+        NumberBatchFailure(calcmsg::LateralMovement);
+        return;
+    }
+    if (L(1) == u'D' && L(4) == u'R' && L(8) == u'H' && L(7) == u'F'
+        && (KFields.K_WEG_X != 0.0 || KFields.K_WEG_Y != 0.0)) {
+        LastMessageText = CalcMessageText(calcmsg::VerticalMovementsOnly);
+        m_result = 7;
+        NumberBatchFailure(calcmsg::VerticalMovementsOnly);
+        return;
+    }
+
+    // 6. A cold support on a clamp base of its own has no pipe diameter.
+    if (L(1) == u'C' && L(7) == u'B') {
+        KFields.K_RDM = 0.0;
+        KFields.K_RDM_I = 0.0;
+    }
+
+    // 7. Headroom.
+    m_steps.CheckHeadroom();
+    if (ReadStatus != 0) {
+        ErrorExit();
+        return;
+    }
+
+    Passes();
+    if (m_returned)
+        return;
+    Finish();
+}
+
+void TCalculationRun::Passes()
+{
+    // 8. No pre-assembly angle for clamp bases of hanging supports or
+    // vertical pipes.
+    const bool noAngleCheck = (L(6) == u'L' && L(4) != u'R') || L(3) == u'V';
+    if (noAngleCheck)
+        Calc.AngleCheckOn = false;
+
+    for (;;) {
+        // 9. A pass.
+        ReadStatus = 0;
+        m_steps.CheckRodAngles();
+        if (ReadStatus == 6) {
+            ErrorExit();
+            return;
+        }
+        if (ReadStatus == 8 && Calc.LoadPassRepeated) {
+            LastMessageText = CalcMessage.Msg;
+            KFields.K_FMT_NR = CalcMessage.NR;
+            m_result = 7;
+            ReadStatus = 0;
+            ClearTxtFmt(CalcMessage);
+        }
+
+        // 10. Per-pass values.
+        if (L(1) == u'S' && L(5) == u'X' && L(6) == u'X')
+            SetUBoltMaterialState(m_uBoltMaterialIndex);
+        KFields.K_ROHRRI_KZ = L(3) == u'H';
+        KFields.K_DYN_RSBK_KZ = false;
+        if (T_ABHG_Rec.A_BER[0] == u'I')
+            Calc.DesignLoad = Calc.DesignLoad / 2.0;
+        Calc.SelectedHangerKey = 0.0;
+        Calc.ClampCallMode = u' ';
+        OwnWeight = 0.0;
+        Calc.OwnWeightActive = false;
+
+        // 11., 12. The hanger or the load groups.
+        SelectHanger();
+        if (m_returned)
+            return;
+        if (ReadStatus > 0) {
+            ErrorExit();
+            return;
+        }
+
+        const TAfterBuilder after = BuilderAndRepeats();
+        if (after == TAfterBuilder::NextPass)
+            continue;
+        return;
+    }
+}
+
+void TCalculationRun::SelectHanger()
+{
+    if (L(1) == u'C') {
+        m_steps.DetermineColdSupportLoadGroup();
+    } else if (L(4) == u'Y') {
+        m_steps.DetermineDynamicLoadGroups();
+    } else if (L(4) == u'G') {
+        m_steps.DetermineReducedLoadGroup();
+    } else if (L(8) == u'H' && KFields.K_VGB_KZ) {
+        if (m_form)
+            m_form->PreparePresetDialog();
+        m_steps.SelectConstantHangerRange();
+        if (m_form && m_showWaitForm)
+            m_form->RefreshWaitWindow();
+        if (ReadStatus > 0)
+            DropPreselection();
+    } else if (L(8) == u'H') {
+        // The clamp's weight counts in the hanger's load; estimated once.
+        if (!KFields.K_RSRL_OHNE && L(4) != u'F' && L(4) != u'Y' && L(4) != u'G' && m_clampShare == 0.0) {
+            Calc.ClampCallMode = u'8';
+            m_steps.SelectPipeClamp();
+            Calc.ClampCallMode = u' ';
+            ReadStatus = 0;
+            ClearTxtFmt(CalcMessage);
+            const double weights[] = {T_RSL_Rec.RSL_GEW_1, T_RSL_Rec.RSL_GEW_2, T_RSL_Rec.RSL_GEW_3,
+                                      T_RSL_Rec.RSL_GEW_4, T_RSL_Rec.RSL_GEW_5};
+            if (Calc.ColumnIndex >= 1 && Calc.ColumnIndex <= 5) {
+                m_clampShare = weights[Calc.ColumnIndex - 1] / 100.0;
+                if (T_ABHG_Rec.A_BER[0] == u'I')
+                    m_clampShare /= 2.0;
+                Calc.DesignLoad = Calc.DesignLoad + m_clampShare;
+            }
+        }
+        m_steps.SelectSpringOrConstantHanger();
+    } else {
+        m_steps.DetermineRigidSupportLoadGroups();
+    }
+}
+
+bool TCalculationRun::BuilderStep()
+{
+    // 13. The parts of the configuration.
+    m_steps.BuildSupportParts();
+    if (CalcMessage.NR != 0 && ReadStatus == 0 && Batch()) {
+        m_result = 5;
+        LastMessageText = CalcMessage.Msg;
+        KFields.K_FMT_NR = static_cast<std::int16_t>(-CalcMessage.NR);
+        ClearTxtFmt(CalcMessage);
+    }
+    if (ReadStatus == 6) {
+        m_result = 5;
+        ReadStatus = 0;
+        ClearTxtFmt(CalcMessage);
+        KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::SelectionAborted.Identifier);
+        if (LastMessageText.isEmpty())
+            LastMessageText = CalcMessageText(calcmsg::SelectionAborted);
+        DropPreselection();
+        m_returned = true;
+        return false;
+    }
+    if (ReadStatus > 0) {
+        ErrorExit();
+        return false;
+    }
+    return true;
+}
+
+TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
+{
+    const bool noAngleCheck = (L(6) == u'L' && L(4) != u'R') || L(3) == u'V';
+    for (;;) {
+        if (!BuilderStep())
+            return TAfterBuilder::Returned;
+
+        // 14.
+        if (noAngleCheck)
+            Calc.AngleCheckOn = true;
+
+        // 15. Passes repeated for the load.
+        if (L(8) == u'S' && L(4) == u'A' && !Calc.LoadPassRepeated) {
+            Calc.LoadPassRepeated = true;
+            Calc.OffsetCounterH = 1.0;
+            Calc.OffsetCounterL = 1.0;
+            return TAfterBuilder::NextPass;
+        }
+        if ((L(4) == u'F' || L(4) == u'G' || L(1) == u'G') && !KFields.K_VGB_KZ && !Calc.LoadPassRepeated) {
+            Calc.LoadPassRepeated = true;
+            Calc.DesignLoad = KFields.K_LAST;
+            return TAfterBuilder::NextPass;
+        }
+
+        // 16.
+        if (KFields.K_VGB_KZ) {
+            Calc.OffsetCounterH = 1.0;
+            Calc.OffsetCounterL = 1.0;
+            m_steps.CheckRodAngles();
+        }
+
+        // 17. Passes with the parts' own weight (kg into kN: / 101.937).
+        if (L(8) != u'S' && L(4) != u'Y' && L(4) != u'G') {
+            if (KFields.K_VGB_KZ) {
+                Calc.DesignLoad = KFields.K_LAST + OwnWeight / 101.937;
+                if (T_ABHG_Rec.A_BER[0] == u'I')
+                    Calc.DesignLoad = Calc.DesignLoad / 2.0;
+                m_steps.SelectConstantHangerRange();
+                const bool selected = ReadStatus <= 0;
+                if (selected)
+                    BuilderStep();
+                if (m_form)
+                    m_form->ReleasePresetDialog();
+                if (m_returned)
+                    return TAfterBuilder::Returned;
+                if (!selected) {
+                    LastMessageText = QStringLiteral("Pre selected type: ") + CalcInputs.PreselectedHangerPartNo
+                                      + QLatin1Char('\r') + CalcMessage.Msg + QLatin1Char('\r')
+                                      + QStringLiteral("Problem was probably caused by dead weight");
+                    KFields.K_FMT_NR = CalcMessage.NR;
+                    m_result = 7;
+                    ReadStatus = 0;
+                    ClearTxtFmt(CalcMessage);
+                    KFields.K_VGB_KZ = false;
+                    if (KFields.K_FMT_NR <= 0)
+                        NumberBatchFailure(calcmsg::FailedWithoutMessage);
+                    m_returned = true;
+                    return TAfterBuilder::Returned;
+                }
+            } else if ((L(4) == u'R' && L(8) == u'H' && L(7) == u'F') || L(4) != u'R'
+                       || (!KFields.K_RSRL_OHNE && L(7) != u'F')) {
+                if (!Calc.OwnWeightAdded) {
+                    Calc.OwnWeightAdded = true;
+                    Calc.DesignLoad = KFields.K_LAST + OwnWeight / 101.937;
+                    return TAfterBuilder::NextPass;
+                }
+                if (Calc.FirstPassDeadWeight == 0.0) {
+                    Calc.FirstPassDeadWeight = OwnWeight == 0.0 ? 1e-15 : OwnWeight;
+                    Calc.DesignLoad = KFields.K_LAST + OwnWeight / 101.937;
+                    return TAfterBuilder::NextPass;
+                }
+            }
+        }
+
+        // 18. Hydro-test checks.
+        if (KFields.K_HYDTEST_KZ && L(1) != u'C' && !(L(4) == u'Y' && L(1) == u'D')
+            && !(L(4) == u'R' && L(1) == u'S')) {
+            if (L(4) == u'Y' && L(1) == u'G')
+                m_steps.CheckHydroLoadDynamic();
+            else
+                m_steps.CheckHydroLoad();
+            // The first failure reports; the blocking load only when that passed.
+            if (ReadStatus <= 0 && KFields.K_CONSTANT_DESIGN_KZ)
+                m_steps.CheckHydroLoadConstantHanger();
+            if (ReadStatus > 0) {
+                ErrorExit();
+                return TAfterBuilder::Returned;
+            }
+        }
+
+        // 19. The load-group rule.
+        if (!Calc.LoadGroupRaiseBlocked && L(4) != u'Y' && L(4) != u'G' && L(1) != u'C'
+            && !(L(4) == u'R' && L(1) == u'S') && ReadStatus > 0) {
+            bool stop = true;
+            if (ReadStatus == 2 && Calc.SizeCode2 < 22) {
+                stop = m_interactive
+                       && BaseModalResult(MsgConfirmYesNo(QStringLiteral("Lastgruppe der Halterung um 1 erhöhen ?")))
+                              != mrYes;
+                if (!stop) {
+                    Calc.SelectedHangerKey = 0.0;
+                    OwnWeight = 0.0;
+                    Calc.OwnWeightActive = false;
+                    Calc.SizeCode2 = NarrowSmallInt(Calc.SizeCode2 + 1, "LoadGroup");
+                    Calc.SizeCode3 = NarrowSmallInt(Calc.SizeCode3 + 1, "SecondLoadGroup");
+                    ReadStatus = 0;
+                    ClearTxtFmt(CalcMessage);
+                    continue;
+                }
+            }
+            ReadStatus = 0;
+            ClearTxtFmt(CalcMessage);
+            if (Batch() && (m_result == 8 || KFields.K_FMT_NR <= 0)) {
+                m_result = m_result == 5 ? 7 : m_result;
+                KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::UnknownSelectionError.Identifier);
+                LastMessageText = CalcMessageText(calcmsg::UnknownSelectionError);
+            }
+            m_returned = true;
+            return TAfterBuilder::Returned;
+        }
+        return TAfterBuilder::Continue;
+    }
+}
+
+void TCalculationRun::Finish()
+{
+    // 20. Slide plates: their range of use.
+    if (L(4) == u'R' && L(8) == u'H' && L(7) == u'X' && KFields.K_PTFE_KZ && !KFields.K_RSRL_OHNE) {
+        const QString range = KFields.K_FH_GLPT_ZHL == 2 ? QStringLiteral("-35\u00B0C (-31\u00B0F) to 350\u00B0C (662\u00B0F).")
+                                                          : QStringLiteral("-35\u00B0C (-31\u00B0F) to 180\u00B0C (356\u00B0F).");
+        QString note = QStringLiteral("The range of use for PTFE-Slide plates: ") + range
+                       + QStringLiteral("\r\nOut of range a check is required!\r\n"
+                                        "The use of PTFE-Slide plates require a stainless steel plate for base clamps.");
+        if (Calc.PtfeRetryCount > 0)
+            note += QStringLiteral("\rDue to the construction the size of the selected base clamp is greater as required!");
+        LastMessageText = note;
+        m_result = 2;
+    }
+    // 21. Hangers with connecting plates (replaces a slide plate note).
+    if (Calc.ConnectingPlateNote) {
+        LastMessageText = QStringLiteral("NOTE: For hangers with connecting plates, the input dimension \"D1\" does "
+                                         "reflect top of the can.\rRefer to the detailed dimensional drawing!");
+        m_result = 2;
+    }
+
+    // 22. The dimension chain and the parts list.
+    m_steps.BuildDimensionChain();
+    if (m_form)
+        m_form->CloseWaitWindow();
+    if (m_result == 8)
+        m_result = 0;
+    if (Batch() && ReadStatus > 0 && CalcMessage.NR != 0) {
+        // The parts list could not be filled: the support is not calculated.
+        m_result = 7;
+        LastMessageText = CalcMessage.Msg;
+        KFields.K_FMT_NR = CalcMessage.NR;
+        ReadStatus = 0;
+        ClearTxtFmt(CalcMessage);
+    }
+
+    // 23. The width a trapeze part needs.
+    if (KFields.K_Z_MASS >= 0 && Chain.MinimumWidth + KFields.K_Z_MASS > KFields.K_BREITE) {
+        const int width = Chain.MinimumWidth + KFields.K_Z_MASS;
+        Calc.CorrectionValue = width;
+        Calc.CorrectionField = QStringLiteral("Width");
+        LastMessageText = CalcMessageText(calcmsg::MinimumWidthRequired)
+                              .replace(QStringLiteral("%s"), DistanceDisplayText(KFields.K_EINH_KZ, true, true, width));
+        m_result = 7;
+        if (Batch())
+            KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::MinimumWidthRequired.Identifier);
+    }
+}
+
+} // namespace
+
+TCalculationSteps DefaultCalculationSteps()
+{
+    TCalculationSteps steps;
+    steps.ReadConfiguration = [](int configuration) { ABHGLesen(configuration); };
+    steps.CheckHeadroom = &CheckHeadroom;
+    steps.CheckRodAngles = &CheckRodAngles;
+    steps.SelectSpringOrConstantHanger = &SelectSpringOrConstantHanger;
+    steps.SelectConstantHangerRange = &SelectConstantHangerRange;
+    steps.SelectPipeClamp = &SelectPipeClamp;
+    steps.DetermineRigidSupportLoadGroups = &DetermineRigidSupportLoadGroups;
+    steps.DetermineDynamicLoadGroups = &DetermineDynamicLoadGroups;
+    steps.DetermineColdSupportLoadGroup = &DetermineColdSupportLoadGroup;
+    steps.DetermineReducedLoadGroup = &DetermineReducedLoadGroup;
+    steps.BuildSupportParts = &BuilderStandIn;
+    steps.CheckHydroLoad = &CheckHydroLoad;
+    steps.CheckHydroLoadDynamic = &CheckHydroLoadDynamic;
+    steps.CheckHydroLoadConstantHanger = &CheckHydroLoadConstantHanger;
+    steps.BuildDimensionChain = &BuildDimensionChain;
+    return steps;
+}
+
+TCalculationSteps &CalculationSteps()
+{
+    return LiveCalculationSteps();
+}
+
+TScopedCalculationSteps::TScopedCalculationSteps(TCalculationSteps steps) : m_previous(CalculationSteps())
+{
+    CalculationSteps() = std::move(steps);
+}
+
+TScopedCalculationSteps::~TScopedCalculationSteps()
+{
+    CalculationSteps() = std::move(m_previous);
+}
+
+int Intern_BerechneHalterung(ICalculationForm *form, ICalculationStatusPanel *statusPanel, int lateralCheck,
+                             int uBoltMaterialIndex, bool showWaitForm, bool interactive, int configurationNumber)
+{
+    TCalculationRun run(form, statusPanel, lateralCheck, uBoltMaterialIndex, showWaitForm, interactive,
+                        configurationNumber);
+    return run.Execute();
+}
+
+int CalculateSupport(ICalculationForm *form, ICalculationStatusPanel *statusPanel, int lateralCheck,
+                     int uBoltMaterialIndex, bool showWaitForm, int configurationNumber)
+{
+    const int result =
+        Intern_BerechneHalterung(form, statusPanel, lateralCheck, uBoltMaterialIndex, showWaitForm, true,
+                                 configurationNumber);
+    switch (result) {
+    case 2:
+        MsgInfoOk(LastMessageText);
+        break;
+    case 4:
+        MsgWarningOk(LastMessageText);
+        break;
+    case 7:
+        MsgErrorOk(LastMessageText);
+        break;
+    case 8:
+        MsgErrorOk(CalcMessageText(calcmsg::UnknownSelectionError));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+int CalculateSupportBatch(ICalculationForm *form, ICalculationStatusPanel *statusPanel, int lateralCheck,
+                          int uBoltMaterialIndex, int configurationNumber)
+{
+    return Intern_BerechneHalterung(form, statusPanel, lateralCheck, uBoltMaterialIndex, false, false,
+                                    configurationNumber);
+}
+
+void SetAxisMovementTexts()
+{
+    TFixedChars<5> *const north = &KFields.K_KOOR_MOV_N;
+    TFixedChars<5> *const east = &KFields.K_KOOR_MOV_E;
+    TFixedChars<5> *const south = &KFields.K_KOOR_MOV_S;
+    TFixedChars<5> *const west = &KFields.K_KOOR_MOV_W;
+    for (TFixedChars<5> *text : {north, east, south, west})
+        MoveStr2Chars(*text, QStringLiteral("0"));
+
+    // Per axis definition: where a positive X, a negative X, a positive Y
+    // and a negative Y go.
+    struct TAxisDirections
+    {
+        int axes;
+        TFixedChars<5> *xPlus, *xMinus, *yPlus, *yMinus;
+    };
+    const TAxisDirections table[] = {
+        {0, north, south, east, west},   {360, north, south, east, west}, {90, east, west, south, north},
+        {180, south, north, west, east}, {270, west, east, north, south},
+    };
+    const QChar point = ProgramDecimalSeparator();
+    for (const TAxisDirections &d : table) {
+        if (d.axes != KFields.K_KOORAXES_DEF)
+            continue;
+        const double x = KFields.K_WEG_X;
+        const double y = KFields.K_WEG_Y;
+        MoveStr2Chars(x > 0.0 ? *d.xPlus : *d.xMinus, zapra::GeneralFloatText(std::fabs(x), point));
+        MoveStr2Chars(y > 0.0 ? *d.yPlus : *d.yMinus, zapra::GeneralFloatText(std::fabs(y), point));
+        return;
+    }
+}
