@@ -154,3 +154,27 @@ TEST(HydroTestConstantHanger, OnePointFiveTimesTheBlockingLoad)
     }
     ResetCalcGlobals();
 }
+
+class DemoHydroTestRows : public DemoCatalogueCalcTest
+{
+};
+
+TEST_F(DemoHydroTestRows, EveryLoadGroupHasItsPermissibleTestLoad)
+{
+    // "LGF" carries 1.5 times the "LGA" load of each group 9..24.
+    SetConfigurationName(QStringLiteral("SXHRESAH"));
+    const double standard[] = {2.5, 4.0, 6.5, 10.0, 16.0, 25.0, 40.0, 63.0,
+                               100.0, 160.0, 250.0, 400.0, 500.0, 630.0, 800.0, 1000.0};
+    for (int group = 9; group <= 24; ++group) {
+        Calc.SizeCode1 = static_cast<std::int16_t>(group);
+        KFields.K_HYDRO_LAST = 1.5 * standard[group - 9];
+        CheckHydroLoad();
+        EXPECT_EQ(ReadStatus, 0) << group << " " << CalcMessage.Msg.toStdString();
+    }
+    for (int group = 1; group <= 7; ++group) {
+        Calc.SizeCode4 = static_cast<std::int16_t>(group);
+        KFields.K_HYDRO_LAST = 0.0;
+        CheckHydroLoadDynamic();
+        EXPECT_EQ(ReadStatus, 0) << group;
+    }
+}

@@ -281,3 +281,48 @@ TEST(LoadGroupClasses, DynamicClassOfTheReducedLoadGroups)
     for (const auto &[group, expected] : classes)
         EXPECT_EQ(ReducedLoadDynamicClass(group), expected) << group;
 }
+
+class DemoLoadGroups : public DemoCatalogueCalcTest
+{
+};
+
+TEST_F(DemoLoadGroups, TheShippedTablesGiveEveryKindOfSupportItsGroups)
+{
+    CnStandard = false;
+    // Rigid, "LGA": 10 kN is group 12 (10 kN), 5 kN group 11 (6.5 kN).
+    SetConfigurationName(QStringLiteral("SXHASSAS"));
+    KFields.K_LAST = 10.0;
+    DetermineRigidSupportLoadGroups();
+    EXPECT_EQ(ReadStatus, 0);
+    EXPECT_EQ(Calc.SizeCode2, 12);
+    EXPECT_EQ(Calc.SizeCode3, 11);
+
+    // "LGB" (0.8 of "LGA"): 10 kN needs group 13 (12.8); 5 kN fits 11 (5.2),
+    // two below, so 12 (8.0).
+    KFields.K_STRLOAD_KZ = QStringLiteral("B");
+    DetermineRigidSupportLoadGroups();
+    EXPECT_EQ(Calc.SizeCode2, 13);
+    EXPECT_EQ(Calc.SizeCode3, 12);
+
+    // Dynamic: normal 10 -> "LGC" 16 (3), upset 20 -> "LGD" 21.28 (3),
+    // faulted 40 -> "LGE" 64 (4): "E" governs.
+    SetConfigurationName(QStringLiteral("GXHYSSXS"));
+    KFields.K_LAST_DYN_2 = 20.0;
+    KFields.K_LAST_DYN_3 = 40.0;
+    DetermineDynamicLoadGroups();
+    EXPECT_EQ(ReadStatus, 0);
+    EXPECT_EQ(Calc.SizeCode4, 4);
+    EXPECT_EQ(KFields.K_DYNLOAD_KZ, QStringLiteral("E"));
+
+    // Cold, "LGO": 10 kN -> 12.
+    SetConfigurationName(QStringLiteral("CXHASSAH"));
+    DetermineColdSupportLoadGroup();
+    EXPECT_EQ(ReadStatus, 0);
+    EXPECT_EQ(Calc.SizeCode1, 12);
+
+    // Reduced, "LGH": 10 kN needs 0.832 x 16 = 13.3 kN: group 13.
+    Calc.DesignLoad = 10.0;
+    DetermineReducedLoadGroup();
+    EXPECT_EQ(ReadStatus, 0);
+    EXPECT_EQ(Calc.SizeCode1, 13);
+}
