@@ -1,6 +1,7 @@
 #include "draw/SupportLayout.h"
 
 #include "draw/AnsiText.h"
+#include "draw/BeamLayouts.h"
 #include "draw/ClampLayouts.h"
 #include "draw/GraphicIndex.h"
 #include "draw/HangerLayouts.h"
@@ -22,6 +23,7 @@ void installBuiltLayouts(std::array<GroupLayout, 100> &table)
     installHangerLayouts(table);
     installClampLayouts(table);
     installTopConnectionLayouts(table);
+    installBeamLayouts(table);
 }
 
 std::array<GroupLayout, 100> groupLayouts = [] {

@@ -72,6 +72,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "271200", "271900",           // type-27 column
         "325100", "01-05-1-0",        // energy absorber and its clamp connection
         "301002", "331000", "300500", // shock absorber with an extension piece
+        "791020", "780021", "780021S", "750020", "752020", // rod end on a trapeze beam, beam clamp, welded eye plate
+        "613020",                     // clevis under a beam clamp, side view
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -88,7 +90,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     const std::set<std::string> placedByTheLayout = {"111082", "160082", "169339HS", "180031H", "190042HS",
                                                      "300003"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
-                                            "680420", "680220", "214001", "112020"};
+                                            "680420", "680220", "214001", "112020", "613020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);

@@ -159,12 +159,13 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     const bool update = std::getenv("ZAPRA_UPDATE_GOLDEN") != nullptr;
     // A support with a part whose group layout is still missing gets its
     // golden files once the layout is there (list them here).
-    const std::vector<std::string> withGolden = {
+    std::vector<std::string> withGolden = {
         "constant-hanger", "constant-hanger-turned", "rigid-strut", "rod-hanger", "rod-hung-rigid",
         "rod-hung-rigid-side", "shock-absorber", "spring-hanger", "two-rod-riser", "constant-support",
         "constant-support-turned", "constant-support-162", "constant-support-29", "constant-support-291",
         "energy-absorber", "group-20", "group-27", "low-support-18", "low-support-19", "shock-absorber-extended",
         "spring-base", "spring-hanger-blocked"};
+    withGolden.insert(withGolden.end(), {"beam-clamp-hanger", "weld-on-eye-plate"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;

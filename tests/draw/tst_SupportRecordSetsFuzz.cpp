@@ -57,7 +57,8 @@ struct RecordSetMutator
         switch (random() % 4) {
         case 0: {
             const int group = oneOf({11, 12, 16, 18, 19, 20, 21, 25, 27, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                                     41, 42, 43, 44, 45, 46, 48, 60, 61, 62, 63, 64, 65, 66, 67, 81});
+                                     41, 42, 43, 44, 45, 46, 48, 60, 61, 62, 63, 64, 65, 66, 67, 81,
+                                     72, 73, 74, 75, 76, 77, 78, 79, 79, 79, 80, 91});
             item.TypeCode[0] = static_cast<char16_t>(u'0' + group / 10);
             item.TypeCode[1] = static_cast<char16_t>(u'0' + group % 10);
             [[fallthrough]];
@@ -122,6 +123,12 @@ struct RecordSetMutator
         d.RodLimitA = oneOf<std::int32_t>({0, 3000});
         d.RodLimitB = oneOf<std::int32_t>({0, 2500});
         d.Blocking = oneOf<std::int32_t>({0, 0, 150, -150, 100000});
+        // Steel sections and beam adapters.
+        v.ShowProfiles = oneOf<std::uint8_t>({0, 1});
+        for (std::int32_t *height : {&d.ProfileHeight791, &d.ProfileHeight792, &d.ProfileHeight793, &d.ProfileHeight794,
+                                     &d.ProfileHeight795, &d.ProfileHeight798, &d.ProfileHeight799})
+            *height = oneOf<std::int32_t>({0, 100, 240, -5, 100000});
+        d.ProfileTextWidth = oneOf<std::int32_t>({0, 300, -300});
     }
 };
 

@@ -1,0 +1,417 @@
+// Steel sections, weld-on parts, beam adapters and clamps, the parts that
+// split a support onto two rods, length pieces and marks, laid out through
+// the layout driver: picture names, beams, chain rewrites and the values
+// left for the annotations.
+
+#include "DrawEntryFixture.h"
+
+#include "draw/BeamLayouts.h"
+#include "draw/DrawList.h"
+#include "draw/DrawState.h"
+#include "draw/PseudoSymbols.h"
+#include "draw/LayoutState.h"
+#include "draw/SteelProfiles.h"
+#include "draw/SupportLayout.h"
+#include "draw/WeldSymbols.h"
+#include "draw/WorkingRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace zapra::draw;
+using namespace zapra::test;
+
+namespace {
+
+/// A picture of height `height` with extra index fields.
+std::string steelTestPicture(const std::string &name, int height, const std::string &fields = {})
+{
+    return "graphic " + name + "\n  insertY " + std::to_string(height) + "\n  heightStep " + std::to_string(height) +
+           "\n" + fields + "  line 0 0 0 " + std::to_string(std::max(height, 1)) + "\nend\n";
+}
+
+std::string steelTestPictures()
+{
+    std::string s = steelTestPicture("150000", 50, "  markX 40\n  dimensionX 60\n");
+    for (const char *name : {"792090", "792020", "792050", "792150", "210080", "211080", "6T0080", "614080",
+                             "792100", "792300", "795350", "795250", "795150", "798350", "798150", "799150", "799250"})
+        s += steelTestPicture(name, 40, "  markX 30\n  dimensionX 70\n  auxWidth 15\n  auxLength 60\n");
+    s += steelTestPicture("791050", 30, "  auxWidth 20\n  dimensionX 80\n  markX 20\n");
+    s += steelTestPicture("791050-100S", 100, "  dimensionX 90\n  markX 35\n");
+    s += steelTestPicture("792050-200S", 200, "  dimensionX 110\n");
+    s += steelTestPicture("76200000", 80, "  weldSize 40\n  markX 25\n");
+    s += steelTestPicture("76200000S", 80, "  weldSize 40\n  markX 25\n");
+    s += steelTestPicture("77011802S", 60, "  auxLength 350\n");
+    s += steelTestPicture("77012302", 60, "  auxLength 350\n");
+    s += steelTestPicture("720120", 30, "");
+    s += steelTestPicture("7400D0", 20, "  markY 12\n  markX 40\n  dimensionX 50\n");
+    s += steelTestPicture("7310D0", 40, "  dimensionX -25\n  weldSize 60\n");
+    s += steelTestPicture("780002", 45, "");
+    s += steelTestPicture("785001S", 45, "");
+    return s;
+}
+
+/// Test layouts: group 15 places its code on the placement mode the test
+/// chose; group 17 appends an insulation symbol below the last item;
+/// group 22 moves the support axis.
+std::int32_t steelTestMode = 1;
+void steelTestPlace(std::int32_t i, std::int32_t, std::int32_t)
+{
+    wViewBed = steelTestMode;
+    placeTheCode(i);
+}
+void steelTestInsulation(std::int32_t, std::int32_t, std::int32_t)
+{
+    DrawListItem &item = appendPseudoItem("777777");
+    item.y = 999;
+}
+void steelTestShift(std::int32_t, std::int32_t, std::int32_t) { cursorMain.x = 25; }
+
+class SteelProfiles : public LinkedEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinkedEntryFixture::SetUp();
+        compileAndOpen(steelTestPictures());
+        installBuiltLayouts(groupLayouts);
+        groupLayouts[15] = steelTestPlace;
+        groupLayouts[17] = steelTestInsulation;
+        groupLayouts[22] = steelTestShift;
+        steelTestMode = 1;
+    }
+
+    void layOut(const std::vector<PartText> &list)
+    {
+        copyWorkingRecords(call.rods, call.dimensions, call.view, makeParts(list));
+        layoutSupport();
+    }
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < drawListCount; ++i)
+            out.emplace_back(drawList[static_cast<std::size_t>(i)].name);
+        return out;
+    }
+};
+
+TEST_F(SteelProfiles, ABeamUnderTwoRodsReachesHalfTheSpanAndItsOverhang)
+{
+    steelTestMode = 2;
+    call.dimensions.Span = 800;
+    call.dimensions.ProfileHeight791 = 100;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79105000", u"0000", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"150000", "150000", "791050", "791050", "791999"}));
+    const DrawListItem &beam = drawList[4];
+    EXPECT_EQ(beam.x, 0.0);
+    EXPECT_EQ(beam.y, 80.0) << "under the rod ends";
+    EXPECT_EQ(beam.nextX, 450.0) << "half span 400 and the overhang 50";
+    EXPECT_EQ(beam.nextY, 100.0);
+    EXPECT_EQ(beam.auxSize, 20.0) << "the picture's auxiliary width: the intermediate line";
+    EXPECT_EQ(beam.view, 0);
+    EXPECT_EQ(rodMarkOffset, 50);
+    EXPECT_EQ(pipeLevelY, 80);
+    EXPECT_EQ(cursorRight.y, 180);
+    EXPECT_EQ(cursorMain.y, 180) << "the steel connection continues under the beam";
+    EXPECT_EQ(levelOffsetSum, 180);
+    EXPECT_EQ(wViewBed, 1);
+    EXPECT_EQ(beamAdapterPlaced, 1);
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[0].toLength, 80) << "the previous entry reaches the beam";
+    EXPECT_EQ(dimensionChain[1].altTextPlace1, 1);
+    EXPECT_EQ(dimensionChain[1].rodLengthValue, 0);
+}
+
+TEST_F(SteelProfiles, ABeamSeenAlongItsAxisIsAPictureNamedByItsHeight)
+{
+    steelTestMode = 2;
+    call.dimensions.Span = 800;
+    call.dimensions.ProfileHeight791 = 100;
+    call.view.SideView = 1;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79105000", u"0000", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"150000", "150000", "791050", "791050", "791050-100S", "791050-100S"}));
+    EXPECT_EQ(rodMarkOffset, -90);
+    ASSERT_EQ(positionMarkCount, 2) << "one mark for the section and its end pieces";
+    EXPECT_EQ(dimensionChainCount, 2);
+}
+
+TEST_F(SteelProfiles, SectionNamesFollowTheSizeCharacter)
+{
+    call.dimensions.ProfileHeight793 = 120;
+    call.dimensions.ProfileHeight798 = 140;
+    const struct
+    {
+        const char16_t *code;
+        std::vector<std::string> names;
+    } cases[] = {
+        {u"79300000", {"150000", "792090", "333333"}},
+        {u"7930C000", {"150000", "792020", "333333"}},
+        {u"79808000", {"150000", "210080", "211080", "6T0080", "614080", "792100", "333333"}},
+    };
+    for (const auto &c : cases) {
+        layOut({{u"15000000", u"0000", u"01"}, {c.code, u"0300", u"02"}});
+        EXPECT_EQ(names(), c.names);
+    }
+    EXPECT_EQ(profileSectionName("7920_0", 'X'), "7920_0") << "an unknown size leaves the base";
+    EXPECT_EQ(profileSectionName("792000", '9'), "792200");
+    EXPECT_EQ(profileSectionName("792000", '6'), "792080");
+    EXPECT_EQ(profileSideViewName("792050", '3', 240), "793050-240S");
+}
+
+TEST_F(SteelProfiles, TheSectionUnderASupportIsOneSegmentOfTheChain)
+{
+    call.dimensions.ProfileHeight793 = 120;
+    call.dimensions.Span = 600;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79300000", u"0030", u"02"}});
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[0].toLength, 50) << "up to the top of the section picture";
+    EXPECT_EQ(dimensionChain[0].value, 20) << "less the part's length";
+    EXPECT_EQ(dimensionChain[1].fromLength, 0) << "from the rod cursor";
+    EXPECT_EQ(dimensionChain[1].toLength, 120);
+    EXPECT_EQ(dimensionChain[1].value, 120);
+    const DrawListItem &beam = drawList[2];
+    EXPECT_EQ(beam.nextX, 365.0) << "half span 300 and the overhang 65";
+    EXPECT_EQ(beam.view, 'M');
+    EXPECT_EQ(rodMarkOffset, 65);
+    EXPECT_EQ(pipeLevelY, 90);
+}
+
+TEST_F(SteelProfiles, SideViewOf792IsOnePictureAndLeavesTheRodCursors)
+{
+    call.dimensions.ProfileHeight792 = 200;
+    call.dimensions.Span = 600;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0000", u"02"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050", "792150", "333333"}));
+    call.view.SideView = 1;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0000", u"02"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050-200S"}));
+    EXPECT_EQ(cursorRight, (LayoutPoint{300, 0}));
+    EXPECT_EQ(cursorLeft, (LayoutPoint{-300, 0}));
+    EXPECT_EQ(rodMarkOffset, -110);
+}
+
+TEST_F(SteelProfiles, SectionsOnTheRodsLeaveTheAxisAtZero)
+{
+    call.dimensions.ProfileHeight795 = 90;
+    call.dimensions.ProfileHeight798 = 90;
+    call.dimensions.Span = 400;
+    const struct
+    {
+        const char16_t *code;
+        std::vector<std::string> names;
+        double beamReach;
+    } cases[] = {
+        // The beam reaches from the axis as it was: 25 + 200 ± the mark x.
+        {u"79535000", {"795350", "795250", "795150", "333333"}, 255.0},
+        {u"79735000", {"798350", "798150", "798150", "333333"}, 195.0},
+        {u"79915000", {"799150", "799250", "333333"}, 255.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.names[0]));
+        layOut({{u"22000000"}, {c.code, u"0000", u"02"}});
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(cursorMain.x, 0);
+        EXPECT_EQ(drawList[static_cast<std::size_t>(drawListCount) - 1].nextX, c.beamReach);
+    }
+    layOut({{u"22000000"}, {u"79105000", u"0000", u"02"}});
+    EXPECT_EQ(cursorMain.x, 25) << "a beam under the rods keeps the axis where it was";
+}
+
+TEST_F(SteelProfiles, BeamAdapterOf762ShiftsItsLengthByHalfTheWeldedLength)
+{
+    for (const auto &[length, expected] : {std::pair{u"0200", -80.0}, std::pair{u"0030", 0.0}}) {
+        layOut({{u"76200000", length, u"01"}});
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(referencePoint.x, expected);
+        EXPECT_EQ(positionMarks[0].y, -2);
+        EXPECT_EQ(positionMarks[0].x, static_cast<std::int32_t>(25 - expected));
+        EXPECT_TRUE(weldSizeText.empty());
+        EXPECT_EQ(workingView.RotateSteelConnection, 1) << "a beam adapter turns the steel connection";
+    }
+    call.view.RotateClamp = 1;
+    call.dimensions.ProfileTextWidth = 300;
+    layOut({{u"76200000", u"0200", u"01"}});
+    EXPECT_EQ(names(), std::vector<std::string>{"76200000S"});
+    EXPECT_EQ(referencePoint.x, -130.0) << "the profile text width less the weld size";
+}
+
+TEST_F(SteelProfiles, Group77TurnedSplitsTheSupportOntoTwoRods)
+{
+    call.view.RotateClamp = 1;
+    call.dimensions.ProfileHeight799 = 180;
+    layOut({{u"15000000", u"0000", u"01"}, {u"77012312", u"0250", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"150000", "77011802S"}));
+    EXPECT_EQ(group77State, 1);
+    EXPECT_EQ(wViewBed, 2);
+    EXPECT_EQ(cursorLeft, (LayoutPoint{-350, 110}));
+    EXPECT_EQ(cursorRight, (LayoutPoint{350, 110}));
+    EXPECT_EQ(dimensionChain[1].value, 250);
+    EXPECT_EQ(positionMarks[1].y, 80) << "half way down the part";
+
+    call.view.RotateClamp = 0;
+    layOut({{u"15000000", u"0000", u"01"}, {u"77012312", u"0250", u"02"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "77012302"}));
+    EXPECT_EQ(group77State, 2);
+    EXPECT_EQ(wViewBed, 1);
+}
+
+TEST_F(SteelProfiles, Group77WithoutAVariantNumberStopsNamingTheCode)
+{
+    for (const char16_t *code : {u"770123AB", u"7701231 ", u"770123"}) {
+        try {
+            layOut({{u"15000000", u"0000", u"01"}, {code, u"0250", u"02"}});
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error &e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("part 2"), std::string::npos) << text;
+            EXPECT_NE(text.find("770123"), std::string::npos) << text;
+        }
+    }
+    // Through the entry: result 1 and the text for the caller.
+    call.parts = makeParts({{u"15000000", u"0000", u"01"}, {u"770123AB", u"0250", u"02"}});
+    compilePictures(steelTestPictures());
+    zapra::gdi::RecordingDeviceContext canvas;
+    EXPECT_EQ(draw(&canvas), 1);
+    EXPECT_NE(call.messageText().find(u"770123AB"), std::u16string::npos);
+}
+
+TEST_F(SteelProfiles, ALengthPieceAddsItsSegmentAndTwiceItsLevel)
+{
+    layOut({{u"15000000", u"0000", u"01"}, {u"80000000", u"0500", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"150000", "800000"}));
+    EXPECT_EQ(drawList[1].y, 550.0);
+    EXPECT_EQ(drawList[1].nextX, 500.0);
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[1].value, 500);
+    EXPECT_EQ(dimensionChain[1].fromLength, 50);
+    EXPECT_EQ(dimensionChain[1].toLength, 550);
+    EXPECT_EQ(chainLength, 550);
+    EXPECT_EQ(levelOffsetSum, 1000);
+    call.view.RotateClamp = 1;
+    layOut({{u"15000000", u"0000", u"01"}, {u"80000000", u"0500", u"02"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "800090"}));
+}
+
+TEST_F(SteelProfiles, TheMarkOfGroup91StandsAtThePictureBeforeTheInsulation)
+{
+    for (const auto &[insulation, y] : {std::pair{0, 999}, std::pair{40, 0}}) {
+        call.dimensions.Insulation = insulation;
+        layOut({{u"15000000", u"0000", u"01"}, {u"17000000"}, {u"91000000", u"0000", u"07"}});
+        ASSERT_EQ(positionMarkCount, 2);
+        EXPECT_EQ(positionMarks[1].x, 35);
+        EXPECT_EQ(positionMarks[1].y, y);
+        EXPECT_EQ(positionMarks[1].balloonY, y - 25);
+        EXPECT_EQ(std::string(positionMarks[1].text), "07");
+    }
+}
+
+TEST_F(SteelProfiles, WeldOnAndClampPartsRenameAndWeld)
+{
+    // A weld-on plate on the axis: its weld at the plate's edge, the chain
+    // entry upward by the mark height.
+    layOut({{u"7400C300", u"0070", u"01"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"7400D0"});
+    ASSERT_EQ(weldSymbols.size(), 1U);
+    EXPECT_EQ(weldSymbols[0].kind, 0);
+    EXPECT_EQ(weldSymbols[0].x, 50.0);
+    EXPECT_EQ(dimensionChain[0].fromLength, 12);
+    EXPECT_EQ(dimensionChain[0].toLength, 0);
+    EXPECT_EQ(dimensionChain[0].value, 70);
+    EXPECT_EQ(levelOffsetSum, -12);
+    EXPECT_EQ(positionMarks[0].y, -10);
+    EXPECT_EQ(group74Dimension, 1);
+    EXPECT_EQ(beamClampPlaced, 1);
+
+    // A weld-on clevis over a rod end: the weld with the picture's size.
+    layOut({{u"7310C300", u"0000", u"01"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"7310D0"});
+    ASSERT_EQ(weldSymbols.size(), 1U);
+    EXPECT_EQ(weldSymbols[0].kind, 4);
+    EXPECT_EQ(weldSymbols[0].x, -25.0);
+    EXPECT_EQ(weldSymbols[0].y, 40.0);
+    EXPECT_EQ(weldSymbols[0].text, u"6");
+    EXPECT_EQ(rodMarkOffset, 25);
+
+    // Beam clamps: size 'C' as '0', the variant by its range.
+    layOut({{u"7810C600", u"0000", u"01"}});
+    EXPECT_EQ(names(), std::vector<std::string>{"780002"});
+    call.view.ShowProfiles = 1;
+    call.view.RotateSteelConnection = 1;
+    layOut({{u"7810C300", u"0110", u"01"}});
+    EXPECT_EQ(names(), std::vector<std::string>{"785001S"});
+    EXPECT_EQ(dimensionChain[0].x, -10);
+    EXPECT_EQ(dimensionChain[0].value, 110);
+    EXPECT_EQ(positionMarks[0].y, 45);
+    EXPECT_EQ(topConnectionFirst, 1);
+}
+
+} // namespace
+
+namespace {
+
+using SteelKind = zapra::gdi::RecordedCall::Kind;
+
+class SteelPseudoNumbers : public SteelProfiles
+{
+protected:
+    /// The lines drawn by the whole list, at scale 1 from the origin.
+    std::vector<std::string> drawnLines()
+    {
+        dc.clear();
+        drawOriginX = 0;
+        drawOriginY = 0;
+        graphicsRecordFields.PipeDiameter = workingDimensions.PipeDiameter;
+        drawDrawList();
+        std::vector<std::string> out;
+        for (const auto &c : dc.calls())
+            if (c.kind == SteelKind::LineTo || c.kind == SteelKind::Ellipse)
+                out.push_back(c.describe());
+        return out;
+    }
+    static bool holds(const std::vector<std::string> &lines, const std::string &line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+} // namespace
+
+TEST_F(SteelPseudoNumbers, BeamsAndPipesAreDrawnFromTheFieldsTheLayoutsFill)
+{
+    // 791999: the beam under the rods, with its intermediate line at the
+    // picture's auxiliary width.
+    steelTestMode = 2;
+    call.dimensions.Span = 800;
+    call.dimensions.ProfileHeight791 = 100;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79105000", u"0000", u"02"}});
+    std::vector<std::string> lines = drawnLines();
+    for (const char *line : {"LineTo 0,80 450,80", "LineTo 0,100 450,100", "LineTo 0,180 450,180",
+                             "LineTo 450,80 450,180", "LineTo -450,80 -450,180", "LineTo 0,100 -450,100"})
+        EXPECT_TRUE(holds(lines, line)) << line;
+
+    // 333333: the beam of a section under a support, 10 deep flanges.
+    steelTestMode = 1;
+    call.dimensions.Span = 600;
+    call.dimensions.ProfileHeight793 = 120;
+    layOut({{u"15000000", u"0000", u"01"}, {u"79300000", u"0030", u"02"}});
+    lines = drawnLines();
+    for (const char *line : {"LineTo 0,0 365,0", "LineTo 0,10 365,10", "LineTo 0,110 365,110", "LineTo 0,120 365,120",
+                             "LineTo 365,0 365,120", "LineTo -365,0 -365,120"})
+        EXPECT_TRUE(holds(lines, line)) << line;
+
+    // 800000 / 800090: the pipe of a length piece, its centre the piece's
+    // length under the last connection.
+    call.dimensions.PipeDiameter = 101;
+    layOut({{u"15000000", u"0000", u"01"}, {u"80000000", u"0500", u"02"}});
+    lines = drawnLines();
+    EXPECT_TRUE(holds(lines, "Ellipse -50,500 50,600")) << "radius 50 about y 550";
+    call.view.RotateClamp = 1;
+    layOut({{u"15000000", u"0000", u"01"}, {u"80000000", u"0500", u"02"}});
+    const std::vector<std::string> broken = drawnLines();
+    EXPECT_FALSE(holds(broken, "Ellipse -50,500 50,600")) << "a pipe seen from its side";
+    EXPECT_GT(broken.size(), 1U);
+}
