@@ -1,6 +1,7 @@
 #include "draw/SupportLayout.h"
 
 #include "draw/AnsiText.h"
+#include "draw/BaseLayouts.h"
 #include "draw/BeamLayouts.h"
 #include "draw/ClampLayouts.h"
 #include "draw/GraphicIndex.h"
@@ -24,6 +25,7 @@ void installBuiltLayouts(std::array<GroupLayout, 100> &table)
     installClampLayouts(table);
     installTopConnectionLayouts(table);
     installBeamLayouts(table);
+    installBaseLayouts(table);
 }
 
 std::array<GroupLayout, 100> groupLayouts = [] {

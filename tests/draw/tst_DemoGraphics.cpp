@@ -84,11 +84,17 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "180031B", "180-1-0",         // low support: housing, saddle
         "190042BS", "190-3-0",        // type 19 turned: housing, saddle
         "250021",                     // spring support
+        "571010", "571010S",          // clamp base welded to the steel, and turned
+        "491100G3", "491100G3S",      // guided clamp base, and turned
+        "581030", "581030S",          // adjustable pipe saddle, and turned
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
     const std::set<std::string> placedByTheLayout = {"111082", "160082", "169339HS", "180031H", "190042HS",
-                                                     "300003"};
+                                                     "300003",
+                                                     // pipe shoes with their inserts at the pipe, the stub
+                                                     // under an elbow: their heights are their lengths
+                                                     "561100G2A", "561100I", "561100G3S", "561100IS", "521010"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020"};
     std::set<std::string> names;

@@ -166,6 +166,9 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
         "energy-absorber", "group-20", "group-27", "low-support-18", "low-support-19", "shock-absorber-extended",
         "spring-base", "spring-hanger-blocked"};
     withGolden.insert(withGolden.end(), {"beam-clamp-hanger", "weld-on-eye-plate"});
+    withGolden.insert(withGolden.end(), {"clamp-base-welded", "clamp-base-welded-turned", "pipe-shoe-guided",
+                                         "pipe-shoe-guided-turned", "pipe-saddle", "pipe-saddle-turned",
+                                         "elbow-support"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;

@@ -57,7 +57,8 @@ struct RecordSetMutator
         switch (random() % 4) {
         case 0: {
             const int group = oneOf({11, 12, 16, 18, 19, 20, 21, 25, 27, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                                     41, 42, 43, 44, 45, 46, 48, 60, 61, 62, 63, 64, 65, 66, 67, 81,
+                                     41, 42, 43, 44, 45, 46, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58,
+                                     60, 61, 62, 63, 64, 65, 66, 67, 81,
                                      72, 73, 74, 75, 76, 77, 78, 79, 79, 79, 80, 91});
             item.TypeCode[0] = static_cast<char16_t>(u'0' + group / 10);
             item.TypeCode[1] = static_cast<char16_t>(u'0' + group % 10);
@@ -106,7 +107,7 @@ struct RecordSetMutator
             v.SuspensionCode[0] = oneOf<char16_t>({u'D', u'T', u'E', u'R', u' '});
         if (random() % 5 == 0)
             v.BearingCode[0] = oneOf<char16_t>({u'R', u' '});
-        v.Type49Code[0] = oneOf<char16_t>({u'0', u'9', u'5'});
+        v.Type49Code[0] = oneOf<char16_t>({u'0', u'9', u'5', u'1', u'2', u'3', u'4', u'6', u'7'});
         v.Angle = oneOf<std::int32_t>({0, 90, 180, 270});
         v.ViewSplit = oneOf<std::int32_t>({0, 0, 1, 2});
         for (TUebergabe4Rod &rod : set.rods.Rods) {

@@ -1,0 +1,352 @@
+#include "draw/BasesAndBrackets.h"
+
+#include "draw/GraphicIndex.h"
+#include "draw/GraphicPlacement.h"
+#include "draw/LayoutSearches.h"
+#include "draw/LayoutState.h"
+#include "draw/LayoutTexts.h"
+#include "draw/PseudoItems.h"
+#include "draw/SupportLayout.h"
+#include "draw/WeldSymbols.h"
+#include "draw/WorkingRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace zapra::draw {
+
+namespace {
+
+bool baseClampTurned() { return workingView.RotateClamp != 0; }
+
+/// Code character n (1-based) of a part, in the ANSI code page ('?' for a
+/// character the code page lacks).
+char basePartCodeChar(std::int32_t partIndex, int n)
+{
+    const char c = narrowChar(typeCodeOfPart(partIndex)[n - 1]);
+    return c != 0 ? c : '?';
+}
+
+/// A position mark at (x, y) with a position text found by type code (its
+/// first two characters).
+void addMarkWithText(std::int32_t x, std::int32_t y, const std::u16string &position)
+{
+    PositionMark &mark = appendPositionMark();
+    mark.x = x;
+    mark.y = y;
+    for (std::size_t i = 0; i < 2 && i < position.size(); ++i)
+        mark.text[i] = narrowChar(position[i]);
+}
+
+/// The dimension entry at `index` when it is one of those in use.
+DimensionChainEntry *baseEntryAt(std::int32_t index)
+{
+    if (index < 0 || index >= dimensionChainCount)
+        return nullptr;
+    return &dimensionChain[static_cast<std::size_t>(index)];
+}
+
+DrawListItem *baseItemAt(std::int32_t index)
+{
+    if (index < 0 || index >= drawListCount)
+        return nullptr;
+    return &drawList[static_cast<std::size_t>(index)];
+}
+
+/// Sides of a slide plate, as bits.
+enum SlideSide : unsigned
+{
+    slideLeft = 1,
+    slideRight = 2,
+    slideOver = 4,
+    slideBelow = 8,
+    slideBottom = 16,
+};
+
+unsigned slideSidesOfOption(char16_t option)
+{
+    switch (option) {
+    case u'0':
+        return slideBelow;
+    case u'1':
+        return slideBelow | slideRight;
+    case u'2':
+        return slideBelow | slideOver;
+    case u'3':
+        return slideBelow | slideRight | slideLeft;
+    case u'4':
+        return slideBelow | slideOver | slideRight | slideLeft;
+    default:
+        return 0;
+    }
+}
+
+/// The weld seam of a bracket at its dimension line, level with its
+/// insertion point.
+void weldBracketAt(const DrawListItem &item)
+{
+    addWeldSymbol({0, item.x + indexRecord.dimensionX, item.y, {}});
+}
+
+} // namespace
+
+void layoutClampBase(std::int32_t partIndex, const std::string &name)
+{
+    clampDimensionIndex = dimensionChainCount;
+    const std::int32_t n = lengthTextNumber(partIndex);
+    const bool turned = baseClampTurned();
+    placeGraphic(partIndex, turned ? name + "S" : name);
+    const GraphicIndexRecord picture = indexRecord;
+
+    if (DrawListItem *item = lastDrawListItem())
+        item->y = pipeLevelY;
+    if (PositionMark *mark = lastPositionMark()) {
+        mark->x = picture.markX;
+        mark->y = heldInt32(static_cast<std::int64_t>(pipeLevelY) - 20);
+    }
+    if (DimensionChainEntry *last = lastDimensionEntry()) {
+        last->value = n;
+        last->toLength = -n;
+    }
+    chainLength = -n;
+
+    // The pipe, n above the base's insertion point.
+    DrawListItem &pipe = appendPseudoItem(turned ? "570001" : "570000");
+    pipe.y = -static_cast<double>(n);
+    pipe.nextX = picture.markX;
+    if (!turned)
+        pipeDimensionX = -(workingDimensions.PipeDiameter / 2);
+
+    if (workingRods.Rods[0].RestLength == 0) {
+        clampPlaced = 1;
+        levelOffsetSum = heldInt32(static_cast<std::int64_t>(picture.insertY) -
+                                   2 * static_cast<std::int64_t>(workingDimensions.PipeDiameter));
+        if (levelOffsetSum == 0)
+            levelOffsetSum = picture.levelStep;
+        if (DimensionChainEntry *last = lastDimensionEntry())
+            last->toLength = -n;
+    }
+}
+
+void layoutSlidePlate(std::int32_t partIndex)
+{
+    unsigned sides = slideSidesOfOption(workingView.Type49Code[0]);
+    const bool turned = baseClampTurned();
+    if (turned && (sides & slideRight) != 0) {
+        sides &= ~(slideRight | slideLeft);
+        sides |= slideBottom;
+    }
+    const std::string suffix = turned ? "Q" : "";
+
+    // The plates are placed around the clamp base (the item before the
+    // insulation symbol when the pipe is insulated).
+    const DrawListItem *reference = baseItemAt(drawListCount - (workingDimensions.Insulation < 1 ? 1 : 2));
+    if (!reference)
+        throw std::runtime_error("last item not found");
+    const double itemX = reference->x;
+    const double itemY = reference->y;
+    const DimensionChainEntry *lastEntry = lastDimensionEntry();
+    const std::int32_t v = lastEntry ? lastEntry->value : 0;
+    const double px = itemX;
+    const double py = itemY - v;
+    const std::int32_t markBefore = positionMarkCount - 1;
+
+    std::string name;
+    for (int n = 1; n <= 6; ++n)
+        name += basePartCodeChar(partIndex, n);
+    if (name[5] == '4')
+        name[5] = '1';
+    else if (name[5] == '5')
+        name[5] = '2';
+
+    if ((sides & slideBelow) != 0) {
+        const std::string below = name + suffix;
+        findGraphic(below);
+        const GraphicIndexRecord picture = indexRecord;
+        const double h = picture.heightStep;
+        appendDrawListItem(below, px, itemY + h);
+        PositionMark &mark = appendPositionMark();
+        mark.x = truncatedInt32(picture.markX + px);
+        mark.y = truncatedInt32(itemY + h - picture.markYExtra / 2);
+        const std::string text = positionTextOfPart(partIndex);
+        std::memcpy(mark.text, text.data(), std::min<std::size_t>(text.size(), 2));
+        DimensionChainEntry &entry = appendDimensionEntry();
+        entry.x = truncatedInt32(px - picture.dimensionX);
+        entry.fromLength = truncatedInt32(itemY + h);
+        entry.toLength = truncatedInt32(itemY);
+        entry.value = picture.heightStep;
+    }
+    if ((sides & slideOver) != 0) {
+        const std::string over = name + "O" + suffix;
+        findGraphic(over);
+        appendDrawListItem(over, px, py - v - indexRecord.heightStep);
+    }
+    if ((sides & slideLeft) != 0) {
+        const std::string left = name + "L";
+        findGraphic(left);
+        appendDrawListItem(left, px - v - indexRecord.heightStep, py);
+    }
+    if ((sides & slideRight) != 0) {
+        const std::string right = name + "R";
+        findGraphic(right);
+        appendDrawListItem(right, px + v + indexRecord.heightStep, py);
+        // The base's balloon gives way to the plate beside the pipe.
+        if (markBefore >= 0 && markBefore < positionMarkCount)
+            positionMarks[static_cast<std::size_t>(markBefore)].x -= 10;
+    }
+    if ((sides & slideBottom) != 0) {
+        const std::string bottom = name + "B";
+        findGraphic(bottom);
+        appendDrawListItem(bottom, px, py);
+    }
+}
+
+void layoutBracket(std::int32_t partIndex)
+{
+    std::string bracket(typeCodeText);
+    std::string a = "110000";
+    a[4] = basePartCodeChar(partIndex, 5);
+    a[5] = basePartCodeChar(partIndex, 6);
+    std::string b = a;
+    b[2] = '1';
+    std::string c = "112000";
+    c[4] = basePartCodeChar(partIndex, 5);
+
+    if (basePartCodeChar(partIndex, 5) == '0') {
+        char size = 0;
+        char load = 0;
+        switch (basePartCodeChar(partIndex, 4)) {
+        case '1':
+            size = '1';
+            load = '8';
+            break;
+        case '3':
+            size = '3';
+            load = '8';
+            break;
+        case '2':
+        case '4':
+        case '5':
+            size = '2';
+            load = '9';
+            break;
+        default:
+            break;
+        }
+        if (size != 0) {
+            if (bracket.size() >= 4)
+                bracket[3] = size;
+            a[4] = load;
+            b[4] = load;
+            c[4] = load;
+        }
+    }
+
+    leftTopMarkFlag = 1;
+    const std::int32_t first = dimensionChainCount;
+    placeGraphic(partIndex, bracket);
+    const GraphicIndexRecord bracketPicture = indexRecord;
+    if (const DrawListItem *item = lastDrawListItem()) {
+        weldBracketAt(*item);
+        upwardHeight = truncatedInt32(item->nextY);
+    }
+    chainLength = heldInt32(static_cast<std::int64_t>(bracketPicture.insertY) + bracketPicture.auxWidth);
+    segmentStartLength = chainLength;
+    levelOffsetSum = 0;
+    if (PositionMark *mark = lastPositionMark())
+        mark->y = bracketPicture.levelStep / 2;
+
+    // The hanger body and its load bolt.
+    placeGraphicPair(partIndex, a, b);
+    connectionHeight = indexRecord.auxWidth;
+    blockingLevel = workingDimensions.Blocking;
+    holeOffset = indexRecord.auxLength;
+    const std::int32_t k = drawListCount - 1;
+    dropMark();
+
+    const std::u16string subPart = positionTextOfType(u"81001100");
+    if (!subPart.empty()) {
+        const DrawListItem *item = findLastRightItem(-1);
+        addMarkWithText(truncatedInt32(previousGraphic.markX + item->x - 70),
+                        truncatedInt32(item->y + (item->nextY - item->y) / 2), subPart);
+    }
+    if (const DimensionChainEntry *last = lastDimensionEntry())
+        upwardDimensionEndX = last->x;
+    if (workingDimensions.Blocking > 0)
+        appendSymbol555555(partIndex);
+
+    // The turnbuckle under the hanger.
+    placeGraphic(partIndex, c);
+    dropMark();
+    dropEntry();
+    if (const DrawListItem *hanger = baseItemAt(k))
+        upperLength = truncatedInt32(hanger->nextY);
+    rotatedHangerOffset = indexRecord.levelStep;
+
+    const DimensionChainEntry *last = lastDimensionEntry();
+    if (last) {
+        chainLength = last->toLength;
+        segmentStartLength = last->toLength;
+    }
+    // The bracket's own entry measures from the top of the steel to the
+    // hanger.
+    DimensionChainEntry *upward = baseEntryAt(first);
+    if (upward && last && upward != last) {
+        upward->x = last->x;
+        upward->fromLength = upwardHeight;
+        upward->toLength = last->fromLength;
+        upward->value = heldInt32(static_cast<std::int64_t>(last->fromLength) - upwardHeight);
+    }
+}
+
+void layoutBracketRotated(std::int32_t partIndex)
+{
+    leftTopMarkFlag = 1;
+    const std::int32_t first = dimensionChainCount;
+    // The first entry is kept for the upward dimension, written at the end.
+    appendDimensionEntry();
+
+    setTypeCodeAt(3, '6');
+    placeGraphic(partIndex, std::string(typeCodeText));
+    const GraphicIndexRecord picture = indexRecord;
+    if (const DrawListItem *item = lastDrawListItem())
+        weldBracketAt(*item);
+
+    upwardHeight = picture.levelStep;
+    DimensionChainEntry *last = lastDimensionEntry();
+    if (last)
+        upwardDimensionEndX = last->x;
+    if (PositionMark *mark = lastPositionMark())
+        mark->y = picture.levelStep / 2;
+    levelOffsetSum = -picture.levelStep;
+    beamClampPlaced = 1;
+
+    upperLength = heldInt32(static_cast<std::int64_t>(workingDimensions.Blocking) - picture.auxWidth);
+    if (workingView.SuspensionCode[0] == u'D')
+        blockingLevel = workingDimensions.Blocking;
+    if (last) {
+        last->fromLength = upperLength;
+        last->value = heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
+    }
+    chainLength = upperLength;
+    segmentStartLength = upperLength;
+
+    DimensionChainEntry *upward = baseEntryAt(first);
+    if (upward && last && upward != last) {
+        upward->x = last->x;
+        upward->fromLength = upwardHeight;
+        upward->toLength = last->toLength;
+        upward->value = heldInt32(static_cast<std::int64_t>(last->toLength) - upwardHeight);
+    }
+
+    const std::u16string subPart = positionTextOfType(u"81001100");
+    if (!subPart.empty()) {
+        const DrawListItem *item = findLastRightItem(0);
+        addMarkWithText(truncatedInt32(picture.markX + item->x - 20),
+                        truncatedInt32(picture.levelStep + item->y + 20), subPart);
+    }
+}
+
+} // namespace zapra::draw

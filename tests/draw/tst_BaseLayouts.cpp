@@ -1,0 +1,440 @@
+// Clamp bases, pipe shoes, slide plates and hanger brackets laid out
+// through the layout driver: picture names, the values they leave for the
+// dimensioning and the marks, the pseudo items of the pipe, and their
+// errors.
+
+#include "DrawEntryFixture.h"
+
+#include "draw/BaseLayouts.h"
+#include "draw/BasesAndBrackets.h"
+#include "draw/LayoutState.h"
+#include "draw/SupportLayout.h"
+#include "draw/WeldSymbols.h"
+#include "draw/WorkingRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace zapra::draw;
+using namespace zapra::test;
+
+namespace {
+
+std::string basePicture(const std::string &name, int height, const std::string &fields = {})
+{
+    return "graphic " + name + "\n  insertY " + std::to_string(height) + "\n  heightStep " + std::to_string(height) +
+           "\n" + fields + "  line 0 0 0 " + std::to_string(height) + "\nend\n";
+}
+
+std::string basePictures()
+{
+    std::string s;
+    s += basePicture("491120", 60, "  dimensionX 80\n  markX 30\n  levelStep 20\n  weldSize 45\n  auxX 15\n");
+    s += basePicture("491120GS", 60, "  dimensionX 80\n  guideX 140\n  levelStep 20\n");
+    s += basePicture("491120FP", 60, "  dimensionX 80\n  levelStep 20\n  weldSize 45\n  auxX 15\n");
+    s += basePicture("490001", 30, "  markX 25\n  weldSize 60\n");
+    s += basePicture("490001O", 30, "  markX 25\n");
+    s += basePicture("511120", 80, "  levelStep 40\n");
+    s += basePicture("521120", 100, "  auxLength 20\n  levelStep 30\n  markX 50\n");
+    s += basePicture("541120", 90, "  bodyWidth 300\n  markYExtra 40\n");
+    s += basePicture("541120S", 90, "  bodyWidth 300\n  markYExtra 40\n");
+    s += basePicture("541120" "0150", 90, "  bodyWidth 300\n  markYExtra 40\n");
+    s += basePicture("561120", 50, "  markX 20\n  dimensionX 70\n  levelStep 10\n");
+    s += basePicture("561120I", 20);
+    s += basePicture("571120I", 20);
+    s += basePicture("561121", 50, "  markX 100\n  dimensionX 70\n");
+    s += basePicture("561121I", 20);
+    s += basePicture("571110", 40, "  markX 40\n  levelStep 15\n");
+    s += basePicture("571110S", 40, "  markX 40\n");
+    s += basePicture("581120", 120, "  levelStep 50\n");
+    s += basePicture("581130", 120, "  levelStep 50\n");
+    s += basePicture("541130", 90, "  bodyWidth 300\n  markYExtra 40\n");
+    s += basePicture("546120S", 90, "  bodyWidth 300\n  markYExtra 40\n");
+    s += basePicture("491120G4", 60, "  dimensionX 80\n  markX 30\n  levelStep 20\n");
+    s += basePicture("701121", 20);
+    s += basePicture("701120", 20, "  markX 60\n  markYExtra 20\n  dimensionX 90\n");
+    s += basePicture("701120O", 20);
+    s += basePicture("701120Q", 20);
+    s += basePicture("701120B", 20);
+    s += basePicture("701120L", 20);
+    s += basePicture("701120R", 20);
+    s += basePicture("711200", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
+    s += basePicture("716400", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
+    s += basePicture("110090", 200, "  markX 40\n  auxLength 55\n");
+    s += basePicture("111090", 40, "  auxWidth 25\n  auxLength 70\n");
+    s += basePicture("112090", 60, "  levelStep 35\n");
+    return s;
+}
+
+class BaseLayouts : public LinkedEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinkedEntryFixture::SetUp();
+        compileAndOpen(basePictures());
+        installBuiltLayouts(groupLayouts);
+        // The slide plates and brackets are reached here without their
+        // groups' own layouts.
+        groupLayouts[70] = [](std::int32_t i, std::int32_t, std::int32_t) { layoutSlidePlate(i); };
+        groupLayouts[71] = [](std::int32_t i, std::int32_t, std::int32_t) {
+            if (workingView.RotateHanger != 0)
+                layoutBracketRotated(i);
+            else
+                layoutBracket(i);
+        };
+        call.dimensions.PipeDiameter = 114;
+        pipeLevelY = 0;
+    }
+
+    void layOut(const std::vector<PartText> &list)
+    {
+        copyWorkingRecords(call.rods, call.dimensions, call.view, makeParts(list));
+        layoutSupport();
+    }
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < drawListCount; ++i)
+            out.emplace_back(drawList[static_cast<std::size_t>(i)].name);
+        return out;
+    }
+};
+
+TEST_F(BaseLayouts, ClampBasesOfGroup49ByTheirOption)
+{
+    layOut({{u"49000000", u"0100", u"01"}});
+    EXPECT_TRUE(names().empty()) << "490000 draws nothing";
+
+    const struct
+    {
+        char16_t option;
+        const char *name;
+        std::int32_t guideFlag;
+        std::int32_t rightX;
+    } cases[] = {{u'5', "491120GS", 1, 140}, {u'8', "491120", 0, 0}, {u'0', "491120", 0, 0}};
+    for (const auto &c : cases) {
+        call.view.Type49Code[0] = c.option;
+        layOut({{u"49112000", u"0250", u"03"}});
+        ASSERT_EQ(names(), std::vector<std::string>{c.name}) << static_cast<char>(c.option);
+        EXPECT_EQ(clampGuideFlag, c.guideFlag);
+        EXPECT_EQ(cursorRight.x, c.rightX);
+        EXPECT_EQ(clampBaseWidth, 160);
+        EXPECT_EQ(pipeDimensionX, 30);
+        EXPECT_EQ(clampDimensionIndex, 0);
+        EXPECT_EQ(dimensionChain[0].value, 250);
+        EXPECT_EQ(clampPlaced, 1) << "no rest length";
+        EXPECT_EQ(dimensionChain[0].toLength, -60);
+        EXPECT_EQ(levelOffsetSum, 20) << "the level taken back, then put as the picture's";
+        EXPECT_EQ(positionMarks[0].y, -40);
+    }
+}
+
+TEST_F(BaseLayouts, AFixedClampBaseIsWeldedWithItsSizeInTenths)
+{
+    call.view.Type49Code[0] = u'6';
+    pipeLevelY = 300;
+    call.rods.Rods[0].RestLength = 150;
+    layOut({{u"49112000", u"0250", u"03"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"491120FP"});
+    ASSERT_EQ(weldSymbols.size(), 1U);
+    EXPECT_EQ(weldSymbols[0].kind, 4);
+    EXPECT_EQ(weldSymbols[0].x, 15.0);
+    EXPECT_EQ(weldSymbols[0].text, u"4.5");
+    EXPECT_EQ(drawList[0].y, 300.0);
+    EXPECT_EQ(drawList[0].nextY, 360.0);
+    EXPECT_EQ(dimensionChain[0].toLength, 300) << "a rest length keeps the entry at the pipe level";
+    EXPECT_EQ(levelOffsetSum, 20 - 20);
+    EXPECT_EQ(clampPlaced, 0);
+}
+
+TEST_F(BaseLayouts, AClampBaseFittedUnderThePartBefore)
+{
+    call.view.Type49Code[0] = u'2';
+    layOut({{u"51112000", u"0000", u"01"}, {u"49000100", u"0200", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"511120", "490001", "490001O"}));
+    EXPECT_EQ(referencePoint.x, -100.0);
+    EXPECT_EQ(drawList[1].y, 0.0);
+    EXPECT_EQ(drawList[2].y, 2 * 80.0) << "twice the connection of the part before";
+    ASSERT_EQ(positionMarkCount, 3);
+    EXPECT_EQ(positionMarks[1].x, 125);
+    EXPECT_EQ(positionMarks[1].y, -5);
+    EXPECT_EQ(positionMarks[2].y, 165);
+    EXPECT_EQ(dimensionChainCount, 1) << "both entries dropped";
+    ASSERT_EQ(weldSymbols.size(), 1U);
+    EXPECT_EQ(weldSymbols[0].kind, 3);
+    EXPECT_EQ(weldSymbols[0].x, -115.0);
+    EXPECT_EQ(weldSymbols[0].text, u"60") << "the weld size as it stands";
+
+    call.view.RotateClamp = 1;
+    call.view.Type49Code[0] = u'0';
+    EXPECT_THROW(layOut({{u"51112000", u"0000", u"01"}, {u"49000100", u"0200", u"02"}}), std::exception)
+        << "the turned picture is missing";
+    EXPECT_EQ(std::string(typeCodeText), "490001S");
+}
+
+TEST_F(BaseLayouts, APipeShoeTakesItsOwnLengthFirstAndThePreviousOneLater)
+{
+    layOut({{u"52112000", u"0500", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"521120", "520000"}));
+    const std::int32_t chain = static_cast<std::int32_t>(-1.064 * 500 + 20);
+    EXPECT_EQ(chainLength, chain);
+    EXPECT_EQ(drawList[1].y, chain);
+    EXPECT_EQ(drawList[1].nextX, 500.0);
+    EXPECT_EQ(dimensionChain[0].value, static_cast<std::int32_t>(500 * 1.064 - 100));
+    EXPECT_EQ(dimensionChain[0].toLength, chain);
+    EXPECT_EQ(positionMarks[0].y, 15);
+
+    layOut({{u"51112000", u"0300", u"01"}, {u"52112000", u"0500", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"511120", "521120"}));
+    const std::int32_t later = static_cast<std::int32_t>(-1.064 * 300 + 20);
+    EXPECT_EQ(chainLength, later) << "the length of the part before";
+    EXPECT_EQ(dimensionChain[1].fromLength, 0);
+    EXPECT_EQ(drawList[0].y, 300.0 + later);
+    EXPECT_EQ(positionMarks[0].y, -80 + 20 + 100) << "the mark below moves by the shoe's connection";
+}
+
+TEST_F(BaseLayouts, AnUndrawnFirstShoeReadsNoPartBeforeTheList)
+{
+    // Undrawn (two rods without their start correction), the first shoe
+    // leaves no item: it reads the part before it, which is no part.
+    call.view.SuspensionCode[0] = u'D';
+    call.dimensions.Span = 400;
+    layOut({{u"52112000", u"0500", u"01"}});
+    EXPECT_EQ(drawListCount, 0);
+    EXPECT_EQ(referencePoint.x, -200.0) << "a two-rod shoe moves by half the span";
+    EXPECT_EQ(chainLength, 20) << "the length of an empty entry is 0";
+    EXPECT_EQ(clampPlaced, 1);
+}
+
+TEST_F(BaseLayouts, APipeShoeOfGroup54ByWhatFollowsIt)
+{
+    // Followed by another part: the name carries the length, the entry goes.
+    layOut({{u"54112000", u"0150", u"01"}, {u"49000000", u"0000", u"02"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"5411200150"});
+    EXPECT_EQ(dimensionChainCount, 0);
+    EXPECT_EQ(positionMarks[0].x, 30);
+    EXPECT_EQ(positionMarks[0].balloonY, -30);
+    EXPECT_EQ(maxMarkX, 150);
+    EXPECT_EQ(maxDimensionX, 300);
+    EXPECT_EQ(levelOffsetSum, -40);
+
+    // Last and upright, without the length in its name: the entry stays,
+    // the marks reach further.
+    layOut({{u"54113000", u"0150", u"01"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"541130"});
+    EXPECT_EQ(maxMarkX, 225);
+    ASSERT_EQ(dimensionChainCount, 1);
+    EXPECT_EQ(dimensionChain[0].toLength, -90);
+}
+
+TEST_F(BaseLayouts, ATurnedPipeShoeOfGroup54AddsItsBeamSymbol)
+{
+    call.view.RotateClamp = 1;
+    layOut({{u"54112000", u"0150", u"01"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"541120S"});
+    EXPECT_EQ(referencePoint.y, 60.0);
+    EXPECT_EQ(chainLength, -150);
+    EXPECT_EQ(dimensionChain[0].value, 150);
+    EXPECT_EQ(dimensionChain[0].toLength, -90 - 60);
+
+    layOut({{u"54612000", u"0150", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"546120S", "540000"}));
+    EXPECT_EQ(drawList[1].y, 150.0);
+    EXPECT_EQ(drawList[1].nextX, 160.0);
+}
+
+TEST_F(BaseLayouts, TheTopMarkStandsAboveTheSupport)
+{
+    layOut({{u"51112000", u"0000", u"01"}, {u"55000000", u"0000", u"02"}});
+    ASSERT_EQ(positionMarkCount, 2);
+    EXPECT_EQ(positionMarks[1].x, 0);
+    EXPECT_EQ(positionMarks[1].y, -50);
+    EXPECT_STREQ(positionMarks[1].text, "02");
+    EXPECT_EQ(positionMarks[0].balloonY, 30);
+
+    // Undrawn (mode 0) the mark takes the axis, as a rod length's mark.
+    call.view.SuspensionCode[0] = u'E';
+    call.dimensions.Span = 400;
+    layOut({{u"55000000", u"0000", u"02"}});
+    ASSERT_EQ(positionMarkCount, 1);
+    EXPECT_EQ(positionMarks[0].x, 0);
+}
+
+TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
+{
+    layOut({{u"56112000", u"0180", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"561120", "561120I"}));
+    const double e = 0.25 * 114.3;
+    EXPECT_EQ(positionMarkCount, 1);
+    EXPECT_EQ(positionMarks[0].x, 20) << "inside the pipe's reach the mark keeps its x";
+    EXPECT_EQ(positionMarks[0].y, static_cast<std::int32_t>(50 + e));
+    EXPECT_EQ(dimensionChainCount, 1);
+    EXPECT_EQ(dimensionChain[0].value, 180);
+    EXPECT_EQ(dimensionChain[0].toLength, -180);
+    EXPECT_EQ(clampBaseWidth, 140);
+    EXPECT_EQ(levelOffsetSum, 10 - 10);
+
+    layOut({{u"56112100", u"0180", u"01"}});
+    EXPECT_EQ(positionMarks[0].x, static_cast<std::int32_t>(std::sqrt(100.0 * 100.0 - e * e)));
+
+    layOut({{u"57112000", u"0180", u"01"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"561120", "571120I"})) << "the pipe shoe shares the base";
+
+    call.view.Type49Code[0] = u'9';
+    try {
+        layOut({{u"56112000", u"0180", u"01"}});
+        FAIL() << "no error";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "unsupported configuration on type 56/57");
+    }
+}
+
+TEST_F(BaseLayouts, AClampBaseOfGroup57CarriesThePipeAtItsLength)
+{
+    pipeLevelY = 400;
+    layOut({{u"57111000", u"0250", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"571110", "570000"}));
+    EXPECT_EQ(drawList[0].y, 400.0);
+    EXPECT_EQ(drawList[1].y, -250.0);
+    EXPECT_EQ(drawList[1].nextX, 40.0);
+    EXPECT_EQ(dimensionChain[0].value, 250);
+    EXPECT_EQ(dimensionChain[0].toLength, -250);
+    EXPECT_EQ(chainLength, -250);
+    EXPECT_EQ(positionMarks[0].x, 40);
+    EXPECT_EQ(positionMarks[0].y, 380);
+    EXPECT_EQ(pipeDimensionX, -57);
+    EXPECT_EQ(clampPlaced, 1);
+    EXPECT_EQ(levelOffsetSum, 40 - 2 * 114);
+
+    call.view.RotateClamp = 1;
+    call.dimensions.PipeDiameter = 20;
+    layOut({{u"57111000", u"0250", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"571110S", "570001"}));
+    EXPECT_EQ(levelOffsetSum, 0) << "the picture's level step is 0 as well";
+}
+
+TEST_F(BaseLayouts, APipeSaddleOfGroup58DrawnAtItsLength)
+{
+    layOut({{u"58112000", u"0300", u"01"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"581120"});
+    EXPECT_EQ(referencePoint.x, 0.0);
+    EXPECT_EQ(referencePoint.y, 180.0);
+    EXPECT_EQ(chainLength, -300);
+    EXPECT_EQ(dimensionChain[0].value, 300);
+    EXPECT_EQ(dimensionChain[0].toLength, -300);
+    EXPECT_EQ(positionMarks[0].y, -80) << "character 5 is '2'";
+    EXPECT_EQ(levelOffsetSum, 50 - 180);
+
+    layOut({{u"58113000", u"0300", u"01"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"581130"});
+    EXPECT_EQ(positionMarks[0].y, 25);
+}
+
+TEST_F(BaseLayouts, SlidePlatesByTheClampBaseOption)
+{
+    const struct
+    {
+        char16_t option;
+        std::uint8_t turned;
+        const char16_t *plate;
+        std::vector<std::string> plates;
+    } cases[] = {
+        {u'0', 0, u"70112000", {"701120"}},
+        {u'0', 0, u"70112400", {"701121"}},
+        {u'2', 0, u"70112000", {"701120", "701120O"}},
+        {u'3', 0, u"70112000", {"701120", "701120L", "701120R"}},
+        {u'3', 1, u"70112000", {"701120Q", "701120B"}},
+        {u'9', 0, u"70112000", {}},
+    };
+    for (const auto &c : cases) {
+        call.view.Type49Code[0] = c.option;
+        call.view.RotateClamp = c.turned;
+        layOut({{u"51112000", u"0000", u"01"}, {c.plate, u"0000", u"02"}});
+        std::vector<std::string> expected{"511120"};
+        expected.insert(expected.end(), c.plates.begin(), c.plates.end());
+        EXPECT_EQ(names(), expected) << static_cast<char>(c.option) << int{c.turned};
+    }
+}
+
+TEST_F(BaseLayouts, SlidePlatePlacesAroundTheBase)
+{
+    call.dimensions.Insulation = 40;
+    pipeLevelY = 500;
+    call.rods.Rods[0].RestLength = 10;
+    call.view.Type49Code[0] = u'4';
+    layOut({{u"49112000", u"0100", u"01"}, {u"70112000", u"0000", u"02"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"491120G4", "777777", "701120", "701120O", "701120L", "701120R"}));
+    // The base stands at 500 with a height of 100: the pipe at 400.
+    EXPECT_EQ(drawList[2].y, 520.0) << "below: under the base, not under the insulation";
+    EXPECT_EQ(drawList[3].y, 400.0 - 100 - 20);
+    EXPECT_EQ(drawList[4].x, -120.0);
+    EXPECT_EQ(drawList[4].y, 400.0);
+    EXPECT_EQ(drawList[5].x, 120.0);
+    ASSERT_EQ(positionMarkCount, 2);
+    EXPECT_EQ(positionMarks[0].x, 30 - 10) << "the base's balloon gives way";
+    EXPECT_EQ(positionMarks[1].x, 60);
+    EXPECT_EQ(positionMarks[1].y, 520 - 10);
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[1].x, -90);
+    EXPECT_EQ(dimensionChain[1].fromLength, 520);
+    EXPECT_EQ(dimensionChain[1].toLength, 500);
+    EXPECT_EQ(dimensionChain[1].value, 20);
+}
+
+TEST_F(BaseLayouts, ABracketCarriesItsHanger)
+{
+    call.dimensions.Blocking = 0;
+    layOut({{u"71140000", u"0000", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"711200", "110090", "111090", "112090"}));
+    EXPECT_EQ(leftTopMarkFlag, 1);
+    EXPECT_EQ(upwardHeight, 150);
+    EXPECT_EQ(connectionHeight, 25);
+    EXPECT_EQ(holeOffset, 70);
+    EXPECT_EQ(rotatedHangerOffset, 35);
+    EXPECT_EQ(upperLength, static_cast<std::int32_t>(drawList[2].nextY));
+    ASSERT_EQ(weldSymbols.size(), 1U);
+    EXPECT_EQ(weldSymbols[0].kind, 0);
+    EXPECT_EQ(weldSymbols[0].x, 120.0);
+    EXPECT_TRUE(weldSymbols[0].text.empty());
+    ASSERT_EQ(positionMarkCount, 1) << "the hanger's and the turnbuckle's marks dropped";
+    EXPECT_EQ(positionMarks[0].y, 30);
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[0].fromLength, 150);
+    EXPECT_EQ(dimensionChain[0].toLength, dimensionChain[1].fromLength);
+    EXPECT_EQ(dimensionChain[0].value, dimensionChain[1].fromLength - 150);
+    EXPECT_EQ(chainLength, dimensionChain[1].toLength);
+
+    layOut({{u"71140000", u"0000", u"01"}, {u"81001100", u"0000", u"07"}});
+    ASSERT_EQ(positionMarkCount, 2);
+    EXPECT_STREQ(positionMarks[1].text, "07");
+    EXPECT_EQ(positionMarks[1].x, 40 - 70);
+}
+
+TEST_F(BaseLayouts, ATurnedBracketReservesTheUpwardEntry)
+{
+    call.view.RotateHanger = 1;
+    call.dimensions.Blocking = 400;
+    layOut({{u"71140000", u"0000", u"01"}, {u"81001100", u"0000", u"07"}});
+    ASSERT_EQ(names(), std::vector<std::string>{"716400"});
+    EXPECT_EQ(upwardHeight, 60);
+    EXPECT_EQ(levelOffsetSum, -60);
+    EXPECT_EQ(beamClampPlaced, 1);
+    EXPECT_EQ(upperLength, 400 - 30);
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[1].fromLength, 370);
+    EXPECT_EQ(dimensionChain[1].value, 370 - 150);
+    EXPECT_EQ(dimensionChain[0].fromLength, 60);
+    EXPECT_EQ(dimensionChain[0].toLength, dimensionChain[1].toLength);
+    EXPECT_EQ(dimensionChain[0].value, dimensionChain[1].toLength - 60);
+    ASSERT_EQ(positionMarkCount, 2);
+    EXPECT_EQ(positionMarks[1].x, -20);
+    EXPECT_EQ(positionMarks[1].y, 60 + 20);
+}
+
+} // namespace
