@@ -1,7 +1,8 @@
 // One call of the drawing library's entry for a demo support (the record
 // sets of tests/fixtures/supports: the rigid rod hanger, the riser clamp on
 // two rods, the spring hanger, the constant hanger, a turned constant
-// support, an absorber with its extension, a low support, a type-20 hanger)
+// support, an absorber with its extension, a low support, a type-20 hanger,
+// a constant support carrying a clamp base, a pipe shoe, a pipe saddle)
 // with the demo graphic database and the library's own group layouts,
 // drawn with its dimensions, weld and elevation marks and position balloons
 // onto a recording device context: with the layout kept from the
@@ -42,7 +43,8 @@ struct BenchSupport
 
 const char *const benchSupports[] = {"rod-hung-rigid",   "two-rod-riser",           "spring-hanger",
                                      "constant-hanger",  "constant-support-turned", "shock-absorber-extended",
-                                     "low-support-19",   "group-20"};
+                                     "low-support-19",   "group-20",
+                                     "constant-support-clamp-base", "pipe-shoe-guided", "pipe-saddle"};
 constexpr int benchSupportCount = static_cast<int>(std::size(benchSupports));
 
 void BM_DrawSupportCached(benchmark::State &state)
