@@ -428,6 +428,33 @@ void layoutGroup58(std::int32_t partIndex, std::int32_t, std::int32_t)
     levelOffsetSum = truncatedInt32(picture.levelStep - referencePoint.y);
 }
 
+void layoutGroup70(std::int32_t partIndex, std::int32_t, std::int32_t code)
+{
+    if (partIndex == 0)
+        throw std::runtime_error("unexpected part type 70");
+    const char c5 = typeCodeAt(5);
+    if (code != 700 || c5 == '1' || c5 == '2' || c5 == '3') {
+        layoutSlidePlate(partIndex);
+        return;
+    }
+    // Only a mark on the pipe level of the constant support before it.
+    if (typeCodeStartsWith(partIndex - 1, u"16")) {
+        addMark(partIndex, 35, pipeLevelY);
+        if (PositionMark *mark = lastPositionMark())
+            mark->balloonY = heldInt32(static_cast<std::int64_t>(pipeLevelY) - 20);
+    }
+}
+
+void layoutGroup71(std::int32_t partIndex, std::int32_t, std::int32_t)
+{
+    if (workingView.RotateHanger != 0)
+        layoutBracketRotated(partIndex);
+    else
+        layoutBracket(partIndex);
+    twoRodStartLeft.x = heldInt32(static_cast<std::int64_t>(twoRodStartLeft.x) + indexRecord.markX);
+    twoRodStartRight.x = heldInt32(static_cast<std::int64_t>(twoRodStartRight.x) - indexRecord.dimensionX);
+}
+
 void installBaseLayouts(std::array<GroupLayout, 100> &table)
 {
     table[49] = layoutGroup49;
@@ -439,6 +466,8 @@ void installBaseLayouts(std::array<GroupLayout, 100> &table)
     table[56] = layoutGroup56Or57;
     table[57] = layoutGroup56Or57;
     table[58] = layoutGroup58;
+    table[70] = layoutGroup70;
+    table[71] = layoutGroup71;
 }
 
 } // namespace zapra::draw

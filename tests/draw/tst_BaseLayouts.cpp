@@ -67,7 +67,7 @@ std::string basePictures()
     s += basePicture("716400", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
     s += basePicture("110090", 200, "  markX 40\n  auxLength 55\n");
     s += basePicture("111090", 40, "  auxWidth 25\n  auxLength 70\n");
-    s += basePicture("112090", 60, "  levelStep 35\n");
+    s += basePicture("112090", 60, "  levelStep 35\n  markX 16\n  dimensionX 40\n");
     return s;
 }
 
@@ -79,15 +79,6 @@ protected:
         LinkedEntryFixture::SetUp();
         compileAndOpen(basePictures());
         installBuiltLayouts(groupLayouts);
-        // The slide plates and brackets are reached here without their
-        // groups' own layouts.
-        groupLayouts[70] = [](std::int32_t i, std::int32_t, std::int32_t) { layoutSlidePlate(i); };
-        groupLayouts[71] = [](std::int32_t i, std::int32_t, std::int32_t) {
-            if (workingView.RotateHanger != 0)
-                layoutBracketRotated(i);
-            else
-                layoutBracket(i);
-        };
         call.dimensions.PipeDiameter = 114;
         pipeLevelY = 0;
     }
@@ -435,6 +426,41 @@ TEST_F(BaseLayouts, ATurnedBracketReservesTheUpwardEntry)
     ASSERT_EQ(positionMarkCount, 2);
     EXPECT_EQ(positionMarks[1].x, -20);
     EXPECT_EQ(positionMarks[1].y, 60 + 20);
+}
+
+TEST_F(BaseLayouts, ASlidePlateNeedsAPartBeforeIt)
+{
+    try {
+        layOut({{u"70102000", u"0000", u"01"}});
+        FAIL() << "no error";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "unexpected part type 70");
+    }
+}
+
+TEST_F(BaseLayouts, APlainSlidePlateAfterAConstantSupportIsOnlyItsMark)
+{
+    // The constant support's own layout is left out: only its code counts.
+    groupLayouts[16] = nullptr;
+    pipeLevelY = -300;
+    layOut({{u"16110215", u"0560", u"01"}, {u"70005000", u"0000", u"02"}});
+    EXPECT_EQ(drawListCount, 0);
+    ASSERT_EQ(positionMarkCount, 1);
+    EXPECT_EQ(positionMarks[0].x, 35);
+    EXPECT_EQ(positionMarks[0].y, -300);
+    EXPECT_EQ(positionMarks[0].balloonY, -320) << "the balloon 20 higher";
+    EXPECT_STREQ(positionMarks[0].text, "02");
+
+    layOut({{u"51112000", u"0000", u"01"}, {u"70005000", u"0000", u"02"}});
+    EXPECT_EQ(positionMarkCount, 1) << "after any other part nothing at all";
+}
+
+TEST_F(BaseLayouts, ABracketMovesTheRodStartsOfTwoRods)
+{
+    call.dimensions.Blocking = 0;
+    layOut({{u"71140000", u"0000", u"01"}});
+    EXPECT_EQ(twoRodStartLeft.x, 16) << "the turnbuckle's mark x, the last picture looked up";
+    EXPECT_EQ(twoRodStartRight.x, -40) << "less its dimension x";
 }
 
 } // namespace

@@ -60,6 +60,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "620020", "620020S",          // eye nut, and in a side view
         "660420", "660220", "660620", // threaded rods
         "680420", "680220",           // threaded rods ending in a nut
+        "660020",                     // threaded rod under a turned frame bracket
         "210400", "214001",           // spring can and its load column
         "110022", "111022", "112020", // constant hanger
         "113022", "114022",           // its housing and load bolt turned
@@ -94,9 +95,14 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      "300003",
                                                      // pipe shoes with their inserts at the pipe, the stub
                                                      // under an elbow: their heights are their lengths
-                                                     "561100G2A", "561100I", "561100G3S", "561100IS", "521010"};
+                                                     "561100G2A", "561100I", "561100G3S", "561100IS", "521010",
+                                                     // slide plates around a clamp base, the frame bracket
+                                                     "701020", "701020L", "701020R", "701020Q", "701020B", "711200", "716400",
+                                                     // the constant hanger in the frame bracket
+                                                     "110090", "111090", "112090"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
-                                            "680420", "680220", "214001", "112020", "613020"};
+                                            "680420", "680220", "214001", "112020", "613020",
+                                            "112090", "660020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);

@@ -169,7 +169,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     withGolden.insert(withGolden.end(), {"clamp-base-welded", "clamp-base-welded-turned", "pipe-shoe-guided",
                                          "pipe-shoe-guided-turned", "pipe-saddle", "pipe-saddle-turned",
                                          "elbow-support", "constant-support-clamp-base",
-                                         "constant-support-clamp-base-turned"});
+                                         "constant-support-clamp-base-turned", "constant-support-slide-plates",
+                                         "constant-support-slide-plates-turned", "bracket-constant-hanger"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
