@@ -76,7 +76,8 @@ TEST_F(SupportRecordSets, TheFixtureSupportsAreRead)
                              "constant-support-162", "constant-support-29", "constant-support-291", "energy-absorber",
                              "group-20", "group-27", "low-support-18", "low-support-19", "rigid-strut", "rod-hanger",
                              "rod-hung-rigid-side", "rod-hung-rigid", "shock-absorber", "shock-absorber-extended",
-                             "spring-base", "spring-hanger", "spring-hanger-blocked", "two-rod-riser"})
+                             "spring-base", "spring-hanger", "spring-hanger-blocked", "two-rod-riser",
+                             "absorber-extended-dynamic", "group-27-dynamic", "strut-dynamic-clamp"})
         EXPECT_NE(named(name), nullptr) << name;
     const tools::SupportRecordSet *rigid = named("rod-hung-rigid");
     ASSERT_NE(rigid, nullptr);
@@ -164,7 +165,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
         "rod-hung-rigid-side", "shock-absorber", "spring-hanger", "two-rod-riser", "constant-support",
         "constant-support-turned", "constant-support-162", "constant-support-29", "constant-support-291",
         "energy-absorber", "group-20", "group-27", "low-support-18", "low-support-19", "shock-absorber-extended",
-        "spring-base", "spring-hanger-blocked"};
+        "spring-base", "spring-hanger-blocked", "absorber-extended-dynamic", "group-27-dynamic",
+        "strut-dynamic-clamp"};
     withGolden.insert(withGolden.end(), {"beam-clamp-hanger", "weld-on-eye-plate"});
     withGolden.insert(withGolden.end(), {"clamp-base-welded", "clamp-base-welded-turned", "pipe-shoe-guided",
                                          "pipe-shoe-guided-turned", "pipe-saddle", "pipe-saddle-turned",
@@ -234,9 +236,10 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             const QString position = QString::number(QString::fromStdU16String(test::textOf(item.PositionText)).toInt());
             if (set.name == "two-rod-riser" && position == QStringLiteral("3"))
                 continue;
-            // The two pictures of a type-27 column carry balloons 3 and 2
-            // instead of the part's own.
-            if (test::textOf(item.TypeCode).substr(0, 2) == u"27") {
+            // The two pictures of a type-27 column (not a pair: character 4
+            // not '2') carry balloons 3 and 2 instead of the part's own.
+            const std::u16string code = test::textOf(item.TypeCode);
+            if (code.substr(0, 2) == u"27" && code[3] != u'2') {
                 for (const char *sub : {"3", "2"})
                     EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(sub)))))
                         << set.name << " balloon " << sub;
