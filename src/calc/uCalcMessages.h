@@ -72,6 +72,13 @@ inline constexpr TResStringRec TooManyCouplings2500{
 inline constexpr TResStringRec TooManyCouplings2000{
     3621, "Too much rod couplings. Reduce input dimension or set Rod length to 2500mm (10feet)"};
 
+// ---- hanger bodies and trapezes
+inline constexpr TResStringRec RigidTrapezeGroup4{2612, "Rigid trapezes available up to load group 4 only!"};
+inline constexpr TResStringRec RigidTrapezeGroup9{2613, "Rigid trapezes available up to load group 9 only!"};
+inline constexpr TResStringRec RigidTrapezeGroup20{2618, "Rigid trapezes available up to load group 20 only!"};
+inline constexpr TResStringRec SpringTrapezeLoadGroup{2619, "VH-/CH-trapezes only up to load group 9 available!"};
+inline constexpr TResStringRec SpringTrapezeTravelRange{2723, "Spring trapezes available up to travel range 3!"};
+
 // ---- building connection and hanger attachments
 inline constexpr TResStringRec BeamClampLoadGroup{2616, "Beam clamps available up to load group 7 (9) only!"};
 inline constexpr TResStringRec SelectSteelType{2617, "Select type of steel"};
@@ -94,6 +101,18 @@ inline constexpr TResStringRec NoHangerBeforeAttachments{
     2855, "Wrong configuration! The hanger's attachments need the hanger and its connection parts before them."};
 inline constexpr TResStringRec NoConnectionPartBeforeClamp{
     2852, "Wrong configuration! The pipe clamp has no connection part before it in the parts list."};
+inline constexpr TResStringRec StrutWalkNotAvailable{
+    2856, "Supports with struts or shock absorbers cannot be calculated yet: this part of the selection is not yet available."};
+inline constexpr TResStringRec BaseWalkNotAvailable{
+    2857, "Supports standing on a base cannot be calculated yet: this part of the selection is not yet available."};
+inline constexpr TResStringRec ColdPartNotAvailable{
+    2858, "Cold support parts cannot be selected yet: this part of the selection is not yet available."};
+inline constexpr TResStringRec NoRodSection{
+    2859, "Wrong configuration! The parts list opens no rod section before this part."};
+inline constexpr TResStringRec TooManyRodSections{
+    2860, "Wrong configuration! The parts list opens more than five rod sections."};
+inline constexpr TResStringRec NoLargerClamp{
+    2861, "No pipe clamp available! The connection parts cannot be raised beyond load group 50."};
 
 } // namespace calcmsg
 

@@ -161,6 +161,9 @@ struct TCalcState
     long double ChainLength = 0.0L;
     /// ChainLength truncated when the builder's walk ends, mm.
     std::int32_t ChainTotal = 0;
+    /// Insulation height below the clamp counted by the builder's pass for
+    /// the check of the lowest level, mm.
+    std::int32_t InsulationAllowance = 0;
     /// Rod length of the builder's rod phase, mm (extended; the hanger
     /// selection and the headroom check share it and the selection reset
     /// clears it).

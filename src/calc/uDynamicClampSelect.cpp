@@ -242,8 +242,9 @@ void SelectDynamicClamp()
     KFields.K_RSRL_LAST_HS = 0;
     KFields.K_BRT_ZAEHL = static_cast<std::int16_t>(Calc.ColumnIndex);
     KFields.K_DYN_RSBK_KZ = T_DYN_Rec.DYN_BK_KZ;
-    const bool slot371 = Calc.WorkIndex >= 1 && Calc.WorkIndex <= 16 &&
-                         ConfigurationSlotText(Calc.WorkIndex) == QLatin1String("371");
+    // The slot being built is the builder's slot counter.
+    const bool slot371 = Calc.ConnectionPartCount >= 1 && Calc.ConnectionPartCount <= 16 &&
+                         ConfigurationSlotText(Calc.ConnectionPartCount) == QLatin1String("371");
     if (slot371)
         Calc.ChainLength -= T_DYN_Rec.DYN_E;
     else

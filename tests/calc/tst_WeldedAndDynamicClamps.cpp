@@ -285,7 +285,7 @@ TEST_F(DynamicClamp, TypesGroupsHydroAndLetters)
     // The slot "371" measures the clamp downwards.
     design(168.3, 200, 0, 15, "DXHYSSXX");
     MoveStr2Chars(T_ABHG_Rec.A_LFD_BT3, QStringLiteral("371"));
-    Calc.WorkIndex = 3;
+    Calc.ConnectionPartCount = 3;
     loads(20, 20, 20);
     Calc.SelectionCount = 1;
     SelectDynamicClamp();
