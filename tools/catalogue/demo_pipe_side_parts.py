@@ -276,7 +276,43 @@ def pgstat():
                             round(per_metre * 4 * d / 1000 + 0.1, 2)))
         rows.append(std_row(630 * 10**5 + g * 1000, '630%02d0' % g, 630, 0, round(per_metre * 1.5 * d / 1000, 2)))
     rows += connection_rows()
+    rows += builder_rows()
     emit('PGSTAT', 'STA_NRN', rows)
+
+
+# Trapeze and hanger bodies: type -> largest load group (the builder's
+# limits by the type's last digit: 1 up to group 14, 3 up to 21, the others
+# up to 19).
+BODY_GROUPS = {790: 19, 791: 14, 792: 19, 793: 21, 794: 19, 795: 19, 796: 19, 797: 19, 798: 19, 799: 19}
+# Widths (mm) of a body type and size, in digits 7-8 of the key (00..04).
+BODY_WIDTHS = (400, 600, 800, 1000, 1200)
+
+
+def builder_rows():
+    """The parts the configuration builder takes from the slots: 620 rod
+    section openers (no length, no weight) per load group, and the bodies
+    790-799 per load group in five widths. A body is a steel section of
+    height E (STA_X its flange width) with end plates; STA_GEW the plates,
+    STA_GEW_VER the section per metre of width; four nuts (two rods). The
+    spring bodies 797-799 carry the travel range in digit 6 and the spring's
+    own height in STA_BTL_ZUS."""
+    rows = []
+    for g in range(9, 25):
+        rows.append(std_row(620 * 10**5 + g * 1000, '620%02d0' % g, 620, 0, 0.0))
+    for t, top in BODY_GROUPS.items():
+        for g in range(9, top + 1):
+            step = g - 9
+            for r in ((1, 2, 3, 4, 5) if t in (797, 798, 799) else (0,)):
+                for w, width in enumerate(BODY_WIDTHS):
+                    key = t * 10**5 + g * 1000 + r * 100 + w
+                    row = std_row(key, '%d%02d%d' % (t, g, r), t, 100 + 6 * step, round(3.0 + 0.8 * step, 2),
+                                  x=80 + 4 * step, adm=4, width=width, width_m=width)
+                    row['STA_GEW_VER'] = '%.2f' % (8.0 + 2.0 * step)
+                    row['STA_GEW_VER_UNC'] = '%.2f' % ((8.0 + 2.0 * step) * 0.671969)
+                    if t in (797, 798, 799):
+                        row['STA_BTL_ZUS'] = str(180 + 20 * r + 5 * step)
+                    rows.append(row)
+    return rows
 
 
 # Width classes of beam flanges (TXTTAB TXT_PRF_BRT_KZ): class -> narrowest
