@@ -131,4 +131,74 @@ TEST_F(DemoSupportBuilder, Configuration101HangsItsRodsIntoTheHeadroom)
     std::printf("built %d, no hanger %d, headroom too low %d\n", built, withoutHanger, tooLow);
 }
 
+TEST_F(DemoSupportBuilder, AClampThatNeedsLargerPartsRaisesAllThreeSizeCodes)
+{
+    // The demo clamps of a 168.3 mm pipe connect to groups 13 to 16: from
+    // group 10 the clamp asks three times for larger parts (letter 8 "S").
+    // The last pass builds every key in group 13; from group 24 no larger
+    // clamp can be asked for.
+    struct Case
+    {
+        int start;
+        int status, message;
+    };
+    for (const Case &c : {Case{10, 0, 0}, Case{24, 1, 2861}}) {
+        ResetCalcGlobals();
+        SetConfigurationName(QStringLiteral("SXHASSAS"));
+        MoveStr2Chars(T_ABHG_Rec.A_BER, QStringLiteral("A"));
+        const char *codes[] = {"250", "620", "430"};
+        for (int slot = 1; slot <= 16; ++slot)
+            MoveStr2Chars(T_ABHG_Rec.Slot(slot), QString::fromLatin1(slot <= 3 ? codes[slot - 1] : "000"));
+        KFields.K_ZUGST_ST = 3000;
+        KFields.K_AUFLAGER_KZ = true;
+        KFields.K_ROHRRI_KZ = true;
+        KFields.K_RDM = 168.3;
+        KFields.K_TEM = 200;
+        KFields.K_LAST = 20;
+        Calc.DesignLoad = 20;
+        Calc.SizeCode1 = Calc.SizeCode2 = Calc.SizeCode3 = static_cast<std::int16_t>(c.start);
+        Calc.SelectedHangerKey = 25013218;
+        Calc.LevelDistance[1] = 3500;
+        BuildSupportParts();
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(ReadStatus, c.status) << CalcMessage.Msg.toStdString();
+        EXPECT_EQ(CalcMessage.NR, c.message);
+        if (c.status != 0)
+            continue;
+        EXPECT_EQ(Calc.SizeCode1, 13);
+        EXPECT_EQ(Calc.SizeCode2, 13);
+        EXPECT_EQ(Calc.SizeCode3, 13);
+        const auto list = parts();
+        ASSERT_GE(list.size(), 4u);
+        EXPECT_EQ(list[0], std::make_pair(25013218.0, 1));
+        EXPECT_EQ(list[1], std::make_pair(72013000.0, 1));
+        EXPECT_EQ(static_cast<int>(list[2].first / 1000) % 100, 13) << "the rods of group 13";
+        EXPECT_EQ(list.back().first, 63013000.0);
+    }
+}
+
 } // namespace
+TEST_F(DemoSupportBuilder, TwoSupportsOfConfiguration101ByHand)
+{
+    using List = std::vector<std::pair<double, int>>;
+    // 15 kN, no movement, 114.3 mm pipe, 2600 mm: spring 254 14 1 18 (E 340)
+    // blocked by 20 mm, seat 720 14 (E 45), clamp 43 12 02 10 (E 117):
+    // chain 20 + 340 + 45 + 117 = 522; rods 2600 - 522 = 2078, below one
+    // standard rod: one rest rod of class 6 with two nuts.
+    ASSERT_TRUE(calculate(101, 15, 0, 114.3, 2600));
+    ASSERT_EQ(ReadStatus, 0);
+    EXPECT_EQ(KFields.K_BLOCKIER, 20);
+    EXPECT_EQ(Calc.ChainTotal, 522);
+    EXPECT_EQ(KFields.K_RESTLAENGE_1, 2078);
+    EXPECT_EQ(parts(), (List{{25414118, 1}, {72014000, 1}, {66014600, 1}, {43120210, 1}, {63014000, 2}}));
+    // 40 kN moving 100 mm, 323.9 mm pipe, 6000 mm: seated constant hanger
+    // 715 16 3 65 (E 716) blocked by 179 mm, no seat, clamp 43 18 02 10
+    // (E 222): chain 179 + 716 + 222 = 1117; rods 4883 = one 3000 mm rod, a
+    // coupling and a rest of 1883 (class 5); nuts 2 + 2.
+    ASSERT_TRUE(calculate(101, 40, 100, 323.9, 6000));
+    ASSERT_EQ(ReadStatus, 0);
+    EXPECT_EQ(KFields.K_BLOCKIER, 179);
+    EXPECT_EQ(Calc.ChainTotal, 1117);
+    EXPECT_EQ(KFields.K_RESTLAENGE_1, 1883);
+    EXPECT_EQ(parts(), (List{{71516365, 1}, {66016700, 1}, {64016000, 1}, {66016500, 1}, {43180210, 1}, {63016000, 4}}));
+}
