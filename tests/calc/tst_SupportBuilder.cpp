@@ -450,4 +450,63 @@ TEST_F(SupportBuilder, ThePipeMustNotReachBelowTheLowestLevel)
     }
 }
 
+TEST_F(SupportBuilder, TrapezeLimitsByTheBodysLastDigit)
+{
+    // The limits are checked before any body is looked up: a body within
+    // its limit goes on to the search (no rows here: 2718).
+    addGroup(20);
+    struct Case
+    {
+        const char *name;
+        const char *code;
+        int size, travelRange, message;
+    };
+    const Case cases[] = {
+        {"SXHASXAH", "791", 14, 2, 2718}, {"SXHASXAH", "791", 15, 2, 2612},
+        {"SXHASXAH", "792", 19, 2, 2718}, {"SXHASXAH", "792", 20, 2, 2613},
+        {"SXHASXAH", "793", 21, 2, 2718}, {"SXHASXAH", "793", 22, 2, 2618},
+        {"SXHASXAH", "795", 20, 2, 2619}, {"SXHASXAH", "796", 24, 2, 2718},
+        {"SXHASXAH", "798", 20, 2, 2619}, {"SXHADXAH", "798", 13, 4, 2723},
+        {"SXHASXAH", "798", 13, 4, 2718}, {"SXHADXAH", "798", 13, 3, 2718},
+    };
+    for (const Case &c : cases) {
+        ResetCalcGlobals();
+        support(QString::fromLatin1(c.name), {"620", c.code});
+        // The opener in the hanger's group (SizeCode1; in D SizeCode3), the
+        // body in the connection group (SizeCode2) or, for 798, the hanger's.
+        Calc.SizeCode2 = static_cast<std::int16_t>(c.size);
+        if (QLatin1String(c.code) == QLatin1String("798")) {
+            Calc.SizeCode1 = static_cast<std::int16_t>(c.size);
+            Calc.SizeCode2 = 13;
+            Calc.SizeCode3 = 13;
+        }
+        Calc.TravelRange = static_cast<std::int16_t>(c.travelRange);
+        Calc.LevelDistance[1] = 3000;
+        BuildSupportParts();
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.name, c.code).arg(c.size).arg(c.travelRange).toStdString());
+        EXPECT_EQ(ReadStatus, 1);
+        EXPECT_EQ(CalcMessage.NR, c.message);
+    }
+}
+
+TEST_F(SupportBuilder, TwinRodsAreRefusedWithTheFieldsOfTheTwinLevels)
+{
+    // Section 2 (the second rod) one millimetre short: 501 - 400 - 102.
+    for (bool distances : {false, true}) {
+        ResetCalcGlobals();
+        support(QStringLiteral("SXHADSAH"), {"210", "620"}, 'I');
+        Calc.SelectedHangerKey = 21013218;
+        KFields.K_AUFLAGER_KZ = false;
+        KFields.K_ST_E_6 = distances;
+        KFields.K_HM_Q_2 = 3000;
+        Calc.LevelDistance[1] = 3000;
+        Calc.LevelDistance[2] = 501;
+        BuildSupportParts();
+        SCOPED_TRACE(distances);
+        EXPECT_EQ(ReadStatus, 6);
+        EXPECT_EQ(Calc.CorrectionField, distances ? QStringLiteral("DimEdit_1") : QStringLiteral("DimEdit_3"));
+        EXPECT_EQ(static_cast<double>(Calc.CorrectionValue), distances ? 102 + 400 + 3000 : 3000 - 502);
+    }
+}
+
 } // namespace
