@@ -509,4 +509,28 @@ TEST_F(SupportBuilder, TwinRodsAreRefusedWithTheFieldsOfTheTwinLevels)
     }
 }
 
+TEST_F(SupportBuilder, ACrossBeamHangsTwoRodsInTheThirdLoadGroup)
+{
+    // Cross beam 794 13 (E 160, X 120, 600 wide, four nuts) under the first
+    // section; the section below it holds two rods (multiplier 2) in group
+    // SizeCode3 = 14: rods 1160 - 160 = 1000 (at least the rest piece 120).
+    addGroup(14);
+    addStandardParts({{79413000, "794130", {}, 160, 120, 4, 600, 600, 6.0, 12.0}});
+    support(QStringLiteral("SXHASXAH"), {"250", "620", "794", "620"});
+    Calc.SizeCode3 = 14;
+    KFields.K_BREITE = 500;
+    Calc.LevelDistance[1] = 3430;
+    Calc.LevelDistance[2] = 1160;
+    BuildSupportParts();
+    ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;
+    using List = std::vector<std::pair<double, int>>;
+    EXPECT_EQ(parts(), (List{{25013218, 1}, {72013000, 1}, {66013700, 1}, {79413000, 1}, {67014300, 1},
+                             {63013000, 6}, {63014000, 4}}));
+    EXPECT_EQ(Calc.ChainTotal, 590);
+    EXPECT_EQ(Calc.InsulationAllowance, 140); // Round((120 + 160) / 2)
+    EXPECT_EQ(Calc.SectionRecord[2][5], 2);
+    EXPECT_EQ(Calc.SectionRecord[2][4], 14);
+    EXPECT_EQ(KFields.K_RESTLAENGE_2, 1000);
+}
+
 } // namespace
