@@ -9,6 +9,7 @@
 #include "calc/uHydroTestCheck.h"
 #include "calc/uLoadGroups.h"
 #include "calc/uPipeClampSelect.h"
+#include "calc/uSupportBuilder.h"
 #include "common/CblTools.h"
 #include "common/FormatSettings.h"
 #include "common/NumberText.h"
@@ -26,13 +27,6 @@
 #include <exception>
 
 namespace {
-
-/// Until the configuration builder is part of the program a calculation
-/// stops at it with a numbered message.
-void BuilderStandIn()
-{
-    FailWith(calcmsg::BuilderNotAvailable);
-}
 
 TCalculationSteps &LiveCalculationSteps()
 {
@@ -525,7 +519,7 @@ TCalculationSteps DefaultCalculationSteps()
     steps.DetermineDynamicLoadGroups = &DetermineDynamicLoadGroups;
     steps.DetermineColdSupportLoadGroup = &DetermineColdSupportLoadGroup;
     steps.DetermineReducedLoadGroup = &DetermineReducedLoadGroup;
-    steps.BuildSupportParts = &BuilderStandIn;
+    steps.BuildSupportParts = &BuildSupportParts;
     steps.CheckHydroLoad = &CheckHydroLoad;
     steps.CheckHydroLoadDynamic = &CheckHydroLoadDynamic;
     steps.CheckHydroLoadConstantHanger = &CheckHydroLoadConstantHanger;

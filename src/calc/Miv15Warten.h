@@ -44,8 +44,6 @@ inline constexpr TResStringRec CalculationException{
 inline constexpr TResStringRec UnknownSelectionError{2885, "Unknown error occured during part selection process !"};
 inline constexpr TResStringRec FailedWithoutMessage{
     2886, "The calculation failed without a message. Please check the support manually!"};
-inline constexpr TResStringRec BuilderNotAvailable{
-    2887, "The configuration builder is not available: supports cannot be calculated yet."};
 inline constexpr TResStringRec SelectionAborted{9099, "Part selection aborted (check Support manually) !"};
 
 } // namespace calcmsg

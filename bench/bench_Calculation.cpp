@@ -1,0 +1,139 @@
+// The demo supports calculated through the import's entry (no windows, no
+// questions) on a catalogue made from the shipped script and rows: in a
+// loop, and calculated and saved under a new drawing number into an
+// embedded project database made afresh in a temporary folder. Items are
+// supports: the time per item is the time per support.
+#include "BenchDatabases.h"
+#include "calc/Miv15Warten.h"
+#include "calc/uCalcState.h"
+#include "common/diafeld.h"
+#include "data/DataModules.h"
+#include "data/KFields.h"
+#include "data/uPartBuffer.h"
+#include "data/uSupportRecordStore.h"
+#include "platform/db/FirebirdEnvironment.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+/// A support of the demo catalogue: configuration, load (kN), vertical
+/// movement (mm), pipe diameter (mm) and headroom (mm).
+struct TBenchSupport
+{
+    int configuration;
+    double load, movement, diameter, headroom;
+};
+
+const TBenchSupport BenchSupports[] = {
+    {101, 10.0, -20.0, 114.3, 2600.0}, {101, 3.0, 45.0, 60.3, 4100.0},
+    {101, 25.0, -100.0, 168.3, 6000.0}, {101, 40.0, 30.0, 323.9, 2600.0},
+};
+
+void DesignBenchSupport(const TBenchSupport &s)
+{
+    ClearSupportRecord();
+    LoadUserDefaults();
+    ClearPartBuffer();
+    KFields.K_A_NR = static_cast<std::int16_t>(s.configuration);
+    KFields.K_ROHRRI_KZ = true;
+    KFields.K_RDM = s.diameter;
+    KFields.K_TEM = 200;
+    KFields.K_LAST = s.load;
+    KFields.K_WEG_Z = s.movement;
+    KFields.K_H_ZHL = 2;
+    KFields.K_ST_E_6 = false; // levels as elevations
+    KFields.K_EINBAU_KZ = false;
+    KFields.K_HM_Q_1 = s.headroom;
+    KFields.K_HM_Q_2 = 0;
+}
+
+/// Calculates as the import does; false (with the reason reported) when
+/// the support does not calculate.
+bool CalculateBenchSupport(benchmark::State &state)
+{
+    CalcInputs.BatchRun = true;
+    const int result = CalculateSupportBatch(nullptr, nullptr, 0, 0, KFields.K_A_NR);
+    CalcInputs.BatchRun = false;
+    if (result == 0 && KFields.K_FMT_NR == 0)
+        return true;
+    const std::string reason =
+        "result " + std::to_string(result) + ", " + std::to_string(KFields.K_FMT_NR) + ": " + LastMessageText.toStdString();
+    state.SkipWithError(reason.c_str());
+    return false;
+}
+
+void BM_CalculateDemoSupports(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const TBenchSupport &s : BenchSupports) {
+            state.PauseTiming();
+            DesignBenchSupport(s);
+            state.ResumeTiming();
+            if (!CalculateBenchSupport(state))
+                return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(BenchSupports)));
+}
+BENCHMARK(BM_CalculateDemoSupports)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateAndSaveDemoSupports(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const TBenchSupport &s : BenchSupports) {
+            state.PauseTiming();
+            DesignBenchSupport(s);
+            state.ResumeTiming();
+            if (!CalculateBenchSupport(state))
+                return;
+            QString error;
+            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+                state.SkipWithError(error.toStdString().c_str());
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(BenchSupports)));
+}
+BENCHMARK(BM_CalculateAndSaveDemoSupports)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
+    qputenv("ZAPRA_UNATTENDED", "1");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    InteractiveMessages = false;
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
+    // The project database as the program's first start makes it: with the
+    // update scripts beside the program (a calculated support's two-letter
+    // arrangement code needs them).
+    options.updatesDir = QCoreApplication::applicationDirPath() + QStringLiteral("/DBupdates");
+    try {
+        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
+        CreateDataModules(defs, options.loginName);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        FreeDataModules();
+        return 1;
+    }
+    FreeDataModules();
+    benchmark::Shutdown();
+    return 0;
+}
