@@ -120,7 +120,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     } cases[] = {
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
-        {PGSTAT_ReadPrior, "RR", 91010000, 0, 79410100},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
+        {PGSTAT_ReadPrior, "RR", 91010000, 0, 79919504},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
         {PGSTAT_ReadPrior, "RR", 93410000, 0, 91919500},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {
@@ -194,8 +194,8 @@ TEST_F(Readers, ConfigurationReadsTheFirstNumberAtOrAboveTheRequestedOne)
         const char *firstSlots;
     } cases[] = {
         {101, 101, "SXHASSAH", "A", "250620430000"},
-        {103, 103, "SXHADSAH", "I", "790250620430"},
-        {104, 110, "SXHRSLXS", "A", "291490000000"},
+        {103, 103, "SXHADSAH", "I", "250620792000"},
+        {105, 110, "SXHRSLXS", "A", "291490000000"},
         {399, 301, "DXHYSSXX", "A", "340360000000"}, // above the last one: the last
     };
     for (const auto &c : cases) {

@@ -283,7 +283,7 @@ def pgstat():
 # Trapeze and hanger bodies: type -> largest load group (the builder's
 # limits by the type's last digit: 1 up to group 14, 3 up to 21, the others
 # up to 19).
-BODY_GROUPS = {790: 19, 791: 14, 792: 19, 793: 21, 794: 19, 795: 19, 796: 19, 797: 19, 798: 19, 799: 19}
+BODY_GROUPS = {790: 19, 791: 14, 792: 19, 793: 21, 794: 19, 795: 19, 797: 19, 798: 19, 799: 19}
 # Widths (mm) of a body type and size, in digits 7-8 of the key (00..04).
 BODY_WIDTHS = (400, 600, 800, 1000, 1200)
 
