@@ -123,18 +123,14 @@ inline constexpr TResStringRec NoHangerBeforeAttachments{
     2855, "Wrong configuration! The hanger's attachments need the hanger and its connection parts before them."};
 inline constexpr TResStringRec NoConnectionPartBeforeClamp{
     2852, "Wrong configuration! The pipe clamp has no connection part before it in the parts list."};
-inline constexpr TResStringRec StrutWalkNotAvailable{
-    2856, "Supports with struts or shock absorbers cannot be calculated yet: this part of the selection is not yet available."};
-inline constexpr TResStringRec BaseWalkNotAvailable{
-    2857, "Supports standing on a base cannot be calculated yet: this part of the selection is not yet available."};
-inline constexpr TResStringRec ColdPartNotAvailable{
-    2858, "Cold support parts cannot be selected yet: this part of the selection is not yet available."};
 inline constexpr TResStringRec NoRodSection{
     2859, "Wrong configuration! The parts list opens no rod section before this part."};
 inline constexpr TResStringRec TooManyRodSections{
     2860, "Wrong configuration! The parts list opens more than five rod sections."};
 inline constexpr TResStringRec NoLargerClamp{
     2861, "No pipe clamp available! The connection parts cannot be raised beyond load group 50."};
+inline constexpr TResStringRec NoDynamicElementSection{
+    2862, "Wrong configuration! The parts list has no place for the strut, shock absorber or brace."};
 
 } // namespace calcmsg
 

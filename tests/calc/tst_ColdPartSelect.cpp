@@ -194,8 +194,9 @@ TEST_F(ColdParts, EachFailureCodeGivesItsMessage)
         SelectColdSupportPart();
         EXPECT_EQ(ReadStatus, c.status) << c.name << " " << c.slot;
         EXPECT_EQ(CalcMessage.NR, c.message) << c.name << " " << c.slot;
-        if (c.routed)
+        if (c.routed) {
             EXPECT_EQ(lastMessage(), QString::fromLatin1(c.routed)) << c.name << " " << c.slot;
+        }
     }
 
     // A non-standard diameter for types 54, 56, 58.

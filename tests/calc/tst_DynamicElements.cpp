@@ -341,10 +341,11 @@ TEST_F(DynamicElements, EnergyAbsorberChecksMovementsAndLength)
         placeholderList();
         SelectEnergyAbsorber();
         EXPECT_EQ(ReadStatus, c.status) << c.x << " " << c.y << " " << c.length;
-        if (c.routed)
+        if (c.routed) {
             EXPECT_EQ(lastMessage(), QString::fromUtf8(c.routed));
-        else
+        } else {
             EXPECT_EQ(Calc.SelectionList[2].Key, 32004000);
+        }
     }
     // No absorber of size 5: the next row is of size 6.
     Calc.TallyCode = 5;
@@ -374,9 +375,10 @@ TEST_F(DynamicElements, AngulationUnderAHangerTypeBelow200TakesTwoHundredMillime
         messages.Clear();
         SelectAngulationExtension();
         EXPECT_EQ(ReadStatus, c.status) << c.headroom;
-        if (c.status == 6)
+        if (c.status == 6) {
             EXPECT_EQ(lastMessage(), QStringLiteral("Angulation support not available!\r\n"
                                                     "Possible headroom dimensions are from 900 mm to 1100 mm!"));
+        }
     }
 }
 
