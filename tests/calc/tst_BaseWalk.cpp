@@ -126,4 +126,84 @@ TEST_F(BaseWalk, ImperialElevationOfTheAdditionalBase)
                                          QLatin1Char('"'));
 }
 
+// ---------------------------------------------------------------------------
+// A support body with an extension (pull and push), over the test's rows:
+//   29113000 extension of group 13: E 100, reaches X 200, lengths 100..200.
+//   29213118 body: E 200, two nuts; 63013000 / 63020000 nuts.
+//   Chain 100 + 200 = 300.
+
+class ExtensionBase : public CalcCatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CalcCatalogueTest::SetUp();
+        addStandardParts({{29113000, "291130", "", 100, 200, 0, 100, 200},
+                          {29213118, "292131", "", 200, 0, 2},
+                          {29120000, "291200", "", 100, 200, 0, 100, 200},
+                          {29220118, "292201", "", 200, 0, 2},
+                          {63013000, "630130"},
+                          {63020000, "630200"}});
+    }
+
+    void design(int headroom, int group = 13)
+    {
+        ResetCalcGlobals();
+        SetConfigurationName(QStringLiteral("SXHRSSXS"));
+        MoveStr2Chars(T_ABHG_Rec.Slot(1), QStringLiteral("291"));
+        MoveStr2Chars(T_ABHG_Rec.Slot(2), QStringLiteral("290"));
+        MoveStr2Chars(T_ABHG_Rec.Slot(3), QStringLiteral("000"));
+        KFields.K_ZUG_DRUCK_KZ = true;
+        KFields.K_PTFE_KZ = true;
+        Calc.SizeCode1 = static_cast<std::int16_t>(group);
+        Calc.SelectedHangerKey = group == 13 ? 29213118 : 29220118;
+        Calc.LevelDistance[1] = headroom;
+        messages.Clear();
+    }
+
+    void build()
+    {
+        SetUpBuilderPass();
+        BuildBaseMountedParts();
+    }
+
+    QString lastMessage() const { return messages.Requests().empty() ? QString() : messages.Requests().back().text; }
+};
+
+TEST_F(ExtensionBase, TheExtensionRangeIsOffsetByTheChain)
+{
+    // 150 left: within 100..200.
+    design(450);
+    build();
+    ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString() << lastMessage().toStdString();
+    EXPECT_EQ(KFields.K_BTL_8[1], 29113000);
+    EXPECT_EQ(KFields.K_BTL_8[2], 29213118);
+    EXPECT_EQ(KFields.K_BTL_8[3], 63013000);
+    EXPECT_EQ(KFields.K_ANZ[3], 2);
+
+    // 80 left: below the extension's shortest length: 300 + 100 .. 300 + 200.
+    design(380);
+    build();
+    EXPECT_EQ(ReadStatus, 6);
+    EXPECT_EQ(Calc.CorrectionField, QStringLiteral("Range"));
+    EXPECT_EQ(Calc.CorrectionValue, 400);
+    EXPECT_EQ(Calc.CorrectionValue2, 500);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Support with extension only available from 400 mm to 500 mm!"));
+    // The parts were still transferred, the nuts after them.
+    EXPECT_EQ(KFields.K_BTL_8[3], 63013000);
+}
+
+TEST_F(ExtensionBase, AnExtensionAboveGroup9StopsAlthoughTheNutsFollow)
+{
+    // Group 20: the note 2642 becomes the routed stop; the nuts found
+    // afterwards do not turn it into success. (The body alone fills the
+    // height: no extension is looked for.)
+    design(200, 20);
+    build();
+    EXPECT_EQ(ReadStatus, 6);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Extension type 29 up to load group 9 only!"));
+    EXPECT_EQ(KFields.K_BTL_8[1], 29220118);
+    EXPECT_EQ(KFields.K_BTL_8[2], 63020000);
+}
+
 } // namespace
