@@ -145,7 +145,12 @@ def pgstat():
     # a slide plate (20, 30).
     for dd in clamp_base_codes():
         for vv in (20, 30):
-            rows.append(std_row(91000000 + dd * 10000 + vv, 2, 0.2 + dd / 20))
+            row = std_row(91000000 + dd * 10000 + vv, 2, 0.2 + dd / 20)
+            row['STA_KBEZ'] = row['STA_KBEZ_I'] = '910'
+            number = '91%02d%02d' % (dd, vv)
+            row.update({'STA_L_NR': number, 'STA_L_NR_K': 'K' + number[1:], 'STA_L_NR_I': 'U' + number[1:],
+                        'STA_L_NR_K_I': 'V' + number[1:]})
+            rows.append(row)
     rows.sort(key=lambda r: r['STA_NRN'])
     emit('PGSTAT', rows, lambda r: int(float(r['STA_NRN'])))
 
