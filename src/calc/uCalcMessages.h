@@ -89,6 +89,28 @@ inline constexpr TResStringRec Type76LateralLoads{2624, "Type 76 not allowed usi
 inline constexpr TResStringRec Type76ArmTooLong{2627, "Type 76 not selectable!\r\nL-dimension to high!"};
 inline constexpr TResStringRec Type78FlangeTooThick{2634, "Type 78 not available! Flange thickness (T) to high."};
 
+// ---- dynamic elements, supports standing on a base, cold parts
+inline constexpr TResStringRec StrutAngleLateral{1633, "The angle in L-direction exceeds permisseble value of 6\u00B0."};
+inline constexpr TResStringRec StrutAngleHorizontal{1634, "The angle in H-direction exceeds permisseble value of 6\u00B0."};
+inline constexpr TResStringRec SwayBraceNotSelectable{2637, "Sway brace not selectable!"};
+inline constexpr TResStringRec ExtensionLoadGroup{2642, "Extension type 29 up to load group 9 only!"};
+inline constexpr TResStringRec MovementBeyondShockAbsorbers{2741, "Movements exceeds range of shock absorbers!"};
+inline constexpr TResStringRec ExtensionNotAdjustable{2746, "Extension size not adjustable!"};
+inline constexpr TResStringRec HangerAdjustmentIncluded{
+    2747, "50 mm (2 inch) re-justment of hanger is already included in input dimension!"};
+inline constexpr TResStringRec BearingNotAvailable{2760, "Bearing for input values not available!"};
+inline constexpr TResStringRec NotForThisDiameter{2766, "Not for this diameter available!"};
+inline constexpr TResStringRec InputLoadTooHigh{2770, "Input load to high!"};
+inline constexpr TResStringRec MinimumHeadroom{2836, "Minimum headroom dimension of %s necessary!"};
+inline constexpr TResStringRec AdditionalBase{2838, "Additional base of %s required!"};
+inline constexpr TResStringRec AdditionalBaseOrExtension{
+    2844, "Additional base of %s required!\r\nThe use of extensions is possible. \r\nTherefore PTFE gliding plates are "
+          "required!\r\nCheck options -> configurations."};
+inline constexpr TResStringRec ColdLateralLoadLimit{
+    5701, "Maximum lateral and axial load is limited to 30% of vertical input load!"};
+inline constexpr TResStringRec ColdResultantLoad{
+    5702, "Resulting load from lateral and vertical input loads exceeds maximum vertical laod of clamp!"};
+
 // ---- refusals of input the calculation cannot work with (2850..2899)
 inline constexpr TResStringRec LevelCountNegative{2850, "Wrong input! The number of levels must not be negative."};
 inline constexpr TResStringRec TooManyLevelDistances{
@@ -101,18 +123,14 @@ inline constexpr TResStringRec NoHangerBeforeAttachments{
     2855, "Wrong configuration! The hanger's attachments need the hanger and its connection parts before them."};
 inline constexpr TResStringRec NoConnectionPartBeforeClamp{
     2852, "Wrong configuration! The pipe clamp has no connection part before it in the parts list."};
-inline constexpr TResStringRec StrutWalkNotAvailable{
-    2856, "Supports with struts or shock absorbers cannot be calculated yet: this part of the selection is not yet available."};
-inline constexpr TResStringRec BaseWalkNotAvailable{
-    2857, "Supports standing on a base cannot be calculated yet: this part of the selection is not yet available."};
-inline constexpr TResStringRec ColdPartNotAvailable{
-    2858, "Cold support parts cannot be selected yet: this part of the selection is not yet available."};
 inline constexpr TResStringRec NoRodSection{
     2859, "Wrong configuration! The parts list opens no rod section before this part."};
 inline constexpr TResStringRec TooManyRodSections{
     2860, "Wrong configuration! The parts list opens more than five rod sections."};
 inline constexpr TResStringRec NoLargerClamp{
     2861, "No pipe clamp available! The connection parts cannot be raised beyond load group 50."};
+inline constexpr TResStringRec NoDynamicElementSection{
+    2862, "Wrong configuration! The parts list has no place for the strut, shock absorber or brace."};
 
 } // namespace calcmsg
 

@@ -233,6 +233,53 @@ struct TCalcState
     /// Width of the riser clamp step looked at last, mm.
     double RiserWidth = 0.0;
 
+    // ---- dynamic elements: shock absorbers, struts, energy absorbers,
+    // angulation extensions, sway braces (each value under its own name;
+    // the routines once parked them in the rod counters)
+    /// Extremes of the installation lengths the shock absorber search met,
+    /// mm: lowest and highest of the absorbers alone (A) and with an
+    /// extension (B).
+    std::int32_t ShockLowestA = 999999;
+    std::int32_t ShockLowestB = 999999;
+    std::int32_t ShockHighestA = 0;
+    std::int32_t ShockHighestB = 0;
+    /// Length window of the strut search (L -/+ K_WR_GS), mm; the walk reads
+    /// it when no strut fits.
+    std::int32_t StrutWindowMin = 0;
+    std::int32_t StrutWindowMax = 0;
+    /// Extremes of the strut lengths met by the strut search, mm; the walk
+    /// starts them at 999999 and 0 before each section.
+    std::int32_t LengthFoundMin = 999999;
+    std::int32_t LengthFoundMax = 0;
+    /// Length of the strut taken, mm.
+    std::int32_t StrutLength = 0;
+    /// Position of the dynamic element's placeholder (Key 390) found last.
+    std::int32_t ElementEntry = 0;
+    /// Installation length range of the energy absorber looked at, mm.
+    std::int32_t EnergyLengthLow = 0;
+    std::int32_t EnergyLengthHigh = 0;
+    /// Strut length and the last angle (degrees) of the strut angle check.
+    double StrutAngleLength = 0.0;
+    double StrutAngle = 0.0;
+    /// Angle of an angled arrangement, degrees. The configuration sets it
+    /// where it has one; nothing sets it yet, so it stays 0 and the angled
+    /// load check does not run.
+    double ArrangementAngle = 0.0;
+    /// Results of the angled load check: the chain's length correction (mm)
+    /// and the strut's inclination (degrees).
+    double AngleLengthCorrection = 0.0;
+    double StrutInclination = 0.0;
+    /// Chain height at which an angulation support starts, mm.
+    long double AngulationStart = 0.0L;
+    /// E dimension of the last extension part (types 351, 353) of the strut
+    /// walk, mm.
+    std::int16_t ExtensionE = 0;
+
+    // ---- cold support parts
+    /// The installation range named in the cold part's range messages, mm.
+    long double DimensionRangeLow = 0.0L;
+    long double DimensionRangeHigh = 0.0L;
+
     // ---- rod line geometry left by the builder for the rod-angle check
     double TopConnectionKey = 0.0;
     double TopConnectionE = 0.0;

@@ -9,7 +9,7 @@
 namespace {
 
 // The resource string of a type name is 50000 + its code.
-constexpr std::array<TProductTypeNameEntry, 117> TypeNames{{
+constexpr std::array<TProductTypeNameEntry, 121> TypeNames{{
     {11, {50011, "Constant hanger"}},
     {12, {50012, "Constant hanger, large travel"}},
     {16, {50016, "Constant support"}},
@@ -20,6 +20,7 @@ constexpr std::array<TProductTypeNameEntry, 117> TypeNames{{
     {32, {50032, "Shock absorber extension"}},
     {33, {50033, "Shock absorber, large bore"}},
     {34, {50034, "Rigid strut"}},
+    {35, {50035, "Dynamic connection part"}},
     {36, {50036, "Shock absorber with weld-on bracket"}},
     {37, {50037, "Rigid strut, adjustable"}},
     {38, {50038, "Strut extension"}},
@@ -78,6 +79,8 @@ constexpr std::array<TProductTypeNameEntry, 117> TypeNames{{
     {250, {50250, "Spring hanger, seated"}},
     {254, {50254, "Spring hanger, low height"}},
     {270, {50270, "Guide bolt"}},
+    {272, {50272, "Sway brace, compact"}},
+    {279, {50279, "Sway brace, pull and push"}},
     {290, {50290, "Spring support, base-mounted"}},
     {291, {50291, "Threaded rod"}},
     {292, {50292, "Threaded rod, left-hand"}},
@@ -117,6 +120,7 @@ constexpr std::array<TProductTypeNameEntry, 117> TypeNames{{
     {793, {50793, "Beam attachment, welded"}},
     {794, {50794, "Beam clamp with rod"}},
     {795, {50795, "Ceiling plate"}},
+    {796, {50796, "Ceiling plate, wide"}},
     {797, {50797, "Ceiling plate, heavy"}},
     {798, {50798, "Trapeze section"}},
     {799, {50799, "Trapeze section, double"}},

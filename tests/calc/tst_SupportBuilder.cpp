@@ -74,19 +74,22 @@ protected:
     }
 };
 
-TEST_F(SupportBuilder, TheLettersChooseTheWalkAndUnbuiltFamiliesStopWithTheirMessage)
+TEST_F(SupportBuilder, TheLettersChooseTheWalk)
 {
+    // The dynamic families start with the element by width (none in this
+    // catalogue: 2718); a base-mounted support without a body walks on to
+    // its end; a cold part outside its installation range is refused.
     const struct
     {
         const char *name;
         const char *slot1;
         int status, message;
     } cases[] = {
-        {"DXHYSSXX", "340", 1, 2856}, // strut
-        {"SXHFSSXX", "340", 1, 2856}, // angulation
-        {"GXHGSSXX", "340", 1, 2856}, // sway brace
-        {"SXHRSLXS", "291", 1, 2857}, // standing on a base
-        {"CXHASSAH", "520", 1, 2858}, // cold part
+        {"DXHYSSXX", "340", 1, 2718}, // strut
+        {"SXHFSSXX", "340", 1, 2718}, // angulation
+        {"GXHGSSXX", "340", 1, 2718}, // sway brace
+        {"SXHRSLXS", "291", 0, 0},    // standing on a base
+        {"CXHASSAH", "520", 6, 0},    // cold part
         {"CXHRSSAH", "000", 0, 0},    // cold before base: an empty cold support
     };
     for (const auto &c : cases) {

@@ -110,6 +110,11 @@ TEST_F(Readers, StandardPartSearchAboveTheLastKeyFindsNothingAndTheWalkReadsNoth
 
 TEST_F(Readers, StandardPartDirectAndPriorReads)
 {
+    // The row before 91010000, asked of the database (the demo catalogue
+    // grows as calculations need rows).
+    QSqlQuery prior = catalogue().exec(QStringLiteral("SELECT MAX(STA_NRN) FROM PGSTAT WHERE STA_NRN < 91010000"));
+    ASSERT_TRUE(prior.next());
+    const double beforePtfe = prior.value(0).toDouble();
     const struct
     {
         void (*operation)();
@@ -120,7 +125,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     } cases[] = {
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
-        {PGSTAT_ReadPrior, "RR", 91010000, 0, 79919504},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
+        {PGSTAT_ReadPrior, "RR", 91010000, 0, beforePtfe},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
         {PGSTAT_ReadPrior, "RR", 93410000, 0, 91919500},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {
@@ -196,7 +201,7 @@ TEST_F(Readers, ConfigurationReadsTheFirstNumberAtOrAboveTheRequestedOne)
         {101, 101, "SXHASSAH", "A", "250620430000"},
         {103, 103, "SXHADSAH", "I", "250620792000"},
         {105, 110, "SXHRSLXS", "A", "291490000000"},
-        {399, 301, "DXHYSSXX", "A", "340360000000"}, // above the last one: the last
+        {399, 305, "DXHGSSXX", "A", "340270360000"}, // above the last one: the last
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.requested);
@@ -333,7 +338,10 @@ TEST_F(Readers, ClampDynamicAndColdWalksEndWithNotFound)
             EXPECT_EQ(StatusOf(r.readDirect), 0);
             EXPECT_EQ(r.key(), key);
         }
-        r.setKey(r.keys.front() + 1);
+        double missing = r.keys.front() + 1;
+        while (std::find(r.keys.begin(), r.keys.end(), missing) != r.keys.end())
+            missing += 1;
+        r.setKey(missing);
         EXPECT_EQ(StatusOf(r.readDirect), 2);
         EXPECT_EQ(ModeText(), QStringLiteral("RD"));
     }

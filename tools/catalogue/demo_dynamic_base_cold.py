@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Prints the demo catalogue rows of the dynamic elements (shock absorbers,
+energy absorbers, elements by width, fixed dynamic parts, struts), the sway
+braces, slide plates and PTFE plates of supports standing on a base, the cold
+support parts and the angled-load groups, as CSV lines for appending to
+assets/catalogue/PGDYNA.csv, PGSTAT.csv, PGCLDSTA.csv and TXTTAB.csv.
+
+    demo_dynamic_base_cold.py TABLE   (PGDYNA, PGSTAT, PGCLDSTA or TXTTAB)
+
+Loads are demo values on the series of the dynamic load groups 1..7 (kN):
+3, 8, 16, 32, 63, 100, 160. A strut's permitted load falls linearly with its
+length from 1.2 x the group load at 0 mm to the group load at 2500 mm.
+Rows already in the files are skipped by key.
+"""
+import csv
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CAT = os.path.join(HERE, '..', '..', 'assets', 'catalogue')
+
+DYN_GROUPS = {1: 3, 2: 8, 3: 16, 4: 32, 5: 63, 6: 100, 7: 160}
+# Static load groups 9..24 -> maximum load in kN (the LGH series).
+GROUPS = {9: 2.5, 10: 4, 11: 6.5, 12: 10, 13: 16, 14: 25, 15: 40, 16: 63, 17: 100, 18: 160, 19: 250,
+          20: 400, 21: 500, 22: 630, 23: 800, 24: 1000}
+
+
+def header(table):
+    with open(os.path.join(CAT, table + '.csv'), newline='') as f:
+        return next(csv.reader(f))
+
+
+def existing(table, key_of):
+    with open(os.path.join(CAT, table + '.csv'), newline='') as f:
+        return {key_of(r) for r in csv.DictReader(f)}
+
+
+def emit(table, rows, key_of):
+    cols = header(table)
+    seen = existing(table, key_of)
+    w = csv.writer(sys.stdout, lineterminator='\n')
+    for r in rows:
+        k = key_of(r)
+        if k in seen:
+            continue
+        seen.add(k)
+        w.writerow([r.get(c, '') for c in cols])
+
+
+def dyn_row(key, e, weight, **kw):
+    s = '%08d' % key
+    row = {'DYN_NRN': key, 'DYN_KBEZ': s[:2], 'DYN_L_NR': s[:6], 'DYN_L_NR_K': 'K' + s[1:6],
+           'DYN_L_NR_CN': 'C' + s[1:6], 'DYN_WST': 2, 'DYN_WST_UNC': 12, 'DYN_WST_CN': 21, 'DYN_E': e,
+           'DYN_GEW': '%.2f' % weight, 'DYN_BK_KZ': '', 'DYN_LG_MIN': 1, 'DYN_LG_MAX': 7, 'DYN_E_MIN': 0,
+           'DYN_E_MAX': 0, 'DYN_VERST': 0, 'DYN_HUB': 0, 'DYN_LAMBDA': 0, 'DYN_PARA_A': 0, 'DYN_PARA_B': 0,
+           'DYN_KRAFT': '0.0', 'DYN_GEW_VER': '0.00', 'DYN_M_MIN': 0, 'DYN_M_MAX': 0, 'DYN_SM_TABLE': '',
+           'DYN_IP_NR': '', 'DYN_IP_K': '', 'DYN_IP_CN': '', 'DYN_IP_ANZ': 0, 'DYN_IP_GEW': '0.00',
+           'DYN_VGB_KZ': 0, 'DYN_L_STAT': 0, 'DYN_HYDRO': 0, 'DYN_B1': 0, 'DYN_F': 0}
+    row.update(kw)
+    return row
+
+
+def pgdyna():
+    rows = []
+    # Shock absorbers 300 cc k 0 d: class k 2 (travel below 101/151 mm) or 3;
+    # d 1 the absorber alone, 2 with an extension.
+    for c, load in DYN_GROUPS.items():
+        stroke = 100 if c < 2 else 200 if c <= 3 else 300
+        for k in (2, 3):
+            base = 250 + 50 * c
+            rows.append(dyn_row(30000000 + c * 1000 + k * 100 + 1, base, 4 + 2 * c, DYN_HUB=stroke,
+                                DYN_E_MIN=base, DYN_E_MAX=base + 2 * stroke, DYN_KRAFT=load))
+            rows.append(dyn_row(30000000 + c * 1000 + k * 100 + 2, base + 400, 6 + 2 * c, DYN_HUB=stroke,
+                                DYN_E_MIN=base + 400, DYN_E_MAX=base + 1200, DYN_M_MIN=base,
+                                DYN_M_MAX=base + stroke, DYN_KRAFT=load))
+    # Energy absorbers 320 cc 000: E 500, adjustment 100, movements up to
+    # 100 mm both ways (tenths x 2 / 10).
+    for c, load in DYN_GROUPS.items():
+        rows.append(dyn_row(32000000 + c * 1000, 500, 8 + 2 * c, DYN_VERST=100, DYN_M_MIN=500, DYN_M_MAX=500,
+                            DYN_KRAFT=load))
+    # Elements by width 34 wwww 0v: v 0 light (groups up to 3), 1 heavy.
+    for width in (100, 150, 200, 300, 400):
+        rows.append(dyn_row(34000000 + width * 100, 120, 3 + width / 100, DYN_LG_MAX=3, DYN_KRAFT=20.0))
+        rows.append(dyn_row(34000000 + width * 100 + 1, 120, 5 + width / 100, DYN_LG_MAX=7, DYN_KRAFT=200.0))
+    # Fixed dynamic parts 350 (connection), 351 and 353 (extensions) by size.
+    for c in DYN_GROUPS:
+        rows.append(dyn_row(35000000 + c * 1000, 150, 2 + c))
+        rows.append(dyn_row(35100000 + c * 1000, 100, 1.5 + c))
+        rows.append(dyn_row(35300000 + c * 1000, 80, 1 + c))
+    # Struts 39 cc 00 vv in three length ranges.
+    for c, load in DYN_GROUPS.items():
+        for v, (lo, hi) in enumerate(((300, 700), (650, 1300), (1250, 2500)), start=1):
+            rows.append(dyn_row(39000000 + c * 10000 + v, lo, 3 + c + v, DYN_E_MIN=lo, DYN_E_MAX=hi,
+                                DYN_PARA_A='%.6f' % (0.2 * load / 2500), DYN_PARA_B='%.2f' % (1.2 * load),
+                                DYN_KRAFT=load))
+    # Dynamic clamps for the struts' size codes: variant 20 of the clamps of
+    # 168.3 mm (code 15) with the dynamic load groups 1..7.
+    with open(os.path.join(CAT, 'PGDYNA.csv'), newline='') as f:
+        for r in csv.DictReader(f):
+            key = r['DYN_NRN']
+            if key.startswith('3615') and key.endswith('10'):
+                twin = dict(r)
+                twin['DYN_NRN'] = int(key[:6] + '20')
+                twin['DYN_L_NR'] = 'D' + key[2:6] + '2'
+                twin['DYN_L_NR_K'] = 'E' + key[2:6] + '2'
+                twin['DYN_L_NR_CN'] = 'F' + key[2:6] + '2'
+                twin['DYN_LG_MIN'] = 1
+                twin['DYN_LG_MAX'] = 7
+                rows.append(twin)
+    rows.sort(key=lambda r: int(float(r['DYN_NRN'])))
+    emit('PGDYNA', rows, lambda r: int(float(r['DYN_NRN'])))
+
+
+def std_row(key, e, weight, x=0, adm=0, width=0, width_m=0, zus=''):
+    s = '%08d' % key
+    return {'STA_NRN': key, 'STA_L_NR': s[:6], 'STA_L_NR_K': 'K' + s[1:6], 'STA_KBEZ': s[:3],
+            'STA_L_NR_I': 'U' + s[1:6], 'STA_L_NR_K_I': 'V' + s[1:6], 'STA_KBEZ_I': s[:3], 'STA_B': 100,
+            'STA_B_UNC': 39, 'STA_GEW': '%.2f' % weight, 'STA_GEW_UNC': '%.2f' % (weight / 0.4536),
+            'STA_GEW_VER': '0.00', 'STA_GEW_VER_UNC': '0.00', 'STA_PL_L': 0, 'STA_PL_H': 0, 'STA_WST': 1,
+            'STA_WST_UNC': 11, 'STA_WST_CN': 21, 'STA_E': e, 'STA_X': x, 'STA_ADM': adm, 'STA_BREITE': width,
+            'STA_BREITE_M': width_m, 'STA_BTL_ZUS': zus, 'STA_SM_TABLE': '', 'STA_HD_POSSIBLE': 0,
+            'STA_L_ZUS': 0}
+
+
+def clamp_base_codes():
+    with open(os.path.join(CAT, 'PGRSRSL.csv'), newline='') as f:
+        return sorted({int(r['RSL_NRN'][2:4]) for r in csv.DictReader(f)
+                       if r['RSL_NRN'].startswith('49') and r['RSL_NRN'][2:4] != '00'})
+
+
+def pgstat():
+    rows = []
+    # Sway braces 272 GG 000 (spring rate N/mm x 10: 20 % of the group's
+    # load over 25 mm) and the extendable 279 (lengths E + 100 .. E + 300).
+    for g, load in GROUPS.items():
+        rate10 = int(round(0.2 * load * 1000 / 25 * 10))
+        e = 400 + 20 * (g - 9)
+        rows.append(std_row(27200000 + g * 1000, e, 5 + g, zus=str(rate10)))
+        rows.append(std_row(27900000 + g * 1000, e, 7 + g, width=300, width_m=100, zus=str(rate10)))
+    # Slide plates 700/701 GG 000 up to group 19.
+    for g in range(9, 20):
+        rows.append(std_row(70000000 + g * 1000, 3, 1.0 + g / 10))
+        rows.append(std_row(70100000 + g * 1000, 3, 1.5 + g / 10))
+    # PTFE plates of the clamp bases: 91 DD 00 vv for the variants that carry
+    # a slide plate (20, 30).
+    for dd in clamp_base_codes():
+        for vv in (20, 30):
+            row = std_row(91000000 + dd * 10000 + vv, 2, 0.2 + dd / 20)
+            row['STA_KBEZ'] = row['STA_KBEZ_I'] = '910'
+            number = '91%02d%02d' % (dd, vv)
+            row.update({'STA_L_NR': number, 'STA_L_NR_K': 'K' + number[1:], 'STA_L_NR_I': 'U' + number[1:],
+                        'STA_L_NR_K_I': 'V' + number[1:]})
+            rows.append(row)
+    rows.sort(key=lambda r: r['STA_NRN'])
+    emit('PGSTAT', rows, lambda r: int(float(r['STA_NRN'])))
+
+
+def cld_row(key, force, d_min, d_max, weight, axial=0.0, force_s=0.0, force_f=0.0, n=0.0, a=0.0, b=0.0,
+            per_metre=0.0):
+    s = '%08d' % key
+    return {'CLD_NRN': key, 'CLD_KBEZ': s[:2], 'CLD_KBEZ_I': s[:2], 'CLD_L_NR': s[:6], 'CLD_L_NR_K': 'K' + s[1:6],
+            'CLD_L_NR_I': 'U' + s[1:6], 'CLD_L_NR_K_I': 'V' + s[1:6], 'CLD_WST': 6, 'CLD_WST_UNC': 16,
+            'CLD_KRAFT': '%.1f' % force, 'CLD_GEW': '%.2f' % weight, 'CLD_D_MIN': d_min, 'CLD_D_MAX': d_max,
+            'CLD_GEW_MAX': '%.2f' % (weight * 1.2), 'CLD_KRAFT_S': '%.1f' % force_s, 'CLD_KRAFT_F': '%.1f' % force_f,
+            'CLD_GEW_VER': '%.2f' % per_metre, 'CLD_N': '%.1f' % n, 'CLD_A': '%.1f' % a, 'CLD_B': '%.1f' % b,
+            'CLD_SM_TABLE': '', 'CLD_L_NR57': '', 'CLD_DENSITY': 200, 'CLD_E': 50, 'CLD_DSGN_T': -196, 'CLD_ISO': 0,
+            'CLD_DA': 0, 'CLD_AXIAL_F': '%.1f' % axial, 'CLD_GEW_G2': 0, 'CLD_GEW_G3': 0, 'CLD_GEW_G4': 0,
+            'CLD_KG47': 0, 'CLD_KG47G2': 0, 'CLD_KG47G3': 0, 'CLD_KG47G4': 0}
+
+
+def pgcldsta():
+    rows = []
+    # Bearings 52/53/55 by load group GG (letter 1 'C'): installation range
+    # 100..1500 mm.
+    for g, load in GROUPS.items():
+        if g > 19:
+            continue
+        rows.append(cld_row(52000000 + g * 1000, load, 100, 1500, 2 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(53000000 + g * 1000, load, 100, 1500, 3 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(53100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(55100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(55000000 + g * 1000, load, 100, 1500, 2.5 + g / 4, axial=0.3 * load))
+    # Insulated clamps 56 DD i 100 (insulation classes 1-3) and stanchions 58
+    # by diameter code (kind 1 / kind 2 capacities with the arm A).
+    for dd in range(3, 25):
+        load = 5 + 3 * dd
+        for iso in (1, 2, 3):
+            rows.append(cld_row(56000000 + dd * 10000 + iso * 1000 + 100, load, 0, 0, 1 + dd / 3, n=dd,
+                                a=25 * iso, b=25 * iso + 25))
+        rows.append(cld_row(58000000 + dd * 1000, load, 200, 2000, 4 + dd / 2, force_s=4 * load, force_f=3 * load,
+                            n=150, a=300, b=0, per_metre=3 + dd / 4))
+        rows.append(cld_row(54000000 + dd * 1000, load, 100, 1500, 2 + dd / 4))
+    rows.sort(key=lambda r: r['CLD_NRN'])
+    emit('PGCLDSTA', rows, lambda r: int(float(r['CLD_NRN'])))
+
+
+def txttab():
+    rows = []
+    for g, load in DYN_GROUPS.items():
+        rows.append({'TXT_KZ': 'LGP', 'TXT_NR': g, 'TXT_NUM': load, 'TXT_TEXT': str(g), 'TXT_PRF_B': 0,
+                     'TXT_PRF_T': 0, 'TXT_PRF_HOEHE': 0, 'TXT_PRF_NAME': '', 'TXT_PRF_BRT_KZ': ''})
+    emit('TXTTAB', rows, lambda r: (r['TXT_KZ'], int(float(r['TXT_NR']))))
+
+
+if __name__ == '__main__':
+    table = sys.argv[1] if len(sys.argv) > 1 else ''
+    {'PGDYNA': pgdyna, 'PGSTAT': pgstat, 'PGCLDSTA': pgcldsta, 'TXTTAB': txttab}.get(
+        table, lambda: sys.exit('usage: demo_dynamic_base_cold.py PGDYNA|PGSTAT|PGCLDSTA|TXTTAB'))()
