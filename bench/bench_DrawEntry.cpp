@@ -44,7 +44,8 @@ struct BenchSupport
 const char *const benchSupports[] = {"rod-hung-rigid",   "two-rod-riser",           "spring-hanger",
                                      "constant-hanger",  "constant-support-turned", "shock-absorber-extended",
                                      "low-support-19",   "group-20",
-                                     "constant-support-clamp-base", "pipe-shoe-guided", "pipe-saddle"};
+                                     "constant-support-clamp-base", "pipe-shoe-guided", "pipe-saddle",
+                                     "beam-clamp-hanger", "weld-on-eye-plate"};
 constexpr int benchSupportCount = static_cast<int>(std::size(benchSupports));
 
 void BM_DrawSupportCached(benchmark::State &state)

@@ -64,6 +64,20 @@ void fillTypeCodeText(std::int32_t partIndex)
     }
 }
 
+/// A part's whole type code for a message (ANSI, '?' for what the code
+/// page lacks).
+std::string typeCodeForMessage(std::int32_t partIndex)
+{
+    std::string text;
+    const char16_t *code = workingParts.Items[partIndex].TypeCode;
+    for (std::size_t i = 0; i < std::size(workingParts.Items[partIndex].TypeCode) && code[i] != u'\0'; ++i) {
+        char byte = '?';
+        wideToAnsi(code[i], byte);
+        text += byte;
+    }
+    return text;
+}
+
 /// The layout start: counts, cursors, running lengths and the flags the
 /// groups leave for each other back to 0, the rod cursors half the span
 /// apart, and the first placement mode from the arrangement.
@@ -154,15 +168,25 @@ GroupAndCode groupAndCodeOf(const char *typeCode)
 void layoutSupport()
 {
     startLayout();
+    bool anyLaidOut = false;
+    std::int32_t firstSkipped = -1;
     for (std::int32_t i = 0; i < partCapacity && workingParts.Items[i].TypeCode[0] > u'0'; ++i) {
         layoutResultCode = 0;
         fillTypeCodeText(i);
         const GroupAndCode gc = groupAndCodeOf(typeCodeText);
         if (gc.group < 0)
             throw std::runtime_error("draw.dll: Invalid type number!");
-        if (const GroupLayout layout = groupLayouts[static_cast<std::size_t>(gc.group)])
+        if (const GroupLayout layout = groupLayouts[static_cast<std::size_t>(gc.group)]) {
+            anyLaidOut = true;
             layout(i, gc.group, gc.code);
+        } else if (firstSkipped < 0) {
+            firstSkipped = i;
+        }
     }
+    // A support none of whose parts can be drawn would show an empty sheet
+    // as if all were well.
+    if (!anyLaidOut && firstSkipped >= 0 && drawListCount == 0)
+        throw std::runtime_error("draw.dll: no drawing for part type " + typeCodeForMessage(firstSkipped));
 }
 
 void placeTheCode(std::int32_t partIndex) { placeGraphic(partIndex, std::string(typeCodeText)); }

@@ -9,10 +9,12 @@
 #include "draw/SupportLayout.h"
 #include "draw/WeldSymbols.h"
 #include "draw/WorkingRecords.h"
+#include "platform/gdi/RecordingDeviceContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,8 @@ TEST_F(SupportLayout, TheArrangementChoosesTheFirstPlacementMode)
         {u"R", u" ", u"62012000", 0, false},
     };
     twoRodStartCorrection = recordCorrection;
+    groupLayouts[62] = logPart;
+    groupLayouts[30] = logPart;
     call.dimensions.Span = 400;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.suspension.begin(), c.suspension.end()) + " " +
@@ -149,6 +153,31 @@ TEST_F(SupportLayout, TheArrangementChoosesTheFirstPlacementMode)
             EXPECT_EQ(twoRodStartLeft, (LayoutPoint{-200, 0}));
         }
     }
+}
+
+TEST_F(SupportLayout, ASupportNoneOfWhosePartsCanBeDrawnIsAnError)
+{
+    // Every part skipped: the first one is named.
+    try {
+        layOut({{u"47123456"}, {u"05000000"}});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "draw.dll: no drawing for part type 47123456");
+    }
+    // Nothing asked: nothing drawn, no error.
+    EXPECT_NO_THROW(layOut({}));
+    // One part has its layout, even one that places nothing: no error.
+    groupLayouts[62] = logPart;
+    EXPECT_NO_THROW(layOut({{u"47123456"}, {u"62012000"}}));
+    EXPECT_EQ(dispatched.size(), 1U);
+
+    // Through the entry: result 1 with the text.
+    groupLayouts[62] = nullptr;
+    call.parts = makeParts({{u"92000000"}});
+    compilePictures("graphic P\n  line 0 0 0 10\nend\n");
+    zapra::gdi::RecordingDeviceContext canvas;
+    EXPECT_EQ(draw(&canvas), 1);
+    EXPECT_EQ(call.messageText(), u"draw.dll: no drawing for part type 92000000");
 }
 
 TEST_F(SupportLayout, TheRodCursorsStartHalfTheSpanFromTheAxis)
