@@ -342,8 +342,12 @@ void layoutGroup55(std::int32_t partIndex, std::int32_t, std::int32_t)
     // mark would.
     const std::int32_t x = wViewBed == 2 || wViewBed == 5 || wViewBed == 4 ? cursorRight.x : cursorMain.x;
     addMark(partIndex, x, -50);
-    if (PositionMark *previous = baseMarkFromLast(1))
-        previous->balloonY = heldInt32(static_cast<std::int64_t>(previous->balloonY) + 30);
+    // The balloon before it makes room: 30 lower than where it stood (at its
+    // mark when it had no place of its own).
+    if (PositionMark *previous = baseMarkFromLast(1)) {
+        const std::int32_t balloon = previous->balloonY != 0 ? previous->balloonY : previous->y;
+        previous->balloonY = heldInt32(static_cast<std::int64_t>(balloon) + 30);
+    }
 }
 
 void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)

@@ -247,7 +247,7 @@ TEST_F(BaseLayouts, TheTopMarkStandsAboveTheSupport)
     EXPECT_EQ(positionMarks[1].x, 0);
     EXPECT_EQ(positionMarks[1].y, -50);
     EXPECT_STREQ(positionMarks[1].text, "02");
-    EXPECT_EQ(positionMarks[0].balloonY, 30);
+    EXPECT_EQ(positionMarks[0].balloonY, -60 + 30) << "30 below its mark";
 
     // Undrawn (mode 0) the mark takes the axis, as a rod length's mark.
     call.view.SuspensionCode[0] = u'E';

@@ -172,7 +172,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
                                          "pipe-shoe-guided-turned", "pipe-saddle", "pipe-saddle-turned",
                                          "elbow-support", "constant-support-clamp-base",
                                          "constant-support-clamp-base-turned", "constant-support-slide-plates",
-                                         "constant-support-slide-plates-turned", "bracket-constant-hanger"});
+                                         "constant-support-slide-plates-turned", "bracket-constant-hanger",
+                                         "rod-hung-rigid-top-mark"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
