@@ -16,6 +16,7 @@ PACKAGES=(
   firebird3.0-server python3
   python3-ezdxf
   mold
+  dbus-daemon dbus-bin
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "forms/MIVO.h"
 #include "shell/DesignerLoop.h"
 #include "shell/INFO.h"
+#include "shell/MainStdPrgU.h"
 #include "shell/MIVP.h"
 #include "shell/uHistory.h"
 
@@ -115,6 +116,7 @@ TFMIVM::TFMIVM(QWidget *owner)
     gridPanel->setObjectName(QStringLiteral("GridPanel1"));
     auto *buttons = new QGridLayout(gridPanel);
     auto *info = new QWidget(this);
+    info->setObjectName(QStringLiteral("InfoPanel"));
     auto *infoLayout = new QHBoxLayout(info);
     const auto panel = [&](const QString &title, const QStringList &names) {
         auto *box = new QGroupBox(title, info);
@@ -126,10 +128,13 @@ TFMIVM::TFMIVM(QWidget *owner)
             fLabels.insert(name, label);
         }
         form->addStretch();
+        // The panels share the width: a third each.
         infoLayout->addWidget(box, 1);
+        return box;
     };
     {
         auto *box = new QGroupBox(QStringLiteral("Current project"), info);
+        box->setObjectName(QStringLiteral("ProjectPanel"));
         auto *form = new QFormLayout(box);
         const std::pair<const char *, const char *> rows[] = {
             {"lblPRJ_KD_KOM_NR_1", "Offer no."}, {"lblPRJ_NAME", "Project"},       {"lblPRJ_F_SYS", "System"},
@@ -192,7 +197,8 @@ TFMIVM::TFMIVM(QWidget *owner)
         UpdateInfoLabels();
     };
     AddCommand(QStringLiteral("RUNMIV1"), QStringLiteral("&Designer"), QStringLiteral("Create pipe supports"), nullptr, {}, {}, true);
-    AddCommand(QStringLiteral("RUNMIV2"), QStringLiteral("Modify"), QStringLiteral("Revise drawings"), nullptr, {}, {}, true);
+    AddCommand(QStringLiteral("RUNMIV2"), QStringLiteral("Modify"), QStringLiteral("Revise drawings"), nullptr, {},
+               [] { DrawingWindowNormalMode = true; }, true);
     AddCommand(QStringLiteral("RUNMIV8"), QStringLiteral("Catalog"), QStringLiteral("Auswahl von einzelnen Katatogteilen"),
                nullptr, {}, {}, true);
     AddCommand(QStringLiteral("RUNMIV3"), QStringLiteral("Print"), QStringLiteral("Prints of drawings"), nullptr, {}, {}, true);
@@ -203,7 +209,14 @@ TFMIVM::TFMIVM(QWidget *owner)
                nullptr, specs, [this] { UpdateInfoLabels(); }, true);
     AddCommand(QStringLiteral("PROJEKT"), QStringLiteral("Project"), QStringLiteral("Project identification code"),
                nullptr, projects, afterProjects, true);
-    AddCommand(QStringLiteral("VIEW"), QStringLiteral("Review"), QString(), nullptr, {}, {}, true);
+    // A review closed with OK goes on into Modify, which then knows where
+    // it was opened from.
+    AddCommand(QStringLiteral("VIEW"), QStringLiteral("Review"), QString(), nullptr, {}, [this] {
+        if (LastModuleResult(QStringLiteral("VIEW")) != 1)
+            return;
+        OpenedFromReview = true;
+        RunCommand(QStringLiteral("RUNMIV2"));
+    }, true);
     AddCommand(QStringLiteral("btnSendMail"), QStringLiteral("E-mail drawings"), QStringLiteral("Send drawings via e-mail"),
                nullptr, {}, {}, true);
     int index = 0;
@@ -240,7 +253,7 @@ TFMIVM::TFMIVM(QWidget *owner)
     QAction *manual = HelpMenu->addAction(QStringLiteral("Help (F1)"));
     connect(manual, &QAction::triggered, this, &TFMIVM::OpenManual);
     QAction *searchIndex = HelpMenu->addAction(QStringLiteral("Search by index"));
-    connect(searchIndex, &QAction::triggered, this, &TFMIVM::OpenPdfCatalog);
+    connect(searchIndex, &QAction::triggered, this, [this] { DummyHelpEventHandler(); });
     QAction *catalog = HelpMenu->addAction(QStringLiteral("Catalog 2020"));
     connect(catalog, &QAction::triggered, this, &TFMIVM::OpenPdfCatalog);
     QAction *web = HelpMenu->addAction(QStringLiteral("TRAVIK WEB site"));
@@ -330,16 +343,78 @@ TFMIVM::TFMIVM(QWidget *owner)
         ProjectCurrency = GetProjectCurrency();
         fConnection.openLike(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
         FormCreate();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(BringToFrontEventType())));
     } catch (const std::exception &e) {
         MsgErrorOk(QStringLiteral("Error while initializing main form:\r%1").arg(QString::fromUtf8(e.what())));
         TerminateProgram(1);
     }
     resize(980, 560);
+
+    // Help requests of every window of the program.
+    struct THelpEvents : QObject
+    {
+        explicit THelpEvents(TFMIVM *owner) : QObject(owner), window(owner) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+                    return window->DummyHelpEventHandler();
+            }
+            return false;
+        }
+        TFMIVM *window;
+    };
+    ApplicationEvents1 = new THelpEvents(this);
+    QCoreApplication::instance()->installEventFilter(ApplicationEvents1);
 }
 
 TFMIVM::~TFMIVM()
 {
+    if (ApplicationEvents1 != nullptr)
+        QCoreApplication::instance()->removeEventFilter(ApplicationEvents1);
     fConnection.close();
+}
+
+int TFMIVM::BringToFrontEventType()
+{
+    static const int type = QEvent::registerEventType(QEvent::User + 1025);
+    return type;
+}
+
+bool TFMIVM::event(QEvent *event)
+{
+    if (event->type() == QEvent::Type(BringToFrontEventType())) {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+        return true;
+    }
+    return TTravikForm::event(event);
+}
+
+bool TFMIVM::DummyHelpEventHandler()
+{
+    try {
+        OpenPdfCatalog();
+    } catch (const std::exception &) { // a help request never fails
+    }
+    return true;
+}
+
+void TFMIVM::SetModule(const QString &name, std::function<std::unique_ptr<TTravikForm>()> make)
+{
+    if (TCommand *command = Command(name))
+        command->make = std::move(make);
+}
+
+int TFMIVM::LastModuleResult(const QString &name) const
+{
+    for (const TCommand &command : fCommands)
+        if (command.name == name)
+            return command.result;
+    return 0;
 }
 
 void TFMIVM::AddCommand(const QString &name, const QString &caption, const QString &hint, QMenu *menu,
@@ -392,6 +467,7 @@ void TFMIVM::showEvent(QShowEvent *event)
     OpenedFromReview = false;
     if (firstActivation)
         FirstActivation();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(BringToFrontEventType())));
     UpdateInfoLabels();
 }
 
@@ -526,7 +602,7 @@ void TFMIVM::CommitOpenProjectTransactions()
         DM_ZAPRA_PRJDB->ZAPRA_PRJDB.commit();
 }
 
-void TFMIVM::OpenModule(TTravikForm *module)
+int TFMIVM::OpenModule(TTravikForm *module)
 {
     std::unique_ptr<TTravikForm> owned(module);
     std::optional<TWaitCursor> wait(std::in_place);
@@ -541,12 +617,13 @@ void TFMIVM::OpenModule(TTravikForm *module)
         owned->SetSizeAndState(SizeAndState());
         hide();
         wait.reset();
-        owned->exec();
+        const int result = owned->exec();
+        restore();
+        return result;
     } catch (...) {
         restore();
         throw;
     }
-    restore();
 }
 
 void TFMIVM::RunCommand(const QString &name)
@@ -563,8 +640,13 @@ void TFMIVM::RunCommand(const QString &name)
     if ((command->button && !command->button->isEnabled()) || (command->action && !command->action->isEnabled()))
         return;
     const auto after = command->after;
+    if (name == QLatin1String("RUNMIV2"))
+        StressFlagStaticOrCold = true;
+    command->result = 0;
     try {
-        OpenModule(command->make().release());
+        const int result = OpenModule(command->make().release());
+        if (TCommand *opened = Command(name))
+            opened->result = result;
     } catch (...) {
         if (after)
             after();
@@ -654,7 +736,7 @@ void TFMIVM::closeEvent(QCloseEvent *event)
         settings.SetLeft(placement.Left);
         settings.SetWidth(placement.Width);
         settings.SetHeight(placement.Height);
-        settings.SetState(int(placement.WindowState));
+        settings.SetState(StoredWindowState(placement.WindowState));
         settings.SetSHOW_SELECTION(ShowSelectionFlag);
     } catch (const std::exception &e) {
         MessageFormShow(QStringLiteral("Errot during setting zapra config \n\r") + QString::fromUtf8(e.what()), mtCustom,

@@ -56,6 +56,8 @@ public:
         std::function<std::unique_ptr<TTravikForm>()> make;
         /// Runs after the module closed (also after an exception).
         std::function<void()> after;
+        /// The modal result the module closed with last.
+        int result = 0;
     };
     /// The command of a button or menu name ("RUNMIVO", "PROJEKT", ...).
     TCommand *Command(const QString &name);
@@ -75,9 +77,15 @@ public:
     /// the main window hidden while the module runs, then size and state
     /// handed back, the module freed and the main window shown, also when
     /// the module throws (the exception then goes on).
-    void OpenModule(TTravikForm *module);
+    int OpenModule(TTravikForm *module);
     /// Runs a command (nothing for a disabled one).
     void RunCommand(const QString &name);
+    /// Gives a command its module (the modules that are not part of the
+    /// main window's own library are handed in this way); enabled at the
+    /// next EnableMainFunctions.
+    void SetModule(const QString &name, std::function<std::unique_ptr<TTravikForm>()> make);
+    /// The modal result of the module a command opened last (0 before).
+    int LastModuleResult(const QString &name) const;
 
     /// The designer's two windows; while empty (the input and drawing
     /// modules are not part of the program) "Designer" stays disabled.
@@ -116,8 +124,18 @@ public:
     /// addresses open, anything else reads as not set.
     void OpenWebPage(const QString &address);
     QPlainTextEdit *Memo1; ///< the contact addresses, toggled by "Info"
+    QObject *ApplicationEvents1 = nullptr; ///< the help requests of every window
+    /// Every help request of the program (F1 in any window, "Search by
+    /// index") opens the catalogue; failures are ignored. Answers true
+    /// (handled).
+    bool DummyHelpEventHandler();
+
+    /// The event that brings the main window to the front (posted at
+    /// creation and at every activation).
+    static int BringToFrontEventType();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -132,6 +150,7 @@ private:
     zapra::db::Connection fConnection;
     QList<TCommand> fCommands;
     QHash<QString, QLabel *> fLabels;
+
     bool firstActivation = true;
     int termloopcountS = 0;
 };

@@ -60,10 +60,10 @@ protected:
     zapra::test::ProcessResult start()
     {
         // Only the definitions file may supply the login.
-        return runProcess(zapra::test::binDir() + QStringLiteral("/ZapraV10"), {},
-                          {QStringLiteral("ZAPRA_DATA_DIR=") + dataDir(), QStringLiteral("ISC_USER="),
-                           QStringLiteral("ISC_PASSWORD=")},
-                          {}, 60000);
+        return zapra::test::runUntilShown(zapra::test::binDir() + QStringLiteral("/ZapraV10"), {},
+                                          {QStringLiteral("ZAPRA_DATA_DIR=") + dataDir(), QStringLiteral("ISC_USER="),
+                                           QStringLiteral("ISC_PASSWORD=")},
+                                          nullptr, zapra::test::MainWindowShownTrace, 60000);
     }
 
     QString dataDir() const { return folder() + QStringLiteral("/zapra"); }

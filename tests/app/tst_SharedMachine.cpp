@@ -98,7 +98,7 @@ TEST(SharedMachine, ASecondLoginStartsAfterTheFirst)
     // Both starts choose their own lock folder: none named, no runtime folder.
     const QStringList noLockNamed = {QStringLiteral("FIREBIRD_LOCK="), QStringLiteral("XDG_RUNTIME_DIR=")};
     const QString firstData = dir.filePath(QStringLiteral("first/zapra"));
-    const auto first = runProcess(copiedProgram(), {}, QStringList{QStringLiteral("ZAPRA_DATA_DIR=") + firstData} + noLockNamed);
+    const auto first = zapra::test::runUntilShown(copiedProgram(), {}, QStringList{QStringLiteral("ZAPRA_DATA_DIR=") + firstData} + noLockNamed);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
 
     const QString home = dir.filePath(QStringLiteral("nobody"));
@@ -106,7 +106,7 @@ TEST(SharedMachine, ASecondLoginStartsAfterTheFirst)
     ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString secondData = home + QStringLiteral("/.local/share/zapra");
-    const auto second = runProcess(QStringLiteral("setpriv"),
+    const auto second = zapra::test::runUntilShown(QStringLiteral("setpriv"),
                                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                                     QStringLiteral("--clear-groups"), copiedProgram()},
                                    QStringList{QStringLiteral("HOME=") + home, QStringLiteral("XDG_DATA_HOME="),
@@ -140,7 +140,7 @@ TEST(SharedMachine, ARelativeDatabasePathIsTakenFromTheDataFolder)
     for (const char *start : {"a", "b"}) {
         const QString startDir = dir.filePath(QString::fromLatin1(start));
         ASSERT_TRUE(QDir().mkpath(startDir));
-        const auto run = runProcess(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""),
+        const auto run = zapra::test::runUntilShown(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""),
                                                            QStringLiteral("sh"), startDir, copiedProgram()},
                                     {QStringLiteral("ZAPRA_DATA_DIR=") + data});
         ASSERT_EQ(run.exitCode, 0) << start << run.err.toStdString();
@@ -175,7 +175,7 @@ TEST(SharedMachine, AnEmptyOrFolderDatabasePathIsRefusedAndNothingIsMade)
         writeFile(data + QStringLiteral("/connectiondefs.ini"),
                   QByteArray("[ZAPRA_SYSDB_10_0_0]\nDatabase=ZAPRA_SYSDB.FDB\n[ZAPRA_PRJDB_10_0_0]\nDatabase=") + c.database
                       + "\n[ZAPRA_GLBDB_10_0_0]\nDatabase=ZAPRA_GLBDB.FDB\n");
-        const auto run = runProcess(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""),
+        const auto run = zapra::test::runUntilShown(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""),
                                                            QStringLiteral("sh"), startDir, copiedProgram()},
                                     {QStringLiteral("ZAPRA_DATA_DIR=") + data});
         EXPECT_EQ(run.exitCode, 1) << c.database;
@@ -202,13 +202,23 @@ TEST(SharedMachine, SimultaneousFirstStartsTakeTurns)
         }
         for (auto &process : processes) {
             ASSERT_TRUE(process->waitForStarted(30000));
+            // Each start runs until its main window is shown; then it is
+            // closed as the desktop closes it.
+            QByteArray err;
+            QDeadlineTimer shown(240000);
+            while (process->state() == QProcess::Running && !shown.hasExpired()
+                   && !err.contains(zapra::test::MainWindowShownTrace)) {
+                process->waitForReadyRead(200);
+                err += process->readAllStandardError();
+            }
+            process->terminate();
             if (!process->waitForFinished(240000)) {
                 process->kill();
                 process->waitForFinished(10000);
                 FAIL() << "a start did not end";
             }
             EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+            EXPECT_EQ(process->exitCode(), 0) << (err + process->readAllStandardError()).toStdString();
         }
         EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
                   QStringList({QStringLiteral("ZAPRA_GLBDB.FDB"), QStringLiteral("ZAPRA_PRJDB.FDB"),
@@ -239,7 +249,7 @@ TEST(SharedMachine, AStartKilledWhileBuildingLeavesNothingForTheNext)
     ASSERT_TRUE(victim.waitForFinished(30000));
     ASSERT_FALSE(stagingFiles(data).isEmpty()); // what the killed start left
 
-    const auto next = runProcess(copiedProgram(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
+    const auto next = zapra::test::runUntilShown(copiedProgram(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_TRUE(stagingFiles(data).isEmpty()) << stagingFiles(data).join(QLatin1Char(' ')).toStdString();
     expectSound(data);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using zapra::test::runProcess;
+using zapra::test::runUntilShown;
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(ZapraV10Start, FirstRunCreatesTheDatabasesAndTheNextReusesThem)
     // FIREBIRD left empty: the program must find its own root beside it.
     const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data, QStringLiteral("FIREBIRD=")};
 
-    const auto first = runProcess(program(), {}, env);
+    const auto first = runUntilShown(program(), {}, env);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     for (const char *name : {"ZAPRA_SYSDB_10_0_0", "ZAPRA_PRJDB_10_0_0", "ZAPRA_GLBDB_10_0_0"}) {
         EXPECT_TRUE(first.out.contains(QStringLiteral("Database created: ") + QLatin1String(name))) << first.out.toStdString();
@@ -52,7 +52,7 @@ TEST(ZapraV10Start, FirstRunCreatesTheDatabasesAndTheNextReusesThem)
     const auto mark = zapra::test::isql(project, QStringLiteral("INSERT INTO PRJINF10 (ID, PRJ_NAME) VALUES (0, 'kept');\nCOMMIT;"));
     ASSERT_EQ(mark.exitCode, 0) << mark.err.toStdString();
 
-    const auto second = runProcess(program(), {}, env);
+    const auto second = runUntilShown(program(), {}, env);
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_FALSE(second.out.contains(QStringLiteral("created"))) << second.out.toStdString();
     EXPECT_FALSE(second.out.contains(QStringLiteral("written"))) << second.out.toStdString();
@@ -77,7 +77,7 @@ TEST(ZapraV10Start, UnopenableDatabaseEndsWithExitCodeOne)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a Firebird database");
     junk.close();
-    const auto run = runProcess(program(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
+    const auto run = runUntilShown(program(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Exception during opening KON_DB:\r\r"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("ZAPRA_PRJDB.FDB"))) << run.err.toStdString();
@@ -92,12 +92,12 @@ TEST(ZapraV10Start, ALoginWithoutItsUserRowEndsWithExitCodeTwo)
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("zapra"));
     const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data};
-    ASSERT_EQ(runProcess(program(), {}, env).exitCode, 0);
+    ASSERT_EQ(runUntilShown(program(), {}, env).exitCode, 0);
     const auto renamed = zapra::test::isql(data + QStringLiteral("/ZAPRA_GLBDB.FDB"),
                                            QStringLiteral("UPDATE FIRDAT SET F_USER = 'somebody-else';\nCOMMIT;"));
     ASSERT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
 
-    const auto run = runProcess(program(), {}, env);
+    const auto run = runUntilShown(program(), {}, env);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Database user informnation invalid!\r\nRecord count = 0"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("User:"))) << run.out.toStdString();

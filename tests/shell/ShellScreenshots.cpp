@@ -13,6 +13,8 @@
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
 #include "shell/MIVP_EDIT.h"
+#include "shell/OleServerSplashU.h"
+#include "shell/SplashScreenLoader.h"
 #include "shell/uHistory.h"
 
 #include <QApplication>
@@ -103,6 +105,29 @@ QList<ShellScreenshot> ShellScreenshotList()
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFMIVP_SELECT>()); }});
     list.append({QStringLiteral("password_set"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword1>()); }});
+    // The splash screen of the start (from its library beside the program)
+    // after two of its six status lines, and the automation server's notice.
+    list.append({QStringLiteral("splash_screen"), QString(), [] {
+                     auto picture = std::make_unique<QLabel>();
+                     picture->setWindowTitle(QStringLiteral("Splash screen (libZapraV10Splash.so)"));
+                     std::unique_ptr<ISplashScreen> splash = GetSplashScreen(6);
+                     if (splash) {
+                         splash->ShowStatus(u"ZAPRA is starting ...");
+                         splash->ShowStatus(u"Style manager will be initialized ...");
+                         for (QWidget *w : QApplication::topLevelWidgets())
+                             if (w->objectName() == QLatin1String("ZapraSplashScreen") && w->isVisible())
+                                 picture->setPixmap(w->grab());
+                         splash->Close();
+                     } else {
+                         picture->setText(QStringLiteral("The splash screen library is missing"));
+                     }
+                     return std::unique_ptr<QWidget>(std::move(picture));
+                 }});
+    list.append({QStringLiteral("automation_notice"), QString(), [] {
+                     auto notice = std::make_unique<TFOleServerSplash>();
+                     notice->setWindowTitle(QStringLiteral("Automation server start"));
+                     return std::unique_ptr<QWidget>(std::move(notice));
+                 }});
     list.append({QStringLiteral("password_enter"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword2>()); }});
     return list;

@@ -13,6 +13,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QDir>
@@ -324,4 +326,79 @@ TEST_F(MainWindow, TheDesignerNeedsItsWindowsAndGivesTheMainWindowBack)
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->SizeAndState().Width, 640) << "in the last window's place";
     EXPECT_TRUE(StressFlagStaticOrCold);
+}
+
+namespace {
+
+/// A module that closes with a given result and notes the review flag.
+class ResultModule : public TTravikForm
+{
+public:
+    explicit ResultModule(int result, QStringList &log, const QString &name)
+        : fResult(result), fLog(log), fName(name)
+    {
+    }
+    int exec() override
+    {
+        fLog << fName + (OpenedFromReview ? QStringLiteral(" from review") : QString());
+        return fResult;
+    }
+
+private:
+    int fResult;
+    QStringList &fLog;
+    QString fName;
+};
+
+} // namespace
+
+TEST_F(MainWindow, AReviewClosedWithOkGoesOnIntoModify)
+{
+    for (const int reviewResult : {1, 2}) {
+        QStringList log;
+        window->SetModule(QStringLiteral("VIEW"), [&log, reviewResult] {
+            return std::unique_ptr<TTravikForm>(new ResultModule(reviewResult, log, QStringLiteral("review")));
+        });
+        window->SetModule(QStringLiteral("RUNMIV2"), [&log] {
+            return std::unique_ptr<TTravikForm>(new ResultModule(0, log, QStringLiteral("modify")));
+        });
+        window->FirstActivation();
+        window->show();
+        ASSERT_TRUE(Enabled("VIEW"));
+        StressFlagStaticOrCold = false;
+        DrawingWindowNormalMode = false;
+        OpenedFromReview = false;
+        window->RunCommand(QStringLiteral("VIEW"));
+        EXPECT_EQ(window->LastModuleResult(QStringLiteral("VIEW")), reviewResult);
+        if (reviewResult == 1) {
+            EXPECT_EQ(log, QStringList({"review", "modify from review"}));
+            EXPECT_TRUE(StressFlagStaticOrCold);
+            EXPECT_TRUE(DrawingWindowNormalMode);
+        } else {
+            EXPECT_EQ(log, QStringList({"review"})) << "cancelled: no Modify";
+        }
+        EXPECT_FALSE(window->isHidden());
+    }
+}
+
+TEST_F(MainWindow, EveryHelpRequestOpensTheCatalogue)
+{
+    window->show();
+    messages.Clear();
+    // F1 in any window of the program; the catalogue is not beside the
+    // program here, so its message shows that the catalogue was asked for.
+    QWidget other;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&other, &f1);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Can not find Catalog"));
+    EXPECT_TRUE(f1.isAccepted());
+    messages.Clear();
+    for (QAction *item : window->HelpMenu->actions())
+        if (item->text() == QLatin1String("Search by index"))
+            item->trigger();
+    EXPECT_EQ(LastMessage(), QStringLiteral("Can not find Catalog"));
+    messages.Clear();
+    QKeyEvent shiftF1(QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
+    QApplication::sendEvent(&other, &shiftF1);
+    EXPECT_TRUE(messages.Requests().empty());
 }

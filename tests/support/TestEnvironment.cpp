@@ -5,6 +5,7 @@
 #include "support/TestServer.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlQuery>
@@ -21,10 +22,8 @@ QString sourceDir()
     return QStringLiteral(ZAPRA_TEST_SOURCE_DIR);
 }
 
-ProcessResult runProcess(const QString &program, const QStringList &args, const QStringList &environment,
-                         const QString &input, int timeoutMs)
+QProcessEnvironment programEnvironment(const QStringList &environment)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(ZAPRA_TEST_FIREBIRD_ROOT));
     // A real program under test never waits for a click: its boxes answer
@@ -35,7 +34,14 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+ProcessResult runProcess(const QString &program, const QStringList &args, const QStringList &environment,
+                         const QString &input, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(environment));
     process.start(program, args);
     ProcessResult result;
     if (!process.waitForStarted(30000)) {
@@ -54,6 +60,49 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+ProcessResult runUntilShown(const QString &program, const QStringList &args, const QStringList &environment,
+                            bool *shown, const char *trace, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(environment));
+    process.start(program, args);
+    ProcessResult result;
+    if (shown)
+        *shown = false;
+    if (!process.waitForStarted(30000)) {
+        result.err = process.errorString();
+        return result;
+    }
+    process.closeWriteChannel();
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray err;
+    QByteArray out;
+    bool traced = false;
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs) {
+        process.waitForReadyRead(200);
+        err += process.readAllStandardError();
+        out += process.readAllStandardOutput();
+        if (!traced && err.contains(trace)) {
+            traced = true;
+            process.terminate();
+        }
+    }
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(1000)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QString::fromUtf8(err + process.readAllStandardError()) + QStringLiteral("\ntimed out");
+        result.out = QString::fromUtf8(out + process.readAllStandardOutput());
+        return result;
+    }
+    if (shown)
+        *shown = traced;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(out + process.readAllStandardOutput());
+    result.err = QString::fromUtf8(err + process.readAllStandardError());
     return result;
 }
 

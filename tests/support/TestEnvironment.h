@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -23,6 +24,21 @@ struct ProcessResult
 /// otherwise.
 ProcessResult runProcess(const QString &program, const QStringList &args, const QStringList &environment = {},
                          const QString &input = {}, int timeoutMs = 120000);
+
+/// The line ZapraV10 writes to standard error once its main window is on the
+/// screen with the message loop running.
+inline constexpr const char *MainWindowShownTrace = "Main window shown";
+
+/// Runs ZapraV10 (or another program that runs until it is closed) like
+/// runProcess, and once `trace` appeared on its standard error sends it the
+/// desktop's close request (SIGTERM) and waits for its end. A program that
+/// ends by itself before is simply waited for. `shown` tells whether the
+/// trace came.
+ProcessResult runUntilShown(const QString &program, const QStringList &args, const QStringList &environment = {},
+                            bool *shown = nullptr, const char *trace = MainWindowShownTrace, int timeoutMs = 180000);
+
+/// The environment runProcess gives a program, with the extra entries.
+QProcessEnvironment programEnvironment(const QStringList &environment);
 
 /// Runs isql-fb on a database file with the shared Firebird root; the SQL
 /// goes to its standard input. Independent of the program's own layer.

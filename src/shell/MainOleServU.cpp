@@ -1,0 +1,135 @@
+#include "shell/MainOleServU.h"
+
+#include "common/ZA_MsgDlgBoxs.h"
+#include "platform/com/SessionBus.h"
+#include "shell/CloseRequest.h"
+#include "shell/MainStdPrgU.h"
+#include "shell/OleServerSplashU.h"
+#include "shell/StartUpTrace.h"
+#include "shell/mainFormOleServU.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <memory>
+#include <unistd.h>
+
+bool SilentSwitch = false;
+bool RegServerSwitch = false;
+
+namespace {
+
+bool OleServerMode = false;
+
+QString SwitchName(const QString &argument)
+{
+    QString name = argument.toLower();
+    if (name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    return name;
+}
+
+} // namespace
+
+bool IsOleServerMode()
+{
+    return OleServerMode;
+}
+
+void ScanServerSwitches(const QStringList &arguments)
+{
+    OleServerMode = false;
+    SilentSwitch = false;
+    RegServerSwitch = false;
+    static const QStringList serverSwitches = {
+        QStringLiteral("automation"),       QStringLiteral("embedding"),          QStringLiteral("regserver"),
+        QStringLiteral("unregserver"),      QStringLiteral("regserverperuser"),   QStringLiteral("unregserverperuser"),
+        QStringLiteral("oleserv"),          QStringLiteral("silent")};
+    for (const QString &argument : arguments) {
+        const QString name = SwitchName(argument);
+        if (name.isEmpty())
+            continue;
+        if (serverSwitches.contains(name))
+            OleServerMode = true;
+        if (name == QLatin1String("silent"))
+            SilentSwitch = true;
+        if (name.contains(QLatin1String("regserver")))
+            RegServerSwitch = true;
+    }
+}
+
+TServerStartMode ServerStartMode(const QStringList &arguments)
+{
+    TServerStartMode mode = TServerStartMode::Run;
+    for (const QString &argument : arguments) {
+        const QString name = SwitchName(argument);
+        if (name == QLatin1String("unregserver") || name == QLatin1String("unregserverperuser"))
+            return TServerStartMode::Unregister;
+        if (name == QLatin1String("regserver") || name == QLatin1String("regserverperuser"))
+            mode = TServerStartMode::Register;
+    }
+    return mode;
+}
+
+QString AutomationBusName()
+{
+    return QStringLiteral("com.travik.ZAPRA2020");
+}
+
+int OleServerMainProc(const QStringList &arguments)
+{
+    qDebug("OleServerMainProc Thread ID = %d   ---", static_cast<int>(::gettid()));
+    if (SilentSwitch && !RegServerSwitch) {
+        MsgErrorOk(QStringLiteral("Aborting Program: Silent parameter without regserver or unregserver parameter !"));
+        return 4;
+    }
+    const TServerStartMode mode = ServerStartMode(arguments);
+    if (mode == TServerStartMode::Register && !SilentSwitch)
+        MsgInfoOk(QStringLiteral("ZAPRA OLE-Server will be registered now !"));
+    if (mode == TServerStartMode::Unregister && !SilentSwitch)
+        MsgInfoOk(QStringLiteral("ZAPRA OLE-Server will be unregistered now !"));
+    // Registration: the bus starts the server on demand through its
+    // activation file; nothing else is touched.
+    if (mode != TServerStartMode::Run) {
+        QString error;
+        const bool done = mode == TServerStartMode::Register
+                              ? zapra::com::WriteActivationFile(AutomationBusName(), QCoreApplication::applicationFilePath(),
+                                                                {QStringLiteral("-Embedding")}, &error)
+                              : zapra::com::RemoveActivationFile(AutomationBusName(), &error);
+        if (done)
+            return 0;
+        MsgErrorOk(QStringLiteral("ZAPRA OLE-Server: the activation file \"%1\" cannot be changed: %2")
+                       .arg(zapra::com::ActivationFilePath(AutomationBusName()), error));
+        return 1;
+    }
+    if (!zapra::com::SessionBusAvailable()) {
+        MsgErrorOk(QStringLiteral("ZAPRA OLE-Server needs the session D-Bus, and none answers. Start it inside a desktop "
+                                  "session (or under dbus-run-session)."));
+        return 1;
+    }
+    try {
+        auto notice = std::make_unique<TFOleServerSplash>();
+        notice->show();
+        QCoreApplication::processEvents();
+        SetUpZapraDatabases();
+        for (int module = 0; module < 3; ++module)
+            CreateZapraDataModule(module);
+        TFmainOleServ mainForm;
+        QString error;
+        if (!zapra::com::ClaimBusName(AutomationBusName(), &error))
+            throw std::runtime_error(error.toStdString());
+        notice.reset();
+        QApplication::setQuitOnLastWindowClosed(false);
+            SetCloseRequestAction([&mainForm] { mainForm.ExitClick(); });
+        if (CloseRequested())
+            return 0;
+        TraceStartUp("Automation server ready");
+        const int code = QApplication::exec();
+        SetCloseRequestAction({});
+        zapra::com::ReleaseBusName(AutomationBusName());
+        return code;
+    } catch (const std::exception &e) {
+        MessageFormShow(QString::fromUtf8(e.what()), mtCustom, mbOKOnly, 0, false);
+        return 1;
+    }
+}

@@ -1,0 +1,338 @@
+#include "shell/MainStdPrgU.h"
+
+#include "common/MultiLang.h"
+#include "common/SplashScreen.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/StyleManager.h"
+#include "data/DataModules.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/DM_ZAPRA_SYSDB.h"
+#include "data/uDataLocations.h"
+#include "data/uFirstRunSetup.h"
+#include "data/uZapraV10Config.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FirebirdEnvironment.h"
+#include "shell/CloseRequest.h"
+#include "shell/MIVM.h"
+#include "shell/SplashScreenLoader.h"
+#include "shell/StartUpTrace.h"
+#include "shell/StopTimerU.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <optional>
+#include <typeinfo>
+
+namespace {
+
+/// The kind of an exception as a readable type name.
+QString ExceptionKind(const std::exception &e)
+{
+    int status = 0;
+    char *name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    const QString kind = QString::fromLatin1(status == 0 && name ? name : typeid(e).name());
+    std::free(name);
+    return kind;
+}
+
+void ShowSplashStatus(const char16_t *text)
+{
+    if (SplashScreenIntf)
+        SplashScreenIntf->ShowStatus(text);
+}
+
+bool StartCancelled()
+{
+    return CloseRequested() || (SplashScreenIntf != nullptr && SplashScreenIntf->Cancelled());
+}
+
+/// The connection definitions of this run, kept for the data modules.
+std::optional<zapra::db::ConnectionDefs> &RunConnectionDefs()
+{
+    static std::optional<zapra::db::ConnectionDefs> defs;
+    return defs;
+}
+
+void SetUpZapraDatabasesOrThrow()
+{
+    QTextStream out(stdout);
+    // Before the first connection: a lock folder of this user's own.
+    zapra::db::useFirebirdLockFolder(zapra::data::dataDirectory());
+    const zapra::data::FirstRunOptions options = zapra::data::defaultFirstRunOptions();
+    const zapra::data::FirstRunReport report = zapra::data::ensureDatabases(options);
+    if (report.wroteDefinitions)
+        out << "Connection definitions written: " << options.connectionDefsFile << '\n';
+    for (const QString &name : report.createdDatabases)
+        out << "Database created: " << name << '\n';
+    out.flush();
+    zapra::db::ConnectionDefs defs;
+    QString error;
+    if (!defs.load(options.connectionDefsFile, &error))
+        throw zapra::db::DbError(error);
+    RunConnectionDefs() = std::move(defs);
+}
+
+} // namespace
+
+void SetUpZapraDatabases()
+{
+    // Captioned with the program's name, like the data modules' fatal ends.
+    try {
+        SetUpZapraDatabasesOrThrow();
+    } catch (const zapra::db::DbError &e) {
+        DataModuleFatalEnd(e.message());
+    }
+}
+
+void CreateZapraDataModule(int module)
+{
+    if (!RunConnectionDefs())
+        SetUpZapraDatabases();
+    const zapra::db::ConnectionDefs &defs = *RunConnectionDefs();
+    QString name;
+    switch (module) {
+    case 0:
+        DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
+        name = QString::fromLatin1(zapra::data::SysDbDefinition);
+        break;
+    case 1:
+        DM_ZAPRA_PRJDB = new TDM_ZAPRA_PRJDB(defs);
+        name = QString::fromLatin1(zapra::data::PrjDbDefinition);
+        break;
+    default:
+        DM_ZAPRA_GLOBDAT = new TDM_ZAPRA_GLOBDAT(defs, zapra::data::currentLoginName());
+        name = QString::fromLatin1(zapra::data::GlbDbDefinition);
+        break;
+    }
+    QTextStream out(stdout);
+    out << "Database opened: " << name << " (" << defs.find(name)->clientDatabaseName() << ")\n";
+    if (module == 2) {
+        const int user = ZapraConfig().User().GetProgramNumber();
+        const int project = ZapraConfig().CurrentProject().GetProjectId();
+        QString projectName;
+        if (DM_ZAPRA_PRJDB->PRJINF.locate({QStringLiteral("ID")}, {project}))
+            projectName = DM_ZAPRA_PRJDB->PRJINF.field(QStringLiteral("PRJ_NAME")).asString();
+        out << "User: " << DM_ZAPRA_GLOBDAT->LoginName() << " (number " << user << ")\n";
+        out << "Current project: " << project << " (" << projectName << ")\n";
+    }
+    out.flush();
+}
+
+namespace {
+
+void ApplyZapraUserLook()
+{
+    static TLanguageModuleHandle userInterfaceModule;
+    userInterfaceModule = LoadRememberedLanguageResourceModule();
+    TStyleManager::TrySetStyle(ZapraConfig().Settings().GetGuiStyle(), true);
+}
+
+void PlaceZapraMainWindow(QWidget *window)
+{
+    TFormSizeAndStateRec stored;
+    try {
+        ISettings &settings = ZapraConfig().Settings();
+        if (settings.GetState() == 1)
+            settings.SetState(0);
+        stored.Left = settings.GetLeft();
+        stored.Top = settings.GetTop();
+        stored.Width = settings.GetWidth();
+        stored.Height = settings.GetHeight();
+        stored.WindowState = WindowStateOfStored(settings.GetState());
+    } catch (const std::exception &e) {
+        // A placement that cannot be read: the window's own, fitted.
+        qWarning("The stored window placement cannot be read: %s", e.what());
+        stored = {};
+    }
+    QRect screen(0, 0, 1024, 768);
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screen = primary->availableGeometry();
+    SetFormSizeAndStateRec(window, FitMainWindowPlacement(stored, window->size(), screen));
+}
+
+int RunZapraLoop(QWidget *window)
+{
+    // The main window's close ends the program (its modules are windows of
+    // their own, shown while it is hidden, and must not end it).
+    QApplication::setQuitOnLastWindowClosed(false);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    struct TCloseWatch : QObject
+    {
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Close) {
+                auto *widget = static_cast<QWidget *>(watched);
+                QTimer::singleShot(0, widget, [widget] {
+                    if (!widget->isVisible())
+                        QCoreApplication::quit();
+                });
+            }
+            return false;
+        }
+    };
+    auto *watch = new TCloseWatch(window);
+    window->installEventFilter(watch);
+    SetCloseRequestAction([window] { CloseMainWindowAfterModals(window); });
+    if (window->windowState() & Qt::WindowMaximized)
+        window->showMaximized();
+    else
+        window->show();
+    QTimer::singleShot(0, window, [] { TraceStartUp("Main window shown"); });
+    const int code = QApplication::exec();
+    SetCloseRequestAction({});
+    return code;
+}
+
+} // namespace
+
+int StoredWindowState(Qt::WindowStates state)
+{
+    if (state & Qt::WindowMinimized)
+        return 1;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return 2;
+    return 0;
+}
+
+Qt::WindowStates WindowStateOfStored(int state)
+{
+    switch (state) {
+    case 1: return Qt::WindowMinimized;
+    case 2: return Qt::WindowMaximized;
+    default: return Qt::WindowNoState;
+    }
+}
+
+TFormSizeAndStateRec FitMainWindowPlacement(TFormSizeAndStateRec stored, QSize ownSize, const QRect &screen)
+{
+    TFormSizeAndStateRec p = stored;
+    if (p.WindowState & Qt::WindowMinimized)
+        p.WindowState = Qt::WindowNoState;
+    if (p.Width <= 0 || p.Height <= 0) {
+        // Never placed before: the window's own size, centred.
+        p.Width = ownSize.width();
+        p.Height = ownSize.height();
+        p.Left = screen.left() + (screen.width() - p.Width) / 2;
+        p.Top = screen.top() + (screen.height() - p.Height) / 2;
+    }
+    if (screen.width() < p.Width || screen.height() < p.Height) {
+        p.Left = screen.left() + screen.width() / 4;
+        p.Top = screen.top() + screen.height() / 4;
+        p.Width = screen.width() / 2;
+        p.Height = screen.height() / 2;
+        p.WindowState = Qt::WindowMaximized;
+    }
+    if (!(p.WindowState & Qt::WindowMaximized)) {
+        if (p.Left + p.Width > screen.left() + screen.width())
+            p.Left = screen.left() + screen.width() - p.Width;
+        if (p.Top + p.Height > screen.top() + screen.height())
+            p.Top = screen.top() + screen.height() - p.Height;
+    }
+    return p;
+}
+
+TStandardStartUp StandardStartUpSteps()
+{
+    TStandardStartUp steps;
+    steps.StopFile = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/')
+                     + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".STOP");
+    steps.Splash = [] { return GetSplashScreen(6); };
+    steps.SetUpDatabases = SetUpZapraDatabases;
+    steps.CreateDataModule = CreateZapraDataModule;
+    steps.ApplyUserLook = ApplyZapraUserLook;
+    steps.CreateMainWindow = [] { return std::unique_ptr<QWidget>(new TFMIVM()); };
+    steps.PlaceMainWindow = PlaceZapraMainWindow;
+    steps.RunLoop = RunZapraLoop;
+    return steps;
+}
+
+int StartStandardProgram(const TStandardStartUp &steps)
+{
+    if (!steps.StopFile.isEmpty() && QFileInfo::exists(steps.StopFile)) {
+        HaltAfterTimeout(20000);
+        MessageFormShow(QStringLiteral("Program is aborted due to maintenance process!"), mtCustom, mbOKOnly, 0, false);
+        return 0;
+    }
+    std::unique_ptr<ISplashScreen> splash = steps.Splash ? steps.Splash() : nullptr;
+    SplashScreenIntf = splash.get();
+    const auto closeSplash = [&] {
+        if (SplashScreenIntf) {
+            try {
+                SplashScreenIntf->Close();
+            } catch (...) { // a failing splash screen ends nothing
+            }
+        }
+        SplashScreenIntf = nullptr;
+        splash.reset();
+    };
+    ShowSplashStatus(u"ZAPRA is starting ...");
+    bool waitCursor = false;
+    try {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("ZAPRA V10"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursor = true;
+        ShowSplashStatus(u"Style manager will be initialized ...");
+        std::unique_ptr<QWidget> window;
+        const auto step = [&](const char *name, const std::function<void()> &work) {
+            if (StartCancelled())
+                return false;
+            TStartUpStepTimer timer(name);
+            work();
+            return true;
+        };
+        const bool started =
+            step("system database", [&] {
+                ShowSplashStatus(u"Initializing connection to system database ...");
+                if (steps.SetUpDatabases)
+                    steps.SetUpDatabases();
+                steps.CreateDataModule(0);
+            })
+            && step("project database", [&] {
+                   ShowSplashStatus(u"Initializing connection to project database ...");
+                   steps.CreateDataModule(1);
+               })
+            && step("global database", [&] {
+                   ShowSplashStatus(u"Initializing connection to global database ...");
+                   steps.CreateDataModule(2);
+               })
+            && step("main window", [&] {
+                   if (steps.ApplyUserLook)
+                       steps.ApplyUserLook();
+                   ShowSplashStatus(u"Initializing main form ...");
+                   window = steps.CreateMainWindow();
+                   if (StartCancelled())
+                       window.reset();
+               });
+        closeSplash();
+        QApplication::restoreOverrideCursor();
+        waitCursor = false;
+        if (!started || !window)
+            return 0;
+        try {
+            TStartUpStepTimer timer("placement");
+            steps.PlaceMainWindow(window.get());
+        } catch (const std::exception &e) {
+            qWarning("The main window cannot be placed: %s", e.what());
+        }
+        return steps.RunLoop(window.get());
+    } catch (const std::exception &e) {
+        closeSplash();
+        if (waitCursor)
+            QApplication::restoreOverrideCursor();
+        MessageFormShow(QStringLiteral("Exception occured: %1\n%2").arg(ExceptionKind(e), QString::fromUtf8(e.what())),
+                        mtCustom, mbOKOnly, 0, false);
+        return 1;
+    }
+}
