@@ -451,7 +451,7 @@ TEST(TrellonAsBuilt, FindsItsFirebirdRootAndShippedScriptsBesideItself)
     const QString data = dir.filePath(QStringLiteral("data"));
     const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data, QStringLiteral("FIREBIRD=")};
     // ZapraV10's first start writes the definitions and creates the databases.
-    const ProcessResult setup = zapra::test::runProcess(bin + QStringLiteral("/ZapraV10"), {}, env);
+    const ProcessResult setup = zapra::test::runUntilShown(bin + QStringLiteral("/ZapraV10"), {}, env);
     ASSERT_EQ(setup.exitCode, 0) << setup.err.toStdString();
 
     const ProcessResult r = zapra::test::runProcess(bin + QStringLiteral("/Trellon"), {QStringLiteral("/Plonk7")}, env);
