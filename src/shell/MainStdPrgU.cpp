@@ -66,6 +66,7 @@ std::optional<zapra::db::ConnectionDefs> &RunConnectionDefs()
 
 void SetUpZapraDatabasesOrThrow()
 {
+    TStartUpStepTimer timer("first-run check and connection definitions");
     QTextStream out(stdout);
     // Before the first connection: a lock folder of this user's own.
     zapra::db::useFirebirdLockFolder(zapra::data::dataDirectory());
