@@ -69,6 +69,20 @@ void profileDropEntry()
         --dimensionChainCount;
 }
 
+/// The 6T piece and the plate above a profile's support (the plate turned
+/// in side view), neither with a mark of its own.
+void placeProfileTopPlates(std::int32_t partIndex, bool side)
+{
+    placeGraphic(partIndex, profileBaseName("6T0000", partIndex, false));
+    profileDropMark();
+    profileDropEntry();
+    std::string plate = profileBaseName("614000", partIndex, false);
+    if (side)
+        plate[2] = '7';
+    placeGraphic(partIndex, plate);
+    profileDropMark();
+}
+
 std::int32_t profileSum(std::int64_t a, std::int64_t b) { return heldInt32(a + b); }
 
 /// The beam under (or over) the rods: a symbol `height` high from `y`,
@@ -175,14 +189,7 @@ void layoutProfile790(std::int32_t partIndex, std::int32_t halfSpan)
     profileDropMark();
     profileDropEntry();
 
-    placeGraphic(partIndex, profileBaseName("6T0000", partIndex, false));
-    profileDropMark();
-    profileDropEntry();
-    std::string plate = profileBaseName("614000", partIndex, false);
-    if (side)
-        plate[2] = '7';
-    placeGraphic(partIndex, plate);
-    profileDropMark();
+    placeProfileTopPlates(partIndex, side);
 
     std::string section = profileSectionName("792000", typeCodeAt(5));
     if (side) {
@@ -477,14 +484,7 @@ void layoutProfile798(std::int32_t partIndex, std::int32_t halfSpan)
     placeGraphic(partIndex, profileBaseName("211000", partIndex, false));
     profileDropMark();
     profileDropEntry();
-    placeGraphic(partIndex, profileBaseName("6T0000", partIndex, false));
-    profileDropMark();
-    profileDropEntry();
-    std::string plate = profileBaseName("614000", partIndex, false);
-    if (side)
-        plate[2] = '7';
-    placeGraphic(partIndex, plate);
-    profileDropMark();
+    placeProfileTopPlates(partIndex, side);
 
     const std::string section = profileSectionName("7920_0", typeCodeAt(5));
     const std::int32_t n = lengthTextNumber(partIndex);
