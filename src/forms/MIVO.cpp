@@ -1,5 +1,7 @@
 #include "forms/MIVO.h"
 
+#include "common/gui/PrintWindowImage.h"
+
 #include "common/FileVersionInfo.h"
 #include "common/FormatSettings.h"
 #include "common/OptionsIni.h"
@@ -24,9 +26,6 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QImageReader>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSqlQuery>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1656,12 +1655,5 @@ bool TFMIVO::eventFilter(QObject *watched, QEvent *event)
 
 void TFMIVO::PrintImage()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QPixmap image = grab();
-    QPainter painter(&printer);
-    const QSize size = image.size().scaled(painter.viewport().size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    PrintWindowImage(this);
 }

@@ -1,14 +1,13 @@
 #include "shell/INFO.h"
 
+#include "common/gui/PrintWindowImage.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -96,15 +95,7 @@ void TFAboutBox::keyPressEvent(QKeyEvent *event)
 
 void TFAboutBox::PrintImage()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QPixmap image = grab();
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size() / 2, Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    PrintWindowImage(this, 0.5);
 }
 
 void ShowAboutBox(QWidget *mainWindow)

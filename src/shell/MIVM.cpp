@@ -1,5 +1,7 @@
 #include "shell/MIVM.h"
 
+#include "common/gui/PrintWindowImage.h"
+
 #include "common/FileVersionInfo.h"
 #include "common/FormatSettings.h"
 #include "common/LanguageModules.h"
@@ -36,10 +38,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -692,14 +691,7 @@ void TFMIVM::StyleMenuItemClick(QAction *item)
 
 void TFMIVM::PrintImage()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QPixmap image = grab();
-    QPainter painter(&printer);
-    const QSize size = image.size().scaled(painter.viewport().size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    PrintWindowImage(this);
 }
 
 void TFMIVM::keyPressEvent(QKeyEvent *event)
