@@ -278,6 +278,23 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
                 inputs103.size());
 }
 
+TEST_F(CalculationEndToEnd, SupportsOnAWeldedConnectionAreStoredWithTheirWeldSize)
+{
+    // The weld-on clevis: the weld size of the support's load group from
+    // the "SNA" rows (group 12: 3 mm, 1/8"), the inch text in the drawing.
+    for (const int configuration : {104, 120}) {
+        SCOPED_TRACE(configuration);
+        Design(configuration, 10.0, configuration == 104 ? -20.0 : 0.0, 114.3, 2600.0);
+        KFields.K_AN_GEB = 73;
+        ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        EXPECT_EQ(static_cast<int>(KFields.K_BTL_8[1] / 1000000), 73);
+        EXPECT_EQ(KFields.K_NAHT, QStringLiteral("3"));
+        EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("1/8\""));
+        EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+        EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("1/8\"")) << "read back";
+    }
+}
+
 TEST_F(CalculationEndToEnd, ABuildingConnectionLeftUnchosenIsRefusedWithItsOwnMessage)
 {
     Design(104, 10.0, -20.0, 114.3, 2600.0);
