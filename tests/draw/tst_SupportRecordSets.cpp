@@ -179,8 +179,10 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
                                          "profile-794", "profile-795", "profile-797", "profile-798", "profile-799",
                                          "weld-on-clevis", "weld-on-plate", "weld-on-plate-741", "beam-adapter",
                                          "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91"});
+    // The supports the calculation wrote (calc-*, made by test_calc) all have them.
+    const auto calculated = [](const std::string &name) { return name.rfind("calc-", 0) == 0; };
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
-        if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
+        if (!calculated(set.name) && std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
         for (std::int32_t angle : {0, 90, 180, 270}) {
             const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, 0);
