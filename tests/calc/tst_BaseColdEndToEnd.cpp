@@ -11,7 +11,12 @@
 // 2838); a support designed on the exact height has none.
 //
 // Configuration 202 is a cold support: bearings 52 and 53 by the cold load
-// group ("LGO"; demo installation range 100..1500 mm).
+// group ("LGO"; demo installation range 100..1500 mm). 203 puts an insulated
+// clamp 56 (key 56 DD i 100: diameter class DD, insulation class i) over a
+// bearing 52; 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
+// carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
+// spring support on a base: clamp base 490, stanchion 580 filling the height
+// the other parts leave, spring support body 290.
 
 #include "EndToEndSupport.h"
 
@@ -231,6 +236,145 @@ TEST_F(BaseColdEndToEnd, Configuration202EqualsItsGoldenValuesAndReadsBackIdenti
     ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
     EXPECT_EQ(Slots(), (TSlots{{52013000, 1}, {53013000, 1}}));
     ExpectGoldenSummary(GoldenText(result), QStringLiteral("support202"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+TEST_F(BaseColdEndToEnd, TheInsulatedColdClampIsChosenByItsInsulationClass)
+{
+    // 168.3 mm is diameter class 15; the clamp 56 15 i 100 of the class
+    // asked for carries 5 + 3 x 15 = 50 kN; the bearing follows the "LGO"
+    // group of 15 kN (13).
+    const struct
+    {
+        int insulation;
+        int result;
+        int number;
+        TSlots expected;
+    } cases[] = {
+        {1, 0, 0, {{56151100, 1}, {52013000, 1}}},
+        {2, 0, 0, {{56152100, 1}, {52013000, 1}}},
+        {3, 0, 0, {{56153100, 1}, {52013000, 1}}},
+        // No class 0: the insulation range of the row found is named (kept
+        // on one line in a batch run).
+        {0, 5, 9099, {}},
+        // No class 4: the next row is of the next diameter.
+        {4, 7, 2766, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.insulation);
+        DesignCold(203, 15.0, 168.3, 600.0);
+        KFields.K_CLD_ISO_IDX = static_cast<std::int16_t>(c.insulation);
+        EXPECT_EQ(CalculateAsImport(), c.result) << LastMessageText.toStdString();
+        EXPECT_EQ(KFields.K_FMT_NR, c.number) << LastMessageText.toStdString();
+        EXPECT_EQ(Slots(), c.expected);
+        if (c.insulation == 0)
+            EXPECT_EQ(LastMessageText, QStringLiteral("Insulation thickness not available! Possible range from 25 mm to 50 mm only!"));
+    }
+}
+
+TEST_F(BaseColdEndToEnd, AColdStanchionCarriesByItsKindAndLength)
+{
+    // Stanchion 58015000 (168.3 mm): 50 kN as a plain support (kind 0);
+    // kind 1 carries A / (H - N + B) x 200 kN = 300 / (H - 150) x 200, kind
+    // 2 the same with 150 kN: at 1000 mm 70.6 and 52.9 kN, at 2000 mm 32.4
+    // and 24.3 kN.
+    const struct
+    {
+        int kind;
+        double headroom;
+        bool carries;
+    } cases[] = {
+        {0, 1000, true}, {0, 2000, true}, {1, 1000, true}, {1, 2000, false}, {2, 1000, true}, {2, 2000, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1, H %2").arg(c.kind).arg(c.headroom).toStdString());
+        DesignCold(204, 40.0, 168.3, c.headroom);
+        CalcInputs.StanchionIndex = c.kind;
+        const int result = CalculateAsImport();
+        if (c.carries) {
+            EXPECT_EQ(result, 0) << LastMessageText.toStdString();
+            EXPECT_EQ(KFields.K_FMT_NR, 0);
+            EXPECT_EQ(Slots(), (TSlots{{58015000, 1}}));
+            EXPECT_EQ(KFields.K_STANCHION_ZHL, c.kind);
+        } else {
+            EXPECT_EQ(result, 7);
+            EXPECT_EQ(KFields.K_FMT_NR, 2770) << LastMessageText.toStdString();
+            EXPECT_EQ(PartList.Count, 0);
+        }
+    }
+    // Outside the stanchion's 200..2000 mm: the range is named.
+    DesignCold(204, 15.0, 168.3, 2001.0);
+    EXPECT_EQ(CalculateAsImport(), 5);
+    EXPECT_EQ(KFields.K_FMT_NR, 9099);
+    EXPECT_EQ(LastMessageText, QStringLiteral("Input dimensions only from 200 mm to 2000 mm available!"));
+}
+
+TEST_F(BaseColdEndToEnd, Configurations203And204EqualTheirGoldenValuesAndReadBackIdentical)
+{
+    // 203: clamp 56152100 (E 50 below the axis, 6 kg: 1 + 15 / 3), bearing
+    // 52013000. 204: stanchion 58015000 of kind 1, 1,000 mm: weighed by its
+    // length, (1000 - 84.15) / 1000 x 6.75 + 11.5 kg, L = 1000 - 150.
+    DesignCold(203, 15.0, 168.3, 600.0);
+    KFields.K_CLD_ISO_IDX = 2;
+    int result = CalculateAsImport();
+    ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    ExpectGoldenSummary(GoldenText(result), QStringLiteral("support203"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+
+    DesignCold(204, 40.0, 168.3, 1000.0);
+    CalcInputs.StanchionIndex = 1;
+    result = CalculateAsImport();
+    ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    ExpectGoldenSummary(GoldenText(result), QStringLiteral("support204"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+TEST_F(BaseColdEndToEnd, TheColdSpringSupportOnAStanchionFillsItsHeight)
+{
+    // 168.3 mm at -50 degC: clamp base 49150111 (E 184), stanchion 58015000
+    // (N 150), spring body of the load's group; the stanchion takes the
+    // height the others leave and is L = that height - N long.
+    for (double load : {5.0, 15.0, 40.0}) {
+        for (double headroom : {1000.0, 1500.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 kN, H %2").arg(load).arg(headroom).toStdString());
+            DesignCold(112, load, 168.3, headroom);
+            ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+            EXPECT_EQ(KFields.K_FMT_NR, 0);
+            const TSlots parts = Slots();
+            ASSERT_EQ(parts.size(), 3u);
+            EXPECT_EQ(parts[0], (std::pair<double, int>{49150111, 1}));
+            EXPECT_EQ(parts[1], (std::pair<double, int>{58015000, 1}));
+            EXPECT_EQ(static_cast<long>(parts[2].first) / 100000, 290);
+            const long stanchion = static_cast<long>(headroom) - KFields.K_GES_E_MASS;
+            EXPECT_EQ(E2eText(Uebergabe1.Items[1].LengthText).trimmed().toLong(), stanchion);
+            ASSERT_EQ(PartList.Count, 3);
+            EXPECT_EQ(PartList.KB_ZUS[2], QStringLiteral("L=%1").arg(stanchion - 150, 4));
+        }
+    }
+    // Too low for the stanchion (200..2000 mm above the clamp base's 184).
+    DesignCold(112, 15.0, 168.3, 300.0);
+    EXPECT_EQ(CalculateAsImport(), 5);
+    EXPECT_EQ(KFields.K_FMT_NR, 9099);
+    EXPECT_EQ(LastMessageText, QStringLiteral("Input dimensions only from 384 mm to 2184 mm available!"));
+    // A horizontal movement is refused before anything is chosen.
+    DesignCold(112, 15.0, 168.3, 1000.0);
+    KFields.K_WEG_X = 10;
+    EXPECT_EQ(CalculateAsImport(), 7);
+    EXPECT_EQ(LastMessageText, QStringLiteral("Vertical movements only!"));
+    EXPECT_EQ(PartList.Count, 0);
+}
+
+TEST_F(BaseColdEndToEnd, Configuration112EqualsItsGoldenValuesAndReadsBackIdentical)
+{
+    // 15 kN: body 29014118 (E 340), clamp base E 184, stanchion 1000 - 524
+    // = 476 mm (L = 326), weighed over the height: (1000 - 84.15) / 1000 x
+    // 6.75 + 11.5 = 17.682 kg, the own weight of the second pass.
+    DesignCold(112, 15.0, 168.3, 1000.0);
+    const int result = CalculateAsImport();
+    ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    EXPECT_EQ(Slots(), (TSlots{{49150111, 1}, {58015000, 1}, {29014118, 1}}));
+    EXPECT_NEAR(KFields.K_LAST_WARM_RES, 15.0 + 17.682 / 101.937, 1e-4);
+    ExpectGoldenSummary(GoldenText(result), QStringLiteral("support112"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
 }
 
