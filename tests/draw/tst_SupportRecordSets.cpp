@@ -181,6 +181,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
                                          "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91"});
     // The supports the calculation wrote (calc-*, made by test_calc) all have them.
     const auto calculated = [](const std::string &name) { return name.rfind("calc-", 0) == 0; };
+    withGolden.insert(withGolden.end(), {"cold-pipe-block", "cold-elbow-support", "cold-pipe-shoe",
+                                         "cold-pipe-shoe-turned", "bracket-two-rods"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (!calculated(set.name) && std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
@@ -229,8 +231,10 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         // A section standing on the steel (group 79 first) dimensions the
         // whole height it carries.
         QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
+        // A standing part of one height (no length of its own) shows it.
+        const bool hasLength = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt() != 0;
         const bool sectionFirst = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"79";
-        if (set.view.BearingCode[0] == u'R' && !sectionFirst) {
+        if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
             total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
@@ -247,7 +251,8 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             const QString position = QString::number(QString::fromStdU16String(test::textOf(item.PositionText)).toInt());
             if (position == QStringLiteral("0"))
                 continue; // "00": a part without a balloon
-            if (set.name == "two-rod-riser" && position == QStringLiteral("3"))
+            if ((set.name == "two-rod-riser" && position == QStringLiteral("3")) ||
+                (set.name == "bracket-two-rods" && position == QStringLiteral("2")))
                 continue;
             // The two pictures of a type-27 column (not a pair: character 4
             // not '2') carry balloons 3 and 2 instead of the part's own.
