@@ -181,6 +181,7 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
                                          "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91"});
     withGolden.insert(withGolden.end(), {"cold-pipe-block", "cold-elbow-support", "cold-pipe-shoe",
                                          "cold-pipe-shoe-turned", "bracket-two-rods"});
+    withGolden.insert(withGolden.end(), {"bracket-two-rods-turned"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
@@ -250,7 +251,7 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             if (position == QStringLiteral("0"))
                 continue; // "00": a part without a balloon
             if ((set.name == "two-rod-riser" && position == QStringLiteral("3")) ||
-                (set.name == "bracket-two-rods" && position == QStringLiteral("2")))
+                (set.name.starts_with("bracket-two-rods") && position == QStringLiteral("2")))
                 continue;
             // The two pictures of a type-27 column (not a pair: character 4
             // not '2') carry balloons 3 and 2 instead of the part's own.
