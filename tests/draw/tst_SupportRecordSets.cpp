@@ -57,6 +57,21 @@ RecordSetDrawing drawRecordSet(DLLFunction2_t entry, tools::SupportRecordSet set
     return out;
 }
 
+/// The texts of a recorded drawing, one a line, without their places.
+std::string recordSetTexts(const std::string &drawing)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < drawing.size()) {
+        const std::size_t end = std::min(drawing.find('\n', start), drawing.size());
+        const std::string line = drawing.substr(start, end - start);
+        if (line.rfind("TextOut ", 0) == 0)
+            out += line.substr(line.find('"')) + '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 class SupportRecordSets : public ::testing::Test
 {
 protected:
@@ -123,6 +138,25 @@ TEST_F(SupportRecordSets, EachDrawsAtTheQuarterAnglesAndSplitWithoutAMissingPict
                 EXPECT_EQ(d.result, 0) << set.name << " at " << angle << " split " << split << ": "
                                        << QString::fromStdU16String(d.message).toStdString();
                 EXPECT_FALSE(d.drawing.empty());
+            }
+        }
+    }
+}
+
+TEST_F(SupportRecordSets, EachDrawsInInchesAtTheQuarterAnglesAndSplit)
+{
+    ASSERT_NE(library.entry, nullptr);
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(supportFixturesDir())) {
+        const std::string metric = drawRecordSet(library.entry, set, 0, 0).drawing;
+        set.view.UnitCode[0] = u'I';
+        for (std::int32_t split : {0, 1}) {
+            for (std::int32_t angle : {0, 90, 180, 270}) {
+                const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, split);
+                EXPECT_EQ(d.result, 0) << set.name << " in inches at " << angle << " split " << split << ": "
+                                       << QString::fromStdU16String(d.message).toStdString();
+                // Its dimensions are written in inches: other texts.
+                if (angle == 0 && split == 0)
+                    EXPECT_NE(recordSetTexts(d.drawing), recordSetTexts(metric)) << set.name;
             }
         }
     }
