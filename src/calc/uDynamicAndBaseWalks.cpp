@@ -23,6 +23,7 @@
 #include "data/catalogue/PGDYNA.h"
 #include "data/catalogue/PGRSRL.h"
 #include "data/catalogue/PGSTAT.h"
+#include "data/catalogue/TXTTAB.h"
 #include "data/store/KFields.h"
 
 #include <cmath>
@@ -335,6 +336,21 @@ void SetFormattedNote(const TResStringRec &message, long double mm)
     SetTxtFmt(static_cast<std::int16_t>(message.Identifier), FormattedNote(message, mm), CalcMessage);
 }
 
+/// The lateral guide grips the flange of the beam the base stands on: that
+/// beam's profile is read first, so the flange checks never see a text row
+/// another selection left behind. No such profile: 2617.
+void AppendGuideOnTheBeam()
+{
+    TXTTAB_ReadProfile(KFields.K_KLM_NR, KFields.K_KLM_HH);
+    if (ReadStatus != 0) {
+        const std::int16_t status = ReadStatus;
+        SetCalcMessage(calcmsg::SelectSteelType);
+        ReadStatus = status;
+        return;
+    }
+    AppendLateralGuide();
+}
+
 TWalkEnd BaseWalkPass()
 {
     int extensionOffset = 0;
@@ -409,7 +425,7 @@ TWalkEnd BaseWalkPass()
                 if (KFields.K_RLFUEHRUNG_ZHL == 1)
                     AppendLiftOffGuard();
                 else if (KFields.K_RLFUEHRUNG_ZHL == 2 || KFields.K_RLFUEHRUNG_ZHL == 3)
-                    AppendLateralGuide();
+                    AppendGuideOnTheBeam();
             }
         }
         if ((code == 700 || code == 701) && KFields.K_PTFE_KZ && letter1 == u'S' && letter4 == u'R' && letter6 == u'L' &&

@@ -58,6 +58,10 @@ protected:
         ClearSupportRecord();
         LoadUserDefaults();
         ClearPartBuffer();
+        // As after a fresh start: the buffer keeps the profile width a
+        // guided support left, so a summary would depend on the tests run
+        // before.
+        Uebergabe3.ProfileTextWidth = 0;
         KFields.K_A_NR = static_cast<std::int16_t>(configuration);
         KFields.K_ROHRRI_KZ = true;
         KFields.K_RDM = diameter;

@@ -1,0 +1,237 @@
+// Supports standing on a base and cold supports calculated end to end
+// through the import's entry over the demo catalogue, compared with values
+// checked by hand, stored and read back.
+//
+// Configuration 111 is a spring support on a clamp base: clamp base 490
+// (type 49, digits 3-4 the diameter class, digit 6 the temperature class,
+// digits 7-8 the variant: 11/12 without, 20/30 with a PTFE plate), the PTFE
+// plate 910 (in the height, not in the list) and the spring support body 290
+// chosen by the hanger selection (29P GG R 18: P 0 without, 2 with the slide
+// plate option). The height left below the body is an additional base (note
+// 2838); a support designed on the exact height has none.
+//
+// Configuration 202 is a cold support: bearings 52 and 53 by the cold load
+// group ("LGO"; demo installation range 100..1500 mm).
+
+#include "EndToEndSupport.h"
+
+#include "calc/uCalcState.h"
+#include "data/store/KFields.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+using namespace zapra::test;
+
+namespace {
+
+using TSlots = std::vector<std::pair<double, int>>;
+
+class BaseColdEndToEnd : public EndToEndCalcTest
+{
+protected:
+    static TSlots Slots()
+    {
+        TSlots list;
+        for (int slot = 1; slot <= 30 && KFields.K_BTL_8[slot] != 0.0; ++slot)
+            list.emplace_back(KFields.K_BTL_8[slot], KFields.K_ANZ[slot]);
+        return list;
+    }
+
+    /// The millimetres a "... of N mm ..." note names, -1 when none.
+    static long NoteMillimetres()
+    {
+        static const QRegularExpression number(QStringLiteral(" of (-?\\d+) mm "));
+        const QRegularExpressionMatch m = number.match(LastMessageText);
+        return m.hasMatch() ? m.captured(1).toLong() : -1;
+    }
+
+    /// The summary with its line ends inside messages made visible.
+    static QString GoldenText(int result)
+    {
+        return Summary(result).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    }
+
+    void DesignCold(int configuration, double load, double diameter, double headroom)
+    {
+        Design(configuration, load, 0.0, diameter, headroom);
+        KFields.K_TEM = -50;
+    }
+};
+
+TEST_F(BaseColdEndToEnd, TheBaseMountedSpringSupportCalculatesOverOrdinaryInputs)
+{
+    // Every input either calculates, with the additional base it needs
+    // below it as a note, or is refused with a number. Designed again on
+    // the height without that base, the support needs none and calculates
+    // without a note.
+    int calculated = 0;
+    for (double diameter : {60.3, 114.3, 168.3, 323.9}) {
+        for (double load : {1.0, 5.0, 15.0, 40.0}) {
+            for (double movement : {-30.0, 0.0, 20.0}) {
+                SCOPED_TRACE(QStringLiteral("D %1, %2 kN, %3 mm").arg(diameter).arg(load).arg(movement).toStdString());
+                Design(111, load, movement, diameter, 800.0);
+                const int result = CalculateAsImport();
+                if (result == 7) {
+                    // 2173: 1 kN is too little for a spring over a
+                    // movement; 2737: the clamp bases of the smaller pipes
+                    // carry less (60.3 mm: below 15 kN; up to 168.3 mm:
+                    // below 40 kN).
+                    EXPECT_TRUE(KFields.K_FMT_NR == 2173 || KFields.K_FMT_NR == 2737) << KFields.K_FMT_NR;
+                    EXPECT_EQ(PartList.Count, 0);
+                    continue;
+                }
+                ASSERT_EQ(result, 5) << LastMessageText.toStdString();
+                ASSERT_EQ(KFields.K_FMT_NR, -2838) << LastMessageText.toStdString();
+                const long base = NoteMillimetres();
+                ASSERT_GT(base, 0) << LastMessageText.toStdString();
+                EXPECT_EQ(KFields.K_MHOEHE_UNTEN.trimmed(), QString::number(base));
+                const TSlots parts = Slots();
+                ASSERT_EQ(parts.size(), 2u);
+                EXPECT_EQ(static_cast<long>(parts[0].first) / 1000000, 49);
+                EXPECT_EQ(static_cast<long>(parts[1].first) / 100000, 290);
+
+                Design(111, load, movement, diameter, 800.0 - base);
+                ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+                EXPECT_EQ(KFields.K_FMT_NR, 0);
+                EXPECT_EQ(Slots(), parts);
+                EXPECT_EQ(KFields.K_GES_E_MASS, 800 - base);
+                EXPECT_EQ(PartList.Count, 2);
+                ++calculated;
+            }
+        }
+    }
+    EXPECT_GE(calculated, 25);
+}
+
+TEST_F(BaseColdEndToEnd, ABaseMountedSupportTallerThanItsHeightNamesTheHeadroomItNeeds)
+{
+    // 168.3 mm, 15 kN: clamp base 184 + body 340 = 524 mm.
+    Design(111, 15.0, 0.0, 168.3, 300.0);
+    EXPECT_EQ(CalculateAsImport(), 5);
+    EXPECT_EQ(KFields.K_FMT_NR, -2836);
+    EXPECT_EQ(LastMessageText, QStringLiteral("Minimum headroom dimension of 524 mm necessary!"));
+    EXPECT_EQ(PartList.Count, 2);
+}
+
+TEST_F(BaseColdEndToEnd, Configuration111EqualsItsGoldenValuesAndReadsBackIdentical)
+{
+    // 168.3 mm at 200 degC, 15 kN + the clamp base's 7.05 kg: spring body
+    // group 14 range 1 (29014118, E 340; group 13 lacks the reserve), clamp
+    // base 49150211 (E -184 below the pipe axis, diameter class 15, class
+    // 1); 184 + 340 = 524 mm, the height given: no additional base.
+    Design(111, 15.0, 0.0, 168.3, 524.0);
+    const int result = CalculateAsImport();
+    ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    EXPECT_EQ(Slots(), (TSlots{{49150211, 1}, {29014118, 1}}));
+    EXPECT_NEAR(KFields.K_LAST_WARM_RES, 15.0 + 7.05 / 101.937, 1e-9);
+    ExpectGoldenSummary(GoldenText(result), QStringLiteral("support111"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+TEST_F(BaseColdEndToEnd, TheBaseMountedSupportWithASlidePlateCarriesAPtfePlate)
+{
+    // The slide plate option makes the body 292 and asks for a PTFE plate:
+    // clamp base variant 11 cannot carry it (one retry), variant 20
+    // (49150220) does; its plate 91150020 adds 2 mm: 184 + 2 + 340 = 526.
+    // The result is the slide plate note.
+    Design(111, 15.0, 0.0, 168.3, 526.0);
+    KFields.K_TEM = 150;
+    KFields.K_FH_GLPT_ZHL = 1;
+    const int result = CalculateAsImport();
+    ASSERT_EQ(result, 2) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    EXPECT_EQ(KFields.K_FMT_NR, 0);
+    EXPECT_TRUE(KFields.K_PTFE_KZ);
+    EXPECT_TRUE(LastMessageText.startsWith(QStringLiteral("The range of use for PTFE-Slide plates: -35\u00B0C (-31\u00B0F) to 180\u00B0C")));
+    EXPECT_EQ(Slots(), (TSlots{{49150220, 1}, {29214118, 1}}));
+    EXPECT_EQ(KFields.K_GES_E_MASS, 526);
+    ExpectGoldenSummary(GoldenText(result), QStringLiteral("support111-ptfe"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+TEST_F(BaseColdEndToEnd, TheClampBaseOfABaseMountedSupportTakesItsGuides)
+{
+    // 168.3 mm at 300 degC: clamp base 49150311 (temperature class 3, its
+    // catalogue number 491513 ends in the class: guides allowed), loads up
+    // to group 16 (RSL_LG_BIS).
+    const struct
+    {
+        int guides;
+        int profile;
+        int result;
+        int number;
+        TSlots expected;
+        int height;
+    } cases[] = {
+        // Lift-off protection: 4900000 and the low digit of group 16.
+        {1, 0, 0, 0, {{49150311, 1}, {49000006, 1}, {29014118, 1}}, 524},
+        // Lateral guide 769 1 000 0 on HEA 200 (flange 200 x 10; the guide
+        // takes up to 25 mm, from 100 mm width): 20 mm higher, two nuts of
+        // the support's group.
+        {2, 2, 0, 0, {{49150311, 1}, {76910000, 1}, {29014118, 1}, {63014000, 2}}, 544},
+        // Lateral guide without a beam: no flange to grip.
+        {2, 0, 7, 2617, {}, 544},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.guides * 10 + c.profile);
+        Design(111, 15.0, 0.0, 168.3, c.height);
+        KFields.K_TEM = 300;
+        KFields.K_RLFUEHRUNG_ZHL = static_cast<std::int16_t>(c.guides);
+        KFields.K_KLM_NR = static_cast<std::int16_t>(c.profile);
+        KFields.K_KLM_HH = 200;
+        const int result = CalculateAsImport();
+        EXPECT_EQ(result, c.result) << LastMessageText.toStdString();
+        EXPECT_EQ(KFields.K_FMT_NR, c.number) << LastMessageText.toStdString();
+        EXPECT_EQ(Slots(), c.expected);
+        if (result == 0) {
+            EXPECT_EQ(KFields.K_GES_E_MASS, c.height);
+            EXPECT_EQ(PartList.Count, static_cast<int>(c.expected.size()));
+        }
+    }
+}
+
+TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
+{
+    // The cold load group is the first "LGO" group reaching the load; both
+    // bearings are of that group whatever the pipe; the installation height
+    // must lie within the bearings' 100..1500 mm.
+    const struct
+    {
+        double load;
+        int group;
+    } loads[] = {{1.0, 9}, {5.0, 11}, {15.0, 13}, {40.0, 15}};
+    for (double diameter : {60.3, 114.3, 168.3, 323.9}) {
+        for (const auto &l : loads) {
+            for (double headroom : {100.0, 600.0, 1500.0}) {
+                SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(diameter).arg(l.load).arg(headroom).toStdString());
+                DesignCold(202, l.load, diameter, headroom);
+                ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+                EXPECT_EQ(KFields.K_FMT_NR, 0);
+                EXPECT_EQ(Slots(), (TSlots{{52000000.0 + l.group * 1000, 1}, {53000000.0 + l.group * 1000, 1}}));
+                EXPECT_EQ(PartList.Count, 2);
+            }
+        }
+    }
+    for (double headroom : {99.0, 1501.0}) {
+        SCOPED_TRACE(headroom);
+        DesignCold(202, 15.0, 168.3, headroom);
+        EXPECT_EQ(CalculateAsImport(), 5);
+        EXPECT_EQ(KFields.K_FMT_NR, 9099);
+        EXPECT_EQ(PartList.Count, 0);
+    }
+}
+
+TEST_F(BaseColdEndToEnd, Configuration202EqualsItsGoldenValuesAndReadsBackIdentical)
+{
+    // 15 kN: "LGO" group 13 (16 kN); bearings 52013000 (5.25 kg) and
+    // 53013000 (6.25 kg), both measured over the 600 mm installation height.
+    DesignCold(202, 15.0, 168.3, 600.0);
+    const int result = CalculateAsImport();
+    ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    EXPECT_EQ(Slots(), (TSlots{{52013000, 1}, {53013000, 1}}));
+    ExpectGoldenSummary(GoldenText(result), QStringLiteral("support202"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+} // namespace
