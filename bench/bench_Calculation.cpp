@@ -134,6 +134,30 @@ void BM_CalculateConfiguration(benchmark::State &state, int configuration)
     state.SetItemsProcessed(supports);
 }
 
+/// The supports of one configuration calculated and saved.
+void BM_CalculateAndSaveConfiguration(benchmark::State &state, int configuration)
+{
+    std::int64_t supports = 0;
+    for (auto _ : state) {
+        for (const TBenchSupport &s : BenchSupports) {
+            if (s.configuration != configuration)
+                continue;
+            state.PauseTiming();
+            DesignBenchSupport(s);
+            state.ResumeTiming();
+            if (!CalculateBenchSupport(state))
+                return;
+            QString error;
+            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+                state.SkipWithError(error.toStdString().c_str());
+                return;
+            }
+            ++supports;
+        }
+    }
+    state.SetItemsProcessed(supports);
+}
+
 void RegisterConfigurationBenchmarks()
 {
     std::vector<int> seen;
@@ -144,6 +168,9 @@ void RegisterConfigurationBenchmarks()
         benchmark::RegisterBenchmark(("BM_CalculateConfiguration/" + std::to_string(s.configuration)).c_str(),
                                      BM_CalculateConfiguration, s.configuration)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_CalculateAndSaveConfiguration/" + std::to_string(s.configuration)).c_str(),
+                                     BM_CalculateAndSaveConfiguration, s.configuration)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
