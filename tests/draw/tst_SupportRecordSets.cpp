@@ -178,7 +178,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     withGolden.insert(withGolden.end(), {"trapeze", "trapeze-turned", "profile-790", "profile-792", "profile-793",
                                          "profile-794", "profile-795", "profile-797", "profile-798", "profile-799",
                                          "weld-on-clevis", "weld-on-plate", "weld-on-plate-741", "beam-adapter",
-                                         "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91"});
+                                         "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91",
+                                         "weld-on-clevis-turned"});
     // The supports the calculation wrote (calc-*, made by test_calc) all have them.
     const auto calculated = [](const std::string &name) { return name.rfind("calc-", 0) == 0; };
     withGolden.insert(withGolden.end(), {"cold-pipe-block", "cold-elbow-support", "cold-pipe-shoe",
