@@ -53,6 +53,37 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
              KFields.K_KLM_NR = 1;
              KFields.K_KLM_HH = 200;
          }},
+        {"calc-302", 302, 10.0, 0.0, 168.3, 1500.0,
+         "Configuration 302 (rigid strut) calculated: 10 kN, X 10 mm, Y 5 mm, D 168.3, 200 degC, width 150 mm, "
+         "headroom 1500 mm.",
+         [] {
+             KFields.K_BREITE = 150;
+             KFields.K_WEG_X = 10;
+             KFields.K_WEG_Y = 5;
+         }},
+        {"calc-303", 303, 10.0, 0.0, 168.3, 1500.0,
+         "Configuration 303 (shock absorber with extension) calculated: 10 kN, X 10 mm, Y 10 mm, D 168.3, 200 degC, "
+         "width 150 mm, headroom 1500 mm.",
+         [] {
+             KFields.K_BREITE = 150;
+             KFields.K_WEG_X = 10;
+             KFields.K_WEG_Y = 10;
+         }},
+        {"calc-304", 304, 10.0, 0.0, 168.3, 734.0,
+         "Configuration 304 (energy absorber) calculated: 10 kN, X 10 mm, Y 10 mm, D 168.3, 200 degC, width 150 mm, "
+         "headroom 734 mm.",
+         [] {
+             KFields.K_BREITE = 150;
+             KFields.K_WEG_X = 10;
+             KFields.K_WEG_Y = 10;
+         }},
+        {"calc-305", 305, 10.0, 10.0, 168.3, 754.0,
+         "Configuration 305 (sway brace) calculated: 10 kN, +10 mm, D 168.3, 200 degC, width 150 mm, headroom 754 mm.",
+         [] { KFields.K_BREITE = 150; }},
+        {"calc-306", 306, 10.0, 10.0, 168.3, 1500.0,
+         "Configuration 306 (angulation spring with extension) calculated: 10 kN, +10 mm, D 168.3, 200 degC, "
+         "width 150 mm, headroom 1500 mm.",
+         [] { KFields.K_BREITE = 150; }},
         {"calc-120", 120, 25.0, 0.0, 168.3, 3500.0,
          "Configuration 120 (rigid rod hanger on a beam clamp, IPE 200) calculated: 25 kN, D 168.3, 200 degC, "
          "headroom 3500 mm.",
