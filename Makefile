@@ -53,6 +53,10 @@ screenshot-shell: build
 supports: configure
 	@cmake --build $(BUILD_DIR) --target SupportGallery graphic_database
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports
+	@# The supports the calculation wrote whose pictures are not all there yet:
+	@# drawn as far as they go, each missing picture reported (not an error here).
+	-@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
+	  tests/fixtures/supports/calculated
 
 # The preset-position window of the calculation in millimetres and inches,
 # in $(BUILD_DIR)/screenshots/calc, for a person to look at.

@@ -228,6 +228,11 @@ void SelectBuildingConnection()
     const int type = KFields.K_AN_GEB;
     if (type < 0 || type > 99)
         throw ECalcRangeError("Range check error: building connection type " + std::to_string(type));
+    if (type == 0) {
+        // No top connection was chosen: the key would name no part at all.
+        FailWith(calcmsg::BuildingConnectionNotChosen);
+        return;
+    }
     if (KFields.K_OB_ANSCH) {
         if (type == 66) {
             Calc.ConnectionPartCount = 2;

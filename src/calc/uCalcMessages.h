@@ -131,6 +131,9 @@ inline constexpr TResStringRec NoLargerClamp{
     2861, "No pipe clamp available! The connection parts cannot be raised beyond load group 50."};
 inline constexpr TResStringRec NoDynamicElementSection{
     2862, "Wrong configuration! The parts list has no place for the strut, shock absorber or brace."};
+inline constexpr TResStringRec BuildingConnectionNotChosen{
+    2863, "Wrong input! The support hangs from a building connection, but none is chosen. Please choose the top "
+          "connection."};
 
 } // namespace calcmsg
 

@@ -1,10 +1,12 @@
 // Renders the preset-position window of the calculation, once in millimetres
 // and once in inches, into FOLDER/preset_position_mm.png and
 // FOLDER/preset_position_inch.png, and the wait window of a calculation into
-// FOLDER/calculation_wait.png.
+// FOLDER/calculation_wait.png, and the page F10 prints of it into
+// FOLDER/calculation_wait_printed.pdf.
 //   calc_screenshot FOLDER
 #include "calc/gui/KH_INP_MSG.h"
 #include "calc/gui/Miv15WartenGui.h"
+#include "common/gui/PrintWindowImage.h"
 #include "calc/uCalcState.h"
 #include "data/store/KFields.h"
 
@@ -13,6 +15,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QPixmap>
+#include <QPrinter>
 
 #include <cstdio>
 
@@ -53,5 +56,16 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s\n", qPrintable(waitFile));
+
+    // What F10 prints of it.
+    const QString printedFile = folder + QStringLiteral("/calculation_wait_printed.pdf");
+    SetWindowImagePrinterChooser([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printedFile);
+        return true;
+    });
+    wait.PrintImage();
+    SetWindowImagePrinterChooser({});
+    std::printf("%s\n", qPrintable(printedFile));
     return 0;
 }

@@ -298,6 +298,9 @@ TEST_F(DemoConnections, EachConnectionOverTheDemoProfiles)
         {"76 arm too long", 76, 12, 2, 200, 701, {}, 2627},
         {"73 with its link", 73, 15, 1, 200, 0, {73015000, 60015000}, 0},
         {"74 alone", 74, 15, 1, 200, 0, {74015000, 999}, 0},
+        // No top connection chosen: a plain input mistake with its own
+        // message, not the catalogue's "wrong component".
+        {"none chosen", 0, 13, 1, 200, 0, {}, 2863},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +310,10 @@ TEST_F(DemoConnections, EachConnectionOverTheDemoProfiles)
         if (c.message != 0) {
             EXPECT_NE(ReadStatus, 0);
             EXPECT_EQ(CalcMessage.NR, c.message);
+            if (c.type == 0) {
+                EXPECT_TRUE(CalcMessage.Msg.contains(QStringLiteral("choose the top connection")))
+                    << CalcMessage.Msg.toStdString();
+            }
             continue;
         }
         ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();

@@ -8,13 +8,20 @@
 
 #include "calc/Miv15Warten.h"
 #include "calc/gui/Miv15WartenGui.h"
+#include "common/gui/PrintWindowImage.h"
 #include "calc/uCalcMessages.h"
 #include "calc/uDimensionChain.h"
 #include "calc/uChainState.h"
+#include "support/TestEnvironment.h"
 #include "data/catalogue/uCatalogueTable.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <map>
@@ -554,3 +561,66 @@ TEST_F(CalculationDriver, TheWaitWindowStandsOverTheCallingWindowWhileTheCalcula
     EXPECT_EQ(wait.windowTitle(), QStringLiteral("ZAPRA"));
     EXPECT_EQ(wait.StaticText2->text(), QStringLiteral("Calculation in progress"));
 }
+
+namespace {
+
+/// Dark pixels of the first page of `pdf` (rendered at 40 dpi) in the
+/// page's upper left quarter and in the rest.
+std::pair<int, int> DarkPixelsOfPrintedPage(const QString &pdf)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    const ProcessResult run = runProcess(QStringLiteral("pdftoppm"),
+                                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                                          QStringLiteral("-singlefile"), pdf, stem});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage page(stem + QStringLiteral(".png"));
+    std::pair<int, int> dark{0, 0};
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++(x < page.width() / 2 && y < page.height() / 2 ? dark.first : dark.second);
+    return dark;
+}
+
+TEST(CalculationWaitWindow, F10PrintsTheWindowsImage)
+{
+    QTemporaryDir folder;
+    // The printer chosen stands for the dialog: a PDF file, or a user who
+    // cancels.
+    QString file;
+    bool cancel = false;
+    int asked = 0;
+    const TWindowImagePrinterChooser before =
+        SetWindowImagePrinterChooser([&](QPrinter &printer, QWidget *) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return !cancel;
+        });
+    TFWarten wait;
+    wait.show();
+    QCoreApplication::processEvents();
+
+    // Other keys print nothing; a cancelled printer dialog neither.
+    file = folder.filePath(QStringLiteral("none.pdf"));
+    QTest::keyClick(&wait, Qt::Key_F9);
+    QTest::keyClick(&wait, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(asked, 0);
+    cancel = true;
+    QTest::keyClick(&wait, Qt::Key_F10);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    // F10: the image of the window on the page, in its upper left quarter.
+    cancel = false;
+    file = folder.filePath(QStringLiteral("wait.pdf"));
+    QTest::keyClick(&wait, Qt::Key_F10);
+    SetWindowImagePrinterChooser(before);
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const auto [upperLeft, rest] = DarkPixelsOfPrintedPage(file);
+    EXPECT_GT(upperLeft, 20) << "the text of the window";
+    EXPECT_EQ(rest, 0);
+}
+
+} // namespace

@@ -4,14 +4,94 @@
 
 #include "EndToEndSupport.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace zapra::test;
 
 namespace {
 
+/// One input of a grid: the pipe, its load and movements, the
+/// temperature and the height under the steel.
+struct GridInput
+{
+    double diameter, load, movementZ, movementX, movementY, temperature, headroom;
+};
+
 class CalculationEndToEnd : public EndToEndCalcTest
 {
+protected:
+    /// Headroom = rigid chain + the rods of each rod line. The rods stand in
+    /// the slots line by line: the line's full rods at their catalogue
+    /// length (as many pieces as its drawing record counts), then its rest
+    /// piece, whose length is the record's rest length.
+    static void ExpectHeadroomFilled(double headroom, int rodLines)
+    {
+        int slot = 1;
+        const auto nextRod = [&slot]() -> int {
+            for (; slot <= 30 && KFields.K_BTL_8[slot] != 0.0; ++slot) {
+                const int type = static_cast<int>(KFields.K_BTL_8[slot] / 100000);
+                if (type == 660 || type == 670)
+                    return slot++;
+            }
+            return 0;
+        };
+        for (int line = 0; line < rodLines; ++line) {
+            const TUebergabe4Rod &record = Uebergabe4.Rods[line];
+            long rods = record.RestLength;
+            for (int pieces = 0; pieces < record.FullPieces;) {
+                const int full = nextRod();
+                ASSERT_GT(full, 0) << "rod line " << line + 1 << ": a full rod missing";
+                T_STA_Rec.STA_NRN = KFields.K_BTL_8[full];
+                PGSTAT_ReadDirect();
+                rods += static_cast<long>(T_STA_Rec.STA_E) * KFields.K_ANZ[full];
+                pieces += KFields.K_ANZ[full];
+            }
+            EXPECT_GT(nextRod(), 0) << "rod line " << line + 1 << ": the rest piece missing";
+            EXPECT_EQ(KFields.K_GES_E_MASS + rods, static_cast<long>(headroom)) << "rod line " << line + 1;
+        }
+    }
+
+    /// Calculates configuration `configuration` over `inputs` as the import
+    /// does; `prepare` completes each design. Every input either calculates
+    /// (result 0, no number, a parts list, the headroom filled, then
+    /// `check`) or is refused with a number; returns how many calculated.
+    int CalculateGrid(int configuration, const std::vector<GridInput> &inputs, int rodLines,
+                      const std::function<void(const GridInput &)> &prepare,
+                      const std::function<void(const GridInput &)> &check = {})
+    {
+        int calculated = 0;
+        for (const GridInput &in : inputs) {
+            SCOPED_TRACE(QStringLiteral("%1: D %2, %3 kN, z %4 x %5 y %6, %7 degC, H %8")
+                             .arg(configuration).arg(in.diameter).arg(in.load).arg(in.movementZ).arg(in.movementX)
+                             .arg(in.movementY).arg(in.temperature).arg(in.headroom).toStdString());
+            Design(configuration, in.load, in.movementZ, in.diameter, in.headroom);
+            KFields.K_WEG_X = in.movementX;
+            KFields.K_WEG_Y = in.movementY;
+            KFields.K_TEM = in.temperature;
+            if (prepare)
+                prepare(in);
+            const int result = CalculateAsImport();
+            if (result != 0) {
+                EXPECT_TRUE(result == 7 || result == 5) << result;
+                EXPECT_GT(KFields.K_FMT_NR, 0) << LastMessageText.toStdString();
+                std::printf("refused %d: D %g %g kN z %g x %g y %g %g degC H %g: %d %s\n", configuration, in.diameter,
+                            in.load, in.movementZ, in.movementX, in.movementY, in.temperature, in.headroom,
+                            KFields.K_FMT_NR, qPrintable(LastMessageText.simplified()));
+                continue;
+            }
+            ++calculated;
+            EXPECT_EQ(KFields.K_FMT_NR, 0) << LastMessageText.toStdString();
+            EXPECT_GT(PartList.Count, 0);
+            ExpectHeadroomFilled(in.headroom, rodLines);
+            if (check)
+                check(in);
+        }
+        return calculated;
+    }
 };
 
 TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
@@ -86,6 +166,149 @@ TEST_F(CalculationEndToEnd, AnInputThatCannotBeCalculatedGivesSevenWithItsNumber
     EXPECT_EQ(PartList.Count, 0);
     EXPECT_EQ(PartList.KB_BTL_8[1], 0);
     EXPECT_EQ(KFields.K_BTL_8[1], 0.0);
+}
+
+/// The inputs of a grid: each pipe with its loads, at each movement,
+/// temperature and headroom given.
+std::vector<GridInput> GridOf(const std::vector<std::pair<double, std::vector<double>>> &pipes,
+                                                    const std::vector<std::array<double, 3>> &movements,
+                                                    const std::vector<double> &temperatures,
+                                                    const std::vector<double> &headrooms)
+{
+    std::vector<GridInput> inputs;
+    for (const auto &[diameter, loads] : pipes)
+        for (double load : loads)
+            for (const auto &m : movements)
+                for (double t : temperatures)
+                    for (double h : headrooms)
+                        inputs.push_back({diameter, load, m[0], m[1], m[2], t, h});
+    return inputs;
+}
+
+/// The building connection of a grid input: the weld-on clevis with its
+/// link (73) or a beam clamp on IPE 200 (78), taking turns by headroom.
+void ChooseConnectionByHeadroom(const GridInput &in)
+{
+    const bool clamp = in.headroom > 3000 && in.headroom < 5000;
+    KFields.K_AN_GEB = static_cast<std::int16_t>(clamp ? 78 : 73);
+    KFields.K_KLM_NR = 1;
+    KFields.K_KLM_HH = 200;
+}
+
+TEST_F(CalculationEndToEnd, TheRigidHangingSupportCalculatesOverOrdinaryInputs)
+{
+    // Rod-hung and rigid: no vertical movement; the rods swing with the
+    // lateral ones. Every ordinary input calculates.
+    const auto inputs = GridOf({{60.3, {1.0, 3.0, 10.0}},
+                                {114.3, {1.0, 10.0, 25.0}},
+                                {168.3, {3.0, 25.0, 40.0}},
+                                {323.9, {10.0, 40.0}}},
+                               {{0, 0, 0}, {0, 25, 0}, {0, 0, -25}}, {20.0, 200.0, 450.0}, {1500.0, 3500.0, 6000.0});
+    const int calculated = CalculateGrid(120, inputs, 1, ChooseConnectionByHeadroom, [](const GridInput &in) {
+        // No hanger: the rigid load groups' pseudo key, no spring values.
+        EXPECT_EQ(Calc.SelectedHangerKey, 55555555.0);
+        // The support only rises as its rods swing out with the pipe (the
+        // angle is worked out by a series: to 1 in 1000).
+        const double swing = std::hypot(in.movementX, in.movementY);
+        const double rise = in.headroom - std::sqrt(in.headroom * in.headroom - swing * swing);
+        EXPECT_NEAR(KFields.K_WEG_EFF, rise, 1e-3 * rise);
+        EXPECT_EQ(KFields.K_FDR_RATE, 0.0);
+        // The chosen connection hangs first; a pipe clamp of type 43 was
+        // chosen and stands in the slots.
+        EXPECT_EQ(static_cast<int>(KFields.K_BTL_8[1] / 1000000), KFields.K_AN_GEB);
+        EXPECT_EQ(static_cast<int>(KFields.K_RSL_NRN / 1000000), 43) << in.diameter;
+        bool clampInSlots = false;
+        for (int slot = 1; slot <= 30; ++slot)
+            clampInSlots = clampInSlots || KFields.K_BTL_8[slot] == KFields.K_RSL_NRN;
+        EXPECT_TRUE(clampInSlots);
+    });
+    EXPECT_EQ(calculated, static_cast<int>(inputs.size()));
+
+    // The demo clamp of the small pipe, derated at 450 degC, carries less
+    // than 40 kN: refused with its number and no parts.
+    Design(120, 40.0, 0.0, 114.3, 3500.0);
+    KFields.K_TEM = 450;
+    KFields.K_AN_GEB = 73;
+    EXPECT_EQ(CalculateAsImport(), 7);
+    EXPECT_EQ(KFields.K_FMT_NR, 2737) << LastMessageText.toStdString();
+    EXPECT_EQ(PartList.Count, 0);
+}
+
+TEST_F(CalculationEndToEnd, Configuration120EqualsItsGoldenValuesAndIsStoredAsCalculated)
+{
+    // Hung from an IPE 200 by a beam clamp.
+    Design(120, 10.0, 0.0, 114.3, 2600.0);
+    KFields.K_AN_GEB = 78;
+    KFields.K_KLM_NR = 1;
+    KFields.K_KLM_HH = 200;
+    const int result = CalculateAsImport();
+    ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    ExpectGoldenSummary(Summary(result), QStringLiteral("support120"));
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+/// The hanging configurations besides 101: the twin springs over a beam
+/// (103, two tops and the pipe level) and the spring under a building
+/// connection (104).
+TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryInputs)
+{
+    const std::vector<std::array<double, 3>> movements = {{-100, 0, 0}, {-30, 0, 0}, {0, 0, 0}, {45, 0, 0}, {100, 0, 0}};
+    const std::vector<double> headrooms = {2600.0, 4100.0, 6000.0};
+
+    // 104: the smallest demo springs carry 2.5 kN groups, so 1 kN on the
+    // small pipe finds none (2173), as with 101.
+    const auto inputs104 = GridOf({{60.3, {1.0, 3.0, 6.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
+                                  movements, {200.0}, headrooms);
+    const int calculated104 = CalculateGrid(104, inputs104, 1, ChooseConnectionByHeadroom, [](const GridInput &) {
+        EXPECT_EQ(static_cast<int>(KFields.K_BTL_8[1] / 1000000), KFields.K_AN_GEB);
+    });
+    EXPECT_GE(calculated104, static_cast<int>(inputs104.size()) - 12);
+
+    // 103: each spring carries half the load.
+    const auto inputs103 = GridOf({{60.3, {6.0, 10.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
+                                  movements, {200.0}, headrooms);
+    const int calculated103 = CalculateGrid(103, inputs103, 2, [](const GridInput &in) {
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = in.headroom;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = 400;
+    });
+    EXPECT_EQ(calculated103, static_cast<int>(inputs103.size()));
+    std::printf("calculated 104: %d of %zu, 103: %d of %zu\n", calculated104, inputs104.size(), calculated103,
+                inputs103.size());
+}
+
+TEST_F(CalculationEndToEnd, SupportsOnAWeldedConnectionAreStoredWithTheirWeldSize)
+{
+    // The weld-on clevis: the weld size of the support's load group from
+    // the "SNA" rows (group 12: 3 mm, 1/8"), the inch text in the drawing.
+    for (const int configuration : {104, 120}) {
+        SCOPED_TRACE(configuration);
+        Design(configuration, 10.0, configuration == 104 ? -20.0 : 0.0, 114.3, 2600.0);
+        KFields.K_AN_GEB = 73;
+        ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        EXPECT_EQ(static_cast<int>(KFields.K_BTL_8[1] / 1000000), 73);
+        EXPECT_EQ(KFields.K_NAHT, QStringLiteral("3"));
+        EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("1/8\""));
+        EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+        EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("1/8\"")) << "read back";
+    }
+}
+
+TEST_F(CalculationEndToEnd, ABuildingConnectionLeftUnchosenIsRefusedWithItsOwnMessage)
+{
+    Design(104, 10.0, -20.0, 114.3, 2600.0);
+    KFields.K_AN_GEB = 0;
+    EXPECT_EQ(CalculateAsImport(), 7);
+    EXPECT_EQ(KFields.K_FMT_NR, 2863);
+    EXPECT_TRUE(LastMessageText.contains(QStringLiteral("Please choose the top connection"))) << LastMessageText.toStdString();
+    EXPECT_EQ(PartList.Count, 0);
+
+    // Chosen, the same support calculates.
+    Design(104, 10.0, -20.0, 114.3, 2600.0);
+    KFields.K_AN_GEB = 73;
+    EXPECT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+    EXPECT_EQ(KFields.K_FMT_NR, 0);
 }
 
 } // namespace

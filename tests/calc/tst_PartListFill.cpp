@@ -646,8 +646,7 @@ TEST_F(ChainOverDemo, TheDemoCatalogueHoldsTheExtraItemsTheirPricesAndTheWeldSiz
     ProjectCurrency = 1;
 
     // A 715 part of load group 10 brings its companion (a 110 hanger); the weld size of
-    // load group D is 3 mm, and its imperial text is the row's text, which
-    // is also the drawing's title.
+    // load group D is 3 mm, and its imperial text is the row's text (1/8").
     KFields.K_BTL_8[1] = 71510265;
     KFields.K_ANZ[1] = 1;
     KFields.K_AN_GEB = 'X';
@@ -660,7 +659,7 @@ TEST_F(ChainOverDemo, TheDemoCatalogueHoldsTheExtraItemsTheirPricesAndTheWeldSiz
     EXPECT_EQ(PartList.KB_BTL_8[2], 11010215);
     EXPECT_GT(PartList.KB_PRS[2], 0.0);
     EXPECT_EQ(KFields.K_NAHT, QStringLiteral("3"));
-    EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("Hanger support, load group D"));
+    EXPECT_EQ(KFields.K_NAHT_I, QStringLiteral("1/8\""));
 }
 
 } // namespace

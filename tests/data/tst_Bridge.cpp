@@ -185,10 +185,11 @@ TEST_F(FillRecords, TitleTextByKindOfSupportAndLoadGroup)
         const char *kind;
         const char *title;
     } cases[] = {
-        {0, false, "SNA", "Hanger support, load group D"},
-        {75, false, "SNB", "Hanger support on beam clamp, load group D"},
-        {35, true, "SNC", "Base support with stanchion, load group D"},
-        {35, false, "SND", "Base support, load group D"},
+        // The rows' texts are the weld sizes in inches of load group D.
+        {0, false, "SNA", "1/8\""},
+        {75, false, "SNB", "1/8\""},
+        {35, true, "SNC", "5/32\""},
+        {35, false, "SND", "3/16\""},
     };
     for (const auto &c : cases) {
         KFields.K_AN_GEB = c.anGeb;

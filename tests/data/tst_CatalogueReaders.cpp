@@ -585,18 +585,18 @@ TEST_F(Readers, TextReadDirectLeavesAnEarlierStatusInPlace)
     ReadStatus = 42;
     TXTTAB_ReadDirect();
     EXPECT_EQ(ReadStatus, 42);
-    EXPECT_EQ(TxtRecord.TXT_TEXT, QStringLiteral("Hanger support, load group D"));
+    EXPECT_EQ(TxtRecord.TXT_TEXT, QStringLiteral("1/8\""));
 
     MoveStr2Chars(TxtSearchKz, QStringLiteral("SND"));
     ReadStatus = 0;
     TXTTAB_ReadDirect();
     EXPECT_EQ(ReadStatus, 0);
-    EXPECT_EQ(TxtRecord.TXT_TEXT, QStringLiteral("Base support, load group D"));
+    EXPECT_EQ(TxtRecord.TXT_TEXT, QStringLiteral("3/16\""));
 
     TxtRecord.TXT_LGR_NR = 99;
     TXTTAB_ReadDirect();
     EXPECT_EQ(ReadStatus, 2);
-    EXPECT_EQ(TxtRecord.TXT_TEXT, QStringLiteral("Base support, load group D"));
+    EXPECT_EQ(TxtRecord.TXT_TEXT, QStringLiteral("3/16\""));
 }
 
 TEST_F(Readers, SteelProfileByNumberAndHeight)

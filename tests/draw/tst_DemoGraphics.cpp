@@ -7,6 +7,7 @@
 
 #include "draw/DrawState.h"
 #include "draw/FilledFigures.h"
+#include "draw/GraphicElementFormat.h"
 #include "draw/PseudoSymbols.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 
@@ -75,6 +76,13 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "301002", "331000", "300500", // shock absorber with an extension piece
         "791020", "780021", "780021S", "750020", "752020", // rod end on a trapeze beam, beam clamp, welded eye plate
         "613020",                     // clevis under a beam clamp, side view
+        "680620",                     // threaded rod ending in a nut
+        "720020", "730020", "732020", // pad plate; weld-on clevis, and turned
+        "731020", "733020", "741020", // weld-on clevis and plate on the pipe
+        "76202000", "76202000S",      // beam adapter, and turned
+        "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
+        "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
+        "795320", "795220", "795120", "798320", "798120", "798120S", // spring cans on a trapeze beam
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -88,6 +96,9 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "571010", "571010S",          // clamp base welded to the steel, and turned
         "491100G3", "491100G3S",      // guided clamp base, and turned
         "581030", "581030S",          // adjustable pipe saddle, and turned
+        "6T0000", "614000", "617000", "792000", "793000-100S", // T, plate and HEB 100 on a low support
+        "210020", "210020S", "211020", "6T0020", "614020", "617020", "792030", "793030-100S", // on a spring support
+        "792120",                     // pipe saddle on a trapeze beam
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -99,10 +110,13 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // slide plates around a clamp base, the frame bracket
                                                      "701020", "701020L", "701020R", "701020Q", "701020B", "711200", "716400",
                                                      // the constant hanger in the frame bracket
-                                                     "110090", "111090", "112090"};
+                                                     "110090", "111090", "112090",
+                                                     // trapeze beams seen end-on, a weld-on plate on the steel
+                                                     "791020-100S", "792020-100S", "793020-100S", "794040-100S",
+                                                     "740020"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
-                                            "112090", "660020"};
+                                            "112090", "660020", "680620", "730020", "732020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
@@ -225,6 +239,44 @@ TEST_F(DemoGraphics, TheGalleryRendersEveryPicture)
         EXPECT_GT(dark, 300) << "the outline and the title";
         EXPECT_GT(red, 20) << "the marks of the index values";
     }
+}
+
+TEST_F(DemoGraphics, AShiftMovesOnlyTheLengtheningLinesAfterIt)
+{
+    // A picture drawn at a length of the layout's (its lower end or its
+    // claws moved by the reference point) keeps to lines after its shift
+    // element: lines and reference lines are what every reader of the
+    // element stream moves, so the picture looks the same to all of them.
+    const QByteArray data = zapra::test::readAll(zapra::test::binDir() + QStringLiteral("/graphic.dat"));
+    const auto int16At = [&](qsizetype at) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) |
+                                         (static_cast<unsigned char>(data[at + 1]) << 8));
+    };
+    int shifted = 0;
+    for (const GraphicIndexRecord &record : shippedRecords()) {
+        SCOPED_TRACE(nameOf(record));
+        qsizetype at = record.dataOffset;
+        bool moving = false;
+        bool anyShift = false;
+        for (;;) {
+            ASSERT_LE(at + static_cast<qsizetype>(graphicElementHeaderSize), data.size()) << "stream without its end";
+            const std::int16_t code = int16At(at);
+            at += static_cast<qsizetype>(graphicElementHeaderSize);
+            if (code == elementEnd)
+                break;
+            if (code == elementOriginShift) {
+                const std::int16_t kind = int16At(at + static_cast<qsizetype>(originShiftBody::kind));
+                moving = kind == 1 || kind == 2;
+                anyShift = anyShift || moving;
+            } else if (moving) {
+                EXPECT_TRUE(code == elementLine || code == elementReferenceLine)
+                    << "element " << code << " after a shift at offset " << at - record.dataOffset;
+            }
+            at += static_cast<qsizetype>(graphicElementBodySize(code));
+        }
+        shifted += anyShift ? 1 : 0;
+    }
+    EXPECT_GE(shifted, 4) << "the length-corrected demo pictures use the shift";
 }
 
 } // namespace

@@ -142,8 +142,9 @@ TEST_F(SupportRecordSets, EachDrawsInSideViewAndBothViewsOfASplitSheet)
                     set.view.SideView = side;
                     const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, split);
                     // The side view sets the span to 0: the two rods of a
-                    // riser meet, closer than the clamp is wide.
-                    const bool rodsMeet = side == 1 && set.dimensions.Span != 0;
+                    // two-rod support meet, closer than the clamp is wide.
+                    const bool rodsMeet =
+                        side == 1 && set.dimensions.Span != 0 && set.view.SuspensionCode[0] == u'D';
                     EXPECT_EQ(d.result, rodsMeet ? 100001 : 0)
                         << set.name << " at " << angle << " split " << split << " side " << int(side) << ": "
                         << QString::fromStdU16String(d.message).toStdString();
@@ -174,8 +175,14 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
                                          "constant-support-clamp-base-turned", "constant-support-slide-plates",
                                          "constant-support-slide-plates-turned", "bracket-constant-hanger",
                                          "rod-hung-rigid-top-mark"});
+    withGolden.insert(withGolden.end(), {"trapeze", "trapeze-turned", "profile-790", "profile-792", "profile-793",
+                                         "profile-794", "profile-795", "profile-797", "profile-798", "profile-799",
+                                         "weld-on-clevis", "weld-on-plate", "weld-on-plate-741", "beam-adapter",
+                                         "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91"});
+    // The supports the calculation wrote (calc-*, made by test_calc) all have them.
+    const auto calculated = [](const std::string &name) { return name.rfind("calc-", 0) == 0; };
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
-        if (std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
+        if (!calculated(set.name) && std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
         for (std::int32_t angle : {0, 90, 180, 270}) {
             const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, 0);
@@ -219,8 +226,11 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         // A support standing on the steel (bearing code 'R') has no total
         // height: its own dimension stands for it (length less blocking,
         // plus it on the type-19 variant, whose head rises by it).
+        // A section standing on the steel (group 79 first) dimensions the
+        // whole height it carries.
         QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
-        if (set.view.BearingCode[0] == u'R') {
+        const bool sectionFirst = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"79";
+        if (set.view.BearingCode[0] == u'R' && !sectionFirst) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
             total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
@@ -235,6 +245,8 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             // support, laid out first) has none: its rod pair is numbered at
             // the right rod.
             const QString position = QString::number(QString::fromStdU16String(test::textOf(item.PositionText)).toInt());
+            if (position == QStringLiteral("0"))
+                continue; // "00": a part without a balloon
             if (set.name == "two-rod-riser" && position == QStringLiteral("3"))
                 continue;
             // The two pictures of a type-27 column (not a pair: character 4

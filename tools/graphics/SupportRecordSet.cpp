@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -13,11 +14,15 @@ namespace zapra::tools {
 
 namespace {
 
+/// A parts-list text keeps its terminator; a view text (`padded`) may fill
+/// its field as the calculation writes some of them (two letters in the
+/// two-character suspension code).
 template <std::size_t N>
 void setRecordText(char16_t (&field)[N], std::string_view text, bool padded)
 {
-    if (text.size() >= N)
-        throw std::runtime_error("text longer than " + std::to_string(N - 1) + " characters");
+    const std::size_t most = padded ? N : N - 1;
+    if (text.size() > most)
+        throw std::runtime_error("text longer than " + std::to_string(most) + " characters");
     for (std::size_t i = 0; i < N; ++i)
         field[i] = i < text.size() ? static_cast<char16_t>(static_cast<unsigned char>(text[i]))
                                    : (padded && i + 1 < N ? u' ' : u'\0');
@@ -151,10 +156,12 @@ SupportRecordSet parseSupportRecordSet(const std::string &text)
                 const auto index = static_cast<std::size_t>(recordNumber(args[0], 0, 4));
                 set.rods.Rods[index].RestLength = static_cast<std::int32_t>(recordNumber(args[1], INT32_MIN, INT32_MAX));
                 set.rods.Rods[index].FullPieces = static_cast<std::int32_t>(recordNumber(args[2], INT32_MIN, INT32_MAX));
-            } else if (keyword == "set" && args.size() >= 2) {
-                // The value is the rest of the line: texts may hold blanks.
+            } else if (keyword == "set" && !args.empty()) {
+                // The value is the rest of the line: texts may hold blanks;
+                // none at all is the empty (blank) text.
                 const std::size_t at = line.find(args[0]) + args[0].size();
-                std::string value = line.substr(line.find_first_not_of(" \t", at));
+                const std::size_t from = line.find_first_not_of(" \t", at);
+                std::string value = from == std::string::npos ? std::string() : line.substr(from);
                 value.erase(value.find_last_not_of(" \t\r") + 1);
                 setRecordField(set, args[0], value);
             } else {
@@ -195,6 +202,96 @@ std::vector<SupportRecordSet> readSupportRecordSets(const std::string &folder)
     for (const std::string &path : paths)
         sets.push_back(readSupportRecordSet(path));
     return sets;
+}
+
+namespace {
+
+/// A record text up to its terminator, without its padding blanks.
+template <std::size_t N>
+std::string recordText(const char16_t (&field)[N])
+{
+    std::string text;
+    for (std::size_t i = 0; i < N && field[i] != u'\0'; ++i) {
+        const char16_t c = field[i];
+        if (c > 0xFF || c == u'#' || c == u'\n' || c == u'\r')
+            throw std::runtime_error("a text the record set cannot hold");
+        text += static_cast<char>(c);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    return text;
+}
+
+} // namespace
+
+std::string formatSupportRecordSet(const SupportRecordSet &set, const std::string &comment)
+{
+    std::ostringstream out;
+    std::istringstream commentLines(comment);
+    for (std::string line; std::getline(commentLines, line);)
+        out << "# " << line << '\n';
+    if (!set.name.empty())
+        out << "support " << set.name << '\n';
+    for (const TUebergabe1Item &item : set.parts.Items) {
+        if (item.TypeCode[0] <= u'0')
+            break;
+        out << "part " << recordText(item.TypeCode) << ' ' << recordText(item.LengthText) << ' '
+            << recordText(item.PositionText) << '\n';
+    }
+    for (std::size_t i = 0; i < std::size(set.rods.Rods); ++i) {
+        const TUebergabe4Rod &rod = set.rods.Rods[i];
+        if (rod.RestLength != 0 || rod.FullPieces != 0)
+            out << "rod " << i << ' ' << rod.RestLength << ' ' << rod.FullPieces << '\n';
+    }
+    const TUebergabe2 &v = set.view;
+    const TUebergabe3 &d = set.dimensions;
+    const auto text = [&](const char *name, const auto &field) {
+        const std::string value = recordText(field);
+        out << "set " << name << (value.empty() ? "" : " ") << value << '\n';
+    };
+    const auto number = [&](const char *name, std::int64_t value) { out << "set " << name << ' ' << value << '\n'; };
+    text("SuspensionCode", v.SuspensionCode);
+    text("BearingCode", v.BearingCode);
+    text("MountedHeightText", v.MountedHeightText);
+    text("TotalHeightText", v.TotalHeightText);
+    text("TotalHeightTextImperial", v.TotalHeightTextImperial);
+    text("PipeCorrectionText", v.PipeCorrectionText);
+    text("UnitCode", v.UnitCode);
+    text("CatalogueCode", v.CatalogueCode);
+    text("LevelTopLeftText", v.LevelTopLeftText);
+    text("LevelTopRightText", v.LevelTopRightText);
+    text("LevelBottomText", v.LevelBottomText);
+    text("LevelTopLeftTextImperial", v.LevelTopLeftTextImperial);
+    text("LevelTopRightTextImperial", v.LevelTopRightTextImperial);
+    text("LevelBottomTextImperial", v.LevelBottomTextImperial);
+    text("WeldSizeText", v.WeldSizeText);
+    text("Type49Code", v.Type49Code);
+    number("RotateSteelConnection", v.RotateSteelConnection);
+    number("ShowProfiles", v.ShowProfiles);
+    number("RotateHanger", v.RotateHanger);
+    number("RotateClamp", v.RotateClamp);
+    number("SideView", v.SideView);
+    number("Printing", v.Printing);
+    number("Preview", v.Preview);
+    number("ShowPositions", v.ShowPositions);
+    number("ShowNutPositions", v.ShowNutPositions);
+    number("ShowDimensions", v.ShowDimensions);
+    number("Insulation", d.Insulation);
+    number("Span", d.Span);
+    number("Width2", d.Width2);
+    number("ProfileHeight791", d.ProfileHeight791);
+    number("ProfileHeight792", d.ProfileHeight792);
+    number("ProfileHeight793", d.ProfileHeight793);
+    number("ProfileHeight794", d.ProfileHeight794);
+    number("ProfileHeight795", d.ProfileHeight795);
+    number("ProfileHeight798", d.ProfileHeight798);
+    number("ProfileHeight799", d.ProfileHeight799);
+    number("PipeDiameter", d.PipeDiameter);
+    number("Blocking", d.Blocking);
+    number("RodLimitA", d.RodLimitA);
+    number("RodLimitB", d.RodLimitB);
+    number("ProfileTextWidth", d.ProfileTextWidth);
+    return out.str();
 }
 
 void setGraphicFolder(SupportRecordSet &set, const std::u16string &folder)

@@ -30,6 +30,15 @@ SupportRecordSet readSupportRecordSet(const std::string &path);
 /// Every "*.support" file of a folder, sorted by file name.
 std::vector<SupportRecordSet> readSupportRecordSets(const std::string &folder);
 
+/// The text of a record set: the parts list up to its first free entry, the
+/// rods, and every text, flag and number of the view and dimensions records
+/// that `set` lines name (not the viewer's own: folder, window, pan, zoom,
+/// angle, split, background). Texts are written without their padding;
+/// parseSupportRecordSet reads the text back. Throws std::runtime_error for
+/// a text the form cannot hold ('#', a line break, a character beyond
+/// Latin-1).
+std::string formatSupportRecordSet(const SupportRecordSet &set, const std::string &comment = {});
+
 /// Puts the graphic folder into the view record.
 void setGraphicFolder(SupportRecordSet &set, const std::u16string &folder);
 

@@ -1,7 +1,10 @@
 #include "calc/gui/Miv15WartenGui.h"
 
+#include "common/gui/PrintWindowImage.h"
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -21,6 +24,21 @@ TFWarten::TFWarten(QWidget *owner) : TTemplateFormMultiLang(owner)
     layout->setContentsMargins(32, 24, 32, 24);
     layout->addWidget(StaticText2);
     setFixedSize(sizeHint().expandedTo(QSize(320, 100)));
+}
+
+void TFWarten::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+        PrintImage();
+        return;
+    }
+    TTemplateFormMultiLang::keyPressEvent(event);
+}
+
+void TFWarten::PrintImage()
+{
+    PrintWindowImage(this, 0.5);
 }
 
 TCalculationFormWindow::TCalculationFormWindow(QWidget *form) : m_form(form) {}

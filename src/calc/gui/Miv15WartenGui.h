@@ -15,14 +15,20 @@
 
 class QLabel;
 
-/// The wait window: caption "ZAPRA" and one text.
+/// The wait window: caption "ZAPRA" and one text; F10 prints its image.
 class TFWarten : public TTemplateFormMultiLang
 {
     Q_OBJECT
 public:
     explicit TFWarten(QWidget *owner = nullptr);
 
+    /// Asks for a printer and prints the window's image on it.
+    void PrintImage();
+
     QLabel *StaticText2 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 /// A calling window as the calculation sees it; a null window stands for

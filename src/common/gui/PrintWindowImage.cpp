@@ -6,12 +6,34 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <utility>
+
+namespace {
+
+TWindowImagePrinterChooser &WindowImagePrinterChooser()
+{
+    static TWindowImagePrinterChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+TWindowImagePrinterChooser SetWindowImagePrinterChooser(TWindowImagePrinterChooser chooser)
+{
+    return std::exchange(WindowImagePrinterChooser(), std::move(chooser));
+}
+
 void PrintWindowImage(QWidget *window, double pageFraction)
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, window);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (const TWindowImagePrinterChooser &chooser = WindowImagePrinterChooser()) {
+        if (!chooser(printer, window))
+            return;
+    } else {
+        QPrintDialog dialog(&printer, window);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
     const QPixmap image = window->grab();
     QPainter painter(&printer);
     const QSize page = painter.viewport().size() * pageFraction;

@@ -1,0 +1,126 @@
+// Demo supports calculated through the import's entry and kept as drawing
+// record sets (tests/fixtures/supports/calculated/calc-<name>.support, or
+// one folder up once the demo pictures let the drawing tests draw it):
+// `make supports` draws what the calculation hands the drawing library.
+// Each family adds its demo configuration as one line of the table below;
+// ZAPRA_UPDATE_GOLDEN=1 writes the record sets anew (look at
+// `make supports` before committing them).
+
+#include "EndToEndSupport.h"
+
+#include "SupportRecordSet.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <string>
+
+using namespace zapra::test;
+
+namespace {
+
+/// One demo configuration calculated with one ordinary input.
+struct CalculatedRecordSetCase
+{
+    const char *name; ///< the record set: tests/fixtures/supports/<name>.support
+    int configuration;
+    double load, movement, diameter, headroom;
+    const char *what; ///< the input in words, written as the file's comment
+    std::function<void()> prepare; ///< completes the design (may be empty)
+};
+
+const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
+{
+    static const std::vector<CalculatedRecordSetCase> cases = {
+        {"calc-101", 101, 10.0, -20.0, 114.3, 2600.0,
+         "Configuration 101 (seated spring hanger) calculated: 10 kN, -20 mm, D 114.3, 200 degC, headroom 2600 mm.",
+         {}},
+        {"calc-103", 103, 15.0, -30.0, 168.3, 3000.0,
+         "Configuration 103 (twin seated springs over a beam) calculated: 15 kN, -30 mm, D 168.3, 200 degC, "
+         "both tops 3000 mm above the pipe, width 400 mm.",
+         [] {
+             KFields.K_H_ZHL = 3;
+             KFields.K_HM_Q_2 = KFields.K_HM_Q_1;
+             KFields.K_HM_Q_3 = 0;
+             KFields.K_BREITE = 400;
+         }},
+        {"calc-104", 104, 8.0, 30.0, 114.3, 4100.0,
+         "Configuration 104 (spring hanger under a beam clamp on IPE 200) calculated: 8 kN, +30 mm, D 114.3, "
+         "200 degC, headroom 4100 mm.",
+         [] {
+             KFields.K_AN_GEB = 78;
+             KFields.K_KLM_NR = 1;
+             KFields.K_KLM_HH = 200;
+         }},
+        {"calc-120", 120, 25.0, 0.0, 168.3, 3500.0,
+         "Configuration 120 (rigid rod hanger on a beam clamp, IPE 200) calculated: 25 kN, D 168.3, 200 degC, "
+         "headroom 3500 mm.",
+         [] {
+             KFields.K_AN_GEB = 78;
+             KFields.K_KLM_NR = 1;
+             KFields.K_KLM_HH = 200;
+         }},
+    };
+    return cases;
+}
+
+class CalculatedRecordSets : public EndToEndCalcTest
+{
+};
+
+TEST_F(CalculatedRecordSets, EachDemoConfigurationCalculatedIsKeptAsItsRecordSet)
+{
+    const bool update = qEnvironmentVariableIntValue("ZAPRA_UPDATE_GOLDEN") == 1;
+    for (const CalculatedRecordSetCase &c : CalculatedRecordSetCases()) {
+        SCOPED_TRACE(c.name);
+        Design(c.configuration, c.load, c.movement, c.diameter, c.headroom);
+        if (c.prepare)
+            c.prepare();
+        const int result = CalculateAsImport();
+        ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+
+        zapra::tools::SupportRecordSet set;
+        set.name = c.name;
+        set.parts = Uebergabe1;
+        set.view = Uebergabe2;
+        set.dimensions = Uebergabe3;
+        set.rods = Uebergabe4;
+        const std::string text = zapra::tools::formatSupportRecordSet(set, c.what);
+
+        // Read back, the records the drawing library is handed are those
+        // the calculation wrote (texts up to their padding).
+        const zapra::tools::SupportRecordSet back = zapra::tools::parseSupportRecordSet(text);
+        EXPECT_EQ(back.name, c.name);
+        for (int i = 0; i < 30 && Uebergabe1.Items[i].TypeCode[0] > u'0'; ++i) {
+            EXPECT_EQ(E2eText(back.parts.Items[i].TypeCode), E2eText(Uebergabe1.Items[i].TypeCode).trimmed()) << i;
+            EXPECT_EQ(E2eText(back.parts.Items[i].LengthText), E2eText(Uebergabe1.Items[i].LengthText).trimmed()) << i;
+            EXPECT_EQ(E2eText(back.parts.Items[i].PositionText), E2eText(Uebergabe1.Items[i].PositionText).trimmed())
+                << i;
+        }
+        EXPECT_EQ(std::memcmp(&back.rods, &Uebergabe4, sizeof Uebergabe4), 0);
+        EXPECT_EQ(E2eText(back.view.TotalHeightText).trimmed(), E2eText(Uebergabe2.TotalHeightText).trimmed());
+        EXPECT_EQ(E2eText(back.view.SuspensionCode).trimmed(), E2eText(Uebergabe2.SuspensionCode).trimmed());
+        EXPECT_EQ(back.dimensions.PipeDiameter, Uebergabe3.PipeDiameter);
+        EXPECT_EQ(back.dimensions.Blocking, Uebergabe3.Blocking);
+
+        // Kept in calculated/ until the demo graphic database has every
+        // picture it looks up; then it moves up beside the other sets.
+        const QString drawn = QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/%1.support").arg(c.name);
+        const QString file = QFileInfo::exists(drawn)
+                                 ? drawn
+                                 : QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/calculated/%1.support")
+                                       .arg(c.name);
+        if (update) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+            out.write(QByteArray::fromStdString(text));
+        }
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << file.toStdString() << " missing; ZAPRA_UPDATE_GOLDEN=1 writes it";
+        EXPECT_EQ(kept.readAll().toStdString(), text) << file.toStdString()
+                                                      << " differs; ZAPRA_UPDATE_GOLDEN=1 writes it anew";
+    }
+}
+
+} // namespace
