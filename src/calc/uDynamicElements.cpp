@@ -405,7 +405,8 @@ void SelectAngulationExtension()
     const long double t = Calc.LevelDistance[1];
     SetPartKey(Calc.SelectedHangerKey);
     if (PartKeyText().left(3) < QLatin1String("200")) {
-        // A spring hanger takes up to 200 mm with its own adjustment.
+        // A constant hanger (types below 200) takes up to 200 mm with its own
+        // adjustment.
         Calc.ChainLength -= 2.0L * KFields.K_BLOCKIER;
         const long double a = Calc.ChainLength;
         if (a <= t && t <= a + 200.0L)

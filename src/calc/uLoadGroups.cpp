@@ -211,6 +211,9 @@ void DetermineReducedLoadGroup()
         Calc.SizeCode1 = Calc.SizeCode2 = Calc.SizeCode3 = NarrowSmallInt(group, "SizeCode1");
         KFields.K_ARBWEG = -25;
         Calc.SizeCode4 = NarrowSmallInt(ReducedLoadDynamicClass(group), "SizeCode4");
+        // The drawing entry of the element by width carries the class from
+        // SizeCode5, as for every other dynamic support.
+        Calc.SizeCode5 = Calc.SizeCode4;
         return;
     }
 }

@@ -29,7 +29,8 @@ void DetermineDynamicLoadGroups();
 /// Cold support ("LGO"); nothing for letter 7 'F' or 'E'.
 void DetermineColdSupportLoadGroup();
 /// The spring hanger groups ("LGH", groups from 10) at 80 % (group 10) or
-/// 83.2 % of their load, for DesignLoad as the driver set it.
+/// 83.2 % of their load, for DesignLoad as the driver set it; SizeCode4 and
+/// SizeCode5 its dynamic class.
 void DetermineReducedLoadGroup();
 
 /// Size class of dynamic parts for a load group of the reduced-load

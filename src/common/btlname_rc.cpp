@@ -9,7 +9,7 @@
 namespace {
 
 // The resource string of a type name is 50000 + its code.
-constexpr std::array<TProductTypeNameEntry, 121> TypeNames{{
+constexpr std::array<TProductTypeNameEntry, 122> TypeNames{{
     {11, {50011, "Constant hanger"}},
     {12, {50012, "Constant hanger, large travel"}},
     {16, {50016, "Constant support"}},
@@ -75,6 +75,7 @@ constexpr std::array<TProductTypeNameEntry, 121> TypeNames{{
     {191, {50191, "Spring support, trapeze"}},
     {196, {50196, "Spring hanger, trapeze with plates"}},
     {202, {50202, "Load bolt"}},
+    {209, {50209, "Spring hanger extension"}},
     {210, {50210, "Spring hanger, heavy"}},
     {250, {50250, "Spring hanger, seated"}},
     {254, {50254, "Spring hanger, low height"}},

@@ -253,6 +253,7 @@ TEST_F(LoadGroups, ReducedLoadUsesTheSpringGroupsFromTenAtEightyOrEightyThreePoi
         EXPECT_EQ(Calc.SizeCode2, c.group);
         EXPECT_EQ(Calc.SizeCode3, c.group);
         EXPECT_EQ(Calc.SizeCode4, c.dynamicClass);
+        EXPECT_EQ(Calc.SizeCode5, c.dynamicClass);
         EXPECT_EQ(KFields.K_ARBWEG, -25);
         EXPECT_EQ(KFields.K_LAST_AUSG, 0.0);
         EXPECT_EQ(KFields.K_LAST_WARM_RES, 0.0);

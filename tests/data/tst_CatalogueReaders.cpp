@@ -201,7 +201,7 @@ TEST_F(Readers, ConfigurationReadsTheFirstNumberAtOrAboveTheRequestedOne)
         {101, 101, "SXHASSAH", "A", "250620430000"},
         {103, 103, "SXHADSAH", "I", "250620792000"},
         {105, 110, "SXHRSLXS", "A", "291490000000"},
-        {399, 305, "DXHGSSXX", "A", "340270360000"}, // above the last one: the last
+        {399, 306, "DXHFSSXH", "A", "340202360000"}, // above the last one: the last
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.requested);

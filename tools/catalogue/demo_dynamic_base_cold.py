@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the demo catalogue rows of the dynamic elements (shock absorbers,
 energy absorbers, elements by width, fixed dynamic parts, struts), the sway
-braces, slide plates and PTFE plates of supports standing on a base, the cold
+braces, the extensions of angulation springs, slide plates and PTFE plates of supports standing on a base, the cold
 support parts and the angled-load groups, as CSV lines for appending to
 assets/catalogue/PGDYNA.csv, PGSTAT.csv, PGCLDSTA.csv and TXTTAB.csv.
 
@@ -60,19 +60,27 @@ def dyn_row(key, e, weight, **kw):
     return row
 
 
+def catalogue_numbers(number):
+    """The catalogue numbers of a part whose six-digit number differs from
+    its key's first six digits (parts that share those digits)."""
+    return {'DYN_L_NR': number, 'DYN_L_NR_K': 'K' + number[1:], 'DYN_L_NR_CN': 'C' + number[1:]}
+
+
 def pgdyna():
     rows = []
     # Shock absorbers 300 cc k 0 d: class k 2 (travel below 101/151 mm) or 3;
-    # d 1 the absorber alone, 2 with an extension.
+    # d 1 the absorber alone, 2 with an extension (catalogue number 30 cc k d:
+    # both can stand in one support).
     for c, load in DYN_GROUPS.items():
         stroke = 100 if c < 2 else 200 if c <= 3 else 300
         for k in (2, 3):
             base = 250 + 50 * c
             rows.append(dyn_row(30000000 + c * 1000 + k * 100 + 1, base, 4 + 2 * c, DYN_HUB=stroke,
-                                DYN_E_MIN=base, DYN_E_MAX=base + 2 * stroke, DYN_KRAFT=load))
+                                DYN_E_MIN=base, DYN_E_MAX=base + 2 * stroke, DYN_KRAFT=load,
+                                **catalogue_numbers('30%02d%d1' % (c, k))))
             rows.append(dyn_row(30000000 + c * 1000 + k * 100 + 2, base + 400, 6 + 2 * c, DYN_HUB=stroke,
                                 DYN_E_MIN=base + 400, DYN_E_MAX=base + 1200, DYN_M_MIN=base,
-                                DYN_M_MAX=base + stroke, DYN_KRAFT=load))
+                                DYN_M_MAX=base + stroke, DYN_KRAFT=load, **catalogue_numbers('30%02d%d2' % (c, k))))
     # Energy absorbers 320 cc 000: E 500, adjustment 100, movements up to
     # 100 mm both ways (tenths x 2 / 10).
     for c, load in DYN_GROUPS.items():
@@ -87,12 +95,12 @@ def pgdyna():
         rows.append(dyn_row(35000000 + c * 1000, 150, 2 + c))
         rows.append(dyn_row(35100000 + c * 1000, 100, 1.5 + c))
         rows.append(dyn_row(35300000 + c * 1000, 80, 1 + c))
-    # Struts 39 cc 00 vv in three length ranges.
+    # Struts 39 cc 00 vv in three length ranges (catalogue number 39 cc vv).
     for c, load in DYN_GROUPS.items():
         for v, (lo, hi) in enumerate(((300, 700), (650, 1300), (1250, 2500)), start=1):
             rows.append(dyn_row(39000000 + c * 10000 + v, lo, 3 + c + v, DYN_E_MIN=lo, DYN_E_MAX=hi,
                                 DYN_PARA_A='%.6f' % (0.2 * load / 2500), DYN_PARA_B='%.2f' % (1.2 * load),
-                                DYN_KRAFT=load))
+                                DYN_KRAFT=load, **catalogue_numbers('39%02d%02d' % (c, v))))
     # Dynamic clamps for the struts' size codes: variant 20 of the clamps of
     # 168.3 mm (code 15) with the dynamic load groups 1..7.
     with open(os.path.join(CAT, 'PGDYNA.csv'), newline='') as f:
@@ -137,6 +145,15 @@ def pgstat():
         e = 400 + 20 * (g - 9)
         rows.append(std_row(27200000 + g * 1000, e, 5 + g, zus=str(rate10)))
         rows.append(std_row(27900000 + g * 1000, e, 7 + g, width=300, width_m=100, zus=str(rate10)))
+    # Extensions 209 GG r 13 of the angulation springs 202 GG r 13: the
+    # spring's body with an extension rod of 100 to 1000 mm (BREITE_M,
+    # BREITE) and 50 mm of adjustment (X).
+    with open(os.path.join(CAT, 'PGSTAT.csv'), newline='') as f:
+        for r in csv.DictReader(f):
+            key = r['STA_NRN']
+            if key.startswith('202') and key.endswith('13'):
+                rows.append(std_row(int('209' + key[3:]), int(r['STA_E']), float(r['STA_GEW']) + 3.0, x=50,
+                                    width=1000, width_m=100))
     # Slide plates 700/701 GG 000 up to group 19.
     for g in range(9, 20):
         rows.append(std_row(70000000 + g * 1000, 3, 1.0 + g / 10))
