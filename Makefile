@@ -64,3 +64,21 @@ supports: configure
 screenshot-calc: configure
 	@cmake --build $(BUILD_DIR) --target calc_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/calc_screenshot $(BUILD_DIR)/screenshots/calc
+
+# The seeded mutation runs of the drawing library (demo record sets with
+# every record field changed, annotations, damaged graphic databases) in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer
+# ($(BUILD_DIR)-asan), FUZZ_ROUNDS mutated supports long (the test suite
+# runs 600). Any sanitizer report stops the run with its stack.
+FUZZ_ROUNDS ?= 20000
+FUZZ_SEED ?= 20261214
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+.PHONY: fuzz-draw
+fuzz-draw: deps
+	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target test_draw
+	@cd $(BUILD_DIR)-asan && ZAPRA_FUZZ_ROUNDS=$(FUZZ_ROUNDS) ZAPRA_FUZZ_SEED=$(FUZZ_SEED) QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  bin/test_draw --gtest_filter='*Fuzz*'

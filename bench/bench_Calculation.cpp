@@ -18,22 +18,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 /// A support of the demo catalogue: configuration, load (kN), vertical
-/// movement (mm), pipe diameter (mm) and headroom (mm).
+/// movement (mm), pipe diameter (mm) and headroom (mm); width and horizontal
+/// movements (mm) where the configuration needs them.
 struct TBenchSupport
 {
     int configuration;
     double load, movement, diameter, headroom;
+    double width = 0.0, movementX = 0.0, movementY = 0.0;
 };
 
 const TBenchSupport BenchSupports[] = {
     {101, 10.0, -20.0, 114.3, 2600.0}, {101, 3.0, 45.0, 60.3, 4100.0},
     {101, 25.0, -100.0, 168.3, 6000.0}, {101, 40.0, 30.0, 323.9, 2600.0},
+    // Strut, shock absorber, energy absorber, sway brace, angulation spring.
+    {302, 10.0, 0.0, 168.3, 1500.0, 150.0, 10.0, 5.0}, {303, 10.0, 0.0, 168.3, 1500.0, 150.0, 10.0, 10.0},
+    {304, 10.0, 0.0, 168.3, 734.0, 150.0, 10.0, 10.0}, {305, 10.0, 10.0, 168.3, 754.0, 150.0},
+    {306, 10.0, 10.0, 168.3, 1500.0, 150.0},
 };
 
 void DesignBenchSupport(const TBenchSupport &s)
@@ -52,6 +60,9 @@ void DesignBenchSupport(const TBenchSupport &s)
     KFields.K_EINBAU_KZ = false;
     KFields.K_HM_Q_1 = s.headroom;
     KFields.K_HM_Q_2 = 0;
+    KFields.K_BREITE = s.width;
+    KFields.K_WEG_X = s.movementX;
+    KFields.K_WEG_Y = s.movementY;
 }
 
 /// Calculates as the import does; false (with the reason reported) when
@@ -104,6 +115,65 @@ void BM_CalculateAndSaveDemoSupports(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateAndSaveDemoSupports)->Unit(benchmark::kMillisecond);
 
+/// The supports of one configuration (registered for each in the list).
+void BM_CalculateConfiguration(benchmark::State &state, int configuration)
+{
+    std::int64_t supports = 0;
+    for (auto _ : state) {
+        for (const TBenchSupport &s : BenchSupports) {
+            if (s.configuration != configuration)
+                continue;
+            state.PauseTiming();
+            DesignBenchSupport(s);
+            state.ResumeTiming();
+            if (!CalculateBenchSupport(state))
+                return;
+            ++supports;
+        }
+    }
+    state.SetItemsProcessed(supports);
+}
+
+/// The supports of one configuration calculated and saved.
+void BM_CalculateAndSaveConfiguration(benchmark::State &state, int configuration)
+{
+    std::int64_t supports = 0;
+    for (auto _ : state) {
+        for (const TBenchSupport &s : BenchSupports) {
+            if (s.configuration != configuration)
+                continue;
+            state.PauseTiming();
+            DesignBenchSupport(s);
+            state.ResumeTiming();
+            if (!CalculateBenchSupport(state))
+                return;
+            QString error;
+            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+                state.SkipWithError(error.toStdString().c_str());
+                return;
+            }
+            ++supports;
+        }
+    }
+    state.SetItemsProcessed(supports);
+}
+
+void RegisterConfigurationBenchmarks()
+{
+    std::vector<int> seen;
+    for (const TBenchSupport &s : BenchSupports) {
+        if (std::find(seen.begin(), seen.end(), s.configuration) != seen.end())
+            continue;
+        seen.push_back(s.configuration);
+        benchmark::RegisterBenchmark(("BM_CalculateConfiguration/" + std::to_string(s.configuration)).c_str(),
+                                     BM_CalculateConfiguration, s.configuration)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_CalculateAndSaveConfiguration/" + std::to_string(s.configuration)).c_str(),
+                                     BM_CalculateAndSaveConfiguration, s.configuration)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,6 +181,7 @@ int main(int argc, char **argv)
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
     qputenv("ZAPRA_UNATTENDED", "1");
     QCoreApplication app(argc, argv);
+    RegisterConfigurationBenchmarks();
     benchmark::Initialize(&argc, argv);
     InteractiveMessages = false;
 

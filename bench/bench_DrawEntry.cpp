@@ -1,21 +1,20 @@
-// One call of the drawing library's entry for a demo support (the record
-// sets of tests/fixtures/supports: the rigid rod hanger, the riser clamp on
-// two rods, the spring hanger, the constant hanger, a turned constant
-// support, an absorber with its extension, a low support, a type-20 hanger,
-// a constant support carrying a clamp base, a pipe shoe, a pipe saddle)
-// with the demo graphic database and the library's own group layouts,
+// One call of the drawing library's entry for every demo support (the
+// record sets of tests/fixtures/supports, each one benchmark named after
+// it) with the demo graphic database and the library's own group layouts,
 // drawn with its dimensions, weld and elevation marks and position balloons
-// onto a recording device context: with the layout kept from the
-// call before (the input unchanged) and laid out anew at every call (a
-// hashed byte changed).
+// onto a recording device context: with the layout kept from the call
+// before (the input unchanged) and laid out anew at every call (a hashed
+// byte changed). Limits: 0.2 ms per cached call, 2 ms per call laid out anew.
 #include "SupportRecordSet.h"
 #include "draw/Draw.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
 #include <benchmark/benchmark.h>
 
-#include <iterator>
+#include <cstdio>
+#include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,8 +22,7 @@ struct BenchSupport
 {
     zapra::tools::SupportRecordSet set;
 
-    explicit BenchSupport(const char *name)
-        : set(zapra::tools::readSupportRecordSet(std::string(ZAPRA_BENCH_SUPPORTS_DIR) + "/" + name + ".support"))
+    explicit BenchSupport(zapra::tools::SupportRecordSet records) : set(std::move(records))
     {
         const std::u16string folder(ZAPRA_BENCH_GRAPHIC_DIR, ZAPRA_BENCH_GRAPHIC_DIR + sizeof ZAPRA_BENCH_GRAPHIC_DIR - 1);
         zapra::tools::setGraphicFolder(set, folder);
@@ -41,17 +39,9 @@ struct BenchSupport
     }
 };
 
-const char *const benchSupports[] = {"rod-hung-rigid",   "two-rod-riser",           "spring-hanger",
-                                     "constant-hanger",  "constant-support-turned", "shock-absorber-extended",
-                                     "low-support-19",   "group-20",
-                                     "constant-support-clamp-base", "pipe-shoe-guided", "pipe-saddle",
-                                     "beam-clamp-hanger", "weld-on-eye-plate"};
-constexpr int benchSupportCount = static_cast<int>(std::size(benchSupports));
-
-void BM_DrawSupportCached(benchmark::State &state)
+void drawSupportCached(benchmark::State &state, const zapra::tools::SupportRecordSet &records)
 {
-    BenchSupport support(benchSupports[state.range(0)]);
-    state.SetLabel(benchSupports[state.range(0)]);
+    BenchSupport support(records);
     zapra::gdi::RecordingDeviceContext dc;
     if (support.draw(dc) != 0) {
         state.SkipWithError("the support does not draw");
@@ -60,12 +50,10 @@ void BM_DrawSupportCached(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(support.draw(dc));
 }
-BENCHMARK(BM_DrawSupportCached)->Unit(benchmark::kMicrosecond)->DenseRange(0, benchSupportCount - 1);
 
-void BM_DrawSupportLaidOutAgain(benchmark::State &state)
+void drawSupportLaidOutAgain(benchmark::State &state, const zapra::tools::SupportRecordSet &records)
 {
-    BenchSupport support(benchSupports[state.range(0)]);
-    state.SetLabel(benchSupports[state.range(0)]);
+    BenchSupport support(records);
     zapra::gdi::RecordingDeviceContext dc;
     if (support.draw(dc) != 0) {
         state.SkipWithError("the support does not draw");
@@ -77,8 +65,28 @@ void BM_DrawSupportLaidOutAgain(benchmark::State &state)
         benchmark::DoNotOptimize(support.draw(dc));
     }
 }
-BENCHMARK(BM_DrawSupportLaidOutAgain)->Unit(benchmark::kMicrosecond)->DenseRange(0, benchSupportCount - 1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    std::vector<zapra::tools::SupportRecordSet> sets;
+    try {
+        sets = zapra::tools::readSupportRecordSets(ZAPRA_BENCH_SUPPORTS_DIR);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    for (const zapra::tools::SupportRecordSet &set : sets)
+        benchmark::RegisterBenchmark(("BM_DrawSupportCached/" + set.name).c_str(), drawSupportCached, set)
+            ->Unit(benchmark::kMicrosecond);
+    for (const zapra::tools::SupportRecordSet &set : sets)
+        benchmark::RegisterBenchmark(("BM_DrawSupportLaidOutAgain/" + set.name).c_str(), drawSupportLaidOutAgain, set)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

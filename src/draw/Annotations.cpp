@@ -267,7 +267,7 @@ void drawDimensions()
         annotationLine(X2, halfL + 0.5 * w, X2, L);
         drawDimensionTick(X2, 0.0, z.ta, z.tb, lineColour);
         drawDimensionTick(X2, L, z.ta, z.tb, lineColour);
-        const double rodEnd = cursorLeft.x - rodMarkOffset - 0.25 * H;
+        const double rodEnd = static_cast<double>(cursorLeft.x) - rodMarkOffset - 0.25 * H;
         if (sideDimensionFlag != 1 && lowerDimensionFlag != 1)
             annotationLine(X2, L, rodEnd, L);
         if (sideDimensionFlag == 1)

@@ -46,10 +46,14 @@ LayoutPoint &cursorOf(Side side)
     return cursorMain;
 }
 
+/// A coordinate or length moved by a picture's value, held in range: a
+/// cursor or chain already at its limit stays there.
+std::int32_t placedSum(std::int64_t a, std::int64_t b) { return heldInt32(a + b); }
+
 /// Connection point of the last looked-up picture inserted at `at`.
 LayoutPoint connectionOf(const LayoutPoint &at)
 {
-    return {at.x + indexRecord.insertX, at.y + indexRecord.insertY};
+    return {placedSum(at.x, indexRecord.insertX), placedSum(at.y, indexRecord.insertY)};
 }
 
 void copyName(DrawListItem &item, const std::string &name)
@@ -99,10 +103,10 @@ void writeDimensionEntry(std::int32_t x)
 /// The chain and level growth every placement of a first picture makes.
 void growChain()
 {
-    chainLength += indexRecord.heightStep;
+    chainLength = placedSum(chainLength, indexRecord.heightStep);
     if (segmentFirstHeight == 0)
         segmentFirstHeight = indexRecord.heightStep;
-    levelOffsetSum += indexRecord.levelStep;
+    levelOffsetSum = placedSum(levelOffsetSum, indexRecord.levelStep);
 }
 
 void updateMaxima(std::int32_t markX, std::int32_t dimX)
@@ -131,16 +135,16 @@ void placeGraphic(std::int32_t partIndex, const std::string &name)
     const char key = nutKeyOfName(name);
     const GraphicIndexRecord &r = indexRecord;
 
-    std::int32_t markX = cursorMain.x + r.markX;
-    std::int32_t markY = cursorMain.y + r.markY + r.markYExtra / 2;
-    std::int32_t dimX = cursorMain.x + r.dimensionX;
+    std::int32_t markX = placedSum(cursorMain.x, r.markX);
+    std::int32_t markY = placedSum(placedSum(cursorMain.y, r.markY), r.markYExtra / 2);
+    std::int32_t dimX = placedSum(cursorMain.x, r.dimensionX);
     growChain();
 
     // The mark of a part on the rods stands at the right rod, at half the
     // part's height.
     const auto rodMark = [&] {
-        markX = cursorRight.x + r.markX;
-        markY = cursorRight.y + r.markYExtra / 2;
+        markX = placedSum(cursorRight.x, r.markX);
+        markY = placedSum(cursorRight.y, r.markYExtra / 2);
     };
 
     switch (wViewBed) {
@@ -153,7 +157,7 @@ void placeGraphic(std::int32_t partIndex, const std::string &name)
     case 2:
         rodMark();
         recordNutPositions(key, cursorRight.x, cursorRight.y);
-        dimX = cursorLeft.x - r.dimensionX;
+        dimX = placedSum(cursorLeft.x, -static_cast<std::int64_t>(r.dimensionX));
         appendCopy(name, Side::Right);
         appendCopy(name, Side::Left);
         writeMark(partIndex, markX, markY);
@@ -161,7 +165,7 @@ void placeGraphic(std::int32_t partIndex, const std::string &name)
         cursorMain.y = cursorLeft.y;
         break;
     case 3:
-        dimX = cursorLeft.x - r.dimensionX;
+        dimX = placedSum(cursorLeft.x, -static_cast<std::int64_t>(r.dimensionX));
         appendCopy(name, Side::Left);
         writeDimensionEntry(dimX);
         break;
@@ -173,7 +177,7 @@ void placeGraphic(std::int32_t partIndex, const std::string &name)
         cursorLeft.y = cursorRight.y;
         // A part on the right rod alone neither lengthens the chain nor
         // leaves a segment open.
-        chainLength -= r.heightStep;
+        chainLength = placedSum(chainLength, -static_cast<std::int64_t>(r.heightStep));
         segmentStartLength = chainLength;
         segmentFirstHeight = 0;
         break;
@@ -181,7 +185,7 @@ void placeGraphic(std::int32_t partIndex, const std::string &name)
     case 5:
         rodMark();
         recordNutPositions(key, cursorRight.x, cursorRight.y);
-        dimX = cursorLeft.x + r.dimensionX;
+        dimX = placedSum(cursorLeft.x, r.dimensionX);
         appendCopy(name, Side::Left);
         writeDimensionEntry(dimX);
         appendCopy(name, Side::Right);
@@ -203,9 +207,9 @@ void placeGraphicPair(std::int32_t partIndex, const std::string &firstName, cons
     findGraphic(firstName);
     const GraphicIndexRecord &r = indexRecord;
     const LayoutPoint &markCursor = mode == 1 ? cursorMain : cursorRight;
-    const std::int32_t markX = markCursor.x + r.markX;
-    const std::int32_t markY = markCursor.y + r.insertY / 2;
-    const std::int32_t dimX = (mode == 1 ? cursorMain.x : cursorLeft.x) + r.dimensionX;
+    const std::int32_t markX = placedSum(markCursor.x, r.markX);
+    const std::int32_t markY = placedSum(markCursor.y, r.insertY / 2);
+    const std::int32_t dimX = placedSum(mode == 1 ? cursorMain.x : cursorLeft.x, r.dimensionX);
     growChain();
     updateMaxima(markX, dimX);
     const double auxLength = r.auxLength;
@@ -234,7 +238,7 @@ void placeGraphicPair(std::int32_t partIndex, const std::string &firstName, cons
 
     previousGraphic = indexRecord;
     findGraphic(secondName);
-    levelOffsetSum += mode == 1 ? indexRecord.insertY : indexRecord.levelStep;
+    levelOffsetSum = placedSum(levelOffsetSum, mode == 1 ? indexRecord.insertY : indexRecord.levelStep);
     switch (mode) {
     case 1:
         appendCopy(secondName, Side::Main);
@@ -267,9 +271,9 @@ void recordNutPositions(char key, std::int32_t x, std::int32_t y)
 {
     nuts_t &nuts = nutPositions[key];
     if (indexRecord.nutY1 != 0)
-        nuts.push_back({x + 5, y + indexRecord.nutY1});
+        nuts.push_back({placedSum(x, 5), placedSum(y, indexRecord.nutY1)});
     if (indexRecord.nutY2 != 0)
-        nuts.push_back({x + 5, y + indexRecord.nutY2});
+        nuts.push_back({placedSum(x, 5), placedSum(y, indexRecord.nutY2)});
 }
 
 char nutKeyOfName(const std::string &name)

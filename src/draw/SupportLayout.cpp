@@ -240,18 +240,20 @@ DrawListItem &appendPseudoItem(const char *number)
 
 void lengthCorrection(std::int32_t n)
 {
-    const std::int32_t diff = indexRecord.heightStep - n;
+    const std::int32_t diff = heldInt32(static_cast<std::int64_t>(indexRecord.heightStep) - n);
     referencePoint = {0.0, static_cast<double>(diff)};
     if (DrawListItem *item = lastDrawListItem())
         item->nextY -= diff;
+    // Held in range: a cursor or chain already at its limit stays there.
+    const auto less = [diff](std::int32_t value) { return heldInt32(static_cast<std::int64_t>(value) - diff); };
     if (DimensionChainEntry *entry = lastDimensionEntry()) {
         entry->value = n;
-        entry->toLength -= diff;
+        entry->toLength = less(entry->toLength);
     }
-    cursorMain.y -= diff;
-    levelOffsetSum -= diff;
-    segmentStartLength -= diff;
-    chainLength -= diff;
+    cursorMain.y = less(cursorMain.y);
+    levelOffsetSum = less(levelOffsetSum);
+    segmentStartLength = less(segmentStartLength);
+    chainLength = less(chainLength);
 }
 
 std::int32_t lengthTextNumber(std::int32_t partIndex)

@@ -177,6 +177,33 @@ TEST_F(DynamicEndToEnd, AngulationOverItsHeadroomRange)
     }
 }
 
+TEST_F(DynamicEndToEnd, AngulationOnAConstantHangerTakesTwoHundredMillimetres)
+{
+    // 100 mm of travel is beyond the angulation springs: the low-profile
+    // constant hanger 19116211 (E 226, blocking 125) hangs from the heavy
+    // element. Chain 120 + 226 + 154 + 2 x 125 = 699 less twice the blocking:
+    // 449; its travel takes headrooms up to 200 mm above that.
+    const struct
+    {
+        int headroom;
+        int result;
+    } cases[] = {{449, 0}, {500, 0}, {649, 0}, {448, 5}, {650, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.headroom);
+        DesignDynamic(306, 10, c.headroom, 0, 0, 100);
+        EXPECT_EQ(CalculateAsImport(), c.result) << LastMessageText.toStdString();
+        if (c.result == 0) {
+            EXPECT_EQ(KFields.K_FMT_NR, 0);
+            EXPECT_EQ(Slots(), (TKeys{34015001, 19116211, 36150220}));
+            EXPECT_EQ(KFields.K_BLOCKIER, 125);
+        } else {
+            EXPECT_EQ(KFields.K_FMT_NR, 9099);
+            EXPECT_EQ(LastMessageText, QStringLiteral("Angulation support not available! "
+                                                      "Possible headroom dimensions are from 449 mm to 649 mm!"));
+        }
+    }
+}
+
 TEST_F(DynamicEndToEnd, AClampOnABracketCountsTheExtensionAboveItInItsInclination)
 {
     // The angulation support with an extension 35104000 (E 100) above the

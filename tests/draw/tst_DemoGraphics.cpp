@@ -62,6 +62,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "660420", "660220", "660620", // threaded rods
         "680420", "680220",           // threaded rods ending in a nut
         "660020",                     // threaded rod under a turned frame bracket
+        "666020",                     // first of two rods under frame brackets, side view
         "210400", "214001",           // spring can and its load column
         "110022", "111022", "112020", // constant hanger
         "113022", "114022",           // its housing and load bolt turned
@@ -99,6 +100,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "6T0000", "614000", "617000", "792000", "793000-100S", // T, plate and HEB 100 on a low support
         "210020", "210020S", "211020", "6T0020", "614020", "617020", "792030", "793030-100S", // on a spring support
         "792120",                     // pipe saddle on a trapeze beam
+        "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -111,12 +113,14 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      "701020", "701020L", "701020R", "701020Q", "701020B", "711200", "716400",
                                                      // the constant hanger in the frame bracket
                                                      "110090", "111090", "112090",
+                                                     // cold stub under an elbow, cold shoe turned
+                                                     "531010", "545010S",
                                                      // trapeze beams seen end-on, a weld-on plate on the steel
                                                      "791020-100S", "792020-100S", "793020-100S", "794040-100S",
                                                      "740020"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
-                                            "112090", "660020", "680620", "730020", "732020"};
+                                            "112090", "660020", "680620", "730020", "732020", "666020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);

@@ -57,6 +57,21 @@ RecordSetDrawing drawRecordSet(DLLFunction2_t entry, tools::SupportRecordSet set
     return out;
 }
 
+/// The texts of a recorded drawing, one a line, without their places.
+std::string recordSetTexts(const std::string &drawing)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < drawing.size()) {
+        const std::size_t end = std::min(drawing.find('\n', start), drawing.size());
+        const std::string line = drawing.substr(start, end - start);
+        if (line.rfind("TextOut ", 0) == 0)
+            out += line.substr(line.find('"')) + '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 class SupportRecordSets : public ::testing::Test
 {
 protected:
@@ -128,6 +143,25 @@ TEST_F(SupportRecordSets, EachDrawsAtTheQuarterAnglesAndSplitWithoutAMissingPict
     }
 }
 
+TEST_F(SupportRecordSets, EachDrawsInInchesAtTheQuarterAnglesAndSplit)
+{
+    ASSERT_NE(library.entry, nullptr);
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(supportFixturesDir())) {
+        const std::string metric = drawRecordSet(library.entry, set, 0, 0).drawing;
+        set.view.UnitCode[0] = u'I';
+        for (std::int32_t split : {0, 1}) {
+            for (std::int32_t angle : {0, 90, 180, 270}) {
+                const RecordSetDrawing d = drawRecordSet(library.entry, set, angle, split);
+                EXPECT_EQ(d.result, 0) << set.name << " in inches at " << angle << " split " << split << ": "
+                                       << QString::fromStdU16String(d.message).toStdString();
+                // Its dimensions are written in inches: other texts.
+                if (angle == 0 && split == 0)
+                    EXPECT_NE(recordSetTexts(d.drawing), recordSetTexts(metric)) << set.name;
+            }
+        }
+    }
+}
+
 TEST_F(SupportRecordSets, EachDrawsInSideViewAndBothViewsOfASplitSheet)
 {
     ASSERT_NE(library.entry, nullptr);
@@ -178,9 +212,13 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     withGolden.insert(withGolden.end(), {"trapeze", "trapeze-turned", "profile-790", "profile-792", "profile-793",
                                          "profile-794", "profile-795", "profile-797", "profile-798", "profile-799",
                                          "weld-on-clevis", "weld-on-plate", "weld-on-plate-741", "beam-adapter",
-                                         "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91"});
+                                         "beam-adapter-turned", "group-77", "group-77-turned", "group-72-80-91",
+                                         "weld-on-clevis-turned"});
     // The supports the calculation wrote (calc-*, made by test_calc) all have them.
     const auto calculated = [](const std::string &name) { return name.rfind("calc-", 0) == 0; };
+    withGolden.insert(withGolden.end(), {"cold-pipe-block", "cold-elbow-support", "cold-pipe-shoe",
+                                         "cold-pipe-shoe-turned", "bracket-two-rods"});
+    withGolden.insert(withGolden.end(), {"bracket-two-rods-turned"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (!calculated(set.name) && std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
@@ -229,8 +267,10 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         // A section standing on the steel (group 79 first) dimensions the
         // whole height it carries.
         QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
+        // A standing part of one height (no length of its own) shows it.
+        const bool hasLength = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt() != 0;
         const bool sectionFirst = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"79";
-        if (set.view.BearingCode[0] == u'R' && !sectionFirst) {
+        if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
             total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
@@ -247,7 +287,8 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             const QString position = QString::number(QString::fromStdU16String(test::textOf(item.PositionText)).toInt());
             if (position == QStringLiteral("0"))
                 continue; // "00": a part without a balloon
-            if (set.name == "two-rod-riser" && position == QStringLiteral("3"))
+            if ((set.name == "two-rod-riser" && position == QStringLiteral("3")) ||
+                (set.name.starts_with("bracket-two-rods") && position == QStringLiteral("2")))
                 continue;
             // The two pictures of a type-27 column (not a pair: character 4
             // not '2') carry balloons 3 and 2 instead of the part's own.

@@ -5,7 +5,11 @@
 // changed at random, and supports standing on the steel turned into
 // hung ones and back. Every call
 // must answer 0, 1 (with a text), a warning, or the number of a missing
-// picture (with its name), without crash or hang.
+// picture (with its name), without crash or hang. Every field of the four
+// records is changed in some rounds: texts (empty, blank, filled to the
+// end, outside the code page), pan, zoom, window, page scale and the
+// colours included. ZAPRA_FUZZ_ROUNDS and ZAPRA_FUZZ_SEED make the longer
+// run of `make fuzz-draw`.
 
 #include "DrawEntryFixture.h"
 
@@ -17,6 +21,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -130,6 +135,80 @@ struct RecordSetMutator
                                      &d.ProfileHeight795, &d.ProfileHeight798, &d.ProfileHeight799})
             *height = oneOf<std::int32_t>({0, 100, 240, -5, 100000});
         d.ProfileTextWidth = oneOf<std::int32_t>({0, 300, -300});
+        mutateTheRest(set);
+    }
+
+    /// A text field: a value of its kind, an empty text, blanks, one
+    /// filled to its last element (the reader ends it) or bytes outside
+    /// the code page.
+    template <std::size_t N>
+    void mutateText(char16_t (&field)[N], std::initializer_list<const char16_t *> values)
+    {
+        if (random() % 3 != 0)
+            return;
+        std::fill(std::begin(field), std::end(field), u'\0');
+        switch (random() % 5) {
+        case 0:
+            break;
+        case 1:
+            std::fill(std::begin(field), std::end(field), u' ');
+            break;
+        case 2:
+            std::fill(std::begin(field), std::end(field), oneOf<char16_t>({u'9', u'-', u'.', u'/', u'\'', 0x20ac, 0xd800}));
+            break;
+        default: {
+            const std::u16string text = oneOf(values);
+            std::copy_n(text.begin(), std::min(text.size(), N), field);
+            break;
+        }
+        }
+    }
+    float anyFloat()
+    {
+        return oneOf<float>({0.0F, 1.0F, -1.0F, 0.5F, 2.0F, 1e-6F, 1e30F, -1e30F,
+                             std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()});
+    }
+
+    /// The fields of the four records the mutations above leave alone, so
+    /// that every field of them is changed in some rounds.
+    void mutateTheRest(tools::SupportRecordSet &set)
+    {
+        TUebergabe2 &v = set.view;
+        mutateText(v.MountedHeightText, {u"1200", u"0", u"-50", u"12ab"});
+        mutateText(v.TotalHeightText, {u"600", u"0", u"-600", u"99999", u"x"});
+        mutateText(v.TotalHeightTextImperial, {u"1'-7.88", u"0'-0", u"12 3/4\"", u"-1'"});
+        mutateText(v.PipeCorrectionText, {u"+15", u"-15", u"0", u"abc"});
+        mutateText(v.UnitCode, {u"M", u"I", u"X"});
+        mutateText(v.CatalogueCode, {u"U", u"E", u"0"});
+        for (auto *level : {&v.LevelTopLeftText, &v.LevelTopRightText, &v.LevelBottomText})
+            mutateText(*level, {u"+12.500", u"-0.100", u"0", u"+99999.9"});
+        for (auto *level : {&v.LevelTopLeftTextImperial, &v.LevelTopRightTextImperial, &v.LevelBottomTextImperial})
+            mutateText(*level, {u"EL 37'-10 1/2", u"EL -1'", u"0"});
+        mutateText(v.WeldSizeText, {u"a4", u"a12", u"", u"3/16\""});
+        if (random() % 3 == 0) {
+            v.PanX = oneOf<std::int32_t>({0, 100, -100, 1000000, std::numeric_limits<std::int32_t>::min()});
+            v.PanY = oneOf<std::int32_t>({0, 250, -250, std::numeric_limits<std::int32_t>::max()});
+            v.Zoom = anyFloat();
+        }
+        if (random() % 4 == 0) {
+            const float edge = anyFloat();
+            switch (random() % 4) {
+            case 0: v.Window.Top = edge; break;
+            case 1: v.Window.Left = edge; break;
+            case 2: v.Window.Bottom = edge; break;
+            default: v.Window.Right = edge; break;
+            }
+        }
+        v.Preview = oneOf<std::uint8_t>({0, 0, 1});
+        v.ShowPositions = oneOf<std::uint8_t>({1, 1, 0, 255});
+        v.ShowDimensions = oneOf<std::uint8_t>({1, 1, 0, 7});
+        v.Padding767 = oneOf<std::uint8_t>({0, 0, 1});
+        v.Padding777 = oneOf<std::uint8_t>({0, 0, 1});
+        v.Padding794[random() % 2] = oneOf<std::uint8_t>({0, 0, 0xff});
+        v.BackgroundColor = oneOf<std::int32_t>({-1, 0, 0x00ffffff, 0x7fffffff, -2});
+        v.PrintPenWidth = oneOf<std::int32_t>({0, 1, 5, -1, 100000});
+        v.PrintPenWidthOther = oneOf<std::int32_t>({0, 1, 3, -1, 100000});
+        set.dimensions.PageScale = anyFloat();
     }
 };
 
@@ -151,15 +230,19 @@ TEST_F(SupportRecordSetsFuzz, EveryMutatedSupportAnswersWithADocumentedResult)
     const std::vector<tools::SupportRecordSet> sets = tools::readSupportRecordSets(
         (test::sourceDir() + QStringLiteral("/tests/fixtures/supports")).toStdString());
     ASSERT_FALSE(sets.empty());
-    RecordSetMutator mutator{std::mt19937(20261214)};
+    const char *seedText = std::getenv("ZAPRA_FUZZ_SEED");
+    const char *roundsText = std::getenv("ZAPRA_FUZZ_ROUNDS");
+    RecordSetMutator mutator{std::mt19937(seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                                                   : 20261214U)};
     int drawn = 0;
     int missing = 0;
-    constexpr int rounds = 600;
+    const int rounds = roundsText ? std::max(1, std::atoi(roundsText)) : 600;
     for (int round = 0; round < rounds; ++round) {
         tools::SupportRecordSet set = sets[mutator.random() % sets.size()];
-        mutator.mutate(set);
-        tools::setGraphicFolder(set, test::binDir().toStdU16String());
         set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        mutator.mutate(set);
+        // Now and then a folder without the graphic database.
+        tools::setGraphicFolder(set, mutator.random() % 25 == 0 ? u"/nonexistent" : test::binDir().toStdU16String());
         gdi::RecordingDeviceContext dc;
         std::vector<char16_t> message(4096, u'\0');
         TDrwRect extents{};

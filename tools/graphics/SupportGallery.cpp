@@ -19,6 +19,7 @@
 #include "draw/SupportLayout.h"
 #include "draw/DrawList.h"
 #include "SupportRecordSet.h"
+#include "SupportRendering.h"
 #include "platform/gdi/ProgramFonts.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 
@@ -38,28 +39,10 @@ using namespace zapra;
 
 namespace {
 
-constexpr int imageWidth = 900;
-constexpr int imageHeight = 700;
-constexpr int margin = 40;
+constexpr int imageWidth = tools::supportImageWidth;
+constexpr int imageHeight = tools::supportImageHeight;
 
 void placeOnTheAxis(std::int32_t part, std::int32_t, std::int32_t) { draw::placeTheCode(part); }
-
-struct Records
-{
-    TUebergabe1 parts{};
-    TUebergabe2 view{};
-    TUebergabe3 dimensions{};
-    TUebergabe4 rods{};
-};
-
-Records recordsOf(const tools::SupportRecordSet &set, char16_t unit, std::int32_t angle, const TDrwRect &window)
-{
-    Records r{set.parts, set.view, set.dimensions, set.rods};
-    r.view.Angle = angle;
-    r.view.Window = window;
-    r.view.UnitCode[0] = unit;
-    return r;
-}
 
 /// The pictures and pseudo symbols of the last layout, one a line.
 std::string drawListNames()
@@ -73,17 +56,6 @@ std::string drawListNames()
         out += '\n';
     }
     return out;
-}
-
-std::int32_t drawSupport(gdi::DeviceContext &dc, Records &r, std::string &message)
-{
-    char16_t text[2048] = {};
-    const std::int32_t result =
-        DLLFunction2(&dc, &r.rods, r.dimensions, r.view, &r.parts, nullptr, text, sizeof text, nullptr);
-    message.clear();
-    for (const char16_t *p = text; *p != u'\0'; ++p)
-        message += *p < 0x80 ? static_cast<char>(*p) : '?';
-    return result;
 }
 
 bool report(const std::string &file, std::int32_t result, const std::string &message)
@@ -158,8 +130,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     bool ok = true;
-    const TDrwRect window{static_cast<float>(margin), static_cast<float>(margin),
-                          static_cast<float>(imageHeight - margin), static_cast<float>(imageWidth - margin)};
     for (tools::SupportRecordSet &support : sets) {
         tools::setGraphicFolder(support, folder);
         const QString name = QString::fromStdString(support.name);
@@ -167,18 +137,13 @@ int main(int argc, char *argv[])
             for (std::int32_t angle : {0, 90, 180, 270}) {
                 if (unit == u'I' && angle != 0)
                     continue;
-                Records r = recordsOf(support, unit, angle, window);
                 const std::string file =
                     output.filePath(QStringLiteral("%1-%2-%3.png").arg(name).arg(QChar(unit)).arg(angle)).toStdString();
                 gdi::ImageDeviceContext image(imageWidth, imageHeight);
-                image.painter().setPen(QColor(200, 200, 200));
-                image.painter().drawRect(margin - 1, margin - 1, imageWidth - 2 * margin + 1,
-                                         imageHeight - 2 * margin + 1);
-                std::string message;
-                const std::int32_t result = drawSupport(image, r, message);
+                tools::SupportDrawing drawing = tools::drawSupportImage(&DLLFunction2, image, support, unit, angle);
                 if (!image.savePng(QString::fromStdString(file)))
-                    message += " (PNG not written)";
-                ok = report(file, result, message) && ok;
+                    drawing.message += " (PNG not written)";
+                ok = report(file, drawing.result, drawing.message) && ok;
                 if (unit == u'M' && angle == 0) {
                     QFile names(output.filePath(name + QStringLiteral("-names.txt")));
                     if (names.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -186,18 +151,9 @@ int main(int argc, char *argv[])
                 }
             }
             // The same upright drawing on a PDF page, for text extraction.
-            const TDrwRect page{50.0F, 50.0F, 750.0F, 780.0F};
-            Records r = recordsOf(support, unit, 0, page);
             const QString pdfPath = output.filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(QChar(unit)));
-            std::string message;
-            std::int32_t result = 0;
-            {
-                gdi::PdfDeviceContext pdf(pdfPath, QPageSize(QPageSize::A4), 100);
-                result = drawSupport(pdf, r, message);
-                if (!pdf.finish())
-                    message += " (PDF not written)";
-            }
-            ok = report(pdfPath.toStdString(), result, message) && ok;
+            const tools::SupportDrawing drawing = tools::drawSupportPdf(&DLLFunction2, pdfPath, support, unit);
+            ok = report(pdfPath.toStdString(), drawing.result, drawing.message) && ok;
         }
     }
     ok = writeContactSheet(output, sets) && ok;

@@ -1,0 +1,209 @@
+// Every demo support of tests/fixtures/supports drawn as the support gallery
+// draws it (`make supports`): its picture has ink at a point its parts fix
+// (the pipe's centre, a bend's centre, ...) at each quarter angle, and a PDF
+// reader finds its dimension, elevation and balloon texts on its PDF page.
+//
+// One row per record set: a new support adds its row here (the probe point
+// in millimetres of the drawing, y downward from the support's origin: the
+// steel it hangs from or stands on; the texts as pdftotext prints them).
+
+#include "DrawEntryFixture.h"
+
+#include "SupportRecordSet.h"
+#include "SupportRendering.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace zapra;
+
+namespace {
+
+struct SupportProbe
+{
+    std::string support;
+    struct
+    {
+        double x = 0.0;
+        double y = 0.0;
+    } point;
+    std::string what;
+    std::vector<std::string> texts;
+};
+
+const std::vector<SupportProbe> &supportProbes()
+{
+    static const std::vector<SupportProbe> probes = {
+        {"absorber-extended-dynamic", {0, 1010}, "pipe centre", {"+12.500", "50", "100", "1", "700", "2", "4", "170", "1010", "3", "+11.490"}},
+        {"beam-clamp-hanger", {0, 600}, "pipe centre", {"+12.500", "55", "2", "3", "600", "90", "400", "1", "4", "85", "170", "+11.900", "5"}},
+        {"bracket-constant-hanger", {0, 425}, "pipe centre (the clamp under the bracket)", {"400", "260", "20", "+12.500", "1", "2", "600", "85", "3", "170", "+11.900", "4"}},
+        {"bracket-two-rods", {0, 600}, "pipe centre", {"400", "260", "20", "+12.500", "1", "600", "3", "85", "4", "5", "+11.900"}},
+        {"clamp-base-welded-turned", {0, -250}, "pipe centre", {"250", "+10.250", "1", "+10.000"}},
+        {"clamp-base-welded", {0, -250}, "pipe centre", {"250", "+10.250", "1", "+10.000"}},
+        {"cold-elbow-support", {0, -465}, "bend centre", {"+10.465", "465", "1", "+10.000"}},
+        {"cold-pipe-block", {0, -200}, "pipe centre", {"+10.200", "200", "1", "+10.000"}},
+        {"cold-pipe-shoe-turned", {0, -300}, "pipe centre", {"300", "+10.300", "1", "+10.000"}},
+        {"cold-pipe-shoe", {0, -300}, "pipe centre", {"300", "+10.300", "1", "+10.000"}},
+        {"constant-hanger-turned", {0, 965}, "pipe centre", {"+12.500", "100", "50", "1", "90", "2", "400", "965", "410", "3", "4", "85", "5", "170", "+11.535", "6"}},
+        {"constant-hanger", {0, 965}, "pipe centre", {"+12.500", "100", "50", "1", "90", "2", "260", "3", "400", "965", "4", "85", "5", "170", "+11.535", "6"}},
+        {"constant-support-162", {0, 750}, "pipe centre", {"+12.500", "1", "870", "700", "170", "+11.630", "2"}},
+        {"constant-support-29", {0, -480}, "pipe centre", {"+10.480", "480", "1", "+10.000"}},
+        {"constant-support-291", {0, -500}, "pipe centre", {"500", "1", "+10.500", "+10.000"}},
+        {"constant-support-clamp-base-turned", {0, -740}, "pipe axis", {"+10.760", "200", "2", "560", "760", "1", "+10.000"}},
+        {"constant-support-clamp-base", {0, -760}, "pipe centre", {"+10.760", "200", "2", "560", "760", "1", "+10.000"}},
+        {"constant-support-slide-plates-turned", {0, -740}, "pipe axis", {"+10.760", "20", "200", "2", "3", "560", "780", "1", "+10.000"}},
+        {"constant-support-slide-plates", {0, -760}, "pipe centre", {"+10.760", "20", "200", "2", "3", "560", "780", "1", "+10.000"}},
+        {"constant-support-turned", {0, -640}, "pipe centre", {"580", "+10.640", "1", "+10.000"}},
+        {"constant-support", {0, -420}, "top of the housing", {"+10.560", "560", "1", "+10.000"}},
+        {"elbow-support", {0, -465}, "bend centre", {"+10.465", "465", "1", "+10.000"}},
+        {"energy-absorber", {0, 630}, "pipe centre", {"+12.500", "400", "630", "1", "170", "+11.870", "2"}},
+        {"group-20", {0, 960}, "pipe centre", {"+12.500", "100", "50", "1", "960", "560", "3", "2", "170", "+11.540", "4"}},
+        {"group-27-dynamic", {0, 530}, "pipe centre", {"+12.500", "260", "530", "1", "170", "2", "+11.970"}},
+        {"group-27", {0, 490}, "pipe centre", {"+12.500", "60", "260", "3", "490", "2", "170", "+12.010", "4"}},
+        {"low-support-18", {0, -300}, "foot of the saddle", {"300", "+10.360", "1", "+10.000"}},
+        {"low-support-19", {0, -420}, "foot of the saddle", {"420", "+10.380", "1", "+10.000"}},
+        {"pipe-saddle-turned", {0, -300}, "pipe centre", {"300", "+10.300", "1", "+10.000"}},
+        {"pipe-saddle", {0, -300}, "pipe centre", {"300", "+10.300", "1", "+10.000"}},
+        {"pipe-shoe-guided-turned", {0, -200}, "pipe centre", {"200", "1", "+10.000", "+10.200"}},
+        {"pipe-shoe-guided", {0, -200}, "pipe centre", {"200", "1", "+10.000", "+10.200"}},
+        {"rigid-strut", {0, 660}, "pipe centre", {"+12.500", "750", "660", "1", "170", "+11.840", "2"}},
+        {"rod-hanger", {0, 505}, "pipe centre", {"100", "+12.500", "50", "400", "1", "505", "2", "3", "85", "170", "+11.995", "4"}},
+        {"rod-hung-rigid-side", {0, 595}, "pipe centre", {"+12.500", "50", "1", "90", "2", "400", "4", "595", "3", "5", "85", "170", "6", "+11.905"}},
+        {"rod-hung-rigid-top-mark", {0, 595}, "pipe centre", {"7", "100", "+12.500", "50", "1", "2", "90", "400", "4", "595", "3", "5", "85", "170", "6", "+11.905"}},
+        {"rod-hung-rigid", {0, 595}, "pipe centre", {"100", "+12.500", "50", "1", "2", "90", "400", "4", "595", "3", "5", "85", "170", "+11.905", "6"}},
+        {"shock-absorber-extended", {0, 1010}, "pipe centre", {"+12.500", "100", "50", "1", "1010", "700", "3", "2", "170", "+11.490", "4"}},
+        {"shock-absorber", {0, 760}, "pipe centre", {"+12.500", "300", "760", "1", "170", "+11.740", "2"}},
+        {"spring-base", {0, -390}, "top of the spring support", {"390", "1", "+10.420", "+10.000"}},
+        {"spring-hanger-blocked", {0, 1055}, "pipe centre", {"+12.500", "100", "50", "1", "2", "90", "400", "3", "1055", "4", "5", "85", "170", "+11.445", "6"}},
+        {"spring-hanger", {0, 955}, "pipe centre", {"+12.500", "100", "50", "1", "2", "90", "300", "3", "400", "955", "4", "5", "85", "170", "+11.545", "6"}},
+        {"strut-dynamic-clamp", {0, 660}, "pipe centre", {"+12.500", "750", "660", "1", "170", "2", "+11.840"}},
+        {"two-rod-riser", {0, 925}, "pipe centre", {"100", "+12.500", "50", "90", "+12.300", "1", "925", "700", "2", "4", "5", "6", "85", "20", "+11.575", "600"}},
+        {"weld-on-eye-plate", {0, 595}, "pipe centre", {"+12.500", "50", "1", "2", "3", "595", "90", "400", "4", "85", "170", "+11.905", "5"}},
+        {"beam-adapter-turned", {0, 595}, "pipe centre", {"+12.500", "1", "2", "3", "700", "90", "400", "50", "4", "85", "170", "5", "+11.800"}},
+        {"beam-adapter", {0, 595}, "pipe centre", {"+12.500", "1", "2", "3", "700", "90", "400", "50", "4", "85", "170", "+11.800", "5"}},
+        {"group-72-80-91", {0, 615}, "pipe centre in the clamp", {"+12.500", "100", "1", "50", "90", "3", "400", "2", "4", "5", "800", "85", "6", "300", "170", "7", "+11.700"}},
+        {"group-77-turned", {0, 570}, "pipe centre", {"100", "+12.500", "50", "1", "2", "400", "90", "700", "3", "0", "4", "5", "+11.800"}},
+        {"group-77", {0, 570}, "pipe centre", {"100", "+12.500", "50", "1", "2", "400", "90", "700", "3", "0", "4", "5", "+11.800"}},
+        {"profile-790", {365, 50}, "beam end", {"250", "+10.885", "2", "535", "885", "100", "1", "+10.000"}},
+        {"profile-792", {365, 820}, "beam end", {"100", "+12.500", "50", "1", "90", "2", "800", "500", "3", "120", "4", "+11.700", "600"}},
+        {"profile-793", {365, 820}, "beam end", {"800", "+11.700", "100", "+12.500", "1", "90", "2", "300", "50", "3", "250", "5", "4", "600"}},
+        {"profile-794", {465, 420}, "beam end", {"100", "50", "1", "90", "2", "400", "+12.500", "3", "4", "1200", "30", "5", "85", "6", "170", "+11.300", "7"}},
+        {"profile-795", {365, 1055}, "beam end", {"1100", "+11.650", "1", "90", "2", "50", "500", "3", "250", "5", "4", "265", "600"}},
+        {"profile-797", {360, 982}, "beam end", {"1100", "+11.650", "1", "90", "2", "50", "500", "3", "180", "250", "100", "5", "4", "600"}},
+        {"profile-798", {365, 50}, "beam end", {"250", "+10.815", "2", "100", "465", "815", "1", "+10.000"}},
+        {"profile-799", {350, 800}, "beam end", {"1100", "+11.650", "100", "+12.500", "50", "1", "2", "500", "90", "3", "250", "5", "4", "10", "600"}},
+        {"trapeze-turned", {350, 820}, "beam end", {"1000", "+11.750", "100", "+12.500", "1", "90", "2", "50", "250", "500", "3", "5", "4", "30", "600"}},
+        {"trapeze", {350, 820}, "beam end", {"1000", "+11.750", "100", "+12.500", "1", "90", "2", "50", "500", "3", "250", "5", "4", "30", "600"}},
+        {"weld-on-clevis", {0, 600}, "pipe centre", {"+12.500", "110", "400", "1", "600", "2", "85", "144", "3", "4", "+11.900", "5"}},
+        {"weld-on-clevis-turned", {0, 0}, "top plate on the steel", {"+12.500", "110", "400", "1", "600", "2", "85", "144", "3", "4", "+11.900", "5"}},
+        {"weld-on-plate-741", {0, 469}, "plate on the pipe", {"100", "+12.500", "50", "1", "2", "600", "90", "400", "3", "+11.900", "4", "0"}},
+        {"weld-on-plate", {0, 470}, "pipe centre", {"0", "+12.500", "1", "600", "400", "2", "3", "170", "85", "+11.900", "4"}},
+        {"bracket-two-rods-turned", {0, 600}, "pipe centre", {"400", "350", "20", "1", "+12.500", "600", "3", "85", "4", "5", "+11.900"}},
+    };
+    return probes;
+}
+
+std::string probeFixturesDir() { return (test::sourceDir() + QStringLiteral("/tests/fixtures/supports")).toStdString(); }
+
+const SupportProbe *probeOf(const std::string &support)
+{
+    for (const SupportProbe &probe : supportProbes())
+        if (probe.support == support)
+            return &probe;
+    return nullptr;
+}
+
+/// Dark pixels (not the white ground, not the grey frame) within `radius`
+/// of a device point.
+bool inkNear(const QImage &image, const gdi::PointF &at, int radius)
+{
+    const int cx = static_cast<int>(at.x);
+    const int cy = static_cast<int>(at.y);
+    for (int y = cy - radius; y <= cy + radius; ++y)
+        for (int x = cx - radius; x <= cx + radius; ++x)
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+class SupportProbes : public ::testing::Test
+{
+protected:
+    test::DrawLibrary library;
+};
+
+TEST_F(SupportProbes, EverySupportHasOneRowAndEveryRowItsSupport)
+{
+    std::set<std::string> names;
+    for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(probeFixturesDir())) {
+        names.insert(set.name);
+        EXPECT_NE(probeOf(set.name), nullptr) << set.name << ": add its row to supportProbes()";
+    }
+    std::set<std::string> rows;
+    for (const SupportProbe &probe : supportProbes()) {
+        EXPECT_TRUE(rows.insert(probe.support).second) << probe.support << " twice";
+        EXPECT_TRUE(names.contains(probe.support)) << probe.support << ": no such record set";
+        EXPECT_FALSE(probe.texts.empty()) << probe.support;
+    }
+}
+
+TEST_F(SupportProbes, ThePictureHasInkAtItsProbePointAtEachQuarterAngle)
+{
+    ASSERT_NE(library.entry, nullptr);
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(probeFixturesDir())) {
+        const SupportProbe *probe = probeOf(set.name);
+        if (!probe)
+            continue;
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        for (std::int32_t angle : {0, 90, 180, 270}) {
+            SCOPED_TRACE(set.name + " " + probe->what + " at " + std::to_string(angle));
+            gdi::ImageDeviceContext image(tools::supportImageWidth, tools::supportImageHeight);
+            const tools::SupportDrawing drawing = tools::drawSupportImage(library.entry, image, set, u'M', angle);
+            ASSERT_EQ(drawing.result, 0) << drawing.message;
+            ASSERT_GT(drawing.scale, 0.0);
+            const gdi::PointF at = drawing.devicePointOf(probe->point.x, probe->point.y);
+            // Inside the window the gallery frames (its edge is the frame).
+            constexpr double edge = tools::supportImageMargin - 1;
+            EXPECT_GE(at.x, edge);
+            EXPECT_LE(at.x, tools::supportImageWidth - edge);
+            EXPECT_GE(at.y, edge);
+            EXPECT_LE(at.y, tools::supportImageHeight - edge);
+            EXPECT_TRUE(inkNear(image.image(), at, 3)) << "no ink near " << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST_F(SupportProbes, APdfReaderFindsTheDimensionElevationAndBalloonTexts)
+{
+    ASSERT_NE(library.entry, nullptr);
+    QTemporaryDir folder;
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(probeFixturesDir())) {
+        const SupportProbe *probe = probeOf(set.name);
+        if (!probe)
+            continue;
+        SCOPED_TRACE(set.name);
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        const QString path = folder.filePath(QString::fromStdString(set.name) + QStringLiteral(".pdf"));
+        const tools::SupportDrawing drawing = tools::drawSupportPdf(library.entry, path, set, u'M');
+        ASSERT_EQ(drawing.result, 0) << drawing.message;
+        const test::ProcessResult text = test::runProcess(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        std::set<std::string> words;
+        for (const QString &word : text.out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.insert(word.toStdString());
+        for (const std::string &expected : probe->texts)
+            EXPECT_TRUE(words.contains(expected)) << expected << " not among: " << text.out.simplified().toStdString();
+    }
+}
+
+} // namespace
