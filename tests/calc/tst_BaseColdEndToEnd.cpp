@@ -25,7 +25,6 @@
 
 #include <QRegularExpression>
 
-#include <cstdio>
 
 using namespace zapra::test;
 

@@ -92,6 +92,30 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
              KFields.K_KLM_NR = 1;
              KFields.K_KLM_HH = 200;
          }},
+        {"calc-111", 111, 15.0, 0.0, 168.3, 524.0,
+         "Configuration 111 (spring support on a clamp base) calculated: 15 kN, D 168.3, 200 degC, on its exact "
+         "height of 524 mm (no additional base).",
+         {}},
+        {"calc-202", 202, 15.0, 0.0, 168.3, 600.0,
+         "Configuration 202 (cold support on bearings 52 and 53) calculated: 15 kN, D 168.3, -50 degC, height 600 mm.",
+         [] { KFields.K_TEM = -50; }},
+        {"calc-203", 203, 15.0, 0.0, 168.3, 600.0,
+         "Configuration 203 (insulated cold clamp, insulation class 2, on a bearing 52) calculated: 15 kN, D 168.3, "
+         "-50 degC, height 600 mm.",
+         [] {
+             KFields.K_TEM = -50;
+             KFields.K_CLD_ISO_IDX = 2;
+         }},
+        {"calc-204", 204, 40.0, 0.0, 168.3, 1000.0,
+         "Configuration 204 (cold stanchion of kind 1) calculated: 40 kN, D 168.3, -50 degC, height 1000 mm.",
+         [] {
+             KFields.K_TEM = -50;
+             CalcInputs.StanchionIndex = 1;
+         }},
+        {"calc-112", 112, 15.0, 0.0, 168.3, 1000.0,
+         "Configuration 112 (cold spring support on a stanchion over a clamp base) calculated: 15 kN, D 168.3, "
+         "-50 degC, height 1000 mm.",
+         [] { KFields.K_TEM = -50; }},
     };
     return cases;
 }
