@@ -80,82 +80,53 @@ bool CalculateBenchSupport(benchmark::State &state)
     return false;
 }
 
-void BM_CalculateDemoSupports(benchmark::State &state)
+/// Designs and calculates the listed supports of `configuration` (0: all of
+/// them), each saved as a new drawing when `save` is set; one item per
+/// support.
+void RunBenchSupports(benchmark::State &state, int configuration, bool save)
 {
+    std::int64_t supports = 0;
     for (auto _ : state) {
         for (const TBenchSupport &s : BenchSupports) {
+            if (configuration != 0 && s.configuration != configuration)
+                continue;
             state.PauseTiming();
             DesignBenchSupport(s);
             state.ResumeTiming();
             if (!CalculateBenchSupport(state))
                 return;
+            QString error;
+            if (save && !SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+                state.SkipWithError(error.toStdString().c_str());
+                return;
+            }
+            ++supports;
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(BenchSupports)));
+    state.SetItemsProcessed(supports);
+}
+
+void BM_CalculateDemoSupports(benchmark::State &state)
+{
+    RunBenchSupports(state, 0, false);
 }
 BENCHMARK(BM_CalculateDemoSupports)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateAndSaveDemoSupports(benchmark::State &state)
 {
-    for (auto _ : state) {
-        for (const TBenchSupport &s : BenchSupports) {
-            state.PauseTiming();
-            DesignBenchSupport(s);
-            state.ResumeTiming();
-            if (!CalculateBenchSupport(state))
-                return;
-            QString error;
-            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
-                state.SkipWithError(error.toStdString().c_str());
-                return;
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(BenchSupports)));
+    RunBenchSupports(state, 0, true);
 }
 BENCHMARK(BM_CalculateAndSaveDemoSupports)->Unit(benchmark::kMillisecond);
 
-/// The supports of one configuration (registered for each in the list).
+/// The supports of one configuration, calculated only or also saved.
 void BM_CalculateConfiguration(benchmark::State &state, int configuration)
 {
-    std::int64_t supports = 0;
-    for (auto _ : state) {
-        for (const TBenchSupport &s : BenchSupports) {
-            if (s.configuration != configuration)
-                continue;
-            state.PauseTiming();
-            DesignBenchSupport(s);
-            state.ResumeTiming();
-            if (!CalculateBenchSupport(state))
-                return;
-            ++supports;
-        }
-    }
-    state.SetItemsProcessed(supports);
+    RunBenchSupports(state, configuration, false);
 }
 
-/// The supports of one configuration calculated and saved.
 void BM_CalculateAndSaveConfiguration(benchmark::State &state, int configuration)
 {
-    std::int64_t supports = 0;
-    for (auto _ : state) {
-        for (const TBenchSupport &s : BenchSupports) {
-            if (s.configuration != configuration)
-                continue;
-            state.PauseTiming();
-            DesignBenchSupport(s);
-            state.ResumeTiming();
-            if (!CalculateBenchSupport(state))
-                return;
-            QString error;
-            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
-                state.SkipWithError(error.toStdString().c_str());
-                return;
-            }
-            ++supports;
-        }
-    }
-    state.SetItemsProcessed(supports);
+    RunBenchSupports(state, configuration, true);
 }
 
 void RegisterConfigurationBenchmarks()
