@@ -85,6 +85,20 @@ void placeProfileTopPlates(std::int32_t partIndex, bool side)
 
 std::int32_t profileSum(std::int64_t a, std::int64_t b) { return heldInt32(a + b); }
 
+/// Places a section that closes the chain: the entry before the section's
+/// own one reaches down to the section's cursor, the section's own entry goes.
+void placeSectionEndingChain(std::int32_t partIndex, const std::string &name)
+{
+    placeGraphic(partIndex, name);
+    const DimensionChainEntry *last = profileLastEntry();
+    const std::int32_t t = profileSum(last ? last->value : 0, cursorRight.y);
+    if (DimensionChainEntry *previous = profilePreviousEntry())
+        previous->toLength = t;
+    segmentStartLength = t;
+    chainLength = t;
+    profileDropEntry();
+}
+
 /// The beam under (or over) the rods: a symbol `height` high from `y`,
 /// reaching `reach` to each side of the support axis.
 DrawListItem &appendProfileBeam(const char *number, std::int32_t y, std::int64_t reach, std::int32_t height)
@@ -275,14 +289,7 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
         rodMarkOffset = -indexRecord.dimensionX;
         return;
     }
-    placeGraphic(partIndex, name);
-    const DimensionChainEntry *last = profileLastEntry();
-    const std::int32_t t = profileSum(last ? last->value : 0, cursorRight.y);
-    if (DimensionChainEntry *previous = profilePreviousEntry())
-        previous->toLength = t;
-    segmentStartLength = t;
-    chainLength = t;
-    profileDropEntry();
+    placeSectionEndingChain(partIndex, name);
     pipeLevelY = profileLastItemNextY();
     wViewBed = 1;
     placeGraphic(partIndex, profileBaseName("792100", partIndex, false));
@@ -354,14 +361,7 @@ void layoutProfile794(std::int32_t partIndex, std::int32_t halfSpan)
         cursorLeft.y = e;
         return;
     }
-    placeGraphic(partIndex, name);
-    const DimensionChainEntry *last = profileLastEntry();
-    const std::int32_t t = profileSum(last ? last->value : 0, cursorRight.y);
-    if (DimensionChainEntry *previous = profilePreviousEntry())
-        previous->toLength = t;
-    segmentStartLength = t;
-    chainLength = t;
-    profileDropEntry();
+    placeSectionEndingChain(partIndex, name);
     profileDropMark();
     wViewBed = 2;
     placeGraphic(partIndex, profileBaseName("792100", partIndex, false));
