@@ -13,6 +13,7 @@
 #include "draw/LayoutState.h"
 #include "draw/ScaleFit.h"
 #include "draw/SupportLayout.h"
+#include "draw/WorkingRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,23 @@ protected:
     std::int32_t draw(gdi::DeviceContext *canvas, double *scale = nullptr)
     {
         return callEntry(&DLLFunction2, call, canvas, scale);
+    }
+
+    /// Lays out `list` with the fixture's rods, dimensions and view through
+    /// the installed layouts, without drawing.
+    void layOut(const std::vector<PartText> &list)
+    {
+        draw::copyWorkingRecords(call.rods, call.dimensions, call.view, makeParts(list));
+        draw::layoutSupport();
+    }
+
+    /// The picture names of the draw list, in order.
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < draw::drawListCount; ++i)
+            out.emplace_back(draw::drawList[static_cast<std::size_t>(i)].name);
+        return out;
     }
 
     DrawCall call;

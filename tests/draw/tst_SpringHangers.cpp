@@ -37,18 +37,6 @@ protected:
         compileAndOpen(springTestPictures());
         installBuiltLayouts(groupLayouts);
     }
-    void layOut(const std::vector<PartText> &list)
-    {
-        copyWorkingRecords(call.rods, call.dimensions, call.view, makeParts(list));
-        layoutSupport();
-    }
-    static std::vector<std::string> names()
-    {
-        std::vector<std::string> out;
-        for (std::int32_t i = 0; i < drawListCount; ++i)
-            out.emplace_back(drawList[static_cast<std::size_t>(i)].name);
-        return out;
-    }
 };
 
 TEST_F(SpringHangers, TheLoadColumnNamedFromTheLoadDigits)

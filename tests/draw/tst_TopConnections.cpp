@@ -80,18 +80,6 @@ protected:
     }
 
     /// Lays the parts out as the entry would, with the view as it is.
-    void layOut(const std::vector<PartText> &list)
-    {
-        copyWorkingRecords(call.rods, call.dimensions, call.view, makeParts(list));
-        layoutSupport();
-    }
-    static std::vector<std::string> names()
-    {
-        std::vector<std::string> out;
-        for (std::int32_t i = 0; i < drawListCount; ++i)
-            out.emplace_back(drawList[static_cast<std::size_t>(i)].name);
-        return out;
-    }
 };
 
 } // namespace
