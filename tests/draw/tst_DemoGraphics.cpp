@@ -90,6 +90,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "320030", "272313",           // energy absorber, sway brace
         "209039", "202032",           // angulation spring: extension rod, spring body
         "3615223", "3615224",         // dynamic clamps of variant 20
+        "34015300S", "34015400S", "390340", "390350", "300004", // the same seen from the side
+        "320030S", "272313S", "202032S", "3615223S", "3615224S",
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -127,7 +129,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // drawn round the pin they sit on, adding no height: the
                                                      // energy absorber's and the sway brace's rod ends, the
                                                      // angulation spring's fork and eye
-                                                     "01-00-1-0", "272213", "201030", "203030"};
+                                                     "01-00-1-0", "272213", "201030", "203030",
+                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020"};
