@@ -209,6 +209,21 @@ void layoutClampBaseOf49(std::int32_t partIndex)
 /// The pipe shoe's chain: its length scaled to the shoe's slope.
 constexpr double pipeShoeSlope = 1.064;
 
+/// A support that starts with a part standing at the pipe level stands on
+/// the steel. Its codes may choose no view (a cold support on bearings is
+/// calculated with suspension 'S' and no bearing code): in view 0 nothing
+/// would be placed and the sheet would stay blank. It is laid out and
+/// dimensioned as the bearing code 'R' has it: in the main view, with the
+/// steel at the bottom. (A two-rod support takes its view from its start
+/// correction, not from here.)
+void pipeLevelPartInMainView()
+{
+    if (wViewBed != 0 || workingView.SuspensionCode[0] == u'D')
+        return;
+    wViewBed = 1;
+    workingView.BearingCode[0] = u'R';
+}
+
 } // namespace
 
 void layoutGroup49(std::int32_t partIndex, std::int32_t, std::int32_t)
@@ -224,6 +239,7 @@ void layoutGroup49(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup51(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
+    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     placeTheCode(partIndex);
     const GraphicIndexRecord picture = indexRecord;
@@ -236,6 +252,7 @@ void layoutGroup51(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup52Or53(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
+    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     placeTheCode(partIndex);
     const GraphicIndexRecord picture = indexRecord;
@@ -278,6 +295,7 @@ void layoutGroup52Or53(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup54(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
+    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     clampPlaced = 1;
     const bool nextIsEmpty = typeCodeStartsWith(partIndex + 1, u"000");
@@ -352,6 +370,7 @@ void layoutGroup55(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
+    pipeLevelPartInMainView();
     if (typeCodeAt(1) == '5' && typeCodeAt(2) == '7' && typeCodeAt(5) == '1') {
         layoutClampBase(partIndex, std::string(typeCodeText, 6));
         return;
@@ -360,6 +379,10 @@ void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)
     std::string guide;
     switch (clampBaseOption()) {
     case u'0':
+    case u' ':
+    case u'\0':
+        // A blank or empty option is the standard base: the calculation
+        // writes a blank for a cold clamp when no base option was chosen.
         break;
     case u'1':
         guide = turned ? "G3" : "G2A";
@@ -410,6 +433,7 @@ void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup58(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
+    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     if (baseLayoutTurned())
         setTypeCodeAt(7, 'S');

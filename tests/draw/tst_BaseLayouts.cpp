@@ -264,12 +264,49 @@ TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
     layOut({{u"57112000", u"0180", u"01"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"561120", "571120I"})) << "the pipe shoe shares the base";
 
+    // The calculation writes a blank (and an empty record holds 0) when no
+    // base option was chosen: the standard base, as '0'.
+    for (const char16_t standard : {u' ', u'\0'}) {
+        call.view.Type49Code[0] = standard;
+        layOut({{u"56112000", u"0180", u"01"}});
+        EXPECT_EQ(names(), (std::vector<std::string>{"561120", "561120I"})) << int{standard};
+    }
+
     call.view.Type49Code[0] = u'9';
     try {
         layOut({{u"56112000", u"0180", u"01"}});
         FAIL() << "no error";
     } catch (const std::runtime_error &error) {
         EXPECT_STREQ(error.what(), "unsupported configuration on type 56/57");
+    }
+}
+
+TEST_F(BaseLayouts, APipeLevelPartFirstIsDrawnWhenTheCodesChooseNoView)
+{
+    // A cold support on bearings comes with suspension 'S' and no bearing
+    // code; the support starts with its pipe-level part, which is drawn in
+    // the main view all the same (view 0 would place nothing) and
+    // dimensioned as a support standing on the steel.
+    call.view.SuspensionCode[0] = u'S';
+    call.view.BearingCode[0] = u' ';
+    const struct
+    {
+        const char16_t *code;
+        std::vector<std::string> pictures;
+    } cases[] = {
+        {u"51112000", {"511120"}},
+        {u"52112000", {"521120", "520000"}},
+        {u"54112000", {"5411200150"}},
+        {u"56112000", {"561120", "561120I"}},
+        {u"58112000", {"581120"}},
+    };
+    for (const auto &c : cases) {
+        layOut({{c.code, u"0150", u"01"}});
+        EXPECT_EQ(names(), c.pictures) << static_cast<char>(c.code[1]);
+        EXPECT_EQ(wViewBed, 1);
+        EXPECT_EQ(workingView.BearingCode[0], u'R') << "dimensioned as standing on the steel";
+        EXPECT_EQ(positionMarkCount, 1);
+        EXPECT_GE(dimensionChainCount, 1);
     }
 }
 
