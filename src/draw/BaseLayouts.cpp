@@ -209,21 +209,6 @@ void layoutClampBaseOf49(std::int32_t partIndex)
 /// The pipe shoe's chain: its length scaled to the shoe's slope.
 constexpr double pipeShoeSlope = 1.064;
 
-/// A support that starts with a part standing at the pipe level stands on
-/// the steel. Its codes may choose no view (a cold support on bearings is
-/// calculated with suspension 'S' and no bearing code): in view 0 nothing
-/// would be placed and the sheet would stay blank. It is laid out and
-/// dimensioned as the bearing code 'R' has it: in the main view, with the
-/// steel at the bottom. (A two-rod support takes its view from its start
-/// correction, not from here.)
-void pipeLevelPartInMainView()
-{
-    if (wViewBed != 0 || workingView.SuspensionCode[0] == u'D')
-        return;
-    wViewBed = 1;
-    workingView.BearingCode[0] = u'R';
-}
-
 } // namespace
 
 void layoutGroup49(std::int32_t partIndex, std::int32_t, std::int32_t)
@@ -239,7 +224,6 @@ void layoutGroup49(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup51(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
-    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     placeTheCode(partIndex);
     const GraphicIndexRecord picture = indexRecord;
@@ -252,7 +236,6 @@ void layoutGroup51(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup52Or53(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
-    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     placeTheCode(partIndex);
     const GraphicIndexRecord picture = indexRecord;
@@ -295,7 +278,6 @@ void layoutGroup52Or53(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup54(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
-    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     clampPlaced = 1;
     const bool nextIsEmpty = typeCodeStartsWith(partIndex + 1, u"000");
@@ -370,7 +352,6 @@ void layoutGroup55(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
-    pipeLevelPartInMainView();
     if (typeCodeAt(1) == '5' && typeCodeAt(2) == '7' && typeCodeAt(5) == '1') {
         layoutClampBase(partIndex, std::string(typeCodeText, 6));
         return;
@@ -433,7 +414,6 @@ void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)
 
 void layoutGroup58(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
-    pipeLevelPartInMainView();
     clampDimensionIndex = dimensionChainCount;
     if (baseLayoutTurned())
         setTypeCodeAt(7, 'S');

@@ -281,35 +281,6 @@ TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
     }
 }
 
-TEST_F(BaseLayouts, APipeLevelPartFirstIsDrawnWhenTheCodesChooseNoView)
-{
-    // A cold support on bearings comes with suspension 'S' and no bearing
-    // code; the support starts with its pipe-level part, which is drawn in
-    // the main view all the same (view 0 would place nothing) and
-    // dimensioned as a support standing on the steel.
-    call.view.SuspensionCode[0] = u'S';
-    call.view.BearingCode[0] = u' ';
-    const struct
-    {
-        const char16_t *code;
-        std::vector<std::string> pictures;
-    } cases[] = {
-        {u"51112000", {"511120"}},
-        {u"52112000", {"521120", "520000"}},
-        {u"54112000", {"5411200150"}},
-        {u"56112000", {"561120", "561120I"}},
-        {u"58112000", {"581120"}},
-    };
-    for (const auto &c : cases) {
-        layOut({{c.code, u"0150", u"01"}});
-        EXPECT_EQ(names(), c.pictures) << static_cast<char>(c.code[1]);
-        EXPECT_EQ(wViewBed, 1);
-        EXPECT_EQ(workingView.BearingCode[0], u'R') << "dimensioned as standing on the steel";
-        EXPECT_EQ(positionMarkCount, 1);
-        EXPECT_GE(dimensionChainCount, 1);
-    }
-}
-
 TEST_F(BaseLayouts, AClampBaseOfGroup57CarriesThePipeAtItsLength)
 {
     pipeLevelY = 400;
