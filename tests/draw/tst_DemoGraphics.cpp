@@ -102,6 +102,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
         "491512", "491511", "290041", // clamp bases of a DN 150 pipe, spring support of type 290
+        "491512S", "290041S",         // the clamp base and the spring support from the side
         "580150",                     // cold stanchion
     };
     // Pictures the layout places at a level of its own (the load parts of
