@@ -109,6 +109,7 @@ const std::vector<SupportProbe> &supportProbes()
         {"weld-on-plate-741", {0, 469}, "plate on the pipe", {"100", "+12.500", "50", "1", "2", "600", "90", "400", "3", "+11.900", "4", "129"}},
         {"weld-on-plate", {0, 470}, "pipe centre", {"0", "+12.500", "1", "600", "400", "2", "3", "170", "85", "+11.900", "4"}},
         {"bracket-two-rods-turned", {0, 600}, "pipe centre", {"400", "350", "20", "1", "+12.500", "600", "3", "85", "4", "5", "+11.900"}},
+        {"calc-111", {0, -524}, "pipe centre in the clamp base on the spring support", {"340", "184", "524", "1", "2", "M20"}},
         {"calc-203", {0, -600}, "pipe centre in the insulated clamp", {"600", "0", "1", "2", "M16"}},
         {"calc-204", {0, -1000}, "pipe centre on the stanchion", {"1000", "1"}},
     };
