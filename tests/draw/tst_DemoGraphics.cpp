@@ -109,6 +109,9 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "210020", "210020S", "211020", "6T0020", "614020", "617020", "792030", "793030-100S", // on a spring support
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
+        "491512", "491511", "290041", // clamp bases of a DN 150 pipe, spring support of type 290
+        "491512S", "290041S",         // the clamp base and the spring support from the side
+        "580150",                     // cold stanchion
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -130,7 +133,10 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // energy absorber's and the sway brace's rod ends, the
                                                      // angulation spring's fork and eye
                                                      "01-00-1-0", "272213", "201030", "203030",
-                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S"};
+                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S",
+                                                     // cold bearing and roller bearing of a DN 150 pipe, the
+                                                     // insulated clamp on the bearing and its insert
+                                                     "520130", "530130", "561521", "561521I"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020"};

@@ -114,6 +114,9 @@ const std::vector<SupportProbe> &supportProbes()
         {"calc-304", {0, 734}, "pipe centre", {"120", "460", "734", "154", "1", "2", "3", "M16"}},
         {"calc-305", {0, 754}, "pipe centre", {"120", "480", "754", "154", "1", "2", "3", "M20"}},
         {"calc-306", {0, 1262}, "pipe centre", {"120", "1226", "1500", "154", "1", "3", "2", "4", "M20"}},
+        {"calc-111", {0, -524}, "pipe centre in the clamp base on the spring support", {"340", "184", "524", "1", "2", "M20"}},
+        {"calc-203", {0, -600}, "pipe centre in the insulated clamp", {"600", "0", "1", "2", "M16"}},
+        {"calc-204", {0, -1000}, "pipe centre on the stanchion", {"1000", "1"}},
     };
     return probes;
 }

@@ -322,7 +322,13 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
-            total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
+            // A further support body (group 29) is dimensioned at its length
+            // whatever the blocking.
+            const bool keepsItsLength = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"29";
+            total = QString::number(length + (keepsItsLength    ? 0
+                                              : risesByBlocking ? 1
+                                                                : -1) *
+                                                 set.dimensions.Blocking);
         }
         EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
             << set.name << " total " << total.toStdString();
