@@ -84,6 +84,9 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
         "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
         "795320", "795220", "795120", "798320", "798120", "798120S", // spring cans on a trapeze beam
+        "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
+        "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
+        "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -117,10 +120,13 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      "531010", "545010S",
                                                      // trapeze beams seen end-on, a weld-on plate on the steel
                                                      "791020-100S", "792020-100S", "793020-100S", "794040-100S",
-                                                     "740020"};
+                                                     "740020",
+                                                     // coupling nuts around the joint of two rod pieces
+                                                     "640040", "640020", "640040S", "640020S"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
-                                            "112090", "660020", "680620", "730020", "732020", "666020"};
+                                            "112090", "660020", "680620", "730020", "732020", "666020",
+                                            "612040", "613040", "660440", "660240"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
