@@ -87,6 +87,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
         "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
+        "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -104,6 +105,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "210020", "210020S", "211020", "6T0020", "614020", "617020", "792030", "793030-100S", // on a spring support
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
+        "250032", "250032S", "720030", // spring seated on the steel as a hanger, the rod's nuts on it
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -126,7 +128,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",
-                                            "612040", "613040", "660440", "660240"};
+                                            "612040", "613040", "660440", "660240", "660030"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
