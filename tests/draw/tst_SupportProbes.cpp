@@ -117,6 +117,9 @@ const std::vector<SupportProbe> &supportProbes()
         {"calc-111", {0, -524}, "pipe centre in the clamp base on the spring support", {"340", "184", "524", "1", "2", "M20"}},
         {"calc-203", {0, -600}, "pipe centre in the insulated clamp", {"600", "0", "1", "2", "M16"}},
         {"calc-204", {0, -1000}, "pipe centre on the stanchion", {"1000", "1"}},
+        {"calc-101", {0, 517}, "pipe centre", {"2600", "364", "2029", "117", "M20", "H", "C", "1", "2", "5", "3"}},
+        {"calc-104", {0, 1350}, "pipe centre", {"4100", "72", "90", "611", "3000", "241", "150", "M16", "H", "C", "1", "2", "3", "4", "5", "8", "6"}},
+        {"calc-120", {0, 854}, "pipe centre", {"3500", "80", "30", "3000", "246", "144", "M24", "1", "2", "3", "4", "7", "5"}},
     };
     return probes;
 }
