@@ -15,6 +15,25 @@ void endText(char16_t (&text)[N])
     text[N - 1] = u'\0';
 }
 
+/// The calculation writes letter 5 of its configuration name as the
+/// arrangement, and treats every letter but 'D' (two rods) and 'E' as one
+/// chain from the steel down to the pipe; the drawing knows 'D', 'T', 'E' and
+/// 'R' only and would start such a support with nothing placed (a blank
+/// sheet, or "last item not found" from the first part that looks back). Any
+/// other letter, blank included, is drawn as the single chain 'E'.
+void drawUnknownArrangementAsSingleChain(TUebergabe2 &view)
+{
+    switch (view.SuspensionCode[0]) {
+    case u'D':
+    case u'T':
+    case u'E':
+    case u'R':
+        return;
+    default:
+        view.SuspensionCode[0] = u'E';
+    }
+}
+
 } // namespace
 
 void forceTextEnds(TUebergabe1 &parts, TUebergabe2 &view)
@@ -51,6 +70,7 @@ void copyWorkingRecords(const TUebergabe4 &rods, const TUebergabe3 &dimensions, 
     workingDimensions = dimensions;
     workingRods = rods;
     forceTextEnds(workingParts, workingView);
+    drawUnknownArrangementAsSingleChain(workingView);
 }
 
 const char16_t *typeCodeOfPart(int partIndex)

@@ -22,7 +22,8 @@ inline constexpr int partCapacity = 30;
 void forceTextEnds(TUebergabe1 &parts, TUebergabe2 &view);
 
 /// Copies the four records into the working copies and forces their text
-/// ends.
+/// ends. An arrangement letter (`SuspensionCode`) other than 'D', 'T', 'E'
+/// and 'R' is drawn as 'E', the single chain.
 void copyWorkingRecords(const TUebergabe4 &rods, const TUebergabe3 &dimensions, const TUebergabe2 &view,
                         const TUebergabe1 &parts);
 

@@ -84,6 +84,14 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
         "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
         "795320", "795220", "795120", "798320", "798120", "798120S", // spring cans on a trapeze beam
+        "34015300", "34015400",       // brackets by width at the steel end of a dynamic element
+        "390310", "390320", "390330", // strut under a bracket by width
+        "300002", "330000", "300300", // shock absorber with its extension under a bracket by width
+        "320030", "272313",           // energy absorber, sway brace
+        "209039", "202032",           // angulation spring: extension rod, spring body
+        "3615223", "3615224",         // dynamic clamps of variant 20
+        "34015300S", "34015400S", "390340", "390350", "300004", // the same seen from the side
+        "320030S", "272313S", "202032S", "3615223S", "3615224S",
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -117,7 +125,12 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      "531010", "545010S",
                                                      // trapeze beams seen end-on, a weld-on plate on the steel
                                                      "791020-100S", "792020-100S", "793020-100S", "794040-100S",
-                                                     "740020"};
+                                                     "740020",
+                                                     // drawn round the pin they sit on, adding no height: the
+                                                     // energy absorber's and the sway brace's rod ends, the
+                                                     // angulation spring's fork and eye
+                                                     "01-00-1-0", "272213", "201030", "203030",
+                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020"};

@@ -133,6 +133,9 @@ TEST_F(SupportLayout, TheArrangementChoosesTheFirstPlacementMode)
         {u"D", u" ", u"30012000", 2, false}, {u"D", u" ", u"62012000", 0, true},
         {u"D", u"R", u"62012000", 1, true},  {u"R", u"R", u"62012000", 1, false},
         {u"R", u" ", u"62012000", 0, false},
+        // The calculation's single chains ("SS") and any other letter: drawn as 'E'.
+        {u"SS", u" ", u"62012000", 1, false}, {u"S", u"R", u"62012000", 1, false},
+        {u" ", u" ", u"62012000", 1, false},
     };
     twoRodStartCorrection = recordCorrection;
     groupLayouts[62] = logPart;

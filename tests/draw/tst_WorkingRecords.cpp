@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -58,6 +59,8 @@ TEST_F(WorkingRecords, EveryTextEndsAtItsLastElement)
     TUebergabe2 view{};
     std::memset(&view, 0x41, sizeof view);
     view.Padding767 = 0;
+    // An arrangement the drawing knows, so that it comes over unchanged.
+    view.SuspensionCode[0] = u'D';
     TUebergabe3 dimensions{};
     dimensions.Span = 400;
     TUebergabe4 rods{};
@@ -100,6 +103,27 @@ TEST_F(WorkingRecords, BlankPaddedTextsKeepTheirValueAndTrailingBlanks)
     EXPECT_EQ(textOf(workingParts.Items[0].LengthText), u"12  ");
     EXPECT_EQ(textOf(workingParts.Items[0].PositionText), u"5 ");
     EXPECT_EQ(textOf(workingParts.Items[1].TypeCode), u"00000000");
+}
+
+TEST_F(WorkingRecords, AnArrangementTheDrawingDoesNotKnowIsDrawnAsTheSingleChain)
+{
+    // The calculation writes "SS" for its single-chain configurations (the
+    // field holds one letter and its end).
+    const struct
+    {
+        std::u16string given;
+        std::u16string drawn;
+    } cases[] = {
+        {u"SS", u"E"}, {u"", u"E"},  {u" ", u"E"}, {u"x", u"E"}, {u"e", u"E"},
+        {u"D", u"D"},  {u"DS", u"D"}, {u"T", u"T"}, {u"E", u"E"}, {u"RS", u"R"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.given.begin(), c.given.end()));
+        TUebergabe2 view{};
+        std::copy(c.given.begin(), c.given.end(), view.SuspensionCode);
+        copyWorkingRecords({}, {}, view, {});
+        EXPECT_EQ(textOf(workingView.SuspensionCode), c.drawn);
+    }
 }
 
 TEST_F(WorkingRecords, PartsOutsideTheListReadAsEmptyEntries)
