@@ -215,7 +215,7 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
     utils::File data(folder + u"graphic.dat", u"rb");
     if (!data.stream)
         fail("graphic database not found!");
-    graphicDataFile = data.stream;
+    useGraphicDataFile(data.stream);
 
     drawAngle = normalisedAngle(workingView.Angle);
     fillGraphicsRecordFields();

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace zapra::draw {
 
@@ -19,6 +23,59 @@ std::FILE *graphicDataFile = nullptr;
 graphic_data_error::graphic_data_error(const std::string &what) : std::runtime_error(what) {}
 
 namespace {
+
+/// The file a copy of graphic.dat was read from: a drawing call opens the
+/// file anew, and the copy serves it as long as these are unchanged.
+struct GraphicDataIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const GraphicDataIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::vector<unsigned char> graphicData;
+GraphicDataIdentity graphicDataIdentity;
+bool graphicDataKept = false;
+
+/// The identity of an open file, when it can serve a later call: a file
+/// written in the last two seconds might be written again within the
+/// granularity of its time stamps without changing them, so it is read
+/// anew at every call until it has settled.
+bool settledIdentityOf(std::FILE *stream, GraphicDataIdentity &identity)
+{
+    const int descriptor = fileno(stream);
+    struct stat status{};
+    timespec now{};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+    return status.st_mtim.tv_sec < now.tv_sec - 2;
+}
+
+/// The whole stream from its start; what cannot be read is missing from
+/// the copy, as it was from the file.
+std::vector<unsigned char> readWhole(std::FILE *stream)
+{
+    std::vector<unsigned char> bytes;
+    if (std::fseek(stream, 0, SEEK_SET) != 0)
+        return bytes;
+    unsigned char chunk[16384];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, stream);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (n < sizeof chunk)
+            return bytes;
+    }
+}
 
 std::int16_t int16At(const unsigned char *body, std::size_t offset)
 {
@@ -176,28 +233,44 @@ bool interpretElement(std::int16_t code, const unsigned char *body, StreamState 
 
 } // namespace
 
+void useGraphicDataFile(std::FILE *stream)
+{
+    graphicDataFile = stream;
+    if (!stream)
+        return;
+    GraphicDataIdentity identity;
+    const bool settled = settledIdentityOf(stream, identity);
+    if (settled && graphicDataKept && identity == graphicDataIdentity)
+        return;
+    graphicData = readWhole(stream);
+    graphicDataIdentity = identity;
+    graphicDataKept = settled;
+}
+
 void drawGraphicElements(std::int32_t offset)
 {
     if (!graphicDataFile)
         throw std::logic_error("graphic data not open");
-    if (offset < 0 || std::fseek(graphicDataFile, offset, SEEK_SET) != 0)
+    if (offset < 0)
         throw graphic_data_error("graphic data offset " + std::to_string(offset) + " lies outside the file");
 
     StreamState state;
-    unsigned char header[graphicElementHeaderSize];
-    unsigned char body[graphicElementMaxBodySize];
+    const std::size_t end = graphicData.size();
+    std::size_t at = static_cast<std::size_t>(offset);
     for (;;) {
         // A stream that runs out before its end code is damaged; reading on
         // would find nothing more, so it ends here with an error.
-        if (std::fread(header, 1, sizeof header, graphicDataFile) != sizeof header)
+        if (at > end || end - at < graphicElementHeaderSize)
             throwUnfinished(offset);
-        const std::int16_t code = int16At(header, 0);
+        const std::int16_t code = int16At(graphicData.data() + at, 0);
+        at += graphicElementHeaderSize;
         if (code == elementEnd)
             return;
         const std::size_t size = graphicElementBodySize(code);
-        if (size > 0 && std::fread(body, 1, size, graphicDataFile) != size)
+        if (end - at < size)
             throwUnfinished(offset);
-        state.skipNextText = interpretElement(code, body, state);
+        state.skipNextText = interpretElement(code, graphicData.data() + at, state);
+        at += size;
     }
 }
 

@@ -11,8 +11,17 @@
 
 namespace zapra::draw {
 
-/// graphic.dat, open for every drawing call; null otherwise.
+/// graphic.dat, open for every drawing call; null otherwise. Set it with
+/// `useGraphicDataFile`.
 extern std::FILE *graphicDataFile;
+
+/// Makes `stream` graphic.dat for the pictures drawn next (null: none).
+/// The element streams are read from a copy of the whole file in memory,
+/// kept from one call to the next while the open file is the same one,
+/// unchanged (device, inode, size, modification and change times) and
+/// last written more than two seconds before, and read anew otherwise
+/// (always for a stream without a file descriptor).
+void useGraphicDataFile(std::FILE *stream);
 
 /// A picture's element stream cannot be read: it ends before its end code
 /// (the file is truncated or the offset wrong) or starts outside the file.

@@ -116,7 +116,7 @@ protected:
         ASSERT_NE(m_index, nullptr);
         ASSERT_NE(m_data, nullptr);
         draw::graphicIndexFile = m_index;
-        draw::graphicDataFile = m_data;
+        draw::useGraphicDataFile(m_data);
     }
 
     /// Opens byte arrays as the graphic files (kept alive by the fixture).
@@ -134,7 +134,7 @@ protected:
         ASSERT_NE(m_index, nullptr);
         ASSERT_NE(m_data, nullptr);
         draw::graphicIndexFile = m_index;
-        draw::graphicDataFile = m_data;
+        draw::useGraphicDataFile(m_data);
     }
 
     void closeFiles()

@@ -13,6 +13,10 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 using namespace zapra::test;
 
 namespace {
@@ -115,6 +119,54 @@ TEST_F(DrawEntry, AMissingGraphicDataFileKeepsTheLayout)
     file.write(data);
     file.close();
     EXPECT_EQ(draw(), 0) << "no new layout, so graphic.idx is not needed";
+}
+
+/// Writes `value` over the first double `was` in graphic.dat, in place:
+/// the same file, the same size.
+void patchGraphicData(const QString &path, double was, double value)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const int at = bytes.indexOf(QByteArray(reinterpret_cast<const char *>(&was), sizeof was));
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_EQ(file.write(reinterpret_cast<const char *>(&value), sizeof value), static_cast<qint64>(sizeof value));
+}
+
+/// Sets graphic.dat's modification time an hour back (its change time
+/// becomes now).
+void backdateGraphicData(const QString &path)
+{
+    timespec now{};
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &now), 0);
+    const timespec times[2] = {{now.tv_sec - 3600, 0}, {now.tv_sec - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.toStdString().c_str(), times, 0), 0);
+}
+
+TEST_F(DrawEntry, AGraphicDataFileChangedInPlaceIsReadAgain)
+{
+    // The library keeps graphic.dat in memory between calls: a file
+    // changed in place, fresh or long settled, is drawn as it now is.
+    compilePictures();
+    const QString path = folder() + QStringLiteral("/graphic.dat");
+    const auto drawing = [&] {
+        dc.clear();
+        EXPECT_EQ(draw(), 0);
+        return dc.descriptions();
+    };
+    const std::vector<std::string> original = drawing();
+    patchGraphicData(path, -20.0, -30.0);
+    const std::vector<std::string> longer = drawing();
+    EXPECT_NE(longer, original) << "changed right after it was written";
+
+    backdateGraphicData(path);
+    EXPECT_EQ(drawing(), longer) << "settled: read and kept";
+    patchGraphicData(path, -30.0, -20.0);
+    backdateGraphicData(path);
+    EXPECT_EQ(drawing(), original) << "changed after it had settled, its modification time put back";
+    patchGraphicData(path, -20.0, -30.0);
+    EXPECT_EQ(drawing(), longer) << "changed after it had settled";
 }
 
 TEST_F(DrawEntry, ATypeCodeThatIsNoNumber)

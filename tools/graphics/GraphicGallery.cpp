@@ -199,7 +199,7 @@ int main(int argc, char **argv)
             std::fclose(data);
         return 1;
     }
-    graphicDataFile = data;
+    useGraphicDataFile(data);
     graphicsRecordFields = GraphicsRecordFields{};
 
     int drawn = 0;
