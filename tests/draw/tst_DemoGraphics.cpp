@@ -88,6 +88,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
         "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
         "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
+        "669020",                     // first rod piece under a seated spring of a two-rod support
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -106,6 +107,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
         "250032", "250032S", "720030", // spring seated on the steel as a hanger, the rod's nuts on it
+        "250023", "792130",           // the same of load group 12; pipe saddle of load group 13 on a trapeze beam
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
