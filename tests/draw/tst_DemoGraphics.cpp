@@ -107,7 +107,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
         "250032", "250032S", "720030", // spring seated on the steel as a hanger, the rod's nuts on it
-        "250023", "792130",           // the same of load group 12; pipe saddle of load group 13 on a trapeze beam
+        "250023", "250023S", "792130", // the same of load group 12; pipe saddle of load group 13 on a trapeze beam
+        "792030-96S",                 // the twin springs' beam end-on on the rods' ends, side view
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -130,7 +131,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",
-                                            "612040", "613040", "660440", "660240", "660030"};
+                                            "612040", "613040", "660440", "660240", "660030", "669020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
