@@ -89,6 +89,14 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
         "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
         "669020",                     // first rod piece under a seated spring of a two-rod support
+        "34015300", "34015400",       // brackets by width at the steel end of a dynamic element
+        "390310", "390320", "390330", // strut under a bracket by width
+        "300002", "330000", "300300", // shock absorber with its extension under a bracket by width
+        "320030", "272313",           // energy absorber, sway brace
+        "209039", "202032",           // angulation spring: extension rod, spring body
+        "3615223", "3615224",         // dynamic clamps of variant 20
+        "34015300S", "34015400S", "390340", "390350", "300004", // the same seen from the side
+        "320030S", "272313S", "202032S", "3615223S", "3615224S",
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -127,7 +135,12 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      "791020-100S", "792020-100S", "793020-100S", "794040-100S",
                                                      "740020",
                                                      // coupling nuts around the joint of two rod pieces
-                                                     "640040", "640020", "640040S", "640020S"};
+                                                     "640040", "640020", "640040S", "640020S",
+                                                     // drawn round the pin they sit on, adding no height: the
+                                                     // energy absorber's and the sway brace's rod ends, the
+                                                     // angulation spring's fork and eye
+                                                     "01-00-1-0", "272213", "201030", "203030",
+                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",

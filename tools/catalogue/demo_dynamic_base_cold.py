@@ -69,8 +69,10 @@ def catalogue_numbers(number):
 def pgdyna():
     rows = []
     # Shock absorbers 300 cc k 0 d: class k 2 (travel below 101/151 mm) or 3;
-    # d 1 the absorber alone, 2 with an extension (catalogue number 30 cc k d:
-    # both can stand in one support).
+    # d 1 the absorber alone, 2 with an extension. Both stand in one support
+    # (the absorber, then its extension), so their catalogue numbers differ:
+    # 30 cc k 1 for the absorber, 33 cc k 2 for the extension (the drawing
+    # draws a part whose number begins with 33 as the extension piece).
     for c, load in DYN_GROUPS.items():
         stroke = 100 if c < 2 else 200 if c <= 3 else 300
         for k in (2, 3):
@@ -80,7 +82,7 @@ def pgdyna():
                                 **catalogue_numbers('30%02d%d1' % (c, k))))
             rows.append(dyn_row(30000000 + c * 1000 + k * 100 + 2, base + 400, 6 + 2 * c, DYN_HUB=stroke,
                                 DYN_E_MIN=base + 400, DYN_E_MAX=base + 1200, DYN_M_MIN=base,
-                                DYN_M_MAX=base + stroke, DYN_KRAFT=load, **catalogue_numbers('30%02d%d2' % (c, k))))
+                                DYN_M_MAX=base + stroke, DYN_KRAFT=load, **catalogue_numbers('33%02d%d2' % (c, k))))
     # Energy absorbers 320 cc 000: E 500, adjustment 100, movements up to
     # 100 mm both ways (tenths x 2 / 10).
     for c, load in DYN_GROUPS.items():
@@ -109,9 +111,10 @@ def pgdyna():
             if key.startswith('3615') and key.endswith('10'):
                 twin = dict(r)
                 twin['DYN_NRN'] = int(key[:6] + '20')
-                twin['DYN_L_NR'] = 'D' + key[2:6] + '2'
-                twin['DYN_L_NR_K'] = 'E' + key[2:6] + '2'
-                twin['DYN_L_NR_CN'] = 'F' + key[2:6] + '2'
+                # Catalogue number 3615 2 n beside the variant's 3615 1 n: the
+                # drawing takes the clamp's group from its first two digits.
+                number = '36152' + key[5]
+                twin.update(catalogue_numbers(number))
                 twin['DYN_LG_MIN'] = 1
                 twin['DYN_LG_MAX'] = 7
                 rows.append(twin)
@@ -143,7 +146,13 @@ def pgstat():
     for g, load in GROUPS.items():
         rate10 = int(round(0.2 * load * 1000 / 25 * 10))
         e = 400 + 20 * (g - 9)
-        rows.append(std_row(27200000 + g * 1000, e, 5 + g, zus=str(rate10)))
+        brace = std_row(27200000 + g * 1000, e, 5 + g, zus=str(rate10))
+        # Catalogue number 272 2 GG: character 4 '2' makes the drawing draw
+        # the brace as one pair of pictures at its fixed length E.
+        number = '2722%02d' % g
+        brace.update({'STA_L_NR': number, 'STA_L_NR_K': 'K' + number[1:], 'STA_L_NR_I': 'U' + number[1:],
+                      'STA_L_NR_K_I': 'V' + number[1:]})
+        rows.append(brace)
         rows.append(std_row(27900000 + g * 1000, e, 7 + g, width=300, width_m=100, zus=str(rate10)))
     # Extensions 209 GG r 13 of the angulation springs 202 GG r 13: the
     # spring's body with an extension rod of 100 to 1000 mm (BREITE_M,
