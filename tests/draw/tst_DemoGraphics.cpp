@@ -84,6 +84,11 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
         "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
         "795320", "795220", "795120", "798320", "798120", "798120S", // spring cans on a trapeze beam
+        "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
+        "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
+        "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
+        "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
+        "669020",                     // first rod piece under a seated spring of a two-rod support
         "34015300", "34015400",       // brackets by width at the steel end of a dynamic element
         "390310", "390320", "390330", // strut under a bracket by width
         "300002", "330000", "300300", // shock absorber with its extension under a bracket by width
@@ -92,10 +97,6 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "3615223", "3615224",         // dynamic clamps of variant 20
         "34015300S", "34015400S", "390340", "390350", "300004", // the same seen from the side
         "320030S", "272313S", "202032S", "3615223S", "3615224S",
-        "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
-        "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
-        "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
-        "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -117,6 +118,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "491512S", "290041S",         // the clamp base and the spring support from the side
         "580150",                     // cold stanchion
         "250032", "250032S", "720030", // spring seated on the steel as a hanger, the rod's nuts on it
+        "250023", "250023S", "792130", // the same of load group 12; pipe saddle of load group 13 on a trapeze beam
+        "792030-96S",                 // the twin springs' beam end-on on the rods' ends, side view
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -147,7 +150,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",
-                                            "612040", "613040", "660440", "660240", "660030"};
+                                            "612040", "613040", "660440", "660240", "660030", "669020"};
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
