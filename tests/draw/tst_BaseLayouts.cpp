@@ -264,6 +264,14 @@ TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
     layOut({{u"57112000", u"0180", u"01"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"561120", "571120I"})) << "the pipe shoe shares the base";
 
+    // The calculation writes a blank (and an empty record holds 0) when no
+    // base option was chosen: the standard base, as '0'.
+    for (const char16_t standard : {u' ', u'\0'}) {
+        call.view.Type49Code[0] = standard;
+        layOut({{u"56112000", u"0180", u"01"}});
+        EXPECT_EQ(names(), (std::vector<std::string>{"561120", "561120I"})) << int{standard};
+    }
+
     call.view.Type49Code[0] = u'9';
     try {
         layOut({{u"56112000", u"0180", u"01"}});

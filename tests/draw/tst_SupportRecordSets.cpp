@@ -322,7 +322,13 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
-            total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
+            // A further support body (group 29) is dimensioned at its length
+            // whatever the blocking.
+            const bool keepsItsLength = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"29";
+            total = QString::number(length + (keepsItsLength    ? 0
+                                              : risesByBlocking ? 1
+                                                                : -1) *
+                                                 set.dimensions.Blocking);
         }
         EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
             << set.name << " total " << total.toStdString();
@@ -342,6 +348,10 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             // The two pictures of a type-27 column (not a pair: character 4
             // not '2') carry balloons 3 and 2 instead of the part's own.
             const std::u16string code = test::textOf(item.TypeCode);
+            // A nut's number stands at the nuts of the pictures above it,
+            // only while nut positions are shown.
+            if (code.substr(0, 2) == u"63" && set.view.ShowNutPositions == 0)
+                continue;
             if (code.substr(0, 2) == u"27" && code[3] != u'2') {
                 for (const char *sub : {"3", "2"})
                     EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(sub)))))
