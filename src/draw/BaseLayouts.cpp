@@ -360,6 +360,10 @@ void layoutGroup56Or57(std::int32_t partIndex, std::int32_t, std::int32_t)
     std::string guide;
     switch (clampBaseOption()) {
     case u'0':
+    case u' ':
+    case u'\0':
+        // A blank or empty option is the standard base: the calculation
+        // writes a blank for a cold clamp when no base option was chosen.
         break;
     case u'1':
         guide = turned ? "G3" : "G2A";

@@ -106,11 +106,14 @@ void layoutClampBase(std::int32_t partIndex, const std::string &name)
         mark->x = picture.markX;
         mark->y = heldInt32(static_cast<std::int64_t>(pipeLevelY) - 20);
     }
+    // The chain ends at the pipe, n above the level the base stands on: the
+    // steel (level 0) or the top of a beam the layout placed before.
+    const std::int32_t pipeY = heldInt32(static_cast<std::int64_t>(pipeLevelY) - n);
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         last->value = n;
-        last->toLength = -n;
+        last->toLength = pipeY;
     }
-    chainLength = -n;
+    chainLength = pipeY;
 
     // The pipe, n above the base's insertion point.
     DrawListItem &pipe = appendPseudoItem(turned ? "570001" : "570000");
@@ -126,7 +129,7 @@ void layoutClampBase(std::int32_t partIndex, const std::string &name)
         if (levelOffsetSum == 0)
             levelOffsetSum = picture.levelStep;
         if (DimensionChainEntry *last = lastDimensionEntry())
-            last->toLength = -n;
+            last->toLength = pipeY;
     }
 }
 

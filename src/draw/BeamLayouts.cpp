@@ -104,8 +104,18 @@ void layoutGroup73(std::int32_t partIndex, std::int32_t, std::int32_t code)
     placeTypeCodeText(partIndex);
     if (code == 730)
         weldMarkOffset = -static_cast<double>(indexRecord.dimensionX);
-    if (code == 731 && nextIsBlankOrNut(partIndex))
-        addRodWeldSymbol();
+    if (code == 731) {
+        // The clevis on the pipe ends the chain at its connection point, the
+        // pipe's centre, whatever lengths the parts above it carried (as the
+        // weld-on eye plate does).
+        if (const DrawListItem *item = lastDrawListItem()) {
+            chainLength = truncatedInt32(item->nextY);
+            if (DimensionChainEntry *last = lastDimensionEntry())
+                last->toLength = chainLength;
+        }
+        if (nextIsBlankOrNut(partIndex))
+            addRodWeldSymbol();
+    }
 }
 
 void layoutGroup74Part(std::int32_t partIndex)

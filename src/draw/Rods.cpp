@@ -132,6 +132,49 @@ RestPiece topRestPieceOfStyle(std::int32_t style, bool styleOneAsTwo)
 
 void placeRod(std::int32_t partIndex) { placeGraphic(partIndex, std::string(typeCodeText)); }
 
+/// The position text of a part without the blanks around it.
+std::string trimmedPositionText(std::int32_t partIndex)
+{
+    std::string text = positionTextOfPart(partIndex);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+/// The rod part after `partIndex` that lays out the right rod, or -1.
+std::int32_t nextRodPart(std::int32_t partIndex)
+{
+    for (std::int32_t i = partIndex + 1; i < partCapacity; ++i) {
+        const char16_t *code = typeCodeOfPart(i);
+        if (code[0] <= u'0')
+            break;
+        const bool rod = code[0] == u'6' && (code[1] == u'6' || code[1] == u'7');
+        // 671 and 677 are lengths without a picture.
+        const bool lengthOnly = code[1] == u'7' && (code[2] == u'1' || code[2] == u'7');
+        if (rod && !lengthOnly)
+            return i;
+    }
+    return -1;
+}
+
+/// The left rod of a two-rod support is placed without a balloon, the right
+/// rod's balloon standing for both. When the two rods are parts of their
+/// own (the parts list gives them different positions), the left one gets
+/// its balloon too, at its picture as the right one's.
+void markLeftRodOfItsOwn(std::int32_t partIndex)
+{
+    const std::int32_t right = nextRodPart(partIndex);
+    const std::string own = trimmedPositionText(partIndex);
+    if (own.empty() || (right >= 0 && trimmedPositionText(right) == own))
+        return;
+    const DrawListItem *item = lastDrawListItem();
+    if (!item)
+        return;
+    addMark(partIndex, truncatedInt32(item->x + indexRecord.markX),
+            truncatedInt32(item->y + indexRecord.markYExtra / 2));
+}
+
 /// The chain grows to the end of the rod's segment.
 void endSegmentAt(std::int32_t toLength)
 {
@@ -261,6 +304,7 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
         segmentFirstHeight = heldInt32(static_cast<std::int64_t>(p) * rodFullPieces[0]);
         wViewBed = 3;
         placeRod(partIndex);
+        markLeftRodOfItsOwn(partIndex);
         ++leftFullPiecePlacements;
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
             entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + e + 400 + connectionHeight);
@@ -287,6 +331,7 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
     segmentFirstHeight = rodRestLength[0];
     wViewBed = 3;
     placeRod(partIndex);
+    markLeftRodOfItsOwn(partIndex);
     if (DimensionChainEntry *entry = lastDimensionEntry()) {
         entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + piece.e + connectionHeight);
         endSegmentAt(entry->toLength);

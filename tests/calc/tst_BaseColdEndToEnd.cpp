@@ -2,12 +2,12 @@
 // through the import's entry over the demo catalogue, compared with values
 // checked by hand, stored and read back.
 //
-// Configuration 111 is a spring support on a clamp base: clamp base 490
-// (type 49, digits 3-4 the diameter class, digit 6 the temperature class,
+// Configuration 111 is a spring support on a clamp base, listed from the
+// steel up as the drawing takes it: the spring support body 290 chosen by
+// the hanger selection, then the clamp base 490 (type 49, digits 3-4 the diameter class, digit 6 the temperature class,
 // digits 7-8 the variant: 11/12 without, 20/30 with a PTFE plate), the PTFE
-// plate 910 (in the height, not in the list) and the spring support body 290
-// chosen by the hanger selection (29P GG R 18: P 0 without, 2 with the slide
-// plate option). The height left below the body is an additional base (note
+// plate 910 (in the height, not in the list); the body is 29P GG R 18 (P 0
+// without, 2 with the slide plate option). The height left below the body is an additional base (note
 // 2838); a support designed on the exact height has none.
 //
 // Configuration 202 is a cold support: bearings 52 and 53 by the cold load
@@ -93,8 +93,8 @@ TEST_F(BaseColdEndToEnd, TheBaseMountedSpringSupportCalculatesOverOrdinaryInputs
                 EXPECT_EQ(KFields.K_MHOEHE_UNTEN.trimmed(), QString::number(base));
                 const TSlots parts = Slots();
                 ASSERT_EQ(parts.size(), 2u);
-                EXPECT_EQ(static_cast<long>(parts[0].first) / 1000000, 49);
-                EXPECT_EQ(static_cast<long>(parts[1].first) / 100000, 290);
+                EXPECT_EQ(static_cast<long>(parts[0].first) / 100000, 290);
+                EXPECT_EQ(static_cast<long>(parts[1].first) / 1000000, 49);
 
                 Design(111, load, movement, diameter, 800.0 - base);
                 ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
@@ -128,7 +128,7 @@ TEST_F(BaseColdEndToEnd, Configuration111EqualsItsGoldenValuesAndReadsBackIdenti
     Design(111, 15.0, 0.0, 168.3, 524.0);
     const int result = CalculateAsImport();
     ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
-    EXPECT_EQ(Slots(), (TSlots{{49150211, 1}, {29014118, 1}}));
+    EXPECT_EQ(Slots(), (TSlots{{29014118, 1}, {49150211, 1}}));
     EXPECT_NEAR(KFields.K_LAST_WARM_RES, 15.0 + 7.05 / 101.937, 1e-9);
     ExpectGoldenSummary(GoldenText(result), QStringLiteral("support111"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
@@ -148,7 +148,7 @@ TEST_F(BaseColdEndToEnd, TheBaseMountedSupportWithASlidePlateCarriesAPtfePlate)
     EXPECT_EQ(KFields.K_FMT_NR, 0);
     EXPECT_TRUE(KFields.K_PTFE_KZ);
     EXPECT_TRUE(LastMessageText.startsWith(QStringLiteral("The range of use for PTFE-Slide plates: -35\u00B0C (-31\u00B0F) to 180\u00B0C")));
-    EXPECT_EQ(Slots(), (TSlots{{49150220, 1}, {29214118, 1}}));
+    EXPECT_EQ(Slots(), (TSlots{{29214118, 1}, {49150220, 1}}));
     EXPECT_EQ(KFields.K_GES_E_MASS, 526);
     ExpectGoldenSummary(GoldenText(result), QStringLiteral("support111-ptfe"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
@@ -169,11 +169,11 @@ TEST_F(BaseColdEndToEnd, TheClampBaseOfABaseMountedSupportTakesItsGuides)
         int height;
     } cases[] = {
         // Lift-off protection: 4900000 and the low digit of group 16.
-        {1, 0, 0, 0, {{49150311, 1}, {49000006, 1}, {29014118, 1}}, 524},
+        {1, 0, 0, 0, {{29014118, 1}, {49150311, 1}, {49000006, 1}}, 524},
         // Lateral guide 769 1 000 0 on HEA 200 (flange 200 x 10; the guide
         // takes up to 25 mm, from 100 mm width): 20 mm higher, two nuts of
         // the support's group.
-        {2, 2, 0, 0, {{49150311, 1}, {76910000, 1}, {29014118, 1}, {63014000, 2}}, 544},
+        {2, 2, 0, 0, {{29014118, 1}, {49150311, 1}, {76910000, 1}, {63014000, 2}}, 544},
         // Lateral guide without a beam: no flange to grip.
         {2, 0, 7, 2617, {}, 544},
     };

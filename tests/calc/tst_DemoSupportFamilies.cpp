@@ -112,7 +112,8 @@ TEST_F(DemoFamilies, BaseMountedWithPtfePlate)
 {
     // Clamp base of group 13 at 20 kN: variant 11 cannot carry the PTFE
     // plate, the second walk takes 49150220 with its plate 91150020 (in the
-    // height, not in the list) and the base body 29013118.
+    // height, not in the list), listed after the base body 29013118 it
+    // stands on.
     design(111, 1000);
     KFields.K_LAST = 20;
     KFields.K_PTFE_KZ = true;
@@ -122,8 +123,8 @@ TEST_F(DemoFamilies, BaseMountedWithPtfePlate)
     ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString() << lastMessage().toStdString();
     const TParts list = parts();
     ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list[0], (std::pair<double, int>{49150220, 1}));
-    EXPECT_EQ(list[1], (std::pair<double, int>{29013118, 1}));
+    EXPECT_EQ(list[0], (std::pair<double, int>{29013118, 1}));
+    EXPECT_EQ(list[1], (std::pair<double, int>{49150220, 1}));
     EXPECT_EQ(Calc.PtfeRetryCount, 1);
     EXPECT_EQ(CalcMessage.NR, 2838);
 }

@@ -264,6 +264,14 @@ TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
     layOut({{u"57112000", u"0180", u"01"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"561120", "571120I"})) << "the pipe shoe shares the base";
 
+    // The calculation writes a blank (and an empty record holds 0) when no
+    // base option was chosen: the standard base, as '0'.
+    for (const char16_t standard : {u' ', u'\0'}) {
+        call.view.Type49Code[0] = standard;
+        layOut({{u"56112000", u"0180", u"01"}});
+        EXPECT_EQ(names(), (std::vector<std::string>{"561120", "561120I"})) << int{standard};
+    }
+
     call.view.Type49Code[0] = u'9';
     try {
         layOut({{u"56112000", u"0180", u"01"}});
@@ -275,15 +283,24 @@ TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
 
 TEST_F(BaseLayouts, AClampBaseOfGroup57CarriesThePipeAtItsLength)
 {
+    // Standing on the steel (level 0): the chain ends 250 above it.
+    layOut({{u"57111000", u"0250", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"571110", "570000"}));
+    EXPECT_EQ(drawList[1].y, -250.0);
+    EXPECT_EQ(dimensionChain[0].toLength, -250);
+    EXPECT_EQ(chainLength, -250);
+
+    // Standing on a beam whose top lies at 400 (a trapeze): the pipe, and
+    // with it the chain, ends 250 above the beam, not above the steel.
     pipeLevelY = 400;
     layOut({{u"57111000", u"0250", u"01"}});
     ASSERT_EQ(names(), (std::vector<std::string>{"571110", "570000"}));
     EXPECT_EQ(drawList[0].y, 400.0);
-    EXPECT_EQ(drawList[1].y, -250.0);
+    EXPECT_EQ(drawList[1].y, -250.0) << "relative to the base picture";
     EXPECT_EQ(drawList[1].nextX, 40.0);
     EXPECT_EQ(dimensionChain[0].value, 250);
-    EXPECT_EQ(dimensionChain[0].toLength, -250);
-    EXPECT_EQ(chainLength, -250);
+    EXPECT_EQ(dimensionChain[0].toLength, 150);
+    EXPECT_EQ(chainLength, 150);
     EXPECT_EQ(positionMarks[0].x, 40);
     EXPECT_EQ(positionMarks[0].y, 380);
     EXPECT_EQ(pipeDimensionX, -57);

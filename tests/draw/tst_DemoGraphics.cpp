@@ -84,11 +84,6 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
         "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
         "795320", "795220", "795120", "798320", "798120", "798120S", // spring cans on a trapeze beam
-        "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
-        "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
-        "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
-        "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
-        "669020",                     // first rod piece under a seated spring of a two-rod support
         "34015300", "34015400",       // brackets by width at the steel end of a dynamic element
         "390310", "390320", "390330", // strut under a bracket by width
         "300002", "330000", "300300", // shock absorber with its extension under a bracket by width
@@ -97,6 +92,11 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "3615223", "3615224",         // dynamic clamps of variant 20
         "34015300S", "34015400S", "390340", "390350", "300004", // the same seen from the side
         "320030S", "272313S", "202032S", "3615223S", "3615224S",
+        "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
+        "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
+        "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
+        "660030", "431212", "431212S", // rod of a seated spring through the steel; its clamp
+        "669020",                     // first rod piece under a seated spring of a two-rod support
     };
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
@@ -114,6 +114,9 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "210020", "210020S", "211020", "6T0020", "614020", "617020", "792030", "793030-100S", // on a spring support
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
+        "491512", "491511", "290041", // clamp bases of a DN 150 pipe, spring support of type 290
+        "491512S", "290041S",         // the clamp base and the spring support from the side
+        "580150",                     // cold stanchion
         "250032", "250032S", "720030", // spring seated on the steel as a hanger, the rod's nuts on it
         "250023", "250023S", "792130", // the same of load group 12; pipe saddle of load group 13 on a trapeze beam
         "792030-96S",                 // the twin springs' beam end-on on the rods' ends, side view
@@ -134,13 +137,16 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // trapeze beams seen end-on, a weld-on plate on the steel
                                                      "791020-100S", "792020-100S", "793020-100S", "794040-100S",
                                                      "740020",
-                                                     // coupling nuts around the joint of two rod pieces
-                                                     "640040", "640020", "640040S", "640020S",
                                                      // drawn round the pin they sit on, adding no height: the
                                                      // energy absorber's and the sway brace's rod ends, the
                                                      // angulation spring's fork and eye
                                                      "01-00-1-0", "272213", "201030", "203030",
-                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S"};
+                                                     "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S",
+                                                     // cold bearing and roller bearing of a DN 150 pipe, the
+                                                     // insulated clamp on the bearing and its insert
+                                                     "520130", "530130", "561521", "561521I",
+                                                     // coupling nuts around the joint of two rod pieces
+                                                     "640040", "640020", "640040S", "640020S"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",

@@ -54,6 +54,13 @@ graphic 660920
   heightStep 1200
   line 0 0 0 1200
 end
+graphic 660620
+  insertY 600
+  heightStep 600
+  markX 12
+  markYExtra 600
+  line 0 0 0 600
+end
 )";
 
 class Rods : public LinkedEntryFixture
@@ -250,6 +257,44 @@ TEST_F(Rods, ThreadedRodNamesAndPieces)
     EXPECT_STREQ(drawList[1].name, "660220") << "a rest of 300 takes the short picture";
     EXPECT_EQ(restRodPlaced, 1);
     EXPECT_EQ(rodIndex, 1);
+}
+
+TEST_F(Rods, TheLeftRodOfItsOwnHasItsBalloon)
+{
+    // The left rod of two is placed alone without a balloon: the right
+    // rod's stands for both when they share their position, but a left rod
+    // listed as a part of its own gets one at its picture.
+    const struct
+    {
+        std::vector<PartText> list;
+        std::int32_t marks;
+    } cases[] = {
+        {{{u"66022000", u"0400", u"02"}, {u"66022000", u"0400", u"03"}}, 1},
+        {{{u"66022000", u"0400", u"02"}, {u"62002000", u"0000", u"03"}, {u"67022000", u"0400", u"04"}}, 1},
+        {{{u"66022000", u"0400", u"02"}, {u"66022000", u"0400", u"02"}}, 0},
+        {{{u"66022000", u"0400", u"02"}, {u"67722000", u"0400", u"02"}, {u"66022000", u"0400", u"02"}}, 0},
+        {{{u"66022000", u"0400", u"02"}}, 1},
+    };
+    for (const auto &c : cases) {
+        resetLayoutState();
+        parts(c.list);
+        cursorLeft = {-300, 100};
+        cursorRight = {300, 100};
+        rods(0, 400, 0, 400);
+        twoRodStep = 1;
+        wViewBed = 3;
+        code("660220");
+        layoutThreadedRod(0);
+        ASSERT_EQ(drawListCount, 1);
+        EXPECT_EQ(drawList[0].view, 'L');
+        ASSERT_EQ(positionMarkCount, c.marks) << c.list.size();
+        if (c.marks == 1) {
+            EXPECT_EQ(positionMarks[0].x, -300 + 12) << "beside the left rod";
+            EXPECT_EQ(positionMarks[0].y, 100 + 300) << "half way down its picture";
+            EXPECT_STREQ(positionMarks[0].text, "02");
+        }
+        EXPECT_EQ(twoRodStep, 2) << "the next rod part lays out the right rod";
+    }
 }
 
 } // namespace

@@ -402,3 +402,24 @@ TEST_F(SteelPseudoNumbers, BeamsAndPipesAreDrawnFromTheFieldsTheLayoutsFill)
     EXPECT_FALSE(holds(broken, "Ellipse -50,500 50,600")) << "a pipe seen from its side";
     EXPECT_GT(broken.size(), 1U);
 }
+
+namespace {
+
+/// A part above that leaves the chain 70 short of where its picture ends
+/// (as a weld-on clevis followed straight by a rod does).
+void steelTestShortChain(std::int32_t, std::int32_t, std::int32_t) { chainLength -= 70; }
+
+TEST_F(SteelProfiles, AWeldOnClevisOnThePipeEndsTheChainAtThePipe)
+{
+    groupLayouts[23] = steelTestShortChain;
+    layOut({{u"15000000", u"0000", u"01"}, {u"23000000", u"0000", u"02"}, {u"7310C300", u"0000", u"03"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"150000", "7310D0"}));
+    const DrawListItem &clevis = drawList[1];
+    EXPECT_EQ(clevis.nextY, 90.0) << "its connection point: the pipe's centre";
+    EXPECT_EQ(chainLength, 90) << "the total height and the lower level mark end there";
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[1].toLength, 90);
+    EXPECT_EQ(dimensionChain[1].value, 40) << "its own height stays its text";
+}
+
+} // namespace

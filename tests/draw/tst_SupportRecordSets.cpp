@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -189,6 +190,54 @@ TEST_F(SupportRecordSets, EachDrawsInSideViewAndBothViewsOfASplitSheet)
     }
 }
 
+/// The balloons of a recorded drawing: each is a circle with its text,
+/// drawn right after its leader, which ends at the circle's left on the
+/// circle's centre line (to a device unit). Gives the leader's length and the radius.
+struct RecordedBalloon
+{
+    std::string text;
+    int leader = 0;
+    int radius = 0;
+};
+
+std::vector<RecordedBalloon> recordedBalloons(const std::string &drawing)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < drawing.size();) {
+        const std::size_t end = std::min(drawing.find('\n', start), drawing.size());
+        lines.push_back(drawing.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<RecordedBalloon> out;
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        int left = 0, top = 0, right = 0, bottom = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (std::sscanf(lines[i].c_str(), "Ellipse %d,%d %d,%d", &left, &top, &right, &bottom) != 4 ||
+            lines[i + 1].rfind("TextOut ", 0) != 0 ||
+            std::sscanf(lines[i - 2].c_str(), "LineTo %d,%d %d,%d", &x1, &y1, &x2, &y2) != 4)
+            continue;
+        // Device rounding may put the circle a unit beside the leader's end.
+        if (std::abs(x2 - left) > 1 || std::abs(y2 - (top + bottom) / 2) > 1)
+            continue;
+        out.push_back({lines[i + 1].substr(lines[i + 1].find('"')), x2 - x1, (right - left) / 2});
+    }
+    return out;
+}
+
+TEST_F(SupportRecordSets, EveryBalloonHasALeaderToItsPart)
+{
+    // A balloon whose part's mark lies beyond the drawing stands at the
+    // mark itself: its leader, hidden under the circle, shows no part.
+    ASSERT_NE(library.entry, nullptr);
+    for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
+        const RecordSetDrawing d = drawRecordSet(library.entry, set, 0, 0);
+        ASSERT_EQ(d.result, 0) << set.name;
+        const std::vector<RecordedBalloon> balloons = recordedBalloons(d.drawing);
+        EXPECT_FALSE(balloons.empty()) << set.name;
+        for (const RecordedBalloon &balloon : balloons)
+            EXPECT_GE(balloon.leader, balloon.radius) << set.name << " balloon " << balloon.text;
+    }
+}
+
 TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
 {
     ASSERT_NE(library.entry, nullptr);
@@ -273,7 +322,13 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
-            total = QString::number(length + (risesByBlocking ? 1 : -1) * set.dimensions.Blocking);
+            // A further support body (group 29) is dimensioned at its length
+            // whatever the blocking.
+            const bool keepsItsLength = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"29";
+            total = QString::number(length + (keepsItsLength    ? 0
+                                              : risesByBlocking ? 1
+                                                                : -1) *
+                                                 set.dimensions.Blocking);
         }
         EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
             << set.name << " total " << total.toStdString();
