@@ -343,8 +343,7 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             if (position == QStringLiteral("0"))
                 continue; // "00": a part without a balloon
             if ((set.name == "two-rod-riser" && position == QStringLiteral("3")) ||
-                (set.name.starts_with("bracket-two-rods") && position == QStringLiteral("2")) ||
-                (set.name == "calc-103" && position == QStringLiteral("6")))
+                (set.name.starts_with("bracket-two-rods") && position == QStringLiteral("2")))
                 continue;
             // The two pictures of a type-27 column (not a pair: character 4
             // not '2') carry balloons 3 and 2 instead of the part's own.
