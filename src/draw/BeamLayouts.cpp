@@ -49,6 +49,20 @@ void addRodWeldSymbol()
     addWeldSymbol(symbol);
 }
 
+/// A weld-on part on the pipe (clevis 731, eye plate 751) ends the chain at
+/// its picture's connection point, the pipe's centre, whatever lengths the
+/// parts above it carried; then its rod weld when a rod or nut follows.
+void endChainAtPipeWeldOnPart(std::int32_t partIndex)
+{
+    if (const DrawListItem *item = lastDrawListItem()) {
+        chainLength = truncatedInt32(item->nextY);
+        if (DimensionChainEntry *last = lastDimensionEntry())
+            last->toLength = chainLength;
+    }
+    if (nextIsBlankOrNut(partIndex))
+        addRodWeldSymbol();
+}
+
 void addPlainWeldSymbol(std::int32_t kind, double x, double y, const std::u16string &text = {})
 {
     WeldingSymbol symbol;
@@ -104,18 +118,8 @@ void layoutGroup73(std::int32_t partIndex, std::int32_t, std::int32_t code)
     placeTypeCodeText(partIndex);
     if (code == 730)
         weldMarkOffset = -static_cast<double>(indexRecord.dimensionX);
-    if (code == 731) {
-        // The clevis on the pipe ends the chain at its connection point, the
-        // pipe's centre, whatever lengths the parts above it carried (as the
-        // weld-on eye plate does).
-        if (const DrawListItem *item = lastDrawListItem()) {
-            chainLength = truncatedInt32(item->nextY);
-            if (DimensionChainEntry *last = lastDimensionEntry())
-                last->toLength = chainLength;
-        }
-        if (nextIsBlankOrNut(partIndex))
-            addRodWeldSymbol();
-    }
+    if (code == 731)
+        endChainAtPipeWeldOnPart(partIndex);
 }
 
 void layoutGroup74Part(std::int32_t partIndex)
@@ -208,15 +212,8 @@ void layoutGroup75(std::int32_t partIndex, std::int32_t, std::int32_t code)
     placeTypeCodeText(partIndex);
     if (code == 750)
         weldMarkOffset = -static_cast<double>(indexRecord.dimensionX);
-    if (code == 751) {
-        if (const DrawListItem *item = lastDrawListItem()) {
-            chainLength = truncatedInt32(item->nextY);
-            if (DimensionChainEntry *last = lastDimensionEntry())
-                last->toLength = chainLength;
-        }
-        if (nextIsBlankOrNut(partIndex))
-            addRodWeldSymbol();
-    }
+    if (code == 751)
+        endChainAtPipeWeldOnPart(partIndex);
 }
 
 void layoutGroup76(std::int32_t partIndex, std::int32_t, std::int32_t code)
