@@ -53,8 +53,8 @@ screenshot-shell: build
 supports: configure
 	@cmake --build $(BUILD_DIR) --target SupportGallery graphic_database
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports
-	@# The supports the calculation wrote whose pictures are not all there yet:
-	@# drawn as far as they go, each missing picture reported (not an error here).
+	@# The supports the calculation wrote that do not draw right yet: drawn as
+	@# far as they go, each failure reported (not an error here).
 	-@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
 	  tests/fixtures/supports/calculated
 
