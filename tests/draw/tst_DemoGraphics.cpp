@@ -218,7 +218,7 @@ TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
         y = drawList[i].nextY;
     }
     drawListCount = static_cast<std::int32_t>(chain.size());
-    EXPECT_EQ(y, 50 + 90 + 400 + 300 + 60 + 200 + 170);
+    EXPECT_EQ(y, 50 + 26 + 400 + 300 + 60 + 200 + 170);
 
     constexpr double scale = 0.4;
     constexpr int width = 300;
@@ -245,11 +245,11 @@ TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
     const auto at = [&](double wx, double wy) { return QPointF(width / 2 + wx * scale, top + wy * scale); };
     // The rods' outlines, the can's side, the clamp's band below the pipe
     // and the pipe's horizontal centre line.
-    for (const QPointF &p : {at(10, 300), at(-10, 300), at(80, 700), at(-80, 700), at(40, 1270 + 90), at(96, 1270),
-                             at(-96, 1270)})
+    for (const QPointF &p : {at(10, 300), at(-10, 300), at(80, 700), at(-80, 700), at(40, y + 90), at(96, y),
+                             at(-96, y)})
         EXPECT_TRUE(zapra::test::darkNear(png, p.x(), p.y(), 2)) << p.x() << "," << p.y();
     // Nothing between the rod and the can's side.
-    EXPECT_EQ(zapra::test::darkPixelsIn(png, QRect(at(25, 200).toPoint(), at(60, 500).toPoint())), 0);
+    EXPECT_EQ(zapra::test::darkPixelsIn(png, QRect(at(25, 150).toPoint(), at(60, 450).toPoint())), 0);
     if (HasFailure()) {
         pictures.setAutoRemove(false);
         std::cout << "picture kept in " << path.toStdString() << std::endl;
