@@ -74,6 +74,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "411020", "411020S", "370201", "370201S", // heavy three-bolt clamp; dynamic clamp of group 37
         "121920", "121420", "131920", "131420", "141920", "141420", // hanger bodies, and turned
         "651020", "650020",           // rod end piece over a weld-on part, and ending the chain
+        "352000", "381520",           // lug welded on the pipe; clamp by width
+        "350000", "01-05-3-A35",      // the lug and the energy absorber's rod end over it, from the side
         "162102", "162202", "162302", // constant support hung from the steel
         "201020", "209029", "202021", "203020", // type-20 hanger
         "271200", "271900",           // type-27 column
