@@ -113,8 +113,8 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
              CalcInputs.StanchionIndex = 1;
          }},
         {"calc-112", 112, 15.0, 0.0, 168.3, 1000.0,
-         "Configuration 112 (cold spring support on a stanchion over a clamp base) calculated: 15 kN, D 168.3, "
-         "-50 degC, height 1000 mm.",
+         "Configuration 112 (cold stanchion on a spring support) calculated: 15 kN, D 168.3, -50 degC, "
+         "height 1000 mm.",
          [] { KFields.K_TEM = -50; }},
     };
     return cases;

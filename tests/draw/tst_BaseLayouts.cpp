@@ -331,6 +331,28 @@ TEST_F(BaseLayouts, APipeSaddleOfGroup58DrawnAtItsLength)
     EXPECT_EQ(positionMarks[0].y, 25);
 }
 
+TEST_F(BaseLayouts, AStanchionOnASupportBodyHasItsBalloonAtItsOwnFoot)
+{
+    // A support body under the stanchion leaves the pipe level at its load
+    // plate, 340 above the steel: picture and balloon stand there, the
+    // stanchion's own length is dimensioned from there (clamp entry).
+    const struct
+    {
+        const char16_t *code;
+        std::int32_t markY;
+    } cases[] = {{u"58112000", -340 - 80}, {u"58113000", -340 + 25}};
+    for (const auto &c : cases) {
+        pipeLevelY = -340;
+        layOut({{c.code, u"0660", u"02"}});
+        ASSERT_EQ(drawListCount, 1);
+        EXPECT_EQ(drawList[0].y, -340.0);
+        EXPECT_EQ(referencePoint.y, 660.0 - 120.0);
+        EXPECT_EQ(positionMarks[0].y, c.markY);
+        EXPECT_EQ(dimensionChain[0].value, 660);
+        EXPECT_EQ(clampPlaced, 1);
+    }
+}
+
 TEST_F(BaseLayouts, SlidePlatesByTheClampBaseOption)
 {
     const struct
