@@ -10,10 +10,10 @@
 // without, 2 with the slide plate option). The height left below the body is an additional base (note
 // 2838); a support designed on the exact height has none.
 //
-// Configuration 202 is a cold support: bearings 52 and 53 by the cold load
-// group ("LGO"; demo installation range 100..1500 mm). 203 puts an insulated
-// clamp 56 (key 56 DD i 100: diameter class DD, insulation class i) over a
-// bearing 52; 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
+// Configuration 202 is a cold support: an insulated clamp 56 (key 56 DD i
+// 100: diameter class DD, insulation class i) on a roller bearing 53 of the
+// cold load group ("LGO"; demo installation range 100..1500 mm). 203 puts
+// the same clamp over a bearing 52; 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
 // carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
 // stanchion on a spring support, from the steel up: the spring support body
 // 290, then the stanchion 580 on its load plate, carrying the insulated pipe
@@ -198,22 +198,38 @@ TEST_F(BaseColdEndToEnd, TheClampBaseOfABaseMountedSupportTakesItsGuides)
 
 TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
 {
-    // The cold load group is the first "LGO" group reaching the load; both
-    // bearings are of that group whatever the pipe; the installation height
-    // must lie within the bearings' 100..1500 mm.
+    // The clamp is that of the pipe's diameter class DD (60.3: 7, 114.3: 12,
+    // 168.3: 15, 323.9: 18) in insulation class 2, carrying 5 + 3 x DD kN:
+    // 26 kN on a 60.3 pipe refuses 40 kN ("Input load to high!"). The
+    // roller bearing is of the first "LGO" group reaching the load whatever
+    // the pipe; the installation height must lie within its 100..1500 mm.
     const struct
     {
         double load;
         int group;
     } loads[] = {{1.0, 9}, {5.0, 11}, {15.0, 13}, {40.0, 15}};
-    for (double diameter : {60.3, 114.3, 168.3, 323.9}) {
+    const struct
+    {
+        double diameter;
+        int diameterClass;
+    } pipes[] = {{60.3, 7}, {114.3, 12}, {168.3, 15}, {323.9, 18}};
+    for (const auto &p : pipes) {
         for (const auto &l : loads) {
             for (double headroom : {100.0, 600.0, 1500.0}) {
-                SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(diameter).arg(l.load).arg(headroom).toStdString());
-                DesignCold(202, l.load, diameter, headroom);
-                ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+                SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(p.diameter).arg(l.load).arg(headroom).toStdString());
+                DesignCold(202, l.load, p.diameter, headroom);
+                KFields.K_CLD_ISO_IDX = 2;
+                const int result = CalculateAsImport();
+                if (l.load > 5 + 3 * p.diameterClass) {
+                    EXPECT_EQ(result, 7);
+                    EXPECT_EQ(KFields.K_FMT_NR, 2770) << LastMessageText.toStdString();
+                    EXPECT_EQ(Slots(), TSlots{});
+                    continue;
+                }
+                ASSERT_EQ(result, 0) << LastMessageText.toStdString();
                 EXPECT_EQ(KFields.K_FMT_NR, 0);
-                EXPECT_EQ(Slots(), (TSlots{{52000000.0 + l.group * 1000, 1}, {53000000.0 + l.group * 1000, 1}}));
+                EXPECT_EQ(Slots(), (TSlots{{56002100.0 + p.diameterClass * 10000, 1},
+                                           {53000000.0 + l.group * 1000, 1}}));
                 EXPECT_EQ(PartList.Count, 2);
             }
         }
@@ -221,6 +237,7 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     for (double headroom : {99.0, 1501.0}) {
         SCOPED_TRACE(headroom);
         DesignCold(202, 15.0, 168.3, headroom);
+        KFields.K_CLD_ISO_IDX = 2;
         EXPECT_EQ(CalculateAsImport(), 5);
         EXPECT_EQ(KFields.K_FMT_NR, 9099);
         EXPECT_EQ(PartList.Count, 0);
@@ -229,12 +246,14 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
 
 TEST_F(BaseColdEndToEnd, Configuration202EqualsItsGoldenValuesAndReadsBackIdentical)
 {
-    // 15 kN: "LGO" group 13 (16 kN); bearings 52013000 (5.25 kg) and
-    // 53013000 (6.25 kg), both measured over the 600 mm installation height.
+    // 15 kN on a 168.3 pipe: clamp 56152100 (class 15, insulation class 2,
+    // 6 kg) and the roller bearing of "LGO" group 13 (16 kN), 53013000
+    // (6.25 kg), measured over the 600 mm installation height.
     DesignCold(202, 15.0, 168.3, 600.0);
+    KFields.K_CLD_ISO_IDX = 2;
     const int result = CalculateAsImport();
     ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
-    EXPECT_EQ(Slots(), (TSlots{{52013000, 1}, {53013000, 1}}));
+    EXPECT_EQ(Slots(), (TSlots{{56152100, 1}, {53013000, 1}}));
     ExpectGoldenSummary(GoldenText(result), QStringLiteral("support202"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
 }

@@ -97,8 +97,12 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
          "height of 524 mm (no additional base).",
          {}},
         {"calc-202", 202, 15.0, 0.0, 168.3, 600.0,
-         "Configuration 202 (cold support on bearings 52 and 53) calculated: 15 kN, D 168.3, -50 degC, height 600 mm.",
-         [] { KFields.K_TEM = -50; }},
+         "Configuration 202 (insulated cold clamp, insulation class 2, on a roller bearing 53) calculated: 15 kN, "
+         "D 168.3, -50 degC, height 600 mm.",
+         [] {
+             KFields.K_TEM = -50;
+             KFields.K_CLD_ISO_IDX = 2;
+         }},
         {"calc-203", 203, 15.0, 0.0, 168.3, 600.0,
          "Configuration 203 (insulated cold clamp, insulation class 2, on a bearing 52) calculated: 15 kN, D 168.3, "
          "-50 degC, height 600 mm.",
