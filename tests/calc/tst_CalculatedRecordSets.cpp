@@ -10,6 +10,7 @@
 
 #include "SupportRecordSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -171,6 +172,7 @@ TEST_F(CalculatedRecordSets, EachDemoConfigurationCalculatedIsKeptAsItsRecordSet
                                  : QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/calculated/%1.support")
                                        .arg(c.name);
         if (update) {
+            QDir().mkpath(QFileInfo(file).absolutePath()); // calculated/ is empty once every set draws
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
             out.write(QByteArray::fromStdString(text));
