@@ -76,6 +76,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "651020", "650020",           // rod end piece over a weld-on part, and ending the chain
         "352000", "381520",           // lug welded on the pipe; clamp by width
         "350000", "01-05-3-A35",      // the lug and the energy absorber's rod end over it, from the side
+        "603020", "601020", "451011S", // tube carrying a riser clamp, and turned; the clamp turned
         "162102", "162202", "162302", // constant support hung from the steel
         "201020", "209029", "202021", "203020", // type-20 hanger
         "271200", "271900",           // type-27 column
@@ -157,7 +158,10 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // spring cans on a 795 beam: the layout ends the can's
                                                      // entry at the beam top (can and plate) and gives the
                                                      // plates' entry the beam below
-                                                     "795320", "795220", "795120"};
+                                                     "795320", "795220", "795120",
+                                                     // riser clamp beside the tube that carries it: the
+                                                     // layout pulls it up by its height
+                                                     "4510200"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",
