@@ -168,25 +168,23 @@ GroupAndCode groupAndCodeOf(const char *typeCode)
 void layoutSupport()
 {
     startLayout();
-    bool anyLaidOut = false;
-    std::int32_t firstSkipped = -1;
+    std::int32_t partCount = 0;
     for (std::int32_t i = 0; i < partCapacity && workingParts.Items[i].TypeCode[0] > u'0'; ++i) {
         layoutResultCode = 0;
         fillTypeCodeText(i);
         const GroupAndCode gc = groupAndCodeOf(typeCodeText);
         if (gc.group < 0)
             throw std::runtime_error("draw.dll: Invalid type number!");
-        if (const GroupLayout layout = groupLayouts[static_cast<std::size_t>(gc.group)]) {
-            anyLaidOut = true;
+        if (const GroupLayout layout = groupLayouts[static_cast<std::size_t>(gc.group)])
             layout(i, gc.group, gc.code);
-        } else if (firstSkipped < 0) {
-            firstSkipped = i;
-        }
+        partCount = i + 1;
     }
-    // A support none of whose parts can be drawn would show an empty sheet
-    // as if all were well.
-    if (!anyLaidOut && firstSkipped >= 0 && drawListCount == 0)
-        throw std::runtime_error("draw.dll: no drawing for part type " + typeCodeForMessage(firstSkipped));
+    // A support none of whose parts is drawn (each one without a layout or
+    // passed over by its own, as "490000" is) would show a sheet with its
+    // texts and no support on it, as if all were well. Anything placed, a
+    // picture, a balloon or a dimension, makes it a drawing.
+    if (partCount > 0 && drawListCount == 0 && positionMarkCount == 0 && dimensionChainCount == 0)
+        throw std::runtime_error("draw.dll: no drawing for part type " + typeCodeForMessage(0));
 }
 
 void placeTheCode(std::int32_t partIndex) { placeGraphic(partIndex, std::string(typeCodeText)); }

@@ -32,7 +32,9 @@ extern void (*twoRodStartCorrection)(std::int32_t partIndex);
 
 /// Lays the parts of the working copy of the parts list out into the draw
 /// list and its side lists. Needs graphic.idx open. Throws on the first
-/// failing part; what was laid out before it stays.
+/// failing part; what was laid out before it stays. A non-empty list of
+/// which nothing is placed (no picture, balloon or dimension) throws
+/// "draw.dll: no drawing for part type <first part's code>".
 void layoutSupport();
 
 /// Group and code of a type code text: the numbers of its first two and

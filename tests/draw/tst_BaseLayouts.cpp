@@ -86,8 +86,8 @@ protected:
 
 TEST_F(BaseLayouts, ClampBasesOfGroup49ByTheirOption)
 {
-    layOut({{u"49000000", u"0100", u"01"}});
-    EXPECT_TRUE(names().empty()) << "490000 draws nothing";
+    layOut({{u"49000000", u"0100", u"01"}, {u"51112000", u"0000", u"02"}});
+    EXPECT_EQ(names(), std::vector<std::string>{"511120"}) << "490000 draws nothing";
 
     const struct
     {
@@ -183,7 +183,7 @@ TEST_F(BaseLayouts, AnUndrawnFirstShoeReadsNoPartBeforeTheList)
     // leaves no item: it reads the part before it, which is no part.
     call.view.SuspensionCode[0] = u'D';
     call.dimensions.Span = 400;
-    layOut({{u"52112000", u"0500", u"01"}});
+    EXPECT_THROW(layOut({{u"52112000", u"0500", u"01"}}), std::runtime_error) << "nothing placed: no drawing";
     EXPECT_EQ(drawListCount, 0);
     EXPECT_EQ(referencePoint.x, -200.0) << "a two-rod shoe moves by half the span";
     EXPECT_EQ(chainLength, 20) << "the length of an empty entry is 0";

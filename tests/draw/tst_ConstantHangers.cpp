@@ -143,7 +143,7 @@ TEST_F(ConstantHangers, ALowSupportOnItsTubeAndItsClampConnection)
 
 TEST_F(ConstantHangers, Group27IsSkippedWithoutLengthAndDrawnAtItsLength)
 {
-    layOut({{u"27110000", u"0000", u"01"}});
+    EXPECT_THROW(layOut({{u"27110000", u"0000", u"01"}}), std::runtime_error) << "alone it is no drawing";
     EXPECT_EQ(drawListCount, 0);
 
     layOut({{u"27110000", u"0260", u"01"}});

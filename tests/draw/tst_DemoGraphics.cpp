@@ -83,7 +83,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "76202000", "76202000S",      // beam adapter, and turned
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
         "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
-        "795320", "795220", "795120", "798320", "798120", "798120S", // spring cans on a trapeze beam
+        "798320", "798120", "798120S", // spring cans on a trapeze beam
         "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
         "780041S", "613040", "210023S", "431512S", "431202S", // the same in the side view
@@ -146,7 +146,11 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // insulated clamp on the bearing and its insert
                                                      "520130", "530130", "561521", "561521I",
                                                      // coupling nuts around the joint of two rod pieces
-                                                     "640040", "640020", "640040S", "640020S"};
+                                                     "640040", "640020", "640040S", "640020S",
+                                                     // spring cans on a 795 beam: the layout ends the can's
+                                                     // entry at the beam top (can and plate) and gives the
+                                                     // plates' entry the beam below
+                                                     "795320", "795220", "795120"};
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",

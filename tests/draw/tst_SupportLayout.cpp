@@ -26,11 +26,17 @@ namespace {
 
 std::vector<std::string> dispatched;
 
+/// Records the dispatch and places a balloon, so that a list of logged
+/// parts is a drawing.
 void logPart(std::int32_t part, std::int32_t group, std::int32_t code)
 {
     dispatched.push_back(std::to_string(part) + ":" + std::to_string(group) + "/" + std::to_string(code) + " " +
                          std::string(typeCodeText, 6));
+    ++positionMarkCount;
 }
+
+/// Passes its part over, as group 49 does "490000".
+void passPartOver(std::int32_t, std::int32_t, std::int32_t) {}
 
 std::vector<std::int32_t> corrections;
 
@@ -160,19 +166,37 @@ TEST_F(SupportLayout, TheArrangementChoosesTheFirstPlacementMode)
 
 TEST_F(SupportLayout, ASupportNoneOfWhosePartsCanBeDrawnIsAnError)
 {
-    // Every part skipped: the first one is named.
-    try {
-        layOut({{u"47123456"}, {u"05000000"}});
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "draw.dll: no drawing for part type 47123456");
+    // Test layouts: 62 passes its part over, 55 places only a balloon, 11
+    // only a dimension, 22 a picture; 47 has no layout.
+    groupLayouts[62] = passPartOver;
+    groupLayouts[55] = [](std::int32_t, std::int32_t, std::int32_t) { ++positionMarkCount; };
+    groupLayouts[11] = [](std::int32_t, std::int32_t, std::int32_t) { ++dimensionChainCount; };
+    groupLayouts[22] = [](std::int32_t, std::int32_t, std::int32_t) { appendDrawListEntry(); };
+    const struct
+    {
+        const char *what;
+        std::vector<PartText> parts;
+        const char *error;
+    } cases[] = {
+        {"no part has a layout", {{u"47123456"}, {u"05000000"}}, "draw.dll: no drawing for part type 47123456"},
+        {"its layout passes the part over", {{u"62012000"}}, "draw.dll: no drawing for part type 62012000"},
+        {"passed over and without a layout", {{u"62012000"}, {u"47123456"}},
+         "draw.dll: no drawing for part type 62012000"},
+        {"a balloon is placed", {{u"47123456"}, {u"55000000"}}, nullptr},
+        {"a dimension is placed", {{u"62012000"}, {u"11100000"}}, nullptr},
+        {"a picture is placed", {{u"47123456"}, {u"22000000"}}, nullptr},
+        {"nothing asked", {}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            layOut(c.parts);
+            EXPECT_EQ(c.error, nullptr) << "no error";
+        } catch (const std::runtime_error &e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_STREQ(e.what(), c.error);
+        }
     }
-    // Nothing asked: nothing drawn, no error.
-    EXPECT_NO_THROW(layOut({}));
-    // One part has its layout, even one that places nothing: no error.
-    groupLayouts[62] = logPart;
-    EXPECT_NO_THROW(layOut({{u"47123456"}, {u"62012000"}}));
-    EXPECT_EQ(dispatched.size(), 1U);
 
     // Through the entry: result 1 with the text.
     groupLayouts[62] = nullptr;

@@ -190,7 +190,11 @@ TEST_F(DxfLibrary, FailuresGiveTheirRangesAndTexts)
 
 TEST_F(DxfLibrary, TheDrawingLibrarysWarningsAreSuccess)
 {
+    // Two rods 1 mm apart: the width warning. The fixture's layouts have no
+    // two-rod start, so the parts are placed in the main view (bearing code
+    // R); a support of which nothing is placed would be a failure.
     call.view.SuspensionCode[0] = u'D';
+    call.view.BearingCode[0] = u'R';
     call.dimensions.Span = 1;
     const std::int32_t result = run(nullptr);
     EXPECT_EQ(result, -100001);
