@@ -55,8 +55,9 @@ supports: configure
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports
 	@# The supports the calculation wrote that do not draw right yet: drawn as
 	@# far as they go, each failure reported (not an error here).
-	-@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
-	  tests/fixtures/supports/calculated
+	-@if [ -d tests/fixtures/supports/calculated ]; then \
+	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
+	    tests/fixtures/supports/calculated; fi
 
 # The preset-position window of the calculation in millimetres and inches,
 # in $(BUILD_DIR)/screenshots/calc, for a person to look at.

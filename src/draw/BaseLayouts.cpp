@@ -427,8 +427,11 @@ void layoutGroup58(std::int32_t partIndex, std::int32_t, std::int32_t)
         item->y = pipeLevelY;
     if (DimensionChainEntry *last = lastDimensionEntry())
         last->value = n;
+    // The balloon points at the foot of the stanchion where it stands: on the
+    // steel, or on the load plate of a support body under it.
     if (PositionMark *mark = lastPositionMark())
-        mark->y = typeCodeAt(5) == '2' ? -80 : picture.levelStep / 2;
+        mark->y = heldInt32(static_cast<std::int64_t>(pipeLevelY) +
+                            (typeCodeAt(5) == '2' ? -80 : picture.levelStep / 2));
     chainLength = -n;
     if (DimensionChainEntry *last = lastDimensionEntry())
         last->toLength = -n;

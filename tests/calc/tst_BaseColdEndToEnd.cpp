@@ -10,13 +10,14 @@
 // without, 2 with the slide plate option). The height left below the body is an additional base (note
 // 2838); a support designed on the exact height has none.
 //
-// Configuration 202 is a cold support: bearings 52 and 53 by the cold load
-// group ("LGO"; demo installation range 100..1500 mm). 203 puts an insulated
-// clamp 56 (key 56 DD i 100: diameter class DD, insulation class i) over a
-// bearing 52; 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
+// Configuration 202 is a cold support: an insulated clamp 56 (key 56 DD i
+// 100: diameter class DD, insulation class i) on a roller bearing 53 of the
+// cold load group ("LGO"; demo installation range 100..1500 mm). 203 puts
+// the same clamp over a bearing 52; 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
 // carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
-// spring support on a base: clamp base 490, stanchion 580 filling the height
-// the other parts leave, spring support body 290.
+// stanchion on a spring support, from the steel up: the spring support body
+// 290, then the stanchion 580 on its load plate, carrying the insulated pipe
+// and filling the height the body leaves.
 
 #include "EndToEndSupport.h"
 
@@ -197,22 +198,38 @@ TEST_F(BaseColdEndToEnd, TheClampBaseOfABaseMountedSupportTakesItsGuides)
 
 TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
 {
-    // The cold load group is the first "LGO" group reaching the load; both
-    // bearings are of that group whatever the pipe; the installation height
-    // must lie within the bearings' 100..1500 mm.
+    // The clamp is that of the pipe's diameter class DD (60.3: 7, 114.3: 12,
+    // 168.3: 15, 323.9: 18) in insulation class 2, carrying 5 + 3 x DD kN:
+    // 26 kN on a 60.3 pipe refuses 40 kN ("Input load to high!"). The
+    // roller bearing is of the first "LGO" group reaching the load whatever
+    // the pipe; the installation height must lie within its 100..1500 mm.
     const struct
     {
         double load;
         int group;
     } loads[] = {{1.0, 9}, {5.0, 11}, {15.0, 13}, {40.0, 15}};
-    for (double diameter : {60.3, 114.3, 168.3, 323.9}) {
+    const struct
+    {
+        double diameter;
+        int diameterClass;
+    } pipes[] = {{60.3, 7}, {114.3, 12}, {168.3, 15}, {323.9, 18}};
+    for (const auto &p : pipes) {
         for (const auto &l : loads) {
             for (double headroom : {100.0, 600.0, 1500.0}) {
-                SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(diameter).arg(l.load).arg(headroom).toStdString());
-                DesignCold(202, l.load, diameter, headroom);
-                ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+                SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(p.diameter).arg(l.load).arg(headroom).toStdString());
+                DesignCold(202, l.load, p.diameter, headroom);
+                KFields.K_CLD_ISO_IDX = 2;
+                const int result = CalculateAsImport();
+                if (l.load > 5 + 3 * p.diameterClass) {
+                    EXPECT_EQ(result, 7);
+                    EXPECT_EQ(KFields.K_FMT_NR, 2770) << LastMessageText.toStdString();
+                    EXPECT_EQ(Slots(), TSlots{});
+                    continue;
+                }
+                ASSERT_EQ(result, 0) << LastMessageText.toStdString();
                 EXPECT_EQ(KFields.K_FMT_NR, 0);
-                EXPECT_EQ(Slots(), (TSlots{{52000000.0 + l.group * 1000, 1}, {53000000.0 + l.group * 1000, 1}}));
+                EXPECT_EQ(Slots(), (TSlots{{56002100.0 + p.diameterClass * 10000, 1},
+                                           {53000000.0 + l.group * 1000, 1}}));
                 EXPECT_EQ(PartList.Count, 2);
             }
         }
@@ -220,6 +237,7 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     for (double headroom : {99.0, 1501.0}) {
         SCOPED_TRACE(headroom);
         DesignCold(202, 15.0, 168.3, headroom);
+        KFields.K_CLD_ISO_IDX = 2;
         EXPECT_EQ(CalculateAsImport(), 5);
         EXPECT_EQ(KFields.K_FMT_NR, 9099);
         EXPECT_EQ(PartList.Count, 0);
@@ -228,12 +246,14 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
 
 TEST_F(BaseColdEndToEnd, Configuration202EqualsItsGoldenValuesAndReadsBackIdentical)
 {
-    // 15 kN: "LGO" group 13 (16 kN); bearings 52013000 (5.25 kg) and
-    // 53013000 (6.25 kg), both measured over the 600 mm installation height.
+    // 15 kN on a 168.3 pipe: clamp 56152100 (class 15, insulation class 2,
+    // 6 kg) and the roller bearing of "LGO" group 13 (16 kN), 53013000
+    // (6.25 kg), measured over the 600 mm installation height.
     DesignCold(202, 15.0, 168.3, 600.0);
+    KFields.K_CLD_ISO_IDX = 2;
     const int result = CalculateAsImport();
     ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
-    EXPECT_EQ(Slots(), (TSlots{{52013000, 1}, {53013000, 1}}));
+    EXPECT_EQ(Slots(), (TSlots{{56152100, 1}, {53013000, 1}}));
     ExpectGoldenSummary(GoldenText(result), QStringLiteral("support202"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
 }
@@ -330,9 +350,9 @@ TEST_F(BaseColdEndToEnd, Configurations203And204EqualTheirGoldenValuesAndReadBac
 
 TEST_F(BaseColdEndToEnd, TheColdSpringSupportOnAStanchionFillsItsHeight)
 {
-    // 168.3 mm at -50 degC: clamp base 49150111 (E 184), stanchion 58015000
-    // (N 150), spring body of the load's group; the stanchion takes the
-    // height the others leave and is L = that height - N long.
+    // 168.3 mm at -50 degC: spring body of the load's group, stanchion
+    // 58015000 (N 150) on it; the stanchion takes the height the body
+    // leaves and is L = that height - N long.
     for (double load : {5.0, 15.0, 40.0}) {
         for (double headroom : {1000.0, 1500.0}) {
             SCOPED_TRACE(QStringLiteral("%1 kN, H %2").arg(load).arg(headroom).toStdString());
@@ -340,21 +360,20 @@ TEST_F(BaseColdEndToEnd, TheColdSpringSupportOnAStanchionFillsItsHeight)
             ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
             EXPECT_EQ(KFields.K_FMT_NR, 0);
             const TSlots parts = Slots();
-            ASSERT_EQ(parts.size(), 3u);
-            EXPECT_EQ(parts[0], (std::pair<double, int>{49150111, 1}));
+            ASSERT_EQ(parts.size(), 2u);
+            EXPECT_EQ(static_cast<long>(parts[0].first) / 100000, 290);
             EXPECT_EQ(parts[1], (std::pair<double, int>{58015000, 1}));
-            EXPECT_EQ(static_cast<long>(parts[2].first) / 100000, 290);
             const long stanchion = static_cast<long>(headroom) - KFields.K_GES_E_MASS;
             EXPECT_EQ(E2eText(Uebergabe1.Items[1].LengthText).trimmed().toLong(), stanchion);
-            ASSERT_EQ(PartList.Count, 3);
+            ASSERT_EQ(PartList.Count, 2);
             EXPECT_EQ(PartList.KB_ZUS[2], QStringLiteral("L=%1").arg(stanchion - 150, 4));
         }
     }
-    // Too low for the stanchion (200..2000 mm above the clamp base's 184).
+    // Too low for the stanchion (200..2000 mm above the body's 340).
     DesignCold(112, 15.0, 168.3, 300.0);
     EXPECT_EQ(CalculateAsImport(), 5);
     EXPECT_EQ(KFields.K_FMT_NR, 9099);
-    EXPECT_EQ(LastMessageText, QStringLiteral("Input dimensions only from 384 mm to 2184 mm available!"));
+    EXPECT_EQ(LastMessageText, QStringLiteral("Input dimensions only from 540 mm to 2340 mm available!"));
     // A horizontal movement is refused before anything is chosen.
     DesignCold(112, 15.0, 168.3, 1000.0);
     KFields.K_WEG_X = 10;
@@ -365,13 +384,13 @@ TEST_F(BaseColdEndToEnd, TheColdSpringSupportOnAStanchionFillsItsHeight)
 
 TEST_F(BaseColdEndToEnd, Configuration112EqualsItsGoldenValuesAndReadsBackIdentical)
 {
-    // 15 kN: body 29014118 (E 340), clamp base E 184, stanchion 1000 - 524
-    // = 476 mm (L = 326), weighed over the height: (1000 - 84.15) / 1000 x
-    // 6.75 + 11.5 = 17.682 kg, the own weight of the second pass.
+    // 15 kN: body 29014118 (E 340), stanchion 1000 - 340 = 660 mm (L = 510),
+    // weighed over the height: (1000 - 84.15) / 1000 x 6.75 + 11.5 = 17.682
+    // kg, the own weight of the second pass.
     DesignCold(112, 15.0, 168.3, 1000.0);
     const int result = CalculateAsImport();
     ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
-    EXPECT_EQ(Slots(), (TSlots{{49150111, 1}, {58015000, 1}, {29014118, 1}}));
+    EXPECT_EQ(Slots(), (TSlots{{29014118, 1}, {58015000, 1}}));
     EXPECT_NEAR(KFields.K_LAST_WARM_RES, 15.0 + 17.682 / 101.937, 1e-4);
     ExpectGoldenSummary(GoldenText(result), QStringLiteral("support112"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);

@@ -10,6 +10,7 @@
 
 #include "SupportRecordSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,8 +100,12 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
          "height of 524 mm (no additional base).",
          {}},
         {"calc-202", 202, 15.0, 0.0, 168.3, 600.0,
-         "Configuration 202 (cold support on bearings 52 and 53) calculated: 15 kN, D 168.3, -50 degC, height 600 mm.",
-         [] { KFields.K_TEM = -50; }},
+         "Configuration 202 (insulated cold clamp, insulation class 2, on a roller bearing 53) calculated: 15 kN, "
+         "D 168.3, -50 degC, height 600 mm.",
+         [] {
+             KFields.K_TEM = -50;
+             KFields.K_CLD_ISO_IDX = 2;
+         }},
         {"calc-203", 203, 15.0, 0.0, 168.3, 600.0,
          "Configuration 203 (insulated cold clamp, insulation class 2, on a bearing 52) calculated: 15 kN, D 168.3, "
          "-50 degC, height 600 mm.",
@@ -115,8 +120,8 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
              CalcInputs.StanchionIndex = 1;
          }},
         {"calc-112", 112, 15.0, 0.0, 168.3, 1000.0,
-         "Configuration 112 (cold spring support on a stanchion over a clamp base) calculated: 15 kN, D 168.3, "
-         "-50 degC, height 1000 mm.",
+         "Configuration 112 (cold stanchion on a spring support) calculated: 15 kN, D 168.3, -50 degC, "
+         "height 1000 mm.",
          [] { KFields.K_TEM = -50; }},
     };
     return cases;
@@ -169,6 +174,7 @@ TEST_F(CalculatedRecordSets, EachDemoConfigurationCalculatedIsKeptAsItsRecordSet
                                  : QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/calculated/%1.support")
                                        .arg(c.name);
         if (update) {
+            QDir().mkpath(QFileInfo(file).absolutePath()); // calculated/ is empty once every set draws
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
             out.write(QByteArray::fromStdString(text));

@@ -131,12 +131,14 @@ TEST_F(DemoFamilies, BaseMountedWithPtfePlate)
 
 TEST_F(DemoFamilies, ColdSupport)
 {
-    // Group 13 (16 kN): bearing 52013000 and 53013000, installation 100 to
-    // 1500 mm.
+    // The insulated clamp 56 DD i 100 of the pipe's diameter class (168.3:
+    // 15) and insulation class 2 carries 5 + 3 x 15 = 50 kN; the roller
+    // bearing under it is of group 13 (16 kN), installation 100 to 1500 mm.
     design(202, 500);
+    KFields.K_CLD_ISO_IDX = 2;
     BuildSupportParts();
     ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString() << lastMessage().toStdString();
-    EXPECT_EQ(parts(), (TParts{{52013000, 1}, {53013000, 1}}));
+    EXPECT_EQ(parts(), (TParts{{56152100, 1}, {53013000, 1}}));
 }
 
 } // namespace

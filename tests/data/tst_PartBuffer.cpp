@@ -193,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberTexts,
                          ::testing::Values(NumberTextCase{0, "00", "0000"}, NumberTextCase{7, "07", "0007"},
                                            NumberTextCase{24, "24", "0024"}, NumberTextCase{45, "45", "0045"},
                                            NumberTextCase{250, "250", "0250"}, NumberTextCase{3000, "3000", "3000"},
-                                           NumberTextCase{-5, "-5", "00-5"}, NumberTextCase{12500, "12500", "12500"}));
+                                           NumberTextCase{-5, "-5", "00-5"}, NumberTextCase{-50, "-50", "0-50"},
+                                           NumberTextCase{-100, "-100", "-100"},
+                                           NumberTextCase{12500, "12500", "12500"}));
 
 TEST(LoadGroupCodes, PairsAreRecodedOnceAndTheRestKept)
 {

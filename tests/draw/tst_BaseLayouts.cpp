@@ -281,6 +281,35 @@ TEST_F(BaseLayouts, ClampBasesOfGroups56And57)
     }
 }
 
+TEST_F(BaseLayouts, ABearingUnderAnInsulatedClampReadsAnyNegativeClampNumberAsZero)
+{
+    // The calculation writes minus the clamp's E as the cold clamp's number:
+    // "0-50" for -50 (four characters, the sign counted), "-100" from -100
+    // on. Its own entry starts at the steel and the bearing after it takes
+    // that number as its own n; read as 0 (the length reader takes digits
+    // only), the bearing reaches the pipe by its picture alone, however the
+    // negative number is written. A positive clamp height would lengthen
+    // the bearing by 1.064 times it.
+    const auto chainOf = [this](const char16_t *clampNumber) {
+        layOut({{u"56112000", clampNumber, u"01"}, {u"52112000", u"0500", u"02"}});
+        std::vector<std::int32_t> chain;
+        for (std::int32_t i = 0; i < dimensionChainCount; ++i)
+            chain.insert(chain.end(), {dimensionChain[i].fromLength, dimensionChain[i].toLength,
+                                       dimensionChain[i].value});
+        chain.insert(chain.end(), {chainLength, static_cast<std::int32_t>(drawList[1].y)});
+        return chain;
+    };
+    const std::vector<std::int32_t> zero = chainOf(u"0000");
+    ASSERT_EQ(names(), (std::vector<std::string>{"561120", "561120I", "521120"}));
+    EXPECT_EQ(zero, (std::vector<std::int32_t>{0, 0, 0, 0, 20, -100, 20, 20}))
+        << "clamp 0..0 of 0; bearing from the steel, -insertY; the insert at the bearing's top";
+    const std::pair<const char16_t *, const char *> negatives[] = {
+        {u"0-50", "-50"}, {u"00-5", "-5"}, {u"-100", "-100"}, {u"-999", "-999"}};
+    for (const auto &[text, number] : negatives)
+        EXPECT_EQ(chainOf(text), zero) << number;
+    EXPECT_NE(chainOf(u"0106"), zero);
+}
+
 TEST_F(BaseLayouts, AClampBaseOfGroup57CarriesThePipeAtItsLength)
 {
     // Standing on the steel (level 0): the chain ends 250 above it.
@@ -329,6 +358,28 @@ TEST_F(BaseLayouts, APipeSaddleOfGroup58DrawnAtItsLength)
     layOut({{u"58113000", u"0300", u"01"}});
     ASSERT_EQ(names(), std::vector<std::string>{"581130"});
     EXPECT_EQ(positionMarks[0].y, 25);
+}
+
+TEST_F(BaseLayouts, AStanchionOnASupportBodyHasItsBalloonAtItsOwnFoot)
+{
+    // A support body under the stanchion leaves the pipe level at its load
+    // plate, 340 above the steel: picture and balloon stand there, the
+    // stanchion's own length is dimensioned from there (clamp entry).
+    const struct
+    {
+        const char16_t *code;
+        std::int32_t markY;
+    } cases[] = {{u"58112000", -340 - 80}, {u"58113000", -340 + 25}};
+    for (const auto &c : cases) {
+        pipeLevelY = -340;
+        layOut({{c.code, u"0660", u"02"}});
+        ASSERT_EQ(drawListCount, 1);
+        EXPECT_EQ(drawList[0].y, -340.0);
+        EXPECT_EQ(referencePoint.y, 660.0 - 120.0);
+        EXPECT_EQ(positionMarks[0].y, c.markY);
+        EXPECT_EQ(dimensionChain[0].value, 660);
+        EXPECT_EQ(clampPlaced, 1);
+    }
 }
 
 TEST_F(BaseLayouts, SlidePlatesByTheClampBaseOption)

@@ -121,6 +121,8 @@ const std::vector<SupportProbe> &supportProbes()
         {"calc-103", {265, 830}, "beam end", {"2200", "338", "2453", "124", "400", "H", "C", "1", "2", "6", "7", "3"}},
         {"calc-104", {0, 1350}, "pipe centre", {"4100", "72", "26", "611", "3000", "241", "150", "M16", "H", "C", "1", "2", "3", "4", "5", "8", "6"}},
         {"calc-120", {0, 854}, "pipe centre", {"3500", "80", "30", "3000", "246", "144", "M24", "1", "2", "3", "4", "7", "5"}},
+        {"calc-112", {0, -1000}, "pipe centre on the stanchion on the spring support", {"340", "660", "1000", "H", "C", "1", "2"}},
+        {"calc-202", {40, -75}, "roller under the insulated clamp", {"600", "0", "1", "2", "M16"}},
     };
     return probes;
 }
