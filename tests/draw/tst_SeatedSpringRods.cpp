@@ -93,9 +93,10 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         // 388 - blocking 25 above the steel; rod 2888 from the seat's nuts
         // (42 higher) to the clamp 117 above the pipe: 363 + 42 + 2600.
         {"calc-101", "720030", 363, 2888, 117},
-        // Twin springs 436 - 98; both rods 2453 from the pads down to the
-        // beam (the first rod's entry stands for both).
-        {"calc-103", "720020", 338, 2453, 124},
+        // Twin springs 436 - 98; both rods 2801 from the pads down to the
+        // beam's underside (the first rod's entry stands for both); the pipe
+        // on the beam's saddle 224 above the rods' ends.
+        {"calc-103", "720020", 338, 2801, -224},
         // A hanging spring can: the rod follows the can's entry.
         {"spring-hanger", "", 300, 400, 85},
     };
