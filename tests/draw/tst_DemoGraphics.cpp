@@ -70,6 +70,12 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "301001", "301120", "301110", "301003", // shock absorber
         "421020", "421020S",          // pipe clamp, and turned
         "461020-600", "461020-600S",  // riser clamp on two rods, and turned
+        "481020-600", "481020-600S",  // riser clamp with shear lugs, and turned
+        "411020", "411020S", "370201", "370201S", // heavy three-bolt clamp; dynamic clamp of group 37
+        "121920", "121420", "131920", "131420", "141920", "141420", // hanger bodies, and turned
+        "651020", "650020",           // rod end piece over a weld-on part, and ending the chain
+        "352000", "381520",           // lug welded on the pipe; clamp by width
+        "350000", "01-05-3-A35",      // the lug and the energy absorber's rod end over it, from the side
         "162102", "162202", "162302", // constant support hung from the steel
         "201020", "209029", "202021", "203020", // type-20 hanger
         "271200", "271900",           // type-27 column
@@ -102,6 +108,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     // pipe) at the connection point above.
     const std::set<std::string> standing = {
         "161082", "110082",           // constant support: housing, guide
+        "401020", "401020S",          // U-bolt holding the pipe on the steel
         "169339BS",                   // turned: housing with three spring columns
         "290022", "291101", "292101", // further constant support; column base and head
         "180031B", "180-1-0",         // low support: housing, saddle

@@ -268,6 +268,9 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
     withGolden.insert(withGolden.end(), {"cold-pipe-block", "cold-elbow-support", "cold-pipe-shoe",
                                          "cold-pipe-shoe-turned", "bracket-two-rods"});
     withGolden.insert(withGolden.end(), {"bracket-two-rods-turned"});
+    withGolden.insert(withGolden.end(), {"heavy-clamp-41", "riser-clamp-48", "strut-dynamic-clamp-37", "u-bolt-40",
+                                         "hanger-body-12", "hanger-body-13", "hanger-body-14", "rod-end-piece-65",
+                                         "energy-absorber-lug-35", "clamp-by-width-38"});
     for (const tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir())) {
         if (!calculated(set.name) && std::find(withGolden.begin(), withGolden.end(), set.name) == withGolden.end())
             continue;
