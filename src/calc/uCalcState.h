@@ -161,6 +161,10 @@ struct TCalcState
     long double ChainLength = 0.0L;
     /// ChainLength truncated when the builder's walk ends, mm.
     std::int32_t ChainTotal = 0;
+    /// ChainLength right after the hanger and its attachments were appended
+    /// (0 until then in each pass): of a spring seated on the steel, the part
+    /// of the chain that stands above the steel, mm.
+    long double HangerChainLength = 0.0L;
     /// Insulation height below the clamp counted by the builder's pass for
     /// the check of the lowest level, mm.
     std::int32_t InsulationAllowance = 0;

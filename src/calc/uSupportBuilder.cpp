@@ -159,6 +159,7 @@ private:
     bool HangerBodySlot(const QString &code);
     bool WidestBodyRefusal();
     bool ComposeRodSections();
+    bool RodsUnderSeatedSpring() const;
     bool SectionRods(int section);
     void RejectRodLength(int section);
     bool BottomCheck();
@@ -189,6 +190,7 @@ void THangerWalk::StartValues()
 TWalkEnd THangerWalk::Run()
 {
     StartValues();
+    Calc.HangerChainLength = 0.0L;
     if (BuilderLetter(7) != u'A')
         SelectBuildingConnection();
     for (;;) {
@@ -285,6 +287,7 @@ bool THangerWalk::OtherSlot(const QString &code)
     }
     if (code <= QLatin1String("299")) {
         AppendHangerAndAttachments();
+        Calc.HangerChainLength = Calc.ChainLength;
         Calc.OwnWeightActive = true;
         if (l7 == u'A' && !KFields.K_AUFLAGER_KZ) {
             Calc.TopConnectionKey = T_STA_Rec.STA_NRN;
@@ -476,6 +479,17 @@ bool THangerWalk::ComposeRodSections()
     return true;
 }
 
+/// The first rods hang from a spring seated on the steel (a type-25 hanger
+/// of a configuration without a building connection): one rod in variants
+/// E and S, the two rods side by side in variant D.
+bool THangerWalk::RodsUnderSeatedSpring() const
+{
+    if (BuilderLetter(7) != u'A' || Calc.WorkIndex < 1)
+        return false;
+    // Keys have eight digits: the first two are the hanger's type group.
+    return Calc.SelectedHangerKey >= 25000000.0 && Calc.SelectedHangerKey < 26000000.0;
+}
+
 bool THangerWalk::SectionRods(int n)
 {
     Calc.PartQuantity = n;
@@ -520,6 +534,15 @@ bool THangerWalk::SectionRods(int n)
         }
     }
     Calc.RodLength = Calc.SectionLength[n];
+    if (n <= (D() ? 2 : 1) && RodsUnderSeatedSpring()) {
+        // A spring seated on the steel and its seat on the load flange stand
+        // above the level the rod hangs from, and the rod reaches up through
+        // them to its nuts on the seat. The section length took what the
+        // chain counted for them from the height (the level checks read it
+        // so); the rod gets that back and reaches on above the steel by the
+        // spring's height there (its E less the blocking) and the seat.
+        Calc.RodLength += 2.0L * (Calc.HangerChainLength - KFields.K_BLOCKIER);
+    }
     SelectRodsAndCouplings();
     if (ReadStatus != 0)
         return false;

@@ -88,6 +88,15 @@ void layoutGroup72(std::int32_t partIndex, std::int32_t, std::int32_t)
     placeTypeCodeText(partIndex);
     dropEntry();
     upperLength = chainLength;
+    // On the load flange of a spring seated on the steel: the rod under it
+    // reaches up through the spring to its nuts on this seat, so its length
+    // is dimensioned from the seat's top, not from the steel.
+    if (partIndex > 0 && typeCodeStartsWith(partIndex - 1, u"25")) {
+        if (const DrawListItem *seat = lastDrawListItem()) {
+            seatedRodTop = truncatedInt32(std::min(seat->y, seat->nextY));
+            upperLength = seatedRodTop;
+        }
+    }
     const DrawListItem *p = findLastRightItem(0);
     if (PositionMark *mark = lastPositionMark())
         mark->y = truncatedInt32(p->y - 5);

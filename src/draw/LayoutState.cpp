@@ -62,6 +62,7 @@ std::int16_t twoRodStep = 0;
 std::int32_t upwardHeight = 0;
 std::int32_t upwardDimensionEndX = 0;
 std::int32_t leftTopMarkFlag = 0;
+std::int32_t seatedRodTop = 0;
 
 std::int32_t carriedLength = 0;
 std::int32_t type49Variant = 0;
@@ -132,6 +133,7 @@ void resetLayoutState()
     upwardHeight = 0;
     upwardDimensionEndX = 0;
     leftTopMarkFlag = 0;
+    seatedRodTop = 0;
     carriedLength = 0;
     type49Variant = 0;
 

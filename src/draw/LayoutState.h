@@ -133,6 +133,10 @@ extern std::int16_t twoRodStep;
 extern std::int32_t upwardHeight;
 extern std::int32_t upwardDimensionEndX;
 extern std::int32_t leftTopMarkFlag;
+/// Where the rods under a spring seated on the steel end at the top: the
+/// connection point of the seat on its load flange (above the steel, so
+/// negative); 0 when no such seat was placed. Their dimension starts there.
+extern std::int32_t seatedRodTop;
 
 // ---- values that live for one layout only
 /// A length one top connection hands to a later riser clamp.

@@ -182,6 +182,17 @@ void endSegmentAt(std::int32_t toLength)
     segmentStartLength = toLength;
 }
 
+/// The first rod piece under a spring seated on the steel (one rod, or the
+/// first of two rods under twin springs) is dimensioned from the rod's upper
+/// end on the spring's seat to its end as the layout left it.
+void startAtSeatedRodTop(DimensionChainEntry &entry)
+{
+    if (seatedRodTop == 0)
+        return;
+    entry.fromLength = seatedRodTop;
+    seatedRodTop = 0;
+}
+
 void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
 {
     const std::int32_t i = rodIndex;
@@ -198,6 +209,7 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
             entry->fromLength = heldInt32(base - connectionHeight);
             entry->toLength = to;
+            startAtSeatedRodTop(*entry);
         }
         endSegmentAt(to);
     };
@@ -309,6 +321,7 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
             entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + e + 400 + connectionHeight);
             endSegmentAt(entry->toLength);
+            startAtSeatedRodTop(*entry);
         }
         connectionHeight = 0;
         rodFullPieces[0] = 0;
@@ -335,6 +348,7 @@ void firstOfTwoRods(std::int32_t partIndex, std::int32_t p, bool top)
     if (DimensionChainEntry *entry = lastDimensionEntry()) {
         entry->toLength = heldInt32(static_cast<std::int64_t>(entry->fromLength) + piece.e + connectionHeight);
         endSegmentAt(entry->toLength);
+        startAtSeatedRodTop(*entry);
     }
     connectionHeight = 0;
     rotatedHangerOffset = 0;

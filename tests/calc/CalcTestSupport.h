@@ -64,6 +64,28 @@ inline QString KeyString(const TFixedChars<8> &key)
     return QString(reinterpret_cast<const QChar *>(key.data()), 8);
 }
 
+/// A spring seated on the steel (configuration letter 7 "A", a hanger key
+/// of type group 25) stands above the level its rods hang from, with its
+/// seat on the load flange: `counted` is what the chain took for them (the
+/// hanger, the blocking and the seat: the chain when they were appended),
+/// `reach` how far its rod reaches above the steel through them (the
+/// spring's height there, E less the blocking, and the seat). Both 0 for
+/// any other support.
+struct TAboveTheSteel
+{
+    long counted = 0;
+    long reach = 0;
+};
+
+inline TAboveTheSteel SeatedSpringAboveTheSteel()
+{
+    const double key = Calc.SelectedHangerKey;
+    if (ConfigurationLetter(7) != u'A' || key < 25000000.0 || key >= 26000000.0)
+        return {};
+    const long counted = static_cast<long>(Calc.HangerChainLength);
+    return {counted, counted - 2L * KFields.K_BLOCKIER};
+}
+
 /// A test of the calculation without a catalogue.
 class CalcTest : public ::testing::Test
 {

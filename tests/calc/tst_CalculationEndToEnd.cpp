@@ -24,7 +24,9 @@ struct GridInput
 class CalculationEndToEnd : public EndToEndCalcTest
 {
 protected:
-    /// Headroom = rigid chain + the rods of each rod line. The rods stand in
+    /// Headroom = rigid chain + the rods of each rod line (under a spring
+    /// seated on the steel: the chain and rods under the steel; the rods
+    /// reach on above it through the spring and its seat). The rods stand in
     /// the slots line by line: the line's full rods at their catalogue
     /// length (as many pieces as its drawing record counts), then its rest
     /// piece, whose length is the record's rest length.
@@ -51,7 +53,9 @@ protected:
                 pieces += KFields.K_ANZ[full];
             }
             EXPECT_GT(nextRod(), 0) << "rod line " << line + 1 << ": the rest piece missing";
-            EXPECT_EQ(KFields.K_GES_E_MASS + rods, static_cast<long>(headroom)) << "rod line " << line + 1;
+            const TAboveTheSteel above = SeatedSpringAboveTheSteel();
+            EXPECT_EQ(KFields.K_GES_E_MASS - above.counted + rods - above.reach, static_cast<long>(headroom))
+                << "rod line " << line + 1;
         }
     }
 
@@ -123,7 +127,12 @@ TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
                     ++calculated;
                     EXPECT_EQ(KFields.K_FMT_NR, 0) << LastMessageText.toStdString();
                     EXPECT_GT(PartList.Count, 0);
-                    EXPECT_EQ(KFields.K_GES_E_MASS + RodLength(), static_cast<long>(headroom));
+                    // Under the steel the rod and the clamp fill the headroom;
+                    // a seated spring and its seat stand above it, the rod
+                    // reaching up through them.
+                    const TAboveTheSteel above = SeatedSpringAboveTheSteel();
+                    EXPECT_EQ(KFields.K_GES_E_MASS - above.counted + RodLength() - above.reach,
+                              static_cast<long>(headroom));
                     const double key = Calc.SelectedHangerKey;
                     if (key >= 20000000.0 && key < 30000000.0) {
                         ++springs;

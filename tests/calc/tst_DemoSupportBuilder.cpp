@@ -121,7 +121,8 @@ TEST_F(DemoSupportBuilder, Configuration101HangsItsRodsIntoTheHeadroom)
                     ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR << " " << CalcMessage.Msg.toStdString() << " "
                                              << (messages.Requests().empty() ? QString() : messages.Requests().back().text).toStdString();
                     ++built;
-                    EXPECT_EQ(Calc.ChainTotal + rodLength(), static_cast<long>(headroom));
+                    const TAboveTheSteel above = SeatedSpringAboveTheSteel();
+                    EXPECT_EQ(Calc.ChainTotal - above.counted + rodLength() - above.reach, static_cast<long>(headroom));
                 }
             }
         }
@@ -183,14 +184,16 @@ TEST_F(DemoSupportBuilder, TwoSupportsOfConfiguration101ByHand)
     using List = std::vector<std::pair<double, int>>;
     // 15 kN, no movement, 114.3 mm pipe, 2600 mm: spring 254 14 1 18 (E 340)
     // blocked by 20 mm, seat 720 14 (E 45), clamp 43 12 02 10 (E 117):
-    // chain 20 + 340 + 45 + 117 = 522; rods 2600 - 522 = 2078, below one
-    // standard rod: one rest rod of class 6 with two nuts.
+    // chain 20 + 340 + 45 + 117 = 522. The spring stands on the steel: the
+    // rod runs from its nuts on the seat, 340 - 20 + 45 above the steel, to
+    // the clamp, 2600 - 117 below it: 2848, below one standard rod: one rest
+    // rod of class 7 with two nuts.
     ASSERT_TRUE(calculate(101, 15, 0, 114.3, 2600));
     ASSERT_EQ(ReadStatus, 0);
     EXPECT_EQ(KFields.K_BLOCKIER, 20);
     EXPECT_EQ(Calc.ChainTotal, 522);
-    EXPECT_EQ(KFields.K_RESTLAENGE_1, 2078);
-    EXPECT_EQ(parts(), (List{{25414118, 1}, {72014000, 1}, {66014600, 1}, {43120210, 1}, {63014000, 2}}));
+    EXPECT_EQ(KFields.K_RESTLAENGE_1, 2848);
+    EXPECT_EQ(parts(), (List{{25414118, 1}, {72014000, 1}, {66014700, 1}, {43120210, 1}, {63014000, 2}}));
     // 40 kN moving 100 mm, 323.9 mm pipe, 6000 mm: seated constant hanger
     // 715 16 3 65 (E 716) blocked by 179 mm, no seat, clamp 43 18 02 10
     // (E 222): chain 179 + 716 + 222 = 1117; rods 4883 = one 3000 mm rod, a

@@ -139,22 +139,58 @@ TEST_F(SupportBuilder, EveryPassTakesTheRestLengthsOfItsLetterEight)
 
 TEST_F(SupportBuilder, ASeatedSpringHangerGetsItsRodAndNuts)
 {
-    // Chain: hanger 388 + seat 42 = 430; rods 3430 - 430 = 3000, one
-    // standard rod as the rest piece; its two nuts under group 13.
+    // Chain: hanger 388 + seat 42 = 430, standing on the steel (blocking 0);
+    // the rod reaches from the seat's top through them and 2570 below the
+    // steel: 2570 + 430 = 3000, one standard rod as the rest piece; its two
+    // nuts under group 13.
     support(QStringLiteral("SXHASSAH"), {"250", "620"});
-    Calc.LevelDistance[1] = 3430;
+    Calc.LevelDistance[1] = 2570;
     BuildSupportParts();
     ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;
     using List = std::vector<std::pair<double, int>>;
     EXPECT_EQ(parts(), (List{{25013218, 1}, {72013000, 1}, {66013700, 1}, {63013000, 2}}));
     EXPECT_EQ(Calc.ChainTotal, 430);
     EXPECT_EQ(KFields.K_RESTLAENGE_1, 3000);
-    EXPECT_EQ(Calc.ChainTotal + KFields.K_RESTLAENGE_1, Calc.LevelDistance[1]);
+    EXPECT_EQ(Calc.LevelDistance[1] + Calc.ChainTotal, KFields.K_RESTLAENGE_1);
     EXPECT_EQ(Calc.SectionRecord[1][1], 3);
     EXPECT_EQ(Calc.SectionRecord[1][4], 13);
     // The own weight starts counting after the hanger's slot: only the 3 m
     // rod at 3.05 kg/m.
     EXPECT_NEAR(OwnWeight, 3.0 * 3.05, 1e-9);
+}
+
+TEST_F(SupportBuilder, ARodReachesUpThroughASeatedSpringButHangsUnderAHangingOne)
+{
+    // Letter 7 "A": the hanger is the first part, its seat 42 on it. A
+    // spring seated on the steel (250, E 388) stands above the level: its rod
+    // is the level + the spring's height above the steel (E - blocking) + the
+    // seat. A hanging spring (210, E 400) hangs in the level: its rod is the
+    // level - E - blocking - seat. The section length is the level less the
+    // chain for both. At 100 mm the seated spring's check still accepts the
+    // level (51 + 430 - 388 = 93 below it), where the rod used to be -330.
+    const struct
+    {
+        const char *slot;
+        double hanger;
+        int blocking, level, chain, rod;
+    } cases[] = {
+        {"250", 25013218, 0, 2570, 430, 3000},  {"250", 25013218, 24, 2570, 454, 2976},
+        {"250", 25013218, 0, 100, 430, 530},    {"210", 21013218, 0, 3442, 442, 3000},
+        {"210", 21013218, 24, 3466, 466, 3000},
+    };
+    for (const auto &c : cases) {
+        ResetCalcGlobals();
+        support(QStringLiteral("SXHASSAH"), {c.slot, "620"});
+        Calc.SelectedHangerKey = c.hanger;
+        KFields.K_BLOCKIER = static_cast<std::int16_t>(c.blocking);
+        Calc.LevelDistance[1] = c.level;
+        BuildSupportParts();
+        SCOPED_TRACE(QStringLiteral("%1 blocking %2 level %3").arg(c.hanger).arg(c.blocking).arg(c.level).toStdString());
+        ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;
+        EXPECT_EQ(Calc.ChainTotal, c.chain);
+        EXPECT_EQ(Calc.SectionLength[1], c.level - c.chain);
+        EXPECT_EQ(KFields.K_RESTLAENGE_1, c.rod);
+    }
 }
 
 TEST_F(SupportBuilder, AConfigurationThatOpensNoRodSectionIsRefused)
@@ -257,10 +293,11 @@ TEST_F(SupportBuilder, UnderASeatedSpringTheFirstSectionNeedsOnlyPartOfTheRestPi
 TEST_F(SupportBuilder, TwinRodsHangSideBySideFromOneMarker)
 {
     // Two seated springs (count 2) with their seats; both sections open at
-    // entry 3; each rod from its own level: 3430 - 430 and 2430 - 430.
+    // entry 3; each rod from its own level, up through its spring and seat:
+    // 2570 + 430 and 1570 + 430.
     support(QStringLiteral("SXHADSAH"), {"250", "620"}, 'I');
-    Calc.LevelDistance[1] = 3430;
-    Calc.LevelDistance[2] = 2430;
+    Calc.LevelDistance[1] = 2570;
+    Calc.LevelDistance[2] = 1570;
     BuildSupportParts();
     ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;
     using List = std::vector<std::pair<double, int>>;
@@ -517,12 +554,13 @@ TEST_F(SupportBuilder, ACrossBeamHangsTwoRodsInTheThirdLoadGroup)
     // Cross beam 794 13 (E 160, X 120, 600 wide, four nuts) under the first
     // section; the section below it holds two rods (multiplier 2) in group
     // SizeCode3 = 14: rods 1160 - 160 = 1000 (at least the rest piece 120).
+    // The first rod reaches up through the seated spring: 2570 + 430.
     addGroup(14);
     addStandardParts({{79413000, "794130", {}, 160, 120, 4, 600, 600, 6.0, 12.0}});
     support(QStringLiteral("SXHASXAH"), {"250", "620", "794", "620"});
     Calc.SizeCode3 = 14;
     KFields.K_BREITE = 500;
-    Calc.LevelDistance[1] = 3430;
+    Calc.LevelDistance[1] = 2570;
     Calc.LevelDistance[2] = 1160;
     BuildSupportParts();
     ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;

@@ -183,7 +183,13 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
             EXPECT_GT(record.dimensionX, record.markX);
         } else if (standing.contains(name)) {
             EXPECT_LT(record.insertY, 0);
-            EXPECT_GE(record.heightStep, 0);
+            // The calculated twin springs' saddle carries the pipe above the
+            // rods' ends, where the chain stands when it comes: its length
+            // counts back up (the catalogue's negative E of that beam).
+            if (name == "792130")
+                EXPECT_EQ(record.heightStep, -224);
+            else
+                EXPECT_GE(record.heightStep, 0);
             EXPECT_GT(record.dimensionX, record.markX);
         }
     }

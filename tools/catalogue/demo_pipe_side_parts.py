@@ -295,7 +295,9 @@ def builder_rows():
     height E (STA_X its flange width) with end plates; STA_GEW the plates,
     STA_GEW_VER the section per metre of width; four nuts (two rods). The
     spring bodies 797-799 carry the travel range in digit 6 and the spring's
-    own height in STA_BTL_ZUS."""
+    own height in STA_BTL_ZUS. (The shipped rows 79213000..04 have E -224
+    instead: that beam carries the pipe on a saddle 224 above the rods' ends,
+    see docs/DEVELOPING.md; existing keys are not written again.)"""
     rows = []
     for g in range(9, 25):
         rows.append(std_row(620 * 10**5 + g * 1000, '620%02d0' % g, 620, 0, 0.0))

@@ -1,0 +1,128 @@
+// The rods under a spring seated on the steel, laid out from the calculated
+// demo supports through the linked entry with the shipped pictures: such a
+// rod reaches from its nuts on the spring's seat through the spring and the
+// steel, so its dimension runs from there to its lower end and prints the
+// rod's length; the spring's own dimension stands above the steel and the
+// total from the steel. A hanging spring's rod continues the chain where the
+// part above it ends.
+
+#include "DrawEntryFixture.h"
+
+#include "SupportRecordSet.h"
+#include "draw/DrawList.h"
+#include "draw/LayoutState.h"
+#include "draw/Rods.h"
+#include "platform/gdi/RecordingDeviceContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace zapra;
+
+namespace {
+
+class SeatedSpringRods : public ::testing::Test
+{
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override
+    {
+        test::resetEntryState();
+        draw::drawCanvas = nullptr;
+    }
+
+    static void start()
+    {
+        test::resetEntryState();
+        draw::installBuiltLayouts(draw::groupLayouts);
+        draw::twoRodStartCorrection = draw::correctTwoRodStart;
+    }
+
+    /// Lays out the demo support `name` at scale 1.
+    void layOut(const std::string &name)
+    {
+        QFile file(test::sourceDir() + QStringLiteral("/tests/fixtures/supports/%1.support").arg(QString::fromStdString(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        set = tools::parseSupportRecordSet(file.readAll().toStdString());
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        double scale = 1.0;
+        std::vector<char16_t> message(4096, u'\0');
+        ASSERT_EQ(DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, &scale, message.data(),
+                               static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr),
+                  0)
+            << QString::fromStdU16String(message.data()).toStdString();
+    }
+
+    /// The first draw-list item whose name begins with `prefix`.
+    static const draw::DrawListItem *itemNamed(const char *prefix)
+    {
+        for (std::int32_t i = 0; i < draw::drawListCount; ++i)
+            if (std::strncmp(draw::drawList[static_cast<std::size_t>(i)].name, prefix, std::strlen(prefix)) == 0)
+                return &draw::drawList[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+
+    /// Index of the first entry that prints a rod length, -1 when none.
+    static std::int32_t firstRodEntry()
+    {
+        for (std::int32_t i = 0; i < draw::dimensionChainCount; ++i)
+            if (draw::dimensionChain[static_cast<std::size_t>(i)].rodLengthValue == 1)
+                return i;
+        return -1;
+    }
+
+    tools::SupportRecordSet set;
+    gdi::RecordingDeviceContext dc;
+};
+
+TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat)
+{
+    const struct
+    {
+        const char *name;
+        const char *seat; ///< the seat picture; empty: a hanging spring
+        std::int32_t spring, rod, below;
+    } cases[] = {
+        // 388 - blocking 25 above the steel; rod 2888 from the seat's nuts
+        // (42 higher) to the clamp 117 above the pipe: 363 + 42 + 2600.
+        {"calc-101", "720030", 363, 2888, 117},
+        // Twin springs 436 - 98; both rods 2801 from the pads down to the
+        // beam's underside (the first rod's entry stands for both); the pipe
+        // on the beam's saddle 224 above the rods' ends.
+        {"calc-103", "720020", 338, 2801, -224},
+        // A hanging spring can: the rod follows the can's entry.
+        {"spring-hanger", "", 300, 400, 85},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        layOut(c.name);
+        const std::int32_t r = firstRodEntry();
+        ASSERT_GT(r, 0);
+        const draw::DimensionChainEntry &rod = draw::dimensionChain[static_cast<std::size_t>(r)];
+        const draw::DimensionChainEntry &above = draw::dimensionChain[static_cast<std::size_t>(r - 1)];
+        const draw::DimensionChainEntry &below = draw::dimensionChain[static_cast<std::size_t>(r + 1)];
+        EXPECT_EQ(above.value, c.spring);
+        EXPECT_EQ(rod.value, c.rod);
+        EXPECT_EQ(below.value, c.below);
+        EXPECT_EQ(rod.toLength, below.fromLength) << "the rod ends where the part under it starts";
+        if (*c.seat != '\0') {
+            const draw::DrawListItem *seat = itemNamed(c.seat);
+            ASSERT_NE(seat, nullptr);
+            EXPECT_EQ(rod.fromLength, static_cast<std::int32_t>(std::min(seat->y, seat->nextY))) << "from the seat's top";
+            EXPECT_LE(rod.fromLength, above.fromLength) << "not below the spring's top";
+            EXPECT_EQ(above.toLength, 0) << "the spring's dimension ends at the steel";
+        } else {
+            EXPECT_EQ(rod.fromLength, above.toLength) << "the chain goes on";
+        }
+    }
+}
+
+} // namespace
