@@ -8,9 +8,9 @@
 #include "calc/uCalcState.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
-#include "data/KFields.h"
-#include "data/uPartBuffer.h"
-#include "data/uSupportRecordStore.h"
+#include "data/store/KFields.h"
+#include "data/store/uPartBuffer.h"
+#include "data/store/uSupportRecordStore.h"
 #include "platform/db/FirebirdEnvironment.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "data/DataLog.h"
 #include "data/DataModules.h"
 #include "data/uDataLocations.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTrace.h"
 

@@ -8,8 +8,8 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "data/catalogue/Check_HD_Set.h"
-#include "data/uCatalogueTable.h"
-#include "data/uZapraV10Config.h"
+#include "data/catalogue/uCatalogueTable.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/Connection.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "data/uFirstRunSetup.h"
 
-#include "data/uCatalogueLoader.h"
+#include "data/catalogue/uCatalogueLoader.h"
 #include "data/uDataLocations.h"
 #include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"

@@ -4,7 +4,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_PRJDB.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 

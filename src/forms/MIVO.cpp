@@ -18,7 +18,7 @@
 #include "data/store/uProjectRecords.h"
 #include "data/store/KFields.h"
 #include "data/store/uTableColumns.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "forms/Password1.h"
 #include "platform/db/Transaction.h"
 

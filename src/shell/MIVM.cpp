@@ -15,7 +15,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/catalogue/uPartPrices.h"
 #include "data/store/KFields.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "forms/MIVO.h"
 #include "shell/DesignerLoop.h"
 #include "shell/INFO.h"

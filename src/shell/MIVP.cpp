@@ -6,7 +6,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/KFields.h"
 #include "data/store/uProjectRecords.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "forms/MIVP_SELECT.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Transaction.h"

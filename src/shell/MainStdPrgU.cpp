@@ -10,7 +10,7 @@
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "data/uDataLocations.h"
 #include "data/uFirstRunSetup.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"

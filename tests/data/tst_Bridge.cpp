@@ -2,8 +2,8 @@
 // title text from the demo catalogue's text table.
 #include "CatalogueFixture.h"
 
-#include "data/BRIDGE.h"
-#include "data/uPartBuffer.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/uPartBuffer.h"
 
 #include <cstring>
 #include <string>

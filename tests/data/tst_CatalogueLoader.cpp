@@ -1,4 +1,4 @@
-#include "data/uCatalogueLoader.h"
+#include "data/catalogue/uCatalogueLoader.h"
 #include "platform/db/DbError.h"
 #include "support/FreshDatabases.h"
 

@@ -2,7 +2,7 @@
 // columns (the customer logo).
 #include "CatalogueFixture.h"
 
-#include "data/Check_HD_Set.h"
+#include "data/catalogue/Check_HD_Set.h"
 #include "data/pictures/TBolbFieldHelperU.h"
 
 #include <QFile>

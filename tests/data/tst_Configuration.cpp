@@ -3,7 +3,7 @@
 #include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/SqlTrace.h"
 #include "support/FreshDatabases.h"
 

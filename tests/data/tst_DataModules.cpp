@@ -6,7 +6,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "data/DataModules.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTrace.h"
 #include "support/FreshDatabases.h"

@@ -3,7 +3,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
-#include "data/uDrawingTotals.h"
+#include "data/store/uDrawingTotals.h"
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
 

@@ -2,9 +2,9 @@
 // dimension chain. The expected record images are built from byte offsets,
 // independently of the record's member names.
 #include "common/diafeld.h"
-#include "data/BRIDGE.h"
-#include "data/KFields.h"
-#include "data/uPartBuffer.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KFields.h"
+#include "data/store/uPartBuffer.h"
 
 #include <gtest/gtest.h>
 

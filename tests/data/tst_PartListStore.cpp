@@ -2,9 +2,9 @@
 // a fresh project database.
 #include "CatalogueFixture.h"
 
-#include "data/KONBTL.h"
-#include "data/KONETR.h"
-#include "data/uTableColumns.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uTableColumns.h"
 
 #include <QSqlQuery>
 

@@ -2,12 +2,12 @@
 // the print table, on fresh databases.
 #include "CatalogueFixture.h"
 
-#include "data/KONBTL.h"
-#include "data/KONETR.h"
-#include "data/uPartBuffer.h"
-#include "data/uProjectRecords.h"
-#include "data/uSupportRecordStore.h"
-#include "data/uZapraV10Config.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uPartBuffer.h"
+#include "data/store/uProjectRecords.h"
+#include "data/store/uSupportRecordStore.h"
+#include "data/config/uZapraV10Config.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

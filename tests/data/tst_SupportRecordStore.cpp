@@ -3,14 +3,14 @@
 // with their transaction, the clears and the user's defaults.
 #include "CatalogueFixture.h"
 
-#include "data/BRIDGE.h"
-#include "data/KONBTL.h"
-#include "data/KONETR.h"
-#include "data/uPartBuffer.h"
-#include "data/uSupportRecordStore.h"
-#include "data/uDrawingTotals.h"
-#include "data/uPartPrices.h"
-#include "data/uTableColumns.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uPartBuffer.h"
+#include "data/store/uSupportRecordStore.h"
+#include "data/store/uDrawingTotals.h"
+#include "data/catalogue/uPartPrices.h"
+#include "data/store/uTableColumns.h"
 #include "platform/db/SqlTrace.h"
 
 #include <QDate>

@@ -9,7 +9,7 @@
 #include "data/catalogue/Check_HD_Set.h"
 #include "data/DataModules.h"
 #include "data/catalogue/uPartPrices.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "forms/MIVO.h"
 #include "forms/Password1.h"
 #include "support/FreshDatabases.h"

@@ -7,7 +7,7 @@
 #include "common/diafeld.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "forms/FtemplateSelGo.h"
 #include "forms/FtemplateSelGoPrintExcel.h"
 #include "forms/LMULSELCT.h"

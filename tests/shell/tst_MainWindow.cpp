@@ -6,7 +6,7 @@
 #include "common/gui/StyleManager.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DataModules.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "shell/DesignerLoop.h"
 #include "shell/MIVM.h"
 #include "support/FreshDatabases.h"

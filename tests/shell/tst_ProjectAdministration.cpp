@@ -8,7 +8,7 @@
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "forms/MIVP_SELECT.h"
 #include "shell/MIVP.h"
 #include "shell/MIVP_EDIT.h"

@@ -1,7 +1,7 @@
-#include "data/ABHGNR.h"
+#include "data/catalogue/ABHGNR.h"
 
 #include "common/CblTools.h"
-#include "data/uCatalogueTable.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "data/Check_HD_Set.h"
+#include "data/catalogue/Check_HD_Set.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 
 #include <unordered_map>

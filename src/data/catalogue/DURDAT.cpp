@@ -1,7 +1,7 @@
-#include "data/DURDAT.h"
+#include "data/catalogue/DURDAT.h"
 
 #include "common/diafeld.h"
-#include "data/uCatalogueTable.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <array>
 

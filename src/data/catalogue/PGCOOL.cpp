@@ -1,9 +1,9 @@
-#include "data/PGCOOL.h"
+#include "data/catalogue/PGCOOL.h"
 
 #include "common/diafeld.h"
-#include "data/KFields.h"
-#include "data/uCatalogueTable.h"
-#include "data/uPartPrices.h"
+#include "data/store/KFields.h"
+#include "data/catalogue/uCatalogueTable.h"
+#include "data/catalogue/uPartPrices.h"
 
 #include <array>
 

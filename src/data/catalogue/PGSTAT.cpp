@@ -1,11 +1,11 @@
-#include "data/PGSTAT.h"
+#include "data/catalogue/PGSTAT.h"
 
 #include "common/diafeld.h"
-#include "data/Check_HD_Set.h"
-#include "data/KFields.h"
-#include "data/uCalcGlobals.h"
-#include "data/uCatalogueTable.h"
-#include "data/uPartPrices.h"
+#include "data/catalogue/Check_HD_Set.h"
+#include "data/store/KFields.h"
+#include "data/catalogue/uCalcGlobals.h"
+#include "data/catalogue/uCatalogueTable.h"
+#include "data/catalogue/uPartPrices.h"
 
 #include <array>
 #include <string_view>

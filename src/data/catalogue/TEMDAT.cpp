@@ -1,7 +1,7 @@
-#include "data/TEMDAT.h"
+#include "data/catalogue/TEMDAT.h"
 
 #include "common/diafeld.h"
-#include "data/uCatalogueTable.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "data/TXTTAB.h"
+#include "data/catalogue/TXTTAB.h"
 
 #include "common/diafeld.h"
-#include "data/uCatalogueTable.h"
+#include "data/catalogue/uCatalogueTable.h"
 #include "platform/db/DbError.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "data/uCatalogueLoader.h"
+#include "data/catalogue/uCatalogueLoader.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"

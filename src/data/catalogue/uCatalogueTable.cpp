@@ -1,4 +1,4 @@
-#include "data/uCatalogueTable.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include "common/CblTools.h"
 #include "common/diafeld.h"

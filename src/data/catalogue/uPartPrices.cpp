@@ -1,10 +1,10 @@
-#include "data/uPartPrices.h"
+#include "data/catalogue/uPartPrices.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataLog.h"
-#include "data/PGSTAT.h"
-#include "data/uCatalogueTable.h"
-#include "data/uZapraV10Config.h"
+#include "data/catalogue/PGSTAT.h"
+#include "data/catalogue/uCatalogueTable.h"
+#include "data/config/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 

@@ -1,4 +1,4 @@
-#include "data/ApplicationSettingsU.h"
+#include "data/config/ApplicationSettingsU.h"
 
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "data/uCurrentProject.h"
+#include "data/config/uCurrentProject.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "platform/db/DbError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/uSave.h"
+#include "data/config/uSave.h"
 
 /// The project the user works in (a per-user setting) and that project's
 /// rule that hanger marks must be unique (a column of its PRJINF10 row).

@@ -1,4 +1,4 @@
-#include "data/uDbTrace.h"
+#include "data/config/uDbTrace.h"
 
 #include "platform/db/SqlTrace.h"
 

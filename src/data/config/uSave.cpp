@@ -1,4 +1,4 @@
-#include "data/uSave.h"
+#include "data/config/uSave.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"

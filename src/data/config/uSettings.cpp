@@ -1,4 +1,4 @@
-#include "data/uSettings.h"
+#include "data/config/uSettings.h"
 
 #include <QLocale>
 

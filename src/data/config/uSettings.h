@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/uSave.h"
+#include "data/config/uSave.h"
 
 // The per-user settings: key, type, accessor name and whether the value
 // follows a rule of its own (Special) or is read as stored (Plain), in

@@ -1,4 +1,4 @@
-#include "data/uZapraUser.h"
+#include "data/config/uZapraUser.h"
 
 #include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"

@@ -1,4 +1,4 @@
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 
 TZapraV10Configuration &TZapraV10Configuration::getInstance()
 {

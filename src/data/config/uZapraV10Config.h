@@ -5,11 +5,11 @@
 // database trace options. Services are made on first request and live until
 // the program ends.
 
-#include "data/ApplicationSettingsU.h"
-#include "data/uCurrentProject.h"
-#include "data/uDbTrace.h"
-#include "data/uSettings.h"
-#include "data/uZapraUser.h"
+#include "data/config/ApplicationSettingsU.h"
+#include "data/config/uCurrentProject.h"
+#include "data/config/uDbTrace.h"
+#include "data/config/uSettings.h"
+#include "data/config/uZapraUser.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "data/BRIDGE.h"
+#include "data/store/BRIDGE.h"
 
 #include "common/CblTools.h"
 #include "common/diafeld.h"
-#include "data/KFields.h"
-#include "data/TXTTAB.h"
+#include "data/store/KFields.h"
+#include "data/catalogue/TXTTAB.h"
 
 #include <cmath>
 #include <cstring>

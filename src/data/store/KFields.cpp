@@ -1,4 +1,4 @@
-#include "data/KFields.h"
+#include "data/store/KFields.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "data/KONBTL.h"
+#include "data/store/KONBTL.h"
 
 #include "common/diafeld.h"
-#include "data/uTableColumns.h"
+#include "data/store/uTableColumns.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>

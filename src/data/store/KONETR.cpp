@@ -1,8 +1,8 @@
-#include "data/KONETR.h"
+#include "data/store/KONETR.h"
 
 #include "common/diafeld.h"
-#include "data/KFields.h"
-#include "data/uTableColumns.h"
+#include "data/store/KFields.h"
+#include "data/store/uTableColumns.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "data/uDrawingTotals.h"
+#include "data/store/uDrawingTotals.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "platform/db/DbError.h"

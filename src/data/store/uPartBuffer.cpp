@@ -1,10 +1,10 @@
-#include "data/uPartBuffer.h"
+#include "data/store/uPartBuffer.h"
 #include "common/FormatSettings.h"
 
 #include "common/CblTools.h"
 #include "common/diafeld.h"
-#include "data/BRIDGE.h"
-#include "data/KFields.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KFields.h"
 
 #include <QLocale>
 

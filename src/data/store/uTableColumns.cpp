@@ -1,4 +1,4 @@
-#include "data/uTableColumns.h"
+#include "data/store/uTableColumns.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "platform/db/Connection.h"
