@@ -1,4 +1,4 @@
-#include "data/Check_HD_Set.h"
+#include "data/catalogue/Check_HD_Set.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/uZapraV10Config.h"
@@ -47,10 +47,12 @@ struct THdFlagTable
     std::unordered_map<std::int64_t, bool> flags;
 };
 
+/// The flags of the current project, the same for every support of it.
+THdFlagTable HdFlagsOfProject;
+
 THdFlagTable &HdFlagTable()
 {
-    static THdFlagTable table;
-    return table;
+    return HdFlagsOfProject;
 }
 
 const THdFlagTable &CurrentHdFlagTable(std::int64_t projectId)
