@@ -42,6 +42,24 @@ QLabel *MakeLabel(QWidget *owner, const char *name, const QString &text)
     return label;
 }
 
+/// A frame's caption: one width for all, so that the edits of stacked
+/// frames line up.
+QLabel *MakeCaption(QWidget *owner, const char *name, const QString &text)
+{
+    QLabel *label = MakeLabel(owner, name, text);
+    label->setMinimumWidth(130);
+    return label;
+}
+
+QPushButton *MakeSmallButton(QWidget *owner, const char *name, const QString &text)
+{
+    auto *button = new QPushButton(text, owner);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 16);
+    return button;
+}
+
 QHBoxLayout *RowLayout(QWidget *frame)
 {
     auto *row = new QHBoxLayout(frame);
@@ -94,7 +112,7 @@ TfrmCustomLoad::TfrmCustomLoad(QWidget *owner) : TfrmCustomEdit(owner) {}
 
 TfrmLoadEdit::TfrmLoadEdit(QWidget *owner) : TfrmCustomLoad(owner)
 {
-    lblCaption = MakeLabel(this, "lblCaption", QStringLiteral("Load"));
+    lblCaption = MakeCaption(this, "lblCaption", QStringLiteral("Load"));
     edLoad = new TLoadEdit(this);
     edLoad->setObjectName(QStringLiteral("edLoad"));
     lblUnits = MakeLabel(this, "lblUnits", QStringLiteral("[ KN ]"));
@@ -169,9 +187,7 @@ TfrmHotColdLoadEdit::TfrmHotColdLoadEdit(QWidget *owner) : TfrmLoadEdit(owner)
     lblHotCold = MakeLabel(this, "lblHotCold", LoadResString(SColdLoadCaption));
     lblHotCold->setToolTip(QStringLiteral("Change via double click"));
     lblHotCold->installEventFilter(this);
-    btnSwitchHotCold = new QPushButton(QStringLiteral("<->"), this);
-    btnSwitchHotCold->setObjectName(QStringLiteral("btnSwitchHotCold"));
-    btnSwitchHotCold->setFocusPolicy(Qt::NoFocus);
+    btnSwitchHotCold = MakeSmallButton(this, "btnSwitchHotCold", QStringLiteral("<->"));
     if (auto *row = qobject_cast<QHBoxLayout *>(layout())) {
         row->addWidget(lblHotCold);
         row->addWidget(btnSwitchHotCold);
@@ -219,7 +235,7 @@ bool TfrmHotColdLoadEdit::eventFilter(QObject *watched, QEvent *event)
 
 TfrmDistanceEdit::TfrmDistanceEdit(QWidget *owner) : TfrmCustomEdit(owner)
 {
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Distance"));
+    Label1 = MakeCaption(this, "Label1", QStringLiteral("Distance"));
     editMmUncDistance = new TmmUncEdit(this);
     editMmUncDistance->setObjectName(QStringLiteral("editMmUncDistance"));
     lblDimUnits = MakeLabel(this, "lblDimUnits", QStringLiteral("[ mm ]"));
@@ -315,9 +331,7 @@ TfrmPipeDiaEdit::TfrmPipeDiaEdit(QWidget *owner) : TfrmDistanceEdit(owner)
     edit->Loaded();
     edit->SetMM(0);
     edit->installEventFilter(this);
-    btnPipeDiaSel = new QPushButton(QStringLiteral("..."), this);
-    btnPipeDiaSel->setObjectName(QStringLiteral("btnPipeDiaSel"));
-    btnPipeDiaSel->setFocusPolicy(Qt::NoFocus);
+    btnPipeDiaSel = MakeSmallButton(this, "btnPipeDiaSel", QStringLiteral("..."));
     if (auto *row = qobject_cast<QHBoxLayout *>(layout()))
         row->addWidget(btnPipeDiaSel);
     connect(btnPipeDiaSel, &QPushButton::clicked, this, [this] { OpenPickListReported(); });
@@ -418,7 +432,7 @@ bool TfrmPipeDiaEdit::eventFilter(QObject *watched, QEvent *event)
 
 TfrmTemperatureEdit::TfrmTemperatureEdit(QWidget *owner) : TfrmCustomEdit(owner)
 {
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Temperature"));
+    Label1 = MakeCaption(this, "Label1", QStringLiteral("Temperature"));
     TemperatureEdit1 = new TTemperatureEdit(this);
     TemperatureEdit1->setObjectName(QStringLiteral("TemperatureEdit1"));
     lblTemperatureUnits = MakeLabel(this, "lblTemperatureUnits", QStringLiteral("[ \u00B0C ]"));

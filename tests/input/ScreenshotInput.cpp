@@ -1,0 +1,96 @@
+// Renders the windows of the support input for a person to look at, one PNG
+// each, into FOLDER (build/screenshots/input with make screenshot-input), and
+// FOLDER/titles.txt with one line "file<TAB>title" per picture:
+//   value_frames_mm.png          a host with the five value edit frames, metric
+//   value_frames_feet_inch.png   the same after the unit message for imperial units
+//   input_screenshot FOLDER
+#include "TRAVIK_PACKAGE/LoadEdit.h"
+#include "TRAVIK_PACKAGE/TemperatureEditU.h"
+#include "TRAVIK_PACKAGE/TravikEdit.h"
+#include "TRAVIK_PACKAGE/mmUncEdit.h"
+#include "input/gui/ufrmValueEdits.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QLocale>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+/// The five frames as an option frame would hold them.
+QWidget *ValueFramesHost(const QString &title)
+{
+    auto *host = new QWidget;
+    host->setWindowTitle(title);
+    host->setObjectName(QStringLiteral("ValueFramesHost"));
+    auto *layout = new QVBoxLayout(host);
+    auto *load = new TfrmLoadEdit(host);
+    load->setObjectName(QStringLiteral("frmLoadEdit"));
+    load->edLoad->SetValue(12.5);
+    auto *hotCold = new TfrmHotColdLoadEdit(host);
+    hotCold->setObjectName(QStringLiteral("frmHotColdLoadEdit"));
+    hotCold->lblCaption->setText(QStringLiteral("Operating load"));
+    hotCold->edLoad->SetValue(8);
+    hotCold->SetIsColdLoad(false);
+    auto *distance = new TfrmDistanceEdit(host);
+    distance->setObjectName(QStringLiteral("frmDistanceEdit"));
+    distance->Label1->setText(QStringLiteral("Vertical movement"));
+    distance->editMmUncDistance->SetMM(42);
+    auto *temperature = new TfrmTemperatureEdit(host);
+    temperature->setObjectName(QStringLiteral("frmTemperatureEdit"));
+    temperature->TemperatureEdit1->SetValue(350);
+    auto *pipe = new TfrmPipeDiaEdit(host);
+    pipe->setObjectName(QStringLiteral("frmPipeDiaEdit"));
+    pipe->editMmUncDistance->SetMM(114.3);
+    for (QWidget *frame : {static_cast<QWidget *>(load), static_cast<QWidget *>(hotCold), static_cast<QWidget *>(distance),
+                           static_cast<QWidget *>(temperature), static_cast<QWidget *>(pipe)})
+        layout->addWidget(frame);
+    host->resize(460, host->sizeHint().height());
+    return host;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+    QFile titles(folder + QStringLiteral("/titles.txt"));
+    if (!titles.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(titles.fileName()));
+        return 1;
+    }
+    QTextStream titleLines(&titles);
+
+    const auto save = [&](QWidget *window, const QString &name) {
+        window->show();
+        QCoreApplication::processEvents();
+        const QString file = folder + u'/' + name;
+        if (!window->grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        titleLines << name << '\t' << window->windowTitle() << '\n';
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    };
+
+    std::unique_ptr<QWidget> metric(ValueFramesHost(QStringLiteral("Value edit frames, metric")));
+    if (!save(metric.get(), QStringLiteral("value_frames_mm.png")))
+        return 1;
+    std::unique_ptr<QWidget> imperial(ValueFramesHost(QStringLiteral("Value edit frames, feet and inches")));
+    TFrameMessage units = UnitMessage(WM_UNITSYSTEM, 1);
+    DispatchToControlTree(imperial.get(), units);
+    if (!save(imperial.get(), QStringLiteral("value_frames_feet_inch.png")))
+        return 1;
+    return 0;
+}
