@@ -3,22 +3,35 @@
 // FOLDER/titles.txt with one line "file<TAB>title" per picture:
 //   value_frames_mm.png          a host with the five value edit frames, metric
 //   value_frames_feet_inch.png   the same after the unit message for imperial units
+//   pick_list_*.png              the five pipe diameter lists over fresh demo databases
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
 #include "TRAVIK_PACKAGE/TravikEdit.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
+#include "common/CblTools.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/DataModules.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/uFirstRunSetup.h"
+#include "input/gui/HDurdat.h"
 #include "input/gui/ufrmValueEdits.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FirebirdEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,5 +105,68 @@ int main(int argc, char **argv)
     DispatchToControlTree(imperial.get(), units);
     if (!save(imperial.get(), QStringLiteral("value_frames_feet_inch.png")))
         return 1;
+
+    // The pick lists read the demo catalogue of fresh databases.
+    using namespace zapra;
+    db::useFirebirdRoot(db::firebirdRootBesideProgram());
+    SetMessagePresenter(nullptr);
+    QTemporaryDir dataDir;
+    try {
+        data::FirstRunOptions options;
+        options.dataDir = dataDir.path();
+        options.connectionDefsFile = dataDir.filePath(QStringLiteral("connectiondefs.ini"));
+        options.catalogueDir = QCoreApplication::applicationDirPath() + QStringLiteral("/catalogue");
+        options.loginName = QStringLiteral("demo");
+        data::ensureDatabases(options);
+        db::ConnectionDefs defs;
+        QString error;
+        if (!defs.load(options.connectionDefsFile, &error))
+            throw db::DbError(error);
+        CreateDataModules(defs, options.loginName);
+
+        struct Shot
+        {
+            const char *file;
+            const char *title;
+            std::function<std::unique_ptr<TFHelpDurdat>()> make;
+        };
+        const Shot shots[] = {
+            {"pick_list_static.png", "Pipe diameter list, static support",
+             [] {
+                 StressFlagStaticOrCold = true;
+                 return TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+             }},
+            {"pick_list_dynamic.png", "Pipe diameter list, dynamic support (above 30 mm)",
+             [] {
+                 StressFlagStaticOrCold = false;
+                 return TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+             }},
+            {"pick_list_cold_type56.png", "Cold pipe diameter list, configuration letter 7 'E'",
+             [] {
+                 MoveStr2Chars(T_ABHG_Rec.A_NAME, QStringLiteral("CXHASLEH"));
+                 return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr));
+             }},
+            {"pick_list_part_selection.png", "Pipe diameter list of the single part selection",
+             [] { return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdat8>(nullptr)); }},
+            {"pick_list_input_form.png", "Pipe diameter list of the input form, dynamic support",
+             [] {
+                 StressFlagStaticOrCold = false;
+                 return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdat100>(nullptr));
+             }},
+            {"pick_list_input_form_cold.png", "Cold pipe diameter list of the input form",
+             [] { return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdat100Cold>(nullptr)); }},
+        };
+        for (const Shot &shot : shots) {
+            std::unique_ptr<TFHelpDurdat> list = shot.make();
+            list->setWindowTitle(QString::fromLatin1(shot.title));
+            list->resize(list->width(), 420);
+            if (!save(list.get(), QString::fromLatin1(shot.file)))
+                return 1;
+        }
+        FreeDataModules();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "input_screenshot: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "input/gui/ufrmValueEdits.h"
 
+#include "input/gui/HDurdat.h"
+
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
@@ -364,9 +366,8 @@ bool TfrmPipeDiaEdit::CheckOwnInputData()
 void TfrmPipeDiaEdit::OpenPickList()
 {
     const TPipeDiameterPickListRunner &runner = PickListRunner();
-    if (!runner)
-        return;
-    const TPickedDiameter picked = runner(QApplication::activeWindow(), fS_CS_KZ);
+    QWidget *form = QApplication::activeWindow();
+    const TPickedDiameter picked = runner ? runner(form, fS_CS_KZ) : RunPipeDiameterPickList(form, fS_CS_KZ);
     if (picked.Chosen) {
         if (editMmUncDistance->IsUNC()) {
             editMmUncDistance->SetUNC(picked.InchCell);

@@ -131,8 +131,8 @@ struct TPickedDiameter
 };
 
 /// Creates, places over `activeForm` and shows the pick list (the cold one
-/// when `cold`), modally; the pick lists install it. Without one the frame
-/// opens none.
+/// when `cold`), modally. Without a runner set the frame opens the pick
+/// lists of input/gui/HDurdat.h; tests set one that answers at once.
 using TPipeDiameterPickListRunner = std::function<TPickedDiameter(QWidget *activeForm, bool cold)>;
 TPipeDiameterPickListRunner SetPipeDiameterPickListRunner(TPipeDiameterPickListRunner runner);
 

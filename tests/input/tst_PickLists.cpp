@@ -1,0 +1,173 @@
+// The pipe diameter pick lists over the demo diameter table: which rows each
+// list shows, the cold choices, that no list changes what another list or a
+// reader sees, and the pick list of the pipe diameter frame.
+
+#include "common/diafeld.h"
+#include "data/CatalogueFixture.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/catalogue/DURDAT.h"
+#include "input/InputTestSupport.h"
+#include "input/gui/HDurdat.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace zapra::test;
+
+namespace {
+
+class PickLists : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        StressFlagStaticOrCold = true;
+        StressFlagCold = false;
+    }
+    void TearDown() override
+    {
+        StressFlagStaticOrCold = false;
+        StressFlagCold = false;
+        CatalogueFixture::TearDown();
+    }
+
+    /// The diameters (mm texts) the database holds under `where`, by
+    /// ascending upper range limit.
+    QStringList diameters(const QString &where = QString())
+    {
+        QSqlQuery q = catalogue().exec(QStringLiteral("SELECT D_R_DM FROM DURDAT %1 ORDER BY D_MAX_ABS").arg(where));
+        QStringList texts;
+        while (q.next())
+            texts << QString::number(q.value(0).toDouble(), 'g', 15);
+        return texts;
+    }
+
+    static QStringList shown(const TFHelpDurdat &list)
+    {
+        QStringList texts;
+        for (int row = 1; row <= list.DataRowCount(); ++row)
+            texts << list.Cells(0, row);
+        return texts;
+    }
+
+    static void letters(const char *name) { MoveStr2Chars(T_ABHG_Rec.A_NAME, QString::fromLatin1(name)); }
+};
+
+TEST_F(PickLists, TheNormalListShowsAllDiametersOfStaticSupportsAndThoseAbove30mmOfDynamicOnes)
+{
+    const auto all = diameters();
+    const auto above30 = diameters(QStringLiteral("WHERE D_R_DM > 30"));
+    ASSERT_LT(above30.size(), all.size()) << "the demo table holds small diameters";
+
+    StressFlagStaticOrCold = true; // static (and cold)
+    auto list = TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+    EXPECT_EQ(shown(*list), all);
+    EXPECT_EQ(list->Cells(0, 0), QStringLiteral("mm"));
+    EXPECT_EQ(list->Cells(1, 0), QStringLiteral("inch"));
+    EXPECT_EQ(list->Cells(1, 1).isEmpty(), false);
+    EXPECT_EQ(list->Row(), 1);
+
+    StressFlagStaticOrCold = false; // dynamic
+    list = TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+    EXPECT_EQ(shown(*list), above30);
+    auto form100 = TFHelpDurdat::CreateForm<TFHelpDurdat100>(nullptr);
+    EXPECT_EQ(shown(*form100), above30);
+    EXPECT_EQ(form100->Cells(0, 0), QString()) << "the heading stands above the grid";
+}
+
+TEST_F(PickLists, ColdChoicesAndTheirFirstChoiceFromTheConfiguration)
+{
+    StressFlagStaticOrCold = false; // even the 30 mm limit is gone
+    struct Case
+    {
+        const char *letters;
+        int item;
+        const char *where;
+    };
+    for (const Case c : {Case{"SXHASSXH", 1, "WHERE TYP40 = 1"}, Case{"CXHASLDH", 2, "WHERE TYP54 = 1"},
+                         Case{"CXHASLEH", 3, "WHERE TYP56 = 1"}, Case{"CXHASLFH", 4, "WHERE TYP58 = 1"},
+                         Case{"SXHASSAH", 0, ""}, Case{"DXHYSSXX", 0, ""}}) {
+        SCOPED_TRACE(c.letters);
+        letters(c.letters);
+        auto list = TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr);
+        EXPECT_EQ(list->ItemIndex(), c.item);
+        EXPECT_EQ(shown(*list), diameters(QString::fromLatin1(c.where)));
+    }
+    letters("SXHASSAH");
+    auto list = TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr);
+    QTest::mouseClick(list->findChild<QRadioButton *>(QStringLiteral("RadioGroup1_2")), Qt::LeftButton);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(shown(*list), diameters(QStringLiteral("WHERE TYP54 = 1")));
+    QTest::mouseClick(list->findChild<QRadioButton *>(QStringLiteral("RadioGroup1_0")), Qt::LeftButton);
+    EXPECT_EQ(shown(*list), diameters()) << "Show all";
+}
+
+TEST_F(PickLists, NoListChangesWhatALaterListOrAReaderSees)
+{
+    T_DUR_Rec.D_R_DM = 21;
+    DURDAT_SearchRange();
+    const double before = T_DUR_Rec.D_R_DM;
+
+    StressFlagStaticOrCold = false;
+    auto dynamicList = TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+    letters("CXHASLEH");
+    auto coldList = TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr);
+    EXPECT_LT(dynamicList->DataRowCount(), static_cast<int>(diameters().size()));
+
+    auto list8 = TFHelpDurdat::CreateForm<TFHelpDurdat8>(nullptr);
+    EXPECT_EQ(shown(*list8), diameters());
+    auto cold100 = TFHelpDurdat::CreateForm<TFHelpDurdat100Cold>(nullptr);
+    EXPECT_EQ(shown(*cold100), diameters()) << "before its first click";
+    QTest::mouseClick(cold100->findChild<QRadioButton *>(QStringLiteral("RadioGroup1_4")), Qt::LeftButton);
+    EXPECT_EQ(shown(*cold100), diameters(QStringLiteral("WHERE TYP58 = 1")));
+
+    T_DUR_Rec = TDUR_Row();
+    T_DUR_Rec.D_R_DM = 21;
+    DURDAT_SearchRange();
+    EXPECT_EQ(T_DUR_Rec.D_R_DM, before);
+    EXPECT_FALSE(T_DUR_Rec.PastEnd);
+}
+
+TEST_F(PickLists, TheLooksOnlyListsCloseWithoutAChoice)
+{
+    auto list8 = TFHelpDurdat::CreateForm<TFHelpDurdat8>(nullptr);
+    QTimer::singleShot(0, list8.get(), [&] { list8->BitBtn1->click(); });
+    EXPECT_EQ(list8->exec(), QDialog::Rejected);
+    auto list100 = TFHelpDurdat::CreateForm<TFHelpDurdat100>(nullptr);
+    QTimer::singleShot(0, list100.get(), [&] { QTest::keyClick(list100.get(), Qt::Key_Escape); });
+    EXPECT_EQ(list100->exec(), QDialog::Rejected);
+}
+
+TEST_F(PickLists, ThePipeDiameterFramesListGivesTheChosenRow)
+{
+    QWidget form;
+    form.setGeometry(100, 50, 600, 500);
+    form.show();
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<TFHelpDurdat *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        list->SG->setCurrentCell(3, 0);
+        list->BitBtn1->click();
+    });
+    const TPickedDiameter picked = RunPipeDiameterPickList(&form, false);
+    const QStringList all = diameters();
+    EXPECT_TRUE(picked.Chosen);
+    EXPECT_EQ(picked.MMCell, all.at(2));
+    EXPECT_FALSE(picked.InchCell.isEmpty());
+
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<TFHelpDurdatCold *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        list->reject();
+    });
+    EXPECT_FALSE(RunPipeDiameterPickList(&form, true).Chosen);
+}
+
+} // namespace
