@@ -8,6 +8,8 @@
 #include "data/catalogue/DURDAT.h"
 #include "input/InputTestSupport.h"
 #include "input/gui/HDurdat.h"
+#include "input/gui/HaengerTyp.h"
+#include "data/store/KFields.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -168,6 +170,72 @@ TEST_F(PickLists, ThePipeDiameterFramesListGivesTheChosenRow)
         list->reject();
     });
     EXPECT_FALSE(RunPipeDiameterPickList(&form, true).Chosen);
+}
+
+TEST_F(PickLists, HangerTypeListsFollowTheConfigurationsFamily)
+{
+    struct Case
+    {
+        const char *letters;
+        bool special;
+        const char *field;
+        const char *where;
+    };
+    for (const Case c : {Case{"SXHFSSXH", true, "STA_L_NR_20", "T20 = 1 AND SPECIAL = 1"},
+                         Case{"SXHRSSXH", false, "STA_L_NR_29", "T29 = 1 AND SPECIAL = 0"},
+                         // letter 7 'A' never lists special designs
+                         Case{"SXHASSAH", true, "STA_L_NR_25", "T25 = 1 AND SPECIAL = 0"},
+                         Case{"SXHASSCH", true, "STA_L_NR", "T21 = 1 AND SPECIAL = 1"},
+                         Case{"SXHXSSXX", true, "STA_L_NR", "SPECIAL = 0"}}) {
+        SCOPED_TRACE(c.letters);
+        letters(c.letters);
+        for (const char *table : {"HAENGER", "HAENGER_SH"}) {
+            std::unique_ptr<TFTyp> list = QLatin1String(table) == QLatin1String("HAENGER")
+                                              ? std::make_unique<TFTyp>(nullptr)
+                                              : std::unique_ptr<TFTyp>(std::make_unique<TFTypSH>(nullptr));
+            list->SetIsSpecialHangerDesign(c.special);
+            EXPECT_EQ(list->PartNumberField(), QString::fromLatin1(c.field));
+            QSqlQuery q = catalogue().exec(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(QLatin1String(c.field), QLatin1String(table), QLatin1String(c.where)));
+            QStringList expected;
+            while (q.next())
+                expected << q.value(0).toString();
+            QStringList listed;
+            for (int row = 0; row < list->RowCount(); ++row)
+                listed << list->Cell(row, 0);
+            expected.sort();
+            listed.sort();
+            EXPECT_FALSE(expected.isEmpty()) << table;
+            EXPECT_EQ(listed, expected) << table;
+        }
+    }
+}
+
+TEST_F(PickLists, AHangerTypeListFollowsItsCurrentRow)
+{
+    letters("SXHASSCH");
+    TFTypSH list(nullptr);
+    ASSERT_GE(list.RowCount(), 3);
+    EXPECT_TRUE(list.K_VGB_KZ()) << "from the first row on";
+    list.DBGrid1->setCurrentCell(2, 0);
+    EXPECT_EQ(list.HG_VGB_6(), list.Cell(2, 0));
+    const QVariant key = catalogue().scalar(QStringLiteral("SELECT STA_NRN FROM HAENGER_SH WHERE STA_L_NR = ?"),
+                                            {list.Cell(2, 0)});
+    EXPECT_EQ(list.HG_VGB_8(), key.toInt());
+    EXPECT_EQ(list.DBGrid1->columnCount(), 2);
+    const QVariant metric = catalogue().scalar(QStringLiteral("SELECT FDR_M FROM HAENGER_SH WHERE STA_L_NR = ?"),
+                                               {list.Cell(2, 0)});
+    EXPECT_EQ(list.Cell(2, 1), QString::number(metric.toDouble(), 'g', 15));
+
+    KFields.K_KATA_KZ = true; // the US catalogue's spring rates
+    TFTypSH us(nullptr);
+    const QVariant imperial = catalogue().scalar(QStringLiteral("SELECT FDR_I FROM HAENGER_SH WHERE STA_L_NR = ?"),
+                                                 {us.Cell(0, 0)});
+    EXPECT_EQ(us.Cell(0, 1), QString::number(imperial.toDouble(), 'g', 15));
+    TFTyp constant(nullptr);
+    EXPECT_EQ(constant.DBGrid1->columnCount(), 1);
+    EXPECT_EQ(constant.width(), 118);
+    EXPECT_EQ(us.width(), 158);
 }
 
 } // namespace
