@@ -4,6 +4,8 @@
 //   value_frames_mm.png          a host with the five value edit frames, metric
 //   value_frames_feet_inch.png   the same after the unit message for imperial units
 //   pick_list_*.png              the five pipe diameter lists over fresh demo databases
+//   hanger_types_*.png           the hanger type lists
+//   axis_designations.png        the axis designation dialog
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -15,7 +17,9 @@
 #include "data/DataModules.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/uFirstRunSetup.h"
+#include "input/gui/Achsenbez.h"
 #include "input/gui/HDurdat.h"
+#include "input/gui/HaengerTyp.h"
 #include "input/gui/ufrmValueEdits.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
@@ -128,38 +132,47 @@ int main(int argc, char **argv)
         {
             const char *file;
             const char *title;
-            std::function<std::unique_ptr<TFHelpDurdat>()> make;
+            std::function<std::unique_ptr<QWidget>()> make;
         };
         const Shot shots[] = {
             {"pick_list_static.png", "Pipe diameter list, static support",
              [] {
                  StressFlagStaticOrCold = true;
-                 return TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+                 return std::unique_ptr<QWidget>(TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr));
              }},
             {"pick_list_dynamic.png", "Pipe diameter list, dynamic support (above 30 mm)",
              [] {
                  StressFlagStaticOrCold = false;
-                 return TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr);
+                 return std::unique_ptr<QWidget>(TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr));
              }},
             {"pick_list_cold_type56.png", "Cold pipe diameter list, configuration letter 7 'E'",
              [] {
                  MoveStr2Chars(T_ABHG_Rec.A_NAME, QStringLiteral("CXHASLEH"));
-                 return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr));
+                 return std::unique_ptr<QWidget>(TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr));
              }},
             {"pick_list_part_selection.png", "Pipe diameter list of the single part selection",
-             [] { return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdat8>(nullptr)); }},
+             [] { return std::unique_ptr<QWidget>(TFHelpDurdat::CreateForm<TFHelpDurdat8>(nullptr)); }},
             {"pick_list_input_form.png", "Pipe diameter list of the input form, dynamic support",
              [] {
                  StressFlagStaticOrCold = false;
-                 return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdat100>(nullptr));
+                 return std::unique_ptr<QWidget>(TFHelpDurdat::CreateForm<TFHelpDurdat100>(nullptr));
              }},
             {"pick_list_input_form_cold.png", "Cold pipe diameter list of the input form",
-             [] { return std::unique_ptr<TFHelpDurdat>(TFHelpDurdat::CreateForm<TFHelpDurdat100Cold>(nullptr)); }},
+             [] { return std::unique_ptr<QWidget>(TFHelpDurdat::CreateForm<TFHelpDurdat100Cold>(nullptr)); }},
+            {"hanger_types_constant.png", "Constant hanger types, configuration letter 7 'C'",
+             [] {
+                 MoveStr2Chars(T_ABHG_Rec.A_NAME, QStringLiteral("SXHASSCH"));
+                 return std::unique_ptr<QWidget>(std::make_unique<TFTyp>(nullptr));
+             }},
+            {"hanger_types_spring.png", "Spring hanger types with spring rates",
+             [] { return std::unique_ptr<QWidget>(std::make_unique<TFTypSH>(nullptr)); }},
+            {"axis_designations.png", "Axis designations", [] { return std::unique_ptr<QWidget>(std::make_unique<TFAchse>(nullptr)); }},
         };
         for (const Shot &shot : shots) {
-            std::unique_ptr<TFHelpDurdat> list = shot.make();
+            std::unique_ptr<QWidget> list = shot.make();
             list->setWindowTitle(QString::fromLatin1(shot.title));
-            list->resize(list->width(), 420);
+            if (qobject_cast<TFHelpDurdat *>(list.get()) != nullptr || qobject_cast<TFTyp *>(list.get()) != nullptr)
+                list->resize(list->width(), 420);
             if (!save(list.get(), QString::fromLatin1(shot.file)))
                 return 1;
         }

@@ -9,6 +9,8 @@
 #include "input/InputTestSupport.h"
 #include "input/gui/HDurdat.h"
 #include "input/gui/HaengerTyp.h"
+#include "input/gui/Achsenbez.h"
+#include <QLineEdit>
 #include "data/store/KFields.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -236,6 +239,43 @@ TEST_F(PickLists, AHangerTypeListFollowsItsCurrentRow)
     EXPECT_EQ(constant.DBGrid1->columnCount(), 1);
     EXPECT_EQ(constant.width(), 118);
     EXPECT_EQ(us.width(), 158);
+}
+
+TEST_F(PickLists, TheAxisDialogWritesTheUsersThreeNamesOnOkOnly)
+{
+    const auto stored = [this] {
+        return isql(databaseFile(zapra::data::DatabaseKind::Global),
+                    QStringLiteral("SET LIST ON;\nSELECT F_KRZ_BEZ_V, F_KRZ_BEZ_H, F_KRZ_BEZ_L FROM FIRDAT;"))
+            .out;
+    };
+    const QString before = stored();
+    {
+        TFAchse dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.Edit1->maxLength(), 2);
+        dialog.Edit1->clear();
+        QTest::keyClicks(dialog.Edit1, QStringLiteral("ABC"));
+        EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("AB")) << "a third character is not taken";
+        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    }
+    EXPECT_EQ(stored(), before) << "Escape writes nothing";
+
+    TFAchse dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.Edit1->setText(QStringLiteral("Zv"));
+        dialog.Edit2->setText(QStringLiteral("Xh"));
+        dialog.Edit3->setText(QStringLiteral("Yl"));
+        dialog.BitBtn1->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    const QString after = stored();
+    EXPECT_TRUE(after.contains(QRegularExpression(QStringLiteral("F_KRZ_BEZ_V\\s+Zv")))) << after.toStdString();
+    EXPECT_TRUE(after.contains(QRegularExpression(QStringLiteral("F_KRZ_BEZ_H\\s+Xh")))) << after.toStdString();
+    EXPECT_TRUE(after.contains(QRegularExpression(QStringLiteral("F_KRZ_BEZ_L\\s+Yl")))) << after.toStdString();
+    TFAchse again;
+    again.show();
+    EXPECT_EQ(again.Edit2->text(), QStringLiteral("Xh")) << "shows the stored names";
 }
 
 } // namespace

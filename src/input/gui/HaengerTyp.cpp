@@ -67,6 +67,7 @@ TFTyp::TFTyp(QWidget *owner, const char *tableName, int formWidth) : TTemplateFo
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(DBGrid1, 1);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -123,6 +124,7 @@ void TFTyp::ApplyHangerFilter()
     DBGrid1->setHorizontalHeaderLabels(rateColumn < 0 ? QStringList{QStringLiteral("Type")}
                                                       : QStringList{QStringLiteral("Type"), QStringLiteral("Rate")});
     DBGrid1->setRowCount(static_cast<int>(fRows.size()));
+    DBGrid1->setColumnWidth(0, 70);
     for (int i = 0; i < static_cast<int>(fRows.size()); ++i) {
         const int row = fRows[static_cast<std::size_t>(i)];
         DBGrid1->setItem(i, 0, new QTableWidgetItem(t.AsString(row, partColumn)));
