@@ -6,6 +6,8 @@
 //   pick_list_*.png              the five pipe diameter lists over fresh demo databases
 //   hanger_types_*.png           the hanger type lists
 //   axis_designations.png        the axis designation dialog
+//   reference_coordinates.png, weld_thickness(_table).png, info_lines.png,
+//   z_dimension(_feet_inch).png  the input dialogs of the drawing windows
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -20,6 +22,11 @@
 #include "input/gui/Achsenbez.h"
 #include "input/gui/HDurdat.h"
 #include "input/gui/HaengerTyp.h"
+#include "input/gui/Hzdim.h"
+#include "input/gui/INFOZEILEN.h"
+#include "input/gui/KOOR3D.h"
+#include "input/gui/SCHWEISSNAHT.h"
+#include "data/store/KFields.h"
 #include "input/gui/ufrmValueEdits.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
@@ -109,6 +116,41 @@ int main(int argc, char **argv)
     DispatchToControlTree(imperial.get(), units);
     if (!save(imperial.get(), QStringLiteral("value_frames_feet_inch.png")))
         return 1;
+
+    // The input dialogs of the drawing windows, over a support's values.
+    KFields.K_KOOR_X = 12500;
+    KFields.K_KOOR_Y = -3400;
+    KFields.K_KOOR_Z = 8750;
+    KFields.K_DREH_Z = 30;
+    KFields.K_NAHT = QStringLiteral("6");
+    KFields.K_NAHT_I = QStringLiteral("1/4\"");
+    KFields.K_INFO1 = QStringLiteral("Unit 3, steam line SL-104");
+    KFields.K_INFO2 = QStringLiteral("Checked against stress calculation rev. B");
+    KFields.K_Z_MASS = 450;
+    {
+        TFKOOR3D coordinates;
+        if (!save(&coordinates, QStringLiteral("reference_coordinates.png")))
+            return 1;
+        TFSCHWEISS weld;
+        if (!save(&weld, QStringLiteral("weld_thickness.png")))
+            return 1;
+        weld.Button2Click();
+        weld.setWindowTitle(QStringLiteral("Weld thickness with the table"));
+        if (!save(&weld, QStringLiteral("weld_thickness_table.png")))
+            return 1;
+        TFINFOZEILEN info;
+        if (!save(&info, QStringLiteral("info_lines.png")))
+            return 1;
+        TFzdim zMetric;
+        if (!save(&zMetric, QStringLiteral("z_dimension.png")))
+            return 1;
+        KFields.K_EINH_KZ = true;
+        TFzdim zImperial;
+        zImperial.setWindowTitle(zImperial.windowTitle() + QStringLiteral(" (feet and inches)"));
+        if (!save(&zImperial, QStringLiteral("z_dimension_feet_inch.png")))
+            return 1;
+        KFields.K_EINH_KZ = false;
+    }
 
     // The pick lists read the demo catalogue of fresh databases.
     using namespace zapra;

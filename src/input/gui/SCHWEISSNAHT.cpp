@@ -51,6 +51,7 @@ QLineEdit *WeldEdit(QWidget *owner, const char *name, bool readOnly)
     edit->setObjectName(QString::fromLatin1(name));
     if (readOnly) {
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
         QPalette grey = edit->palette();
         grey.setColor(QPalette::Base, QColor(Qt::lightGray));
         edit->setPalette(grey);
