@@ -5,7 +5,9 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/store/KFields.h"
 #include "input/InputTestSupport.h"
+#include "input/gui/EditStyleHookColorU.h"
 #include "input/gui/Hzdim.h"
+#include "TRAVIK_PACKAGE/TemperatureEditU.h"
 #include "input/gui/INFOZEILEN.h"
 #include "input/gui/KOOR3D.h"
 #include "input/gui/SCHWEISSNAHT.h"
@@ -190,6 +192,40 @@ TEST_F(DrawingWindowDialogs, ZDimensionIsTruncatedAndRefusedOutsideWhatTheFieldH
     KFields.K_EINH_KZ = true;
     TFzdim imperial;
     EXPECT_TRUE(imperial.Ek_z_mass->IsUNC());
+}
+
+TEST_F(DrawingWindowDialogs, UnitEditsKeepTheirTintWhileEnabledAndShowTheStylesColoursWhileDisabled)
+{
+    RegisterEditStyleHook();
+    QWidget host;
+    auto *length = new TmmUncEdit(&host);
+    auto *temperature = new TTemperatureEdit(&host);
+    temperature->move(0, 40);
+    const QColor tint(255, 255, 160);
+    for (QWidget *edit : {static_cast<QWidget *>(length), static_cast<QWidget *>(temperature)}) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, tint); // every colour group, as a frame tints its edits
+        edit->setPalette(palette);
+    }
+    host.show();
+    QCoreApplication::processEvents();
+    const auto background = [](QWidget *edit) { return edit->grab().toImage().pixelColor(6, edit->height() / 2); };
+    const QColor disabledBase = length->style()->standardPalette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_NE(disabledBase, tint);
+    for (QWidget *edit : {static_cast<QWidget *>(length), static_cast<QWidget *>(temperature)}) {
+        EXPECT_EQ(background(edit), tint) << "enabled: its own tint";
+        edit->setEnabled(false);
+        EXPECT_EQ(background(edit), disabledBase) << "disabled: the style's colour";
+        edit->setEnabled(true);
+        EXPECT_EQ(background(edit), tint) << "enabled again: the tint at once";
+    }
+    // A plain line edit is not the hook's: disabled it keeps what it was given.
+    auto *plain = new QLineEdit(&host);
+    QPalette palette = plain->palette();
+    palette.setColor(QPalette::Base, tint);
+    plain->setPalette(palette);
+    plain->setEnabled(false);
+    EXPECT_EQ(plain->palette().color(QPalette::Disabled, QPalette::Base), tint);
 }
 
 } // namespace
