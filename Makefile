@@ -66,6 +66,19 @@ screenshot-calc: configure
 	@cmake --build $(BUILD_DIR) --target calc_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/calc_screenshot $(BUILD_DIR)/screenshots/calc
 
+# The windows of the support input (value frames, pick lists, dialogs), one
+# PNG each with titles.txt, in $(BUILD_DIR)/screenshots/input.
+.PHONY: screenshot-input
+screenshot-input: configure
+	@cmake --build $(BUILD_DIR) --target input_screenshot
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/input_screenshot $(BUILD_DIR)/screenshots/input
+
+# The paint box of the drawing windows over demo supports, as PNG files.
+.PHONY: screenshot-sheets
+screenshot-sheets: configure
+	@cmake --build $(BUILD_DIR) --target sheets_screenshot
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/sheets_screenshot $(BUILD_DIR)/screenshots/sheets
+
 # The seeded mutation runs of the drawing library (demo record sets with
 # every record field changed, annotations, damaged graphic databases) in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer

@@ -49,7 +49,7 @@ int present(const TMessageRequest &request)
         return presenter->Present(request);
     // No window: the box answers what Enter would, and its text is not lost.
     QTextStream err(stderr);
-    err << TypeCaption(request.type) << ": " << request.text << '\n';
+    err << TypeCaption(request.type) << ": " << TerminalLineEnds(request.text) << '\n';
     return DefaultModalResult(request.buttons);
 }
 
@@ -116,6 +116,14 @@ IMessagePresenter *SetMessagePresenter(IMessagePresenter *presenter)
 IMessagePresenter *CurrentMessagePresenter()
 {
     return presenterSlot();
+}
+
+QString TerminalLineEnds(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
 }
 
 bool UnattendedMode()

@@ -89,6 +89,11 @@ IMessagePresenter *CurrentMessagePresenter();
 /// ZAPRA_UNATTENDED=1: boxes are answered without being shown.
 bool UnattendedMode();
 
+/// A box text as a terminal or a log shows it: the carriage returns that
+/// end the lines of box texts ("\r", "\r\n") become "\n", so that no line
+/// is written over the one before.
+QString TerminalLineEnds(const QString &text);
+
 /// Answers from a script and records every box; for tests and batch runs.
 class TScriptedMessagePresenter : public IMessagePresenter
 {

@@ -27,6 +27,9 @@ inline TFixedChars<2> ReadMode = BlankChars<2>();
 inline std::int16_t ReadStatus = 0;
 /// The support key of the support being worked on, as decimal text.
 inline QString CurrentSupportKeyText;
+/// The support key last clicked in the drawing selection list, paged to in
+/// the review window or last saved; 0 for none.
+inline std::int64_t SelectedSupportKey = 0;
 /// True: routed messages are shown; False (batch runs): only kept.
 inline bool InteractiveMessages = true;
 /// The last routed message that was not shown, on one line.

@@ -8,6 +8,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
+#include <QSqlQuery>
+#include <QThread>
+
 #include <limits>
 #include <optional>
 
@@ -62,56 +65,109 @@ void TDM_ZAPRA_GLOBDAT::CheckRunningNumber(Dataset &firdat)
     // the user's row stay possible when the numbers run out.
     if (!firdat.isChanged(QStringLiteral("F_LFD_NR")))
         return;
-    auto refuse = [](const QString &text) {
-        CloseSplashScreenForMessage();
-        MsgErrorOk(text);
-        throw zapra::db::AbortPost();
-    };
     QString v;
     try {
         v = firdat.field(QStringLiteral("F_LFD_NR")).asString().trimmed();
     } catch (const std::exception &e) {
-        refuse(QStringLiteral("Error while retrieving counter column \"F_LFD_NR\" value!\r\n") + QString::fromUtf8(e.what()));
+        RefuseCounter(QStringLiteral("Error while retrieving counter column \"F_LFD_NR\" value!\r\n") + QString::fromUtf8(e.what()));
     }
     if (v.isEmpty())
-        refuse(QStringLiteral("Counter must have a value"));
+        RefuseCounter(QStringLiteral("Counter must have a value"));
     bool ok = false;
     const qlonglong value = v.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        refuse(QStringLiteral("Entered value for Counter must be an integer"));
+        RefuseCounter(QStringLiteral("Entered value for Counter must be an integer"));
+    CheckCounterValue(value);
+}
+
+void TDM_ZAPRA_GLOBDAT::RefuseCounter(const QString &text)
+{
+    CloseSplashScreenForMessage();
+    MsgErrorOk(text);
+    throw zapra::db::AbortPost();
+}
+
+void TDM_ZAPRA_GLOBDAT::CheckCounterValue(qlonglong value)
+{
     if (value < 1)
-        refuse(QStringLiteral("Counter value must be at least 1"));
+        RefuseCounter(QStringLiteral("Counter value must be at least 1"));
     if (value + 1 >= MaxLfdNr + 1)
-        refuse(QStringLiteral("No further drawing number avaialble (Max. %1)\r\nIt is not possible to continue with a new support !")
-                   .arg(MaxLfdNr));
+        RefuseCounter(QStringLiteral("No further drawing number avaialble (Max. %1)\r\nIt is not possible to continue with a new support !")
+                          .arg(MaxLfdNr));
     if (value + 1 > LfdNrWarningFrom) {
         CloseSplashScreenForMessage();
         MsgWarningOk(QStringLiteral("Only few drawing numbers left (Max. %1 !)").arg(MaxLfdNr));
     }
 }
 
-bool TDM_ZAPRA_GLOBDAT::GetNextLfdNr(QString *error)
+namespace {
+
+/// Whether a statement failed because another transaction changed or locked
+/// the same row (Firebird reports it when that transaction commits).
+bool IsUpdateConflict(const DbError &e)
 {
+    const QString text = e.message();
+    return text.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool TDM_ZAPRA_GLOBDAT::GetNextLfdNr(QString *error, std::int32_t *taken)
+{
+    // The number is taken in the database, not from the cached row: two
+    // workstations of one login may take numbers at the same moment, and
+    // each must get one of its own. Of two transactions raising the counter
+    // at once, the later one fails when the first commits; it tries again
+    // in a new transaction, which reads the committed counter.
+    constexpr int attempts = 50;
     try {
         if (FIRDAT.isEmpty())
             throw DbError(QStringLiteral("No user row to take a drawing number from"));
-        zapra::db::TransactionGuard guard(ZAPRA_GLBDB);
-        FIRDAT.edit();
-        FIRDAT.field(QStringLiteral("F_LFD_NR")).setValue(FIRDAT.field(QStringLiteral("F_LFD_NR")).asInteger() + 1);
-        FIRDAT.post();
-        guard.commit();
+        const std::int32_t userNr = FIRDAT.field(QStringLiteral("F_NR")).asInteger();
+        std::int32_t counter = 0;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                zapra::db::TransactionGuard guard(ZAPRA_GLBDB);
+                {
+                    QSqlQuery raised = ZAPRA_GLBDB.exec(
+                        QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + 1 WHERE F_NR = ? RETURNING F_LFD_NR"),
+                        {userNr});
+                    if (!raised.next() || raised.value(0).isNull())
+                        throw DbError(QStringLiteral("The user row to take a drawing number from is gone"));
+                    counter = raised.value(0).toInt();
+                }
+                CheckCounterValue(counter);
+                guard.commit();
+                break;
+            } catch (const DbError &e) {
+                if (attempt >= attempts || !IsUpdateConflict(e))
+                    throw;
+                QThread::msleep(static_cast<unsigned long>(5 + (attempt * 7) % 23));
+            }
+        }
+        if (taken)
+            *taken = counter - 1;
+        RefreshUserRow();
         return true;
     } catch (const std::exception &e) {
-        FIRDAT.cancel();
-        // The cached row may hold the number the rollback took back.
-        try {
-            FIRDAT.refresh();
-        } catch (const DbError &refreshError) {
-            qWarning("FIRDAT cannot be read again: %s", refreshError.what());
-        }
+        RefreshUserRow();
         if (error)
             *error = dynamic_cast<const zapra::db::AbortPost *>(&e) ? QStringLiteral("The drawing counter refused the number")
                                                                     : QString::fromUtf8(e.what());
         return false;
+    }
+}
+
+void TDM_ZAPRA_GLOBDAT::RefreshUserRow()
+{
+    // The cached row follows the counter the database holds now.
+    try {
+        if (FIRDAT.state() != Dataset::State::Browse)
+            FIRDAT.cancel();
+        FIRDAT.refresh();
+    } catch (const DbError &refreshError) {
+        qWarning("FIRDAT cannot be read again: %s", refreshError.what());
     }
 }

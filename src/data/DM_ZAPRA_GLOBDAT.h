@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 /// The global database: users, per-user and application settings, DXF
 /// settings. FIRDAT stays filtered to the current user's row for the run.
 class TDM_ZAPRA_GLOBDAT
@@ -15,10 +17,14 @@ public:
     /// the user by `loginName` (ignoring case); failures end the program.
     TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, const QString &loginName);
 
-    /// Raises the user's running drawing number by one in a transaction of
-    /// its own. False (after a rollback, with the reason in `error`) when
-    /// the number could not be taken, so that no number is used twice.
-    bool GetNextLfdNr(QString *error = nullptr);
+    /// Raises the user's running drawing number by one in the database, in
+    /// a transaction of its own, and gives the number taken (the counter
+    /// before it was raised) in `taken`; the cached FIRDAT row is read again.
+    /// Workstations of one login taking numbers at once each get their own.
+    /// False (after a rollback, with the reason in `error`) when the number
+    /// could not be taken or the counter refused it (past its last number),
+    /// so that no number is used twice.
+    bool GetNextLfdNr(QString *error = nullptr, std::int32_t *taken = nullptr);
 
     /// The login the user was selected by.
     QString LoginName() const { return m_loginName; }
@@ -31,6 +37,11 @@ public:
 
 private:
     void CheckRunningNumber(zapra::db::Dataset &firdat);
+    /// The rules of a new counter value: refused (with the box, by
+    /// AbortPost) below 1 or past the last number, a warning near it.
+    void CheckCounterValue(qlonglong value);
+    [[noreturn]] void RefuseCounter(const QString &text);
+    void RefreshUserRow();
     QString m_loginName;
 };
 

@@ -310,7 +310,14 @@ FirstRunReport ensureDatabases(const FirstRunOptions &options)
         removeLeftoverStagingFiles(def.effectivePath());
         if (QFileInfo::exists(def.effectivePath()))
             continue;
-        createDatabaseFile(kind, def.effectivePath(), options);
+        // The database belongs to the login that makes it, and an embedded
+        // database grants its tables to their owner alone: a definition that
+        // names its user gets a database of that user, which it can then
+        // open and write.
+        FirstRunOptions owned = options;
+        if (!def.userName.trimmed().isEmpty())
+            owned.firebirdUser = def.userName.trimmed();
+        createDatabaseFile(kind, def.effectivePath(), owned);
         report.createdDatabases << def.name;
     }
     return report;

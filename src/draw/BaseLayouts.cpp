@@ -186,7 +186,7 @@ void layoutClampBaseOf49(std::int32_t partIndex)
         cursorRight.x = picture.guideX;
     if (clampBaseOption() == u'6')
         addWeldSymbol({4, static_cast<double>(picture.auxX) + cursorRight.x, findLastLeftItem(0)->y,
-                       baseDecimalText(0.1 * picture.weldSize)});
+                       baseDecimalText(weldSizeMillimetres(picture.weldSize))});
 
     standAtPipeLevel(picture);
     if (DrawListItem *item = lastDrawListItem())

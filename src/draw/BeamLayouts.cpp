@@ -45,7 +45,7 @@ void addRodWeldSymbol()
     symbol.kind = 4;
     symbol.x = p->x - d;
     symbol.y = p->nextY;
-    symbol.text = formatInchFraction(0.1 * indexRecord.weldSize);
+    symbol.text = formatInchFraction(weldSizeMillimetres(indexRecord.weldSize));
     addWeldSymbol(symbol);
 }
 

@@ -56,6 +56,8 @@ std::u16string formatInchFraction(double value)
     return number + u"mm";
 }
 
+double weldSizeMillimetres(std::int32_t tenths) { return tenths / 10.0; }
+
 std::u16string positionTextOfType(const std::u16string &code)
 {
     for (const TUebergabe1Item &item : workingParts.Items) {

@@ -17,6 +17,13 @@ namespace zapra::draw {
 /// shortest decimal form with '.'.
 std::u16string formatInchFraction(double value);
 
+/// A picture's weld size (stored in tenths of a millimetre) in millimetres,
+/// the one rule every weld text of the layout uses: the tenths divided by
+/// ten give the double nearest to the decimal size, which the fraction
+/// table above expects (41 gives the 4.1 that counts as 40 tenths, where
+/// 0.1 × 41 lies above 4.1 and counts 41).
+double weldSizeMillimetres(std::int32_t tenths);
+
 /// The position text of the first of the 30 items (the end of the list
 /// does not stop the search) whose whole type code equals `code`; empty
 /// when none does.

@@ -171,7 +171,7 @@ extern "C" std::int32_t DxfLibraryEntry(const TUebergabe4 *rods, TUebergabe3 dim
         }
 
         if (bounds) {
-            *bounds = extentOf(all);
+            *bounds = extentOf(all, cfg);
         } else {
             g_entityText = zapra::dxf::entityText(all, cfg, panX, panY);
             if (entityText)

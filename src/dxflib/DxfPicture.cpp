@@ -4,6 +4,7 @@
 #include "platform/gdi/FontMetricsModel.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -94,7 +95,7 @@ public:
         case Entity::Kind::Text: {
             head(u"TEXT", layer);
             point(10, e.points[0]);
-            real(40, textHeight(e.section));
+            real(40, textHeightOf(m_cfg, e.section));
             if (e.rotation != 0.0)
                 real(50, e.rotation);
             std::u16string value = e.text;
@@ -161,22 +162,59 @@ private:
         return layerName(m_cfg.LY_DWG_CONT);
     }
 
-    double textHeight(Section section) const
-    {
-        std::int32_t height = section == Section::Dimensions  ? m_cfg.TXT_HIGH_DIM
-                              : section == Section::Positions ? m_cfg.TXT_HIGH_POS
-                                                              : m_cfg.TXT_HIGH_NOT;
-        if (height <= 0)
-            height = m_cfg.TEXT_HIGH;
-        return height > 0 ? height : 2.5;
-    }
-
     const TDxfCfgRec &m_cfg;
     double m_panX;
     double m_panY;
 };
 
 } // namespace
+
+double textHeightOf(const TDxfCfgRec &cfg, Section section)
+{
+    std::int32_t height = section == Section::Dimensions  ? cfg.TXT_HIGH_DIM
+                          : section == Section::Positions ? cfg.TXT_HIGH_POS
+                                                          : cfg.TXT_HIGH_NOT;
+    if (height <= 0)
+        height = cfg.TEXT_HIGH;
+    return height > 0 ? height : 2.5;
+}
+
+std::array<gdi::PointF, 4> textBox(const Entity &text, double height)
+{
+    // Capitals reach the height above the baseline; below it the descent
+    // of the drawings' monospace face with capitals of that height. Across,
+    // a CAD program's standard text font advances about one text height
+    // per character, wider than that face (0.91 of the height), so the box
+    // holds the text however a reader draws it.
+    const double descent = height * static_cast<double>(gdi::FontMetricsModel::DescentUnits)
+                           / static_cast<double>(gdi::FontMetricsModel::CapHeightUnits);
+    const double width = height * static_cast<double>(text.text.size());
+    double left = 0.0;
+    if (text.horizontal == 1)
+        left = -width / 2.0;
+    else if (text.horizontal == 2)
+        left = -width;
+    double bottom = -descent; // y upwards from the insertion point
+    if (text.vertical == 1)
+        bottom = 0.0;
+    else if (text.vertical == 3)
+        bottom = -(height + descent);
+    else if (text.vertical == 2)
+        bottom = -(height + descent) / 2.0;
+    const double top = bottom + height + descent;
+    const double t = text.rotation * pi / 180.0;
+    const double c = std::cos(t);
+    const double sn = std::sin(t);
+    const gdi::PointF at = text.points[0];
+    std::array<gdi::PointF, 4> corners;
+    const double us[] = {left, left + width, left + width, left};
+    const double vs[] = {bottom, bottom, top, top};
+    for (std::size_t i = 0; i < 4; ++i) {
+        // Turned counterclockwise with y upwards; the entities keep y downwards.
+        corners[i] = {at.x + us[i] * c - vs[i] * sn, at.y - (us[i] * sn + vs[i] * c)};
+    }
+    return corners;
+}
 
 gdi::Size DxfCollector::textExtent(const std::u16string &text) { return gdi::FontMetricsModel::extent(font(), text); }
 
@@ -329,7 +367,7 @@ void DxfCollector::paintRegion(const gdi::Region &, const gdi::Brush &)
     // the line drawing a DXF file holds.
 }
 
-TDrwRect extentOf(const std::vector<Entity> &entities)
+TDrwRect extentOf(const std::vector<Entity> &entities, const TDxfCfgRec &cfg)
 {
     double minX = std::numeric_limits<double>::infinity();
     double minY = minX;
@@ -362,6 +400,9 @@ TDrwRect extentOf(const std::vector<Entity> &entities)
                 if (from <= sweep)
                     at(d);
             }
+        } else if (e.kind == Entity::Kind::Text) {
+            for (const gdi::PointF &p : textBox(e, textHeightOf(cfg, e.section)))
+                widen(p);
         } else {
             for (const gdi::PointF &p : e.points)
                 widen(p);

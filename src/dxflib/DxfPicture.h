@@ -7,6 +7,7 @@
 #include "dxflib/ZapraDxf.h"
 #include "platform/gdi/BasicDeviceContext.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,18 @@ private:
     double m_unitsPerMm;
 };
 
+/// The height a text of `section` is written with: the section's height of
+/// `cfg`, else its general text height, else 2.5 mm.
+double textHeightOf(const TDxfCfgRec &cfg, Section section);
+
+/// The four corners of the box a TEXT written with `height` covers, in the
+/// entities' millimetres (y downwards): its alignment and rotation applied,
+/// capitals `height` tall, one `height` across per character.
+std::array<gdi::PointF, 4> textBox(const Entity &text, double height);
+
 /// The extent of entities, y downwards: Top/Bottom the y bounds, Left/Right
-/// the x bounds (a text counts by its insertion point). Zero when empty.
-TDrwRect extentOf(const std::vector<Entity> &entities);
+/// the x bounds, a text by its box at the heights of `cfg`. Zero when empty.
+TDrwRect extentOf(const std::vector<Entity> &entities, const TDxfCfgRec &cfg);
 
 /// A layer name of the settings: trimmed, control characters as blanks,
 /// "0" when nothing is left.

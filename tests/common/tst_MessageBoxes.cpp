@@ -197,4 +197,20 @@ TEST_F(MessageBoxes, UnattendedRunsAnswerTheDefaultAndWriteTheText)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(MessageBoxes, UnattendedTextsEndTheirLinesForTheTerminal)
+{
+    qputenv("ZAPRA_UNATTENDED", "1");
+    ::testing::internal::CaptureStderr();
+    // The fatal texts of the data modules end their lines with "\r".
+    MsgErrorOk(QStringLiteral("Exception during opening KON_DB:\r\rno such file\r\rProgram will be aborted now !"));
+    MsgErrorOk(QStringLiteral("first\r\nsecond"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    qunsetenv("ZAPRA_UNATTENDED");
+    EXPECT_NE(err.find("Exception during opening KON_DB:\n\nno such file\n\nProgram will be aborted now !\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("first\nsecond\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+}
+
 } // namespace

@@ -1,4 +1,6 @@
 #include "data/uFirstRunSetup.h"
+#include "data/uSchemaUpdates.h"
+#include "platform/db/Connection.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
 #include "support/TestEnvironment.h"
@@ -234,6 +236,52 @@ TEST_F(FirstRunSetup, UnusableDefinitionsAreRefusedBeforeAnythingIsMade)
         EXPECT_TRUE(e.message().contains(QStringLiteral("ZAPRA_GLBDB_10_0_0 names a folder"))) << e.what();
     }
     EXPECT_EQ(dataFolderEntries(), QStringList({"connectiondefs.ini"}));
+}
+
+/// A data folder whose definitions name their user: the databases the
+/// first start makes belong to that user, who can read and write them (a
+/// new drawing stored and read back by a workstation of its own), on the
+/// first start and on the next, which makes nothing.
+TEST_F(FirstRunSetup, DefinitionsNamingTheirUserGetDatabasesThatUserCanUse)
+{
+    QDir().mkpath(m_options.dataDir);
+    QFile defs(m_options.connectionDefsFile);
+    ASSERT_TRUE(defs.open(QIODevice::WriteOnly));
+    defs.write("[ZAPRA_SYSDB_10_0_0]\nDatabase=sys.fdb\nUser_Name=ALICE\n"
+               "[ZAPRA_PRJDB_10_0_0]\nDatabase=prj.fdb\nUser_Name=ALICE\n"
+               "[ZAPRA_GLBDB_10_0_0]\nDatabase=glb.fdb\nUser_Name=ALICE\n");
+    defs.close();
+    m_options.loginName = QStringLiteral("alice");
+    m_options.updatesDir = shippedUpdatesDirectory();
+    const QStringList files{"connectiondefs.ini", "glb.fdb", "prj.fdb", "sys.fdb"};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const FirstRunReport report = ensureDatabases(m_options);
+        EXPECT_EQ(report.createdDatabases.size(), start == 1 ? 3 : 0);
+        EXPECT_EQ(dataFolderEntries(), files);
+        for (const char *name : {"sys.fdb", "prj.fdb", "glb.fdb"}) {
+            const auto owners = zapra::test::isql(
+                file(name), QStringLiteral("SELECT DISTINCT 'owner:' || TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
+                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;\n"));
+            EXPECT_TRUE(owners.out.contains(QStringLiteral("owner:ALICE"))) << name << owners.out.toStdString();
+            EXPECT_FALSE(owners.out.contains(QStringLiteral("owner:SYSDBA"))) << name << owners.out.toStdString();
+        }
+        const zapra::test::ProcessResult stored = zapra::test::runProcess(
+            zapra::test::binDir() + QStringLiteral("/store_client"),
+            {m_options.connectionDefsFile, m_options.loginName, QStringLiteral("new"), QStringLiteral("0"),
+             QString::number(start)});
+        ASSERT_EQ(stored.exitCode, 0) << stored.out.toStdString() << stored.err.toStdString();
+        const QString key = stored.out.section(QStringLiteral("SAVED "), 1).trimmed();
+        ASSERT_FALSE(key.isEmpty()) << stored.out.toStdString();
+
+        zapra::db::ConnectionDefs read;
+        ASSERT_TRUE(read.load(m_options.connectionDefsFile));
+        zapra::db::Connection project(QStringLiteral("alice-%1").arg(start));
+        project.open(*read.find(QStringLiteral("ZAPRA_PRJDB_10_0_0")));
+        EXPECT_EQ(project.scalar(QStringLiteral("SELECT K_NAME FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key.toLongLong()})
+                      .toString(),
+                  QStringLiteral("Support of client %1").arg(start));
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -247,4 +248,42 @@ TEST_F(TwoWorkstations, OneUserStoringTwoNewDrawingsAtOnceNeverSharesANumber)
     zapra::db::Connection &project = connection(DatabaseKind::Project);
     EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM KONSTR10")).toInt(), 1 + saved);
     EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(DISTINCT K_F_NR_AUS) FROM KONSTR10")).toInt(), 1 + saved);
+}
+
+TEST_F(TwoWorkstations, OneUserStoringNewDrawingsAtOnceTakesDistinctConsecutiveNumbers)
+{
+    const auto counter = [this] {
+        return connection(DatabaseKind::Global).scalar(QStringLiteral("SELECT F_LFD_NR FROM FIRDAT")).toLongLong();
+    };
+    const auto savedKey = [](const Workstation &w) {
+        const QString out = w.output();
+        return out.contains(QStringLiteral("SAVED "))
+                   ? out.section(QStringLiteral("SAVED "), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toLongLong()
+                   : qint64(-1);
+    };
+    // Past drawing 5, which the fixture stored.
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = 6"));
+    qint64 next = counter();
+    ASSERT_EQ(next, 6);
+    for (int round = 1; round <= 30; ++round) {
+        SCOPED_TRACE(round);
+        // Started together, the two take their numbers about at once.
+        auto a = start({QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("2")});
+        auto b = start({QStringLiteral("new"), QStringLiteral("0"), QStringLiteral("3")});
+        ASSERT_TRUE(a->finish()) << a->output().toStdString();
+        ASSERT_TRUE(b->finish()) << b->output().toStdString();
+        const qint64 keyA = savedKey(*a);
+        const qint64 keyB = savedKey(*b);
+        ASSERT_GT(keyA, 0) << a->output().toStdString();
+        ASSERT_GT(keyB, 0) << b->output().toStdString();
+        // Both numbers come from the counter, one after the other.
+        EXPECT_EQ(std::min(keyA, keyB), 1000000 + next);
+        EXPECT_EQ(std::max(keyA, keyB), 1000000 + next + 1);
+        expectWhollyOf(keyA, 2);
+        expectWhollyOf(keyB, 3);
+        next += 2;
+        ASSERT_EQ(counter(), next);
+    }
+    zapra::db::Connection &project = connection(DatabaseKind::Project);
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(DISTINCT K_F_NR_AUS) FROM KONSTR10")).toInt(), 1 + 60);
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +40,24 @@ std::vector<GraphicIndexRecord> shippedRecords()
 std::string nameOf(const GraphicIndexRecord &record)
 {
     return std::string(record.name, std::find(record.name, record.name + graphicNameSize, '\0'));
+}
+
+/// Generated picture -> the hand-drawn picture it was stretched from (the
+/// "# from" line the generator writes under each name).
+std::map<std::string, std::string> generatedPictureTemplates()
+{
+    std::map<std::string, std::string> out;
+    const QDir folder(zapra::test::sourceDir() + QStringLiteral("/assets/graphics"));
+    for (const QString &file : folder.entryList({QStringLiteral("generated-*.graphic")}, QDir::Files)) {
+        const QList<QByteArray> lines = zapra::test::readAll(folder.filePath(file)).split('\n');
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QList<QByteArray> head = lines[i].simplified().split(' ');
+            const QList<QByteArray> from = lines[i + 1].simplified().split(' ');
+            if (head.size() == 2 && head[0] == "graphic" && from.size() >= 3 && from[0] == "#" && from[1] == "from")
+                out[head[1].toStdString()] = from[2].chopped(from[2].endsWith(',') ? 1 : 0).toStdString();
+        }
+    }
+    return out;
 }
 
 class DemoGraphics : public zapra::test::GraphicDatabaseFixture
@@ -166,22 +185,28 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",
                                             "612040", "613040", "660440", "660240", "660030", "669020"};
+    // A generated picture (assets/graphics/generated-*.graphic) is its
+    // template stretched to another size: it keeps the template's kind.
+    const std::map<std::string, std::string> templateOf = generatedPictureTemplates();
+    EXPECT_FALSE(templateOf.empty());
     std::set<std::string> names;
     for (const GraphicIndexRecord &record : shippedRecords()) {
         const std::string name = nameOf(record);
         SCOPED_TRACE(name);
         names.insert(name);
+        const auto generated = templateOf.find(name);
+        const std::string kind = generated != templateOf.end() ? generated->second : name;
         EXPECT_FALSE(isPseudoNumber(leadingNumber(record.name, graphicNameSize)));
         EXPECT_EQ(record.insertX, 0);
-        EXPECT_EQ(record.nutY1 != 0 || record.nutY2 != 0, withNuts.contains(name));
-        if (hanging.contains(name)) {
+        EXPECT_EQ(record.nutY1 != 0 || record.nutY2 != 0, withNuts.contains(kind));
+        if (hanging.contains(kind)) {
             // The next part hangs straight under this one, as far down as
             // the dimension chain grows.
             EXPECT_GT(record.heightStep, 0);
             EXPECT_EQ(record.insertY, record.heightStep);
             EXPECT_GT(record.markYExtra, 0);
             EXPECT_GT(record.dimensionX, record.markX);
-        } else if (standing.contains(name)) {
+        } else if (standing.contains(kind)) {
             EXPECT_LT(record.insertY, 0);
             // The calculated twin springs' saddle carries the pipe above the
             // rods' ends, where the chain stands when it comes: its length

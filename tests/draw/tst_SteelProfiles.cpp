@@ -266,6 +266,45 @@ TEST_F(SteelProfiles, Group77WithoutAVariantNumberStopsNamingTheCode)
     EXPECT_NE(call.messageText().find(u"770123AB"), std::u16string::npos);
 }
 
+/// The weld of a weld-on clevis as the entry draws it, for pictures whose
+/// weld sizes lie above, on and below their decimal value as doubles: the
+/// imperial text is the fraction table's (4.1 counts 40 tenths, 4.8 counts
+/// 47 and is no table size), the metric text the size alone.
+TEST_F(SteelProfiles, AWeldOnClevisDrawsItsWeldSizeInEitherUnitSystem)
+{
+    const struct
+    {
+        int tenths;
+        std::u16string imperial;
+        std::u16string metric;
+    } cases[] = {
+        {30, u" 3/16\"", u" 3"},   {41, u" 1/4\"", u" 4.1"}, {45, u" 5/16\"", u" 4.5"},
+        {48, u" 4.8mm", u" 4.8"}, {64, u" 6.4mm", u" 6.4"},
+    };
+    for (const auto &c : cases) {
+        std::string pictures = steelTestPictures();
+        const std::string weld = "weldSize 60";
+        pictures.replace(pictures.find(weld), weld.size(), "weldSize " + std::to_string(c.tenths));
+        compilePictures(pictures);
+        for (const char16_t unit : {u'I', u'M'}) {
+            resetEntryState();
+            installBuiltLayouts(groupLayouts);
+            call.view = makeView(folder().toStdU16String());
+            setPadded(call.view.UnitCode, std::u16string(1, unit));
+            setPadded(call.view.WeldSizeText, u"");
+            call.parts = makeParts({{u"7310C300", u"0000", u"01"}});
+            zapra::gdi::RecordingDeviceContext canvas;
+            ASSERT_EQ(draw(&canvas), 0) << std::string(call.messageText().begin(), call.messageText().end());
+            std::vector<std::u16string> texts;
+            for (const zapra::gdi::RecordedCall &text : canvas.callsOf(zapra::gdi::RecordedCall::Kind::TextOut))
+                texts.push_back(text.text);
+            const std::u16string &expected = unit == u'I' ? c.imperial : c.metric;
+            EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end())
+                << c.tenths << " " << char(unit) << ": " << std::string(expected.begin(), expected.end());
+        }
+    }
+}
+
 TEST_F(SteelProfiles, ALengthPieceAddsItsSegmentAndTwiceItsLevel)
 {
     layOut({{u"15000000", u"0000", u"01"}, {u"80000000", u"0500", u"02"}});

@@ -6,9 +6,12 @@
 
 #include "DrawEntryFixture.h"
 #include "DxfAudit.h"
+#include "SupportRecordSet.h"
 
 #include "dxflib/DxfPicture.h"
 #include "dxflib/ZapraDxf.h"
+#include "draw/Rods.h"
+#include "draw/SupportLayout.h"
 
 #include <QString>
 
@@ -168,6 +171,81 @@ TEST_F(DxfLibrary, TheMeasuredExtentMovedByThePanIsTheBoundingBox)
     EXPECT_NEAR(box[1].toDouble(), -(measured.Bottom + call.view.PanY), 0.01);
     EXPECT_NEAR(box[2].toDouble(), measured.Right + call.view.PanX, 0.01);
     EXPECT_NEAR(box[3].toDouble(), -Y, 0.01);
+}
+
+/// Demo supports with their dimensions, balloons and weld texts: measured,
+/// then drawn moved by the pan, every entity ezdxf reads, texts included,
+/// lies in the measured extent, and the extent is no wider than that.
+TEST_F(DxfLibrary, DemoSupportsLieInTheirMeasuredExtentTextsIncluded)
+{
+    for (const char *name : {"calc-101", "bracket-two-rods", "clamp-base-welded"}) {
+        SCOPED_TRACE(name);
+        zapra::tools::SupportRecordSet set = zapra::tools::readSupportRecordSet(
+            (sourceDir() + QStringLiteral("/tests/fixtures/supports/%1.support").arg(QLatin1String(name))).toStdString());
+        zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+        resetEntryState();
+        installBuiltLayouts(groupLayouts);
+        twoRodStartCorrection = correctTwoRodStart;
+        call.rods = set.rods;
+        call.dimensions = set.dimensions;
+        call.view = set.view;
+        call.parts = set.parts;
+        TDrwRect measured{};
+        ASSERT_LE(run(&measured), 0) << QString::fromStdU16String(call.messageText()).toStdString();
+        ASSERT_LT(measured.Left, measured.Right);
+
+        call.view.PanX = static_cast<std::int32_t>(1000.0 - measured.Left);
+        call.view.PanY = static_cast<std::int32_t>(200.0 - measured.Top);
+        ASSERT_LE(run(nullptr), 0);
+        const DxfAuditResult audit = auditDxfEntities(items(), layers);
+        ASSERT_EQ(audit.errors, 0) << audit.output.toStdString();
+        ASSERT_FALSE(ofKind(audit.entities, "TEXT|").isEmpty()) << audit.output.toStdString();
+        const QStringList box = audit.textBbox.split(QLatin1Char('|'));
+        ASSERT_EQ(box.size(), 4) << audit.output.toStdString();
+        // ezdxf's y runs upwards.
+        EXPECT_NEAR(box[0].toDouble(), measured.Left + call.view.PanX, 1.0);
+        EXPECT_NEAR(box[1].toDouble(), -(measured.Bottom + call.view.PanY), 1.0);
+        EXPECT_NEAR(box[2].toDouble(), measured.Right + call.view.PanX, 1.0);
+        EXPECT_NEAR(box[3].toDouble(), -(measured.Top + call.view.PanY), 1.0);
+    }
+}
+
+/// A text's box follows its alignment and rotation as ezdxf's does.
+TEST(DxfEntities, TextBoxesFollowAlignmentAndRotation)
+{
+    TDxfCfgRec cfg = makeCfg();
+    cfg.TXT_HIGH_NOT = 2;
+    const struct
+    {
+        int horizontal, vertical;
+        double rotation;
+    } cases[] = {{0, 0, 0.0}, {0, 1, 0.0}, {1, 1, 0.0}, {2, 0, 0.0}, {2, 3, 90.0}, {1, 3, 90.0}, {0, 0, 30.0}};
+    QStringList items;
+    std::vector<zapra::dxf::Entity> entities;
+    for (const auto &c : cases) {
+        zapra::dxf::Entity text;
+        text.kind = zapra::dxf::Entity::Kind::Text;
+        text.line = zapra::dxf::LineKind::Text;
+        text.points = {{10.0, -20.0}};
+        text.text = u"ABCD";
+        text.horizontal = c.horizontal;
+        text.vertical = c.vertical;
+        text.rotation = c.rotation;
+        const TDrwRect ours = zapra::dxf::extentOf({text}, cfg);
+        const DxfAuditResult audit = auditDxfEntities(
+            QString::fromStdU16String(zapra::dxf::entityText({text}, cfg, 0.0, 0.0)).split(QStringLiteral("\r\n")),
+            layers);
+        const QStringList box = audit.textBbox.split(QLatin1Char('|'));
+        ASSERT_EQ(box.size(), 4) << audit.output.toStdString();
+        const std::string trace = std::to_string(c.horizontal) + "/" + std::to_string(c.vertical) + "/" +
+                                  std::to_string(c.rotation);
+        // ezdxf puts the descent a third of the height below the baseline,
+        // the drawings' face 0.46: 0.25 mm apart at this height.
+        EXPECT_NEAR(box[0].toDouble(), ours.Left, 0.3) << trace;
+        EXPECT_NEAR(box[1].toDouble(), -ours.Bottom, 0.3) << trace;
+        EXPECT_NEAR(box[2].toDouble(), ours.Right, 0.3) << trace;
+        EXPECT_NEAR(box[3].toDouble(), -ours.Top, 0.3) << trace;
+    }
 }
 
 TEST_F(DxfLibrary, FailuresGiveTheirRangesAndTexts)

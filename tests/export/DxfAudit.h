@@ -22,6 +22,8 @@ struct DxfAuditResult
     /// One entry per entity: fields separated by "|".
     QStringList entities;
     QString bbox;
+    /// The bounding box with the texts: "minx|miny|maxx|maxy".
+    QString textBbox;
     QString output;
 };
 
@@ -62,6 +64,8 @@ inline DxfAuditResult auditDxfEntities(const QStringList &items, const QStringLi
             result.errorTexts << line.mid(6);
         else if (line.startsWith(QLatin1String("BBOX ")))
             result.bbox = line.mid(5);
+        else if (line.startsWith(QLatin1String("TBOX ")))
+            result.textBbox = line.mid(5);
         else if (line.contains(QLatin1Char('|')))
             result.entities << line;
     }

@@ -3,7 +3,8 @@
 One line per finding: "ERRORS n", "FIXES n", "ERROR text", then one line per
 model-space entity with fields separated by "|", the text of a TEXT last,
 then "BBOX minx|miny|maxx|maxy" over the entities other than TEXT (and
-"BBOX none" when there are none).
+"BBOX none" when there are none), then "TBOX ..." the same over all entities,
+texts by the box ezdxf gives them.
 """
 import sys
 
@@ -51,3 +52,8 @@ if geometry:
     print("BBOX " + pt(box.extmin) + "|" + pt(box.extmax))
 else:
     print("BBOX none")
+if len(msp):
+    box = bbox.extents(msp)
+    print("TBOX " + pt(box.extmin) + "|" + pt(box.extmax))
+else:
+    print("TBOX none")

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-using zapra::data::CatalogueGeneration;
 using zapra::data::CatalogueTable;
+using zapra::data::ReaderLayout;
 using zapra::data::TCatalogueOrder;
 using zapra::data::TCatalogueTable;
 
@@ -18,33 +18,26 @@ namespace {
 
 struct AbhgnrReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder byNumber;
     int A_NR = 0, A_NAME = 0, A_BER = 0, A_ANZ_D = 0, A_ANZ_Q = 0;
     std::array<int, 16> slotColumns{};
 };
 
-AbhgnrReader &TheAbhgnrReader()
+AbhgnrReader BuildAbhgnrReader()
 {
-    static AbhgnrReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation != generation) {
-        AbhgnrReader fresh;
-        fresh.table = CatalogueTable(QStringLiteral("ABHGNR"));
-        const TCatalogueTable &t = *fresh.table;
-        fresh.A_NR = t.Column(QStringLiteral("A_NR"));
-        fresh.A_NAME = t.Column(QStringLiteral("A_NAME"));
-        fresh.A_BER = t.Column(QStringLiteral("A_BER"));
-        fresh.A_ANZ_D = t.Column(QStringLiteral("A_ANZ_D"));
-        fresh.A_ANZ_Q = t.Column(QStringLiteral("A_ANZ_Q"));
-        for (int i = 0; i < 16; ++i)
-            fresh.slotColumns[static_cast<std::size_t>(i)] = t.Column(QStringLiteral("A_LFD_BT%1").arg(i + 1));
-        fresh.byNumber = TCatalogueOrder(t, fresh.A_NR);
-        fresh.generation = generation;
-        reader = std::move(fresh);
-    }
-    return reader;
+    AbhgnrReader r;
+    r.table = CatalogueTable(QStringLiteral("ABHGNR"));
+    const TCatalogueTable &t = *r.table;
+    r.A_NR = t.Column(QStringLiteral("A_NR"));
+    r.A_NAME = t.Column(QStringLiteral("A_NAME"));
+    r.A_BER = t.Column(QStringLiteral("A_BER"));
+    r.A_ANZ_D = t.Column(QStringLiteral("A_ANZ_D"));
+    r.A_ANZ_Q = t.Column(QStringLiteral("A_ANZ_Q"));
+    for (int i = 0; i < 16; ++i)
+        r.slotColumns[static_cast<std::size_t>(i)] = t.Column(QStringLiteral("A_LFD_BT%1").arg(i + 1));
+    r.byNumber = TCatalogueOrder(t, r.A_NR);
+    return r;
 }
 
 } // namespace
@@ -66,7 +59,7 @@ void ABHGLesen(int A_NR_Search)
             QStringLiteral("procedure ABHGLesen: Parameter A_NR_Search = %1 range check error ( >100 and <400)")
                 .arg(A_NR_Search)
                 .toStdString());
-    AbhgnrReader &reader = TheAbhgnrReader();
+    const AbhgnrReader &reader = ReaderLayout(&BuildAbhgnrReader);
     const TCatalogueTable &t = *reader.table;
     const TCatalogueOrder &order = reader.byNumber;
     if (order.Size() == 0)

@@ -47,10 +47,12 @@ struct THdFlagTable
     std::unordered_map<std::int64_t, bool> flags;
 };
 
+/// The flags of the current project, the same for every support of it.
+THdFlagTable HdFlagsOfProject;
+
 THdFlagTable &HdFlagTable()
 {
-    static THdFlagTable table;
-    return table;
+    return HdFlagsOfProject;
 }
 
 const THdFlagTable &CurrentHdFlagTable(std::int64_t projectId)

@@ -11,23 +11,17 @@ namespace {
 
 struct DurdatReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder byDiameter;
     TCatalogueOrder byCode;
     TCatalogueOrder byUpperBound;
-    TCatalogueCursor cursor;
     int diameterColumn = 0;
     int codeColumn = 0;
     TRowCopier<TDUR_Row> columns;
 };
 
-DurdatReader &TheDurdatReader()
+DurdatReader BuildDurdatReader()
 {
-    static DurdatReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     DurdatReader r;
     r.table = CatalogueTable(QStringLiteral("DURDAT"));
     const TCatalogueTable &t = *r.table;
@@ -47,12 +41,19 @@ DurdatReader &TheDurdatReader()
     r.byDiameter = TCatalogueOrder(t, r.diameterColumn);
     r.byCode = TCatalogueOrder(t, r.codeColumn);
     r.byUpperBound = TCatalogueOrder(t, t.Column(QStringLiteral("D_MAX_ABS")));
-    r.generation = generation;
-    reader = std::move(r);
-    // The table starts ordered by the upper bound of the diameters.
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.byUpperBound);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with T_DUR_Rec's cursor on it (a new cursor stands
+/// in the order by the upper bound of the diameters).
+const DurdatReader &TheDurdatReader()
+{
+    return ReaderLayout(&BuildDurdatReader, T_DUR_Rec.Cursor, &DurdatReader::byUpperBound);
+}
+
+TCatalogueCursor &DurdatCursor()
+{
+    return T_DUR_Rec.Cursor.Cursor;
 }
 
 void CopyDurdatRow(const DurdatReader &reader, int row)
@@ -60,12 +61,12 @@ void CopyDurdatRow(const DurdatReader &reader, int row)
     TDUR_Row b = T_DUR_Rec;
     reader.columns.CopyInto(row, b);
     b.D_R_DM = RoundViaFixedText(b.D_R_DM, 1);
-    T_DUR_Rec = b;
+    T_DUR_Rec = std::move(b);
 }
 
 double Diameter(const DurdatReader &reader)
 {
-    return reader.table->AsFloat(reader.cursor.Row(), reader.diameterColumn);
+    return reader.table->AsFloat(DurdatCursor().Row(), reader.diameterColumn);
 }
 
 /// Position by key on the first call of a walk, else the next row; false
@@ -82,58 +83,58 @@ bool Step(TCatalogueCursor &cursor, bool &positioned, double key)
 
 void SearchDurdat()
 {
-    DurdatReader &reader = TheDurdatReader();
-    reader.cursor.SetOrder(reader.byDiameter);
+    const DurdatReader &reader = TheDurdatReader();
+    DurdatCursor().SetOrder(reader.byDiameter);
     T_DUR_Rec.Positioned = false;
     T_DUR_Rec.PastEnd = false;
-    reader.cursor.FindNearest(T_DUR_Rec.D_R_DM);
-    if (reader.cursor.IsEmpty() || Diameter(reader) < T_DUR_Rec.D_R_DM)
+    DurdatCursor().FindNearest(T_DUR_Rec.D_R_DM);
+    if (DurdatCursor().IsEmpty() || Diameter(reader) < T_DUR_Rec.D_R_DM)
         T_DUR_Rec.NotFound = true;
 }
 
 void ReadNextDurdat()
 {
-    DurdatReader &reader = TheDurdatReader();
-    reader.cursor.SetOrder(reader.byDiameter);
+    const DurdatReader &reader = TheDurdatReader();
+    DurdatCursor().SetOrder(reader.byDiameter);
     // No test of the end: past the last row its diameter is compared again.
-    T_DUR_Rec.PastEnd = !Step(reader.cursor, T_DUR_Rec.Positioned, T_DUR_Rec.D_R_DM);
-    if (reader.cursor.IsEmpty() || Diameter(reader) < T_DUR_Rec.D_R_DM) {
+    T_DUR_Rec.PastEnd = !Step(DurdatCursor(), T_DUR_Rec.Positioned, T_DUR_Rec.D_R_DM);
+    if (DurdatCursor().IsEmpty() || Diameter(reader) < T_DUR_Rec.D_R_DM) {
         T_DUR_Rec.NotFound = true;
         return;
     }
-    CopyDurdatRow(reader, reader.cursor.Row());
+    CopyDurdatRow(reader, DurdatCursor().Row());
 }
 
 void SearchKz()
 {
-    DurdatReader &reader = TheDurdatReader();
-    reader.cursor.SetOrder(reader.byCode);
+    const DurdatReader &reader = TheDurdatReader();
+    DurdatCursor().SetOrder(reader.byCode);
     T_DUR_Rec.Positioned = false;
     T_DUR_Rec.PositionedKz = false;
     T_DUR_Rec.PastEnd = false;
-    reader.cursor.FindNearest(T_DUR_Rec.D_R_DM_KZ);
-    if (reader.cursor.IsEmpty()
-        || reader.table->AsInteger(reader.cursor.Row(), reader.codeColumn) < T_DUR_Rec.D_R_DM_KZ)
+    DurdatCursor().FindNearest(T_DUR_Rec.D_R_DM_KZ);
+    if (DurdatCursor().IsEmpty()
+        || reader.table->AsInteger(DurdatCursor().Row(), reader.codeColumn) < T_DUR_Rec.D_R_DM_KZ)
         T_DUR_Rec.NotFound = true;
 }
 
 void ReadNextKz()
 {
-    DurdatReader &reader = TheDurdatReader();
-    reader.cursor.SetOrder(reader.byCode);
-    T_DUR_Rec.PastEnd = !Step(reader.cursor, T_DUR_Rec.PositionedKz, T_DUR_Rec.D_R_DM_KZ);
-    if (!reader.cursor.IsEmpty())
-        CopyDurdatRow(reader, reader.cursor.Row());
+    const DurdatReader &reader = TheDurdatReader();
+    DurdatCursor().SetOrder(reader.byCode);
+    T_DUR_Rec.PastEnd = !Step(DurdatCursor(), T_DUR_Rec.PositionedKz, T_DUR_Rec.D_R_DM_KZ);
+    if (!DurdatCursor().IsEmpty())
+        CopyDurdatRow(reader, DurdatCursor().Row());
 }
 
 void SearchRange()
 {
-    DurdatReader &reader = TheDurdatReader();
-    reader.cursor.SetOrder(reader.byUpperBound);
+    const DurdatReader &reader = TheDurdatReader();
+    DurdatCursor().SetOrder(reader.byUpperBound);
     // Above every upper bound the last row is returned (PastEnd tells).
-    T_DUR_Rec.PastEnd = !reader.cursor.FindNearest(T_DUR_Rec.D_R_DM);
-    if (!reader.cursor.IsEmpty())
-        CopyDurdatRow(reader, reader.cursor.Row());
+    T_DUR_Rec.PastEnd = !DurdatCursor().FindNearest(T_DUR_Rec.D_R_DM);
+    if (!DurdatCursor().IsEmpty())
+        CopyDurdatRow(reader, DurdatCursor().Row());
 }
 
 constexpr std::array<TReaderMode, 5> DurdatModes = {{
@@ -151,32 +152,8 @@ std::int16_t DURDAT_Dispatch(TConstCharsRef mode)
     return DispatchReadMode(mode, DurdatModes, T_DUR_Rec.NotFound);
 }
 
-void DURDAT_Search()
-{
-    SetReadMode(u"S ");
-    ReadStatus = DURDAT_Dispatch(ReadMode);
-}
-
-void DURDAT_ReadNext()
-{
-    SetReadMode(u"RN");
-    ReadStatus = DURDAT_Dispatch(ReadMode);
-}
-
-void DURDAT_SearchKz()
-{
-    SetReadMode(u"S1");
-    ReadStatus = DURDAT_Dispatch(ReadMode);
-}
-
-void DURDAT_ReadNextKz()
-{
-    SetReadMode(u"R1");
-    ReadStatus = DURDAT_Dispatch(ReadMode);
-}
-
-void DURDAT_SearchRange()
-{
-    SetReadMode(u"RX");
-    ReadStatus = DURDAT_Dispatch(ReadMode);
-}
+void DURDAT_Search() { ReadInMode(u"S ", DURDAT_Dispatch); }
+void DURDAT_ReadNext() { ReadInMode(u"RN", DURDAT_Dispatch); }
+void DURDAT_SearchKz() { ReadInMode(u"S1", DURDAT_Dispatch); }
+void DURDAT_ReadNextKz() { ReadInMode(u"R1", DURDAT_Dispatch); }
+void DURDAT_SearchRange() { ReadInMode(u"RX", DURDAT_Dispatch); }

@@ -12,6 +12,7 @@
 // The diameter read is rounded to one decimal (114.26 reads as 114.3).
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <cstdint>
 
@@ -34,6 +35,8 @@ struct TDUR_Row
     /// returned the last row (status 0 for "R1" and "RX"): a walk tests this
     /// to stop.
     bool PastEnd = false;
+    /// Where the reader stands.
+    zapra::data::TReaderCursor Cursor;
 };
 
 inline TDUR_Row T_DUR_Rec;

@@ -1,9 +1,9 @@
 #include "data/catalogue/PGCOOL.h"
 
 #include "common/diafeld.h"
-#include "data/store/KFields.h"
 #include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/uPartPrices.h"
+#include "data/store/KFields.h"
 
 #include <array>
 
@@ -13,20 +13,14 @@ namespace {
 
 struct PgcoolReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder byKey;
-    TCatalogueCursor cursor;
     int keyColumn = 0;
     TRowCopier<TCLD_Row> columns;
 };
 
-PgcoolReader &ThePgcoolReader()
+PgcoolReader BuildPgcoolReader()
 {
-    static PgcoolReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     PgcoolReader r;
     r.table = CatalogueTable(QStringLiteral("PGCLDSTA"));
     const TCatalogueTable &t = *r.table;
@@ -68,11 +62,13 @@ PgcoolReader &ThePgcoolReader()
         .Add("CLD_KG47G3", &TCLD_Row::CLD_KG47G3)
         .Add("CLD_KG47G4", &TCLD_Row::CLD_KG47G4);
     r.byKey = TCatalogueOrder(t, r.keyColumn);
-    r.generation = generation;
-    reader = std::move(r);
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.byKey);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with T_CLD_Rec's cursor on it.
+const PgcoolReader &ThePgcoolReader()
+{
+    return ReaderLayout(&BuildPgcoolReader, T_CLD_Rec.Cursor, &PgcoolReader::byKey);
 }
 
 void CopyPgcoolRow(const PgcoolReader &reader, int row)
@@ -83,67 +79,19 @@ void CopyPgcoolRow(const PgcoolReader &reader, int row)
     const bool useFactor = KFields.K_RDM_KZ[0] == u'S';
     b.CLD_PRS = GetPartPrice(CharsText(b.CLD_L_NR), 0, false, useFactor);
     b.CLD_PRS_K = GetPartPrice(CharsText(b.CLD_L_NR_K), 0, false, useFactor);
-    T_CLD_Rec = b;
+    T_CLD_Rec = std::move(b);
 }
 
-void SearchPgcool()
-{
-    PgcoolReader &reader = ThePgcoolReader();
-    T_CLD_Rec.Positioned = false;
-    T_CLD_Rec.PastEnd = false;
-    if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_CLD_Rec.CLD_NRN))
-        T_CLD_Rec.NotFound = true;
-}
-
-void ReadNextPgcool()
-{
-    PgcoolReader &reader = ThePgcoolReader();
-    const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_CLD_Rec.CLD_NRN, T_CLD_Rec.Positioned,
-                                T_CLD_Rec.PastEnd, true);
-    if (row < 0) {
-        T_CLD_Rec.NotFound = true;
-        return;
-    }
-    CopyPgcoolRow(reader, row);
-}
-
-void ReadDirectPgcool()
-{
-    PgcoolReader &reader = ThePgcoolReader();
-    if (!reader.cursor.FindKey(T_CLD_Rec.CLD_NRN)) {
-        T_CLD_Rec.NotFound = true;
-        return;
-    }
-    CopyPgcoolRow(reader, reader.cursor.Row());
-}
-
-constexpr std::array<TReaderMode, 3> PgcoolModes = {{
-    {{u'S', u' '}, &SearchPgcool, 3},
-    {{u'R', u'N'}, &ReadNextPgcool, 4},
-    {{u'R', u'D'}, &ReadDirectPgcool, 2},
-}};
+using PgcoolModes =
+    TKeyedReadModes<TCLD_Row, T_CLD_Rec, &TCLD_Row::CLD_NRN, PgcoolReader, &ThePgcoolReader, &CopyPgcoolRow, true>;
 
 } // namespace
 
 std::int16_t PGCOOL_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, PgcoolModes, T_CLD_Rec.NotFound);
+    return DispatchReadMode(mode, PgcoolModes::Modes, T_CLD_Rec.NotFound);
 }
 
-void PGCOOL_Search()
-{
-    SetReadMode(u"S ");
-    ReadStatus = PGCOOL_Dispatch(ReadMode);
-}
-
-void PGCOOL_ReadNext()
-{
-    SetReadMode(u"RN");
-    ReadStatus = PGCOOL_Dispatch(ReadMode);
-}
-
-void PGCOOL_ReadDirect()
-{
-    SetReadMode(u"RD");
-    ReadStatus = PGCOOL_Dispatch(ReadMode);
-}
+void PGCOOL_Search() { ReadInMode(u"S ", PGCOOL_Dispatch); }
+void PGCOOL_ReadNext() { ReadInMode(u"RN", PGCOOL_Dispatch); }
+void PGCOOL_ReadDirect() { ReadInMode(u"RD", PGCOOL_Dispatch); }

@@ -5,6 +5,7 @@
 // past the last row "RN" reports not found.
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <QString>
 
@@ -52,6 +53,8 @@ struct TCLD_Row
     bool Positioned = false;
     bool NotFound = false;
     bool PastEnd = false; ///< the last "RN" ran past the last row
+    /// Where the reader stands.
+    zapra::data::TReaderCursor Cursor;
 };
 
 inline TCLD_Row T_CLD_Rec;

@@ -1,9 +1,9 @@
 #include "data/catalogue/PGDYNA.h"
 
 #include "common/diafeld.h"
-#include "data/store/KFields.h"
 #include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/uPartPrices.h"
+#include "data/store/KFields.h"
 
 #include <array>
 
@@ -13,21 +13,15 @@ namespace {
 
 struct PgdynaReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder byKey;
-    TCatalogueCursor cursor;
     int keyColumn = 0;
     int bkColumn = 0;
     TRowCopier<TDYN_Row> columns;
 };
 
-PgdynaReader &ThePgdynaReader()
+PgdynaReader BuildPgdynaReader()
 {
-    static PgdynaReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     PgdynaReader r;
     r.table = CatalogueTable(QStringLiteral("PGDYNA"));
     const TCatalogueTable &t = *r.table;
@@ -69,11 +63,13 @@ PgdynaReader &ThePgdynaReader()
         .Add("DYN_B1", &TDYN_Row::DYN_B1)
         .Add("DYN_F", &TDYN_Row::DYN_F);
     r.byKey = TCatalogueOrder(t, r.keyColumn);
-    r.generation = generation;
-    reader = std::move(r);
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.byKey);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with T_DYN_Rec's cursor on it.
+const PgdynaReader &ThePgdynaReader()
+{
+    return ReaderLayout(&BuildPgdynaReader, T_DYN_Rec.Cursor, &PgdynaReader::byKey);
 }
 
 void CopyPgdynaRow(const PgdynaReader &reader, int row)
@@ -87,67 +83,19 @@ void CopyPgdynaRow(const PgdynaReader &reader, int row)
     const bool useFactor = KFields.K_RDM_KZ[0] == u'S';
     b.DYN_PRS = GetPartPrice(CharsText(b.DYN_L_NR), width, false, useFactor);
     b.DYN_PRS_K = GetPartPrice(CharsText(b.DYN_L_NR_K), width, false, useFactor);
-    T_DYN_Rec = b;
+    T_DYN_Rec = std::move(b);
 }
 
-void SearchPgdyna()
-{
-    PgdynaReader &reader = ThePgdynaReader();
-    T_DYN_Rec.Positioned = false;
-    T_DYN_Rec.PastEnd = false;
-    if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_DYN_Rec.DYN_NRN))
-        T_DYN_Rec.NotFound = true;
-}
-
-void ReadNextPgdyna()
-{
-    PgdynaReader &reader = ThePgdynaReader();
-    const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_DYN_Rec.DYN_NRN, T_DYN_Rec.Positioned,
-                                T_DYN_Rec.PastEnd, true);
-    if (row < 0) {
-        T_DYN_Rec.NotFound = true;
-        return;
-    }
-    CopyPgdynaRow(reader, row);
-}
-
-void ReadDirectPgdyna()
-{
-    PgdynaReader &reader = ThePgdynaReader();
-    if (!reader.cursor.FindKey(T_DYN_Rec.DYN_NRN)) {
-        T_DYN_Rec.NotFound = true;
-        return;
-    }
-    CopyPgdynaRow(reader, reader.cursor.Row());
-}
-
-constexpr std::array<TReaderMode, 3> PgdynaModes = {{
-    {{u'S', u' '}, &SearchPgdyna, 3},
-    {{u'R', u'N'}, &ReadNextPgdyna, 4},
-    {{u'R', u'D'}, &ReadDirectPgdyna, 2},
-}};
+using PgdynaModes =
+    TKeyedReadModes<TDYN_Row, T_DYN_Rec, &TDYN_Row::DYN_NRN, PgdynaReader, &ThePgdynaReader, &CopyPgdynaRow, true>;
 
 } // namespace
 
 std::int16_t PGDYNA_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, PgdynaModes, T_DYN_Rec.NotFound);
+    return DispatchReadMode(mode, PgdynaModes::Modes, T_DYN_Rec.NotFound);
 }
 
-void PGDYNA_Search()
-{
-    SetReadMode(u"S ");
-    ReadStatus = PGDYNA_Dispatch(ReadMode);
-}
-
-void PGDYNA_ReadNext()
-{
-    SetReadMode(u"RN");
-    ReadStatus = PGDYNA_Dispatch(ReadMode);
-}
-
-void PGDYNA_ReadDirect()
-{
-    SetReadMode(u"RD");
-    ReadStatus = PGDYNA_Dispatch(ReadMode);
-}
+void PGDYNA_Search() { ReadInMode(u"S ", PGDYNA_Dispatch); }
+void PGDYNA_ReadNext() { ReadInMode(u"RN", PGDYNA_Dispatch); }
+void PGDYNA_ReadDirect() { ReadInMode(u"RD", PGDYNA_Dispatch); }

@@ -6,6 +6,7 @@
 // found.
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <QString>
 
@@ -53,6 +54,8 @@ struct TDYN_Row
     bool Positioned = false;
     bool NotFound = false;
     bool PastEnd = false; ///< the last "RN" ran past the last row
+    /// Where the reader stands.
+    zapra::data::TReaderCursor Cursor;
 };
 
 inline TDYN_Row T_DYN_Rec;

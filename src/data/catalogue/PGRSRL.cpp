@@ -2,10 +2,10 @@
 
 #include "common/diafeld.h"
 #include "data/catalogue/Check_HD_Set.h"
-#include "data/store/KFields.h"
 #include "data/catalogue/uCalcGlobals.h"
 #include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/uPartPrices.h"
+#include "data/store/KFields.h"
 
 #include <array>
 
@@ -25,24 +25,17 @@ constexpr std::array<Amount, 5> VariantPrices = {&TRSL_Row::RSL_PRS_K_1, &TRSL_R
 
 struct PgrsrlReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder allRows;      ///< by key
     TCatalogueOrder standardRows; ///< by key, without the extended load range
-    TCatalogueCursor cursor;
-    bool filtered = false;
     int keyColumn = 0;
     TRowCopier<TRSL_Row> common;
     TRowCopier<TRSL_Row> metric;
     TRowCopier<TRSL_Row> imperial;
 };
 
-PgrsrlReader &ThePgrsrlReader()
+PgrsrlReader BuildPgrsrlReader()
 {
-    static PgrsrlReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     PgrsrlReader r;
     r.table = CatalogueTable(QStringLiteral("PGRSRSL"));
     const TCatalogueTable &t = *r.table;
@@ -116,11 +109,13 @@ PgrsrlReader &ThePgrsrlReader()
     r.standardRows = TCatalogueOrder(t, r.keyColumn, [&t, extra](int row) {
         return !t.IsNull(row, extra) && t.AsInteger(row, extra) == 0;
     });
-    r.generation = generation;
-    reader = std::move(r);
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.allRows);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with T_RSL_Rec's cursor on it.
+const PgrsrlReader &ThePgrsrlReader()
+{
+    return ReaderLayout(&BuildPgrsrlReader, T_RSL_Rec.Cursor, &PgrsrlReader::allRows);
 }
 
 /// The part-number suffix and type code of a clamp-base variant.
@@ -167,73 +162,26 @@ void CopyPgrsrlRow(const PgrsrlReader &reader, int row)
         b.*Prices[step] = group == 0 ? 0.0 : GetPartPrice(partNr, group, galvanised, useFactor);
         b.*VariantPrices[step] = group == 0 ? 0.0 : GetPartPrice(variantNr, group, galvanised, useFactor);
     }
-    T_RSL_Rec = b;
+    T_RSL_Rec = std::move(b);
 }
 
-void SearchPgrsrl()
-{
-    PgrsrlReader &reader = ThePgrsrlReader();
-    T_RSL_Rec.Positioned = false;
-    T_RSL_Rec.PastEnd = false;
-    if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_RSL_Rec.RSL_NRN))
-        T_RSL_Rec.NotFound = true;
-}
-
-void ReadNextPgrsrl()
-{
-    PgrsrlReader &reader = ThePgrsrlReader();
-    const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_RSL_Rec.RSL_NRN, T_RSL_Rec.Positioned,
-                                T_RSL_Rec.PastEnd, true);
-    if (row < 0) {
-        T_RSL_Rec.NotFound = true;
-        return;
-    }
-    CopyPgrsrlRow(reader, row);
-}
-
-void ReadDirectPgrsrl()
-{
-    PgrsrlReader &reader = ThePgrsrlReader();
-    if (!reader.cursor.FindKey(T_RSL_Rec.RSL_NRN)) {
-        T_RSL_Rec.NotFound = true;
-        return;
-    }
-    CopyPgrsrlRow(reader, reader.cursor.Row());
-}
-
-constexpr std::array<TReaderMode, 3> PgrsrlModes = {{
-    {{u'S', u' '}, &SearchPgrsrl, 3},
-    {{u'R', u'N'}, &ReadNextPgrsrl, 4},
-    {{u'R', u'D'}, &ReadDirectPgrsrl, 2},
-}};
+using PgrsrlModes =
+    TKeyedReadModes<TRSL_Row, T_RSL_Rec, &TRSL_Row::RSL_NRN, PgrsrlReader, &ThePgrsrlReader, &CopyPgrsrlRow, true>;
 
 } // namespace
 
 std::int16_t PGRSRL_Dispatch(TConstCharsRef mode)
 {
-    PgrsrlReader &reader = ThePgrsrlReader();
-    if (!reader.filtered && !ExtendedLoadRangeFlag) {
-        reader.filtered = true;
-        reader.cursor.SetOrder(reader.standardRows);
-        reader.cursor.First();
+    const PgrsrlReader &reader = ThePgrsrlReader();
+    TReaderCursor &position = T_RSL_Rec.Cursor;
+    if (!position.StandardRowsOnly && !ExtendedLoadRangeFlag) {
+        position.StandardRowsOnly = true;
+        position.Cursor.SetOrder(reader.standardRows);
+        position.Cursor.First();
     }
-    return DispatchReadMode(mode, PgrsrlModes, T_RSL_Rec.NotFound);
+    return DispatchReadMode(mode, PgrsrlModes::Modes, T_RSL_Rec.NotFound);
 }
 
-void PGRSRL_Search()
-{
-    SetReadMode(u"S ");
-    ReadStatus = PGRSRL_Dispatch(ReadMode);
-}
-
-void PGRSRL_ReadNext()
-{
-    SetReadMode(u"RN");
-    ReadStatus = PGRSRL_Dispatch(ReadMode);
-}
-
-void PGRSRL_ReadDirect()
-{
-    SetReadMode(u"RD");
-    ReadStatus = PGRSRL_Dispatch(ReadMode);
-}
+void PGRSRL_Search() { ReadInMode(u"S ", PGRSRL_Dispatch); }
+void PGRSRL_ReadNext() { ReadInMode(u"RN", PGRSRL_Dispatch); }
+void PGRSRL_ReadDirect() { ReadInMode(u"RD", PGRSRL_Dispatch); }

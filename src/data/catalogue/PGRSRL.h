@@ -11,6 +11,7 @@
 // for the rest of the run.
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <QString>
 
@@ -61,6 +62,8 @@ struct TRSL_Row
     bool Positioned = false;
     bool NotFound = false;
     bool PastEnd = false; ///< the last "RN" ran past the last row
+    /// Where the reader stands.
+    zapra::data::TReaderCursor Cursor;
 };
 
 inline TRSL_Row T_RSL_Rec;

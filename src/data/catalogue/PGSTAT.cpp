@@ -2,10 +2,10 @@
 
 #include "common/diafeld.h"
 #include "data/catalogue/Check_HD_Set.h"
-#include "data/store/KFields.h"
 #include "data/catalogue/uCalcGlobals.h"
 #include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/uPartPrices.h"
+#include "data/store/KFields.h"
 
 #include <array>
 #include <string_view>
@@ -21,11 +21,10 @@ enum class TStaPriceWidth : std::uint8_t { Breite, X, E, NoneOrSuffix };
 
 /// A row as a keyed read copies it, worked out the first time the row is
 /// read under one catalogue (metric or imperial): its columns in the row
-/// buffer's form, how it is priced, its price rows, and the prices last
-/// given. A keyed read then copies one compact record instead of gathering
-/// each column from the table, and prices without building texts or
-/// looking part numbers up.
-struct TStaRowCache
+/// buffer's form, how it is priced and its price rows. A keyed read then
+/// copies one compact record instead of gathering each column from the
+/// table, and prices without building texts or looking part numbers up.
+struct TStaRowImage
 {
     bool ready = false;
     TSTA_Row image; ///< the columns; prices, galvanising and cursor flags not set
@@ -34,33 +33,23 @@ struct TStaRowCache
     TPartPriceRows variant;   ///< STA_L_NR_K
     TPartPriceRows plainPs;   ///< STA_L_NR with the slide-plate suffix
     TPartPriceRows variantPs; ///< STA_L_NR_K with the slide-plate suffix
-    // The prices last given and what they were given for.
-    bool priced = false;
-    std::int32_t pricedCurrency = 0;
-    bool pricedPs = false, pricedGalvanised = false, pricedFactor = false;
-    double price = 0.0, variantPrice = 0.0;
 };
 
 struct PgstatReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder byKey;
-    TCatalogueCursor cursor;
     int keyColumn = 0;
     TRowCopier<TSTA_Row> common;   ///< columns read the same under both catalogues
     TRowCopier<TSTA_Row> metric;   ///< the metric catalogue's columns
     TRowCopier<TSTA_Row> imperial; ///< the imperial catalogue's columns, into the same fields
-    /// Per row, under the metric [0] and the imperial [1] catalogue.
-    std::vector<TStaRowCache> rows[2];
+    /// Per row, under the metric [0] and the imperial [1] catalogue: the
+    /// same for every reader of this catalogue, worked out on first use.
+    mutable std::vector<TStaRowImage> rows[2];
 };
 
-PgstatReader &ThePgstatReader()
+PgstatReader BuildPgstatReader()
 {
-    static PgstatReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     PgstatReader r;
     r.table = CatalogueTable(QStringLiteral("PGSTAT"));
     const TCatalogueTable &t = *r.table;
@@ -96,12 +85,13 @@ PgstatReader &ThePgstatReader()
         .Add("STA_HD_POSSIBLE", &TSTA_Row::STA_HD_POSSIBLE)
         .Add("STA_L_ZUS", &TSTA_Row::STA_L_ZUS);
     r.byKey = TCatalogueOrder(t, r.keyColumn);
-    r.generation = generation;
-    reader = std::move(r);
-    // The copiers and the cursor refer to the table and order now in place.
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.byKey);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with T_STA_Rec's cursor on it.
+const PgstatReader &ThePgstatReader()
+{
+    return ReaderLayout(&BuildPgstatReader, T_STA_Rec.Cursor, &PgstatReader::byKey);
 }
 
 /// The rule by which a standard part is priced: parts numbered 79... by
@@ -122,13 +112,13 @@ TStaPriceWidth PriceWidthRule(const TSTA_Row &row)
     return TStaPriceWidth::NoneOrSuffix;
 }
 
-TStaRowCache &RowCacheOf(PgstatReader &reader, int row)
+const TStaRowImage &RowImageOf(const PgstatReader &reader, int row)
 {
     const bool imperial = KFields.K_KATA_KZ;
-    std::vector<TStaRowCache> &rows = reader.rows[imperial ? 1 : 0];
+    std::vector<TStaRowImage> &rows = reader.rows[imperial ? 1 : 0];
     if (rows.empty()) // most runs read under one catalogue only
         rows.resize(static_cast<std::size_t>(reader.table->RowCount()));
-    TStaRowCache &c = rows[static_cast<std::size_t>(row)];
+    TStaRowImage &c = rows[static_cast<std::size_t>(row)];
     if (c.ready)
         return c;
     // A range error of a column leaves the row to be worked out again.
@@ -150,9 +140,45 @@ TStaRowCache &RowCacheOf(PgstatReader &reader, int row)
     return c;
 }
 
-void CopyPgstatRow(PgstatReader &reader, int row)
+} // namespace
+
+struct TStaPriceMemo
 {
-    TStaRowCache &c = RowCacheOf(reader, row);
+    /// The prices a row was last given and what they were given for.
+    struct TRowPrice
+    {
+        bool priced = false;
+        std::int32_t currency = 0;
+        bool ps = false, galvanised = false, factor = false;
+        double price = 0.0, variantPrice = 0.0;
+    };
+
+    /// The layout whose rows these are.
+    std::shared_ptr<const void> layout;
+    /// Per row, under the metric [0] and the imperial [1] catalogue.
+    std::vector<TRowPrice> rows[2];
+};
+
+namespace {
+
+/// The memo entry of a row in T_STA_Rec's price memo (a new memo when it
+/// was made for another layout).
+TStaPriceMemo::TRowPrice &PriceMemoOf(int row)
+{
+    std::shared_ptr<TStaPriceMemo> &memo = T_STA_Rec.PriceMemo;
+    if (!memo || memo->layout != T_STA_Rec.Cursor.Layout) {
+        memo = std::make_shared<TStaPriceMemo>();
+        memo->layout = T_STA_Rec.Cursor.Layout;
+    }
+    std::vector<TStaPriceMemo::TRowPrice> &rows = memo->rows[KFields.K_KATA_KZ ? 1 : 0];
+    if (rows.size() <= static_cast<std::size_t>(row))
+        rows.resize(static_cast<std::size_t>(row) + 1);
+    return rows[static_cast<std::size_t>(row)];
+}
+
+void CopyPgstatRow(const PgstatReader &reader, int row)
+{
+    const TStaRowImage &c = RowImageOf(reader, row);
     // Into a copy, so that a failure leaves the buffer as it was.
     TSTA_Row b = c.image;
     b.Positioned = T_STA_Rec.Positioned;
@@ -163,8 +189,9 @@ void CopyPgstatRow(PgstatReader &reader, int row)
     const bool galvanised = KFields.K_HD_KZ && b.STA_HD_SET && b.STA_HD_POSSIBLE;
     const bool useFactor = KFields.K_RDM_KZ[0] == u'S';
     const bool psSuffix = c.width == TStaPriceWidth::NoneOrSuffix && PsPriceVariant;
-    if (!c.priced || c.pricedCurrency != ProjectCurrency || c.pricedPs != psSuffix || c.pricedGalvanised != galvanised
-        || c.pricedFactor != useFactor) {
+    TStaPriceMemo::TRowPrice &p = PriceMemoOf(row);
+    if (!p.priced || p.currency != ProjectCurrency || p.ps != psSuffix || p.galvanised != galvanised
+        || p.factor != useFactor) {
         std::int16_t width = 0;
         switch (c.width) {
         case TStaPriceWidth::Breite: width = b.STA_BREITE; break;
@@ -172,97 +199,40 @@ void CopyPgstatRow(PgstatReader &reader, int row)
         case TStaPriceWidth::E: width = b.STA_E; break;
         case TStaPriceWidth::NoneOrSuffix: break;
         }
-        c.price = GetPartPrice(psSuffix ? c.plainPs : c.plain, width, galvanised, useFactor);
-        c.variantPrice = GetPartPrice(psSuffix ? c.variantPs : c.variant, width, galvanised, useFactor);
-        c.pricedCurrency = ProjectCurrency;
-        c.pricedPs = psSuffix;
-        c.pricedGalvanised = galvanised;
-        c.pricedFactor = useFactor;
-        c.priced = true;
+        p.price = GetPartPrice(psSuffix ? c.plainPs : c.plain, width, galvanised, useFactor);
+        p.variantPrice = GetPartPrice(psSuffix ? c.variantPs : c.variant, width, galvanised, useFactor);
+        p.currency = ProjectCurrency;
+        p.ps = psSuffix;
+        p.galvanised = galvanised;
+        p.factor = useFactor;
+        p.priced = true;
     }
-    b.STA_PRS = c.price;
-    b.STA_PRS_K = c.variantPrice;
+    b.STA_PRS = p.price;
+    b.STA_PRS_K = p.variantPrice;
+    b.Cursor = std::move(T_STA_Rec.Cursor);
+    b.PriceMemo = std::move(T_STA_Rec.PriceMemo);
     T_STA_Rec = std::move(b);
 }
 
-void SearchPgstat()
-{
-    PgstatReader &reader = ThePgstatReader();
-    T_STA_Rec.Positioned = false;
-    T_STA_Rec.PastEnd = false;
-    if (!SearchKey(*reader.table, reader.cursor, reader.keyColumn, T_STA_Rec.STA_NRN))
-        T_STA_Rec.NotFound = true;
-}
+using PgstatModes = TKeyedReadModes<TSTA_Row, T_STA_Rec, &TSTA_Row::STA_NRN, PgstatReader, &ThePgstatReader,
+                                    &CopyPgstatRow, false>;
 
-void ReadNextPgstat()
-{
-    PgstatReader &reader = ThePgstatReader();
-    // Past the last row the cursor stays on it and its key still passes: the
-    // last row is read again with status 0 (a walk tests PastEnd).
-    const int row = ReadNextKey(*reader.table, reader.cursor, reader.keyColumn, T_STA_Rec.STA_NRN, T_STA_Rec.Positioned,
-                                T_STA_Rec.PastEnd, false);
-    if (row < 0) {
-        T_STA_Rec.NotFound = true;
-        return;
-    }
-    CopyPgstatRow(reader, row);
-}
-
-void ReadDirectPgstat()
-{
-    PgstatReader &reader = ThePgstatReader();
-    if (!reader.cursor.FindKey(T_STA_Rec.STA_NRN)) {
-        T_STA_Rec.NotFound = true;
-        return;
-    }
-    CopyPgstatRow(reader, reader.cursor.Row());
-}
-
-void ReadPriorPgstat()
-{
-    PgstatReader &reader = ThePgstatReader();
-    if (!reader.cursor.FindKey(T_STA_Rec.STA_NRN)) {
-        T_STA_Rec.NotFound = true;
-        return;
-    }
-    reader.cursor.Prior();
-    CopyPgstatRow(reader, reader.cursor.Row());
-}
-
-constexpr std::array<TReaderMode, 4> PgstatModes = {{
-    {{u'R', u'D'}, &ReadDirectPgstat, 2},
-    {{u'S', u' '}, &SearchPgstat, 3},
-    {{u'R', u'N'}, &ReadNextPgstat, 4},
-    {{u'R', u'R'}, &ReadPriorPgstat, 5},
+/// "S " 3, "RN" 4, "RD" 2, "RR" 5 when not found.
+constexpr std::array<TReaderMode, 4> PgstatModesAndPrior = {{
+    PgstatModes::Modes[0],
+    PgstatModes::Modes[1],
+    PgstatModes::Modes[2],
+    {{u'R', u'R'}, &PgstatModes::ReadPrior, 5},
 }};
 
 } // namespace
 
 std::int16_t PGSTAT_Dispatch(TConstCharsRef mode)
 {
-    return DispatchReadMode(mode, PgstatModes, T_STA_Rec.NotFound);
+    return DispatchReadMode(mode, PgstatModesAndPrior, T_STA_Rec.NotFound);
 }
 
-void PGSTAT_Search()
-{
-    SetReadMode(u"S ");
-    ReadStatus = PGSTAT_Dispatch(ReadMode);
-}
-
-void PGSTAT_ReadNext()
-{
-    SetReadMode(u"RN");
-    ReadStatus = PGSTAT_Dispatch(ReadMode);
-}
-
-void PGSTAT_ReadDirect()
-{
-    SetReadMode(u"RD");
-    ReadStatus = PGSTAT_Dispatch(ReadMode);
-}
-
-void PGSTAT_ReadPrior()
-{
-    SetReadMode(u"RR");
-    ReadStatus = PGSTAT_Dispatch(ReadMode);
-}
+void PGSTAT_Search() { ReadInMode(u"S ", PGSTAT_Dispatch); }
+void PGSTAT_ReadNext() { ReadInMode(u"RN", PGSTAT_Dispatch); }
+void PGSTAT_ReadDirect() { ReadInMode(u"RD", PGSTAT_Dispatch); }
+void PGSTAT_ReadPrior() { ReadInMode(u"RR", PGSTAT_Dispatch); }

@@ -13,10 +13,14 @@
 // before it.
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+struct TStaPriceMemo;
 
 struct TSTA_Row
 {
@@ -51,6 +55,11 @@ struct TSTA_Row
     /// The last "RN" found no further row: past the last row it returns the
     /// last row again with status 0, so a walk tests this to stop.
     bool PastEnd = false;
+    /// Where the reader stands.
+    zapra::data::TReaderCursor Cursor;
+    /// The prices last given per row and what they were given for, so that
+    /// a row read again under the same settings is not priced again.
+    std::shared_ptr<TStaPriceMemo> PriceMemo;
 };
 
 inline TSTA_Row T_STA_Rec;

@@ -11,21 +11,15 @@ namespace {
 
 struct TemdatReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     TCatalogueOrder stored; ///< the table's own order, before a walk chose an index
     TCatalogueOrder byTemperature;
-    TCatalogueCursor cursor;
     int tempColumn = 0;
     int classColumn = 0;
 };
 
-TemdatReader &TheTemdatReader()
+TemdatReader BuildTemdatReader()
 {
-    static TemdatReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     TemdatReader r;
     r.table = CatalogueTable(QStringLiteral("TEMDAT"));
     const TCatalogueTable &t = *r.table;
@@ -33,11 +27,13 @@ TemdatReader &TheTemdatReader()
     r.classColumn = t.Column(QStringLiteral("T_KLASSE"));
     r.stored = TCatalogueOrder(t);
     r.byTemperature = TCatalogueOrder(t, r.tempColumn);
-    r.generation = generation;
-    reader = std::move(r);
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.stored);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with T_TEM_Rec's cursor on it.
+const TemdatReader &TheTemdatReader()
+{
+    return ReaderLayout(&BuildTemdatReader, T_TEM_Rec.Cursor, &TemdatReader::stored);
 }
 
 void CopyTemdatRow(const TemdatReader &reader, int row)
@@ -45,38 +41,38 @@ void CopyTemdatRow(const TemdatReader &reader, int row)
     TTEM_Row b = T_TEM_Rec;
     b.T_TEMP = reader.table->AsFloat(row, reader.tempColumn);
     b.T_KLASSE = reader.table->AsSmallInt(row, reader.classColumn);
-    T_TEM_Rec = b;
+    T_TEM_Rec = std::move(b);
 }
 
 void ReadDirectTemdat()
 {
-    TemdatReader &reader = TheTemdatReader();
+    const TemdatReader &reader = TheTemdatReader();
     const TCatalogueTable &t = *reader.table;
     const int wanted = T_TEM_Rec.T_KLASSE;
-    if (!reader.cursor.Locate([&](int row) { return t.AsInteger(row, reader.classColumn) == wanted; })) {
+    if (!T_TEM_Rec.Cursor.Cursor.Locate([&](int row) { return t.AsInteger(row, reader.classColumn) == wanted; })) {
         T_TEM_Rec.NotFound = true;
         return;
     }
-    CopyTemdatRow(reader, reader.cursor.Row());
+    CopyTemdatRow(reader, T_TEM_Rec.Cursor.Cursor.Row());
 }
 
 void SearchTemp()
 {
-    TemdatReader &reader = TheTemdatReader();
-    reader.cursor.SetOrder(reader.byTemperature);
+    const TemdatReader &reader = TheTemdatReader();
+    T_TEM_Rec.Cursor.Cursor.SetOrder(reader.byTemperature);
     T_TEM_Rec.Positioned = false;
     T_TEM_Rec.PositionedTemp = false;
     T_TEM_Rec.PastEnd = false;
-    reader.cursor.FindNearest(T_TEM_Rec.T_TEMP);
-    if (reader.cursor.IsEmpty()
-        || RoundKey(reader.table->AsFloat(reader.cursor.Row(), reader.tempColumn)) < T_TEM_Rec.T_TEMP)
+    T_TEM_Rec.Cursor.Cursor.FindNearest(T_TEM_Rec.T_TEMP);
+    if (T_TEM_Rec.Cursor.Cursor.IsEmpty()
+        || RoundKey(reader.table->AsFloat(T_TEM_Rec.Cursor.Cursor.Row(), reader.tempColumn)) < T_TEM_Rec.T_TEMP)
         T_TEM_Rec.NotFound = true;
 }
 
 void ReadNextTemp()
 {
-    TemdatReader &reader = TheTemdatReader();
-    TCatalogueCursor &cursor = reader.cursor;
+    const TemdatReader &reader = TheTemdatReader();
+    TCatalogueCursor &cursor = T_TEM_Rec.Cursor.Cursor;
     cursor.SetOrder(reader.byTemperature);
     bool more = true;
     if (!T_TEM_Rec.PositionedTemp) {
@@ -105,20 +101,6 @@ std::int16_t TEMDAT_Dispatch(TConstCharsRef mode)
     return DispatchReadMode(mode, TemdatModes, T_TEM_Rec.NotFound);
 }
 
-void TEMDAT_ReadDirect()
-{
-    SetReadMode(u"RD");
-    ReadStatus = TEMDAT_Dispatch(ReadMode);
-}
-
-void TEMDAT_SearchTemp()
-{
-    SetReadMode(u"S1");
-    ReadStatus = TEMDAT_Dispatch(ReadMode);
-}
-
-void TEMDAT_ReadNextTemp()
-{
-    SetReadMode(u"R1");
-    ReadStatus = TEMDAT_Dispatch(ReadMode);
-}
+void TEMDAT_ReadDirect() { ReadInMode(u"RD", TEMDAT_Dispatch); }
+void TEMDAT_SearchTemp() { ReadInMode(u"S1", TEMDAT_Dispatch); }
+void TEMDAT_ReadNextTemp() { ReadInMode(u"R1", TEMDAT_Dispatch); }

@@ -7,6 +7,7 @@
 // following one.
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ struct TTEM_Row
     /// The last "R1" found no further class: past the last one it reads the
     /// last class again with status 0, so a walk tests this to stop.
     bool PastEnd = false;
+    /// Where the reader stands.
+    zapra::data::TReaderCursor Cursor;
 };
 
 inline TTEM_Row T_TEM_Rec;

@@ -28,21 +28,16 @@ struct ViewKey
 
 struct TxttabReader
 {
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
-    std::map<ViewKey, TCatalogueOrder> views;
+    /// The views asked for so far: the same for every reader of this
+    /// catalogue, made on first use.
+    mutable std::map<ViewKey, TCatalogueOrder> views;
     TCatalogueOrder allRows;
-    TCatalogueCursor cursor;
-    bool byNumber = false; ///< an order by TXT_NUM is in force
     int kindColumn = 0, nrColumn = 0, numColumn = 0, textColumn = 0, widthColumn = 0, thicknessColumn = 0;
 };
 
-TxttabReader &TheTxttabReader()
+TxttabReader BuildTxttabReader()
 {
-    static TxttabReader reader;
-    const std::uint64_t generation = CatalogueGeneration();
-    if (reader.generation == generation)
-        return reader;
     TxttabReader r;
     r.table = CatalogueTable(QStringLiteral("TXTTAB"));
     const TCatalogueTable &t = *r.table;
@@ -53,11 +48,18 @@ TxttabReader &TheTxttabReader()
     r.widthColumn = t.Column(QStringLiteral("TXT_PRF_B"));
     r.thicknessColumn = t.Column(QStringLiteral("TXT_PRF_T"));
     r.allRows = TCatalogueOrder(t);
-    r.generation = generation;
-    reader = std::move(r);
-    reader.cursor = TCatalogueCursor();
-    reader.cursor.SetOrder(reader.allRows);
-    return reader;
+    return r;
+}
+
+/// The reader's layout, with TxtRecord's cursor on it.
+const TxttabReader &TheTxttabReader()
+{
+    return ReaderLayout(&BuildTxttabReader, TxtRecord.Cursor, &TxttabReader::allRows);
+}
+
+TCatalogueCursor &TxtCursor()
+{
+    return TxtRecord.Cursor.Cursor;
 }
 
 QString RightTrimmedText(QString text)
@@ -69,7 +71,7 @@ QString RightTrimmedText(QString text)
 
 /// Shows the rows of `key` from now on (the filter and order stay in force
 /// for the following operations, as a table's do).
-void ShowRows(TxttabReader &reader, const ViewKey &key)
+void ShowRows(const TxttabReader &reader, const ViewKey &key)
 {
     auto it = reader.views.find(key);
     if (it == reader.views.end()) {
@@ -83,42 +85,42 @@ void ShowRows(TxttabReader &reader, const ViewKey &key)
         };
         it = reader.views.emplace(key, TCatalogueOrder(t, key.byNumber ? reader.numColumn : -1, include)).first;
     }
-    reader.byNumber = key.byNumber;
-    reader.cursor.SetOrder(it->second);
+    TxtRecord.Cursor.ByNumber = key.byNumber;
+    TxtCursor().SetOrder(it->second);
 }
 
 double Number(const TxttabReader &reader)
 {
-    return reader.table->AsFloat(reader.cursor.Row(), reader.numColumn);
+    return reader.table->AsFloat(TxtCursor().Row(), reader.numColumn);
 }
 
 } // namespace
 
 void TXTTAB_Search()
 {
-    TxttabReader &reader = TheTxttabReader();
+    const TxttabReader &reader = TheTxttabReader();
     TxtPositioned = false;
     ReadStatus = 0;
     ShowRows(reader, {RightTrimmedText(CharsText(TxtSearchKz)), std::nullopt, true});
-    reader.cursor.FindNearest(TXT_NUM);
-    if (reader.cursor.IsEmpty() || Number(reader) < TXT_NUM)
+    TxtCursor().FindNearest(TXT_NUM);
+    if (TxtCursor().IsEmpty() || Number(reader) < TXT_NUM)
         ReadStatus = 5;
 }
 
 void TXTTAB_ReadNext()
 {
-    TxttabReader &reader = TheTxttabReader();
-    if (!reader.byNumber)
+    const TxttabReader &reader = TheTxttabReader();
+    if (!TxtRecord.Cursor.ByNumber)
         throw zapra::db::DbError(QStringLiteral("TXTTAB: a text search must come before reading on"));
     bool more = true;
     if (!TxtPositioned) {
-        more = reader.cursor.FindNearest(TXT_NUM);
+        more = TxtCursor().FindNearest(TXT_NUM);
         TxtPositioned = true;
     } else {
-        reader.cursor.Next();
-        more = !reader.cursor.Eof();
+        TxtCursor().Next();
+        more = !TxtCursor().Eof();
     }
-    if (more && !reader.cursor.IsEmpty() && Number(reader) >= TXT_NUM)
+    if (more && !TxtCursor().IsEmpty() && Number(reader) >= TXT_NUM)
         TXTTAB_CopyRow();
     else
         ReadStatus = 6;
@@ -126,11 +128,11 @@ void TXTTAB_ReadNext()
 
 void TXTTAB_ReadDirect()
 {
-    TxttabReader &reader = TheTxttabReader();
-    ShowRows(reader, {RightTrimmedText(CharsText(TxtSearchKz)), std::nullopt, reader.byNumber});
+    const TxttabReader &reader = TheTxttabReader();
+    ShowRows(reader, {RightTrimmedText(CharsText(TxtSearchKz)), std::nullopt, TxtRecord.Cursor.ByNumber});
     const TCatalogueTable &t = *reader.table;
     const int wanted = TxtRecord.TXT_LGR_NR;
-    if (reader.cursor.Locate([&](int row) { return t.AsInteger(row, reader.nrColumn) == wanted; }))
+    if (TxtCursor().Locate([&](int row) { return t.AsInteger(row, reader.nrColumn) == wanted; }))
         TXTTAB_CopyRow();
     else
         ReadStatus = 2;
@@ -138,14 +140,14 @@ void TXTTAB_ReadDirect()
 
 void TXTTAB_ReadProfile(int ProfileNr, int Height)
 {
-    TxttabReader &reader = TheTxttabReader();
+    const TxttabReader &reader = TheTxttabReader();
     ShowRows(reader, {QStringLiteral("PRF"), ProfileNr, true});
-    if (!reader.cursor.FindKey(Height)) {
+    if (!TxtCursor().FindKey(Height)) {
         ReadStatus = 7;
         return;
     }
     const TCatalogueTable &t = *reader.table;
-    const int row = reader.cursor.Row();
+    const int row = TxtCursor().Row();
     const std::int16_t width = t.AsSmallInt(row, reader.widthColumn);
     TXT_PRF_T = t.AsFloat(row, reader.thicknessColumn);
     TXT_PRF_B = width;
@@ -153,8 +155,8 @@ void TXTTAB_ReadProfile(int ProfileNr, int Height)
 
 void TXTTAB_CopyRow()
 {
-    TxttabReader &reader = TheTxttabReader();
-    const int row = reader.cursor.Row();
+    const TxttabReader &reader = TheTxttabReader();
+    const int row = TxtCursor().Row();
     if (row < 0)
         return;
     const TCatalogueTable &t = *reader.table;
@@ -174,7 +176,7 @@ void TXTTAB_CopyRow()
 
 QVariant TXTTAB_FieldValue(const QString &column)
 {
-    TxttabReader &reader = TheTxttabReader();
+    const TxttabReader &reader = TheTxttabReader();
     const int index = reader.table->Column(column);
-    return reader.cursor.Row() < 0 ? QVariant() : reader.table->Value(reader.cursor.Row(), index);
+    return TxtCursor().Row() < 0 ? QVariant() : reader.table->Value(TxtCursor().Row(), index);
 }

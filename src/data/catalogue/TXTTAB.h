@@ -7,6 +7,7 @@
 // checks the status after them clears it first).
 
 #include "common/FixedField.h"
+#include "data/catalogue/uCatalogueTable.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,8 @@ struct TTXT_KEY
     TFixedChars<3> TXT_KZ{};
     std::int16_t TXT_LGR_NR = 0; ///< the row's TXT_NR (also the key of the direct read)
     QString TXT_TEXT;
+    /// Where the reader stands, and whether its rows are ordered by TXT_NUM.
+    zapra::data::TReaderCursor Cursor;
 };
 
 /// The row last read.

@@ -20,6 +20,7 @@
 #include <map>
 #include <numeric>
 #include <stdexcept>
+#include <typeindex>
 
 namespace zapra::data {
 
@@ -392,6 +393,15 @@ struct Registry
     const void *module = nullptr;
     std::uint64_t generation = 1;
     std::map<QString, std::shared_ptr<const TCatalogueTable>> tables;
+    /// The readers' layouts over these tables.
+    std::map<std::type_index, std::shared_ptr<const void>> layouts;
+
+    void Drop()
+    {
+        tables.clear();
+        layouts.clear();
+        ++generation;
+    }
 };
 
 Registry &TheRegistry()
@@ -407,8 +417,7 @@ std::uint64_t CatalogueGeneration()
     Registry &registry = TheRegistry();
     if (registry.module != DM_ZAPRA_SYSDB) {
         registry.module = DM_ZAPRA_SYSDB;
-        registry.tables.clear();
-        ++registry.generation;
+        registry.Drop();
     }
     return registry.generation;
 }
@@ -417,8 +426,13 @@ void ReleaseCatalogueTables()
 {
     Registry &registry = TheRegistry();
     registry.module = DM_ZAPRA_SYSDB;
-    registry.tables.clear();
-    ++registry.generation;
+    registry.Drop();
+}
+
+std::shared_ptr<const void> &ReaderLayoutSlot(const std::type_info &layout)
+{
+    CatalogueGeneration();
+    return TheRegistry().layouts[std::type_index(layout)];
 }
 
 std::shared_ptr<const TCatalogueTable> CatalogueTable(const QString &tableName)
@@ -460,6 +474,12 @@ void SetReadMode(const char16_t (&code)[3])
 {
     ReadMode[0] = code[0];
     ReadMode[1] = code[1];
+}
+
+void ReadInMode(const char16_t (&code)[3], std::int16_t (*dispatch)(TConstCharsRef mode))
+{
+    SetReadMode(code);
+    ReadStatus = dispatch(ReadMode);
 }
 
 bool SearchKey(const TCatalogueTable &table, TCatalogueCursor &cursor, int keyColumn, double key)

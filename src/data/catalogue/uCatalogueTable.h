@@ -14,10 +14,12 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -205,6 +207,52 @@ private:
     bool m_eof = false;
 };
 
+/// Where a reader stands for the row buffer it fills: its cursor and the
+/// layout (see ReaderLayout) whose orders the cursor walks. It is kept in the
+/// row buffer, so that it travels with the buffer (and with a calculation
+/// context); a position on an older layout (the catalogue was read again)
+/// starts afresh.
+struct TReaderCursor
+{
+    std::shared_ptr<const void> Layout;
+    TCatalogueCursor Cursor;
+    /// PGRSRL: the rows without the extended load range are in force.
+    bool StandardRowsOnly = false;
+    /// TXTTAB: the rows in force are ordered by TXT_NUM.
+    bool ByNumber = false;
+};
+
+/// The slot of a reader's layout among the tables of the run; empty until
+/// the reader built one for this catalogue.
+std::shared_ptr<const void> &ReaderLayoutSlot(const std::type_info &layout);
+
+/// What a reader works out from its tables once per catalogue (columns,
+/// orders, row copiers): made by `build` on first use and shared by every
+/// row buffer until the tables are dropped.
+template <typename Layout>
+const Layout &ReaderLayout(Layout (*build)())
+{
+    if (const std::shared_ptr<const void> &slot = ReaderLayoutSlot(typeid(Layout)))
+        return *static_cast<const Layout *>(slot.get());
+    auto layout = std::make_shared<const Layout>(build());
+    ReaderLayoutSlot(typeid(Layout)) = layout;
+    return *layout;
+}
+
+/// ReaderLayout, with `position` put on the layout's order `start` when it
+/// stood on another layout or on none.
+template <typename Layout>
+const Layout &ReaderLayout(Layout (*build)(), TReaderCursor &position, const TCatalogueOrder Layout::*start)
+{
+    const Layout &layout = ReaderLayout(build);
+    if (position.Layout.get() != &layout) {
+        position = TReaderCursor();
+        position.Layout = ReaderLayoutSlot(typeid(Layout));
+        position.Cursor.SetOrder(layout.*start);
+    }
+    return layout;
+}
+
 /// The catalogue table of that name, read on first use from the catalogue
 /// data module's database and kept for the run. DbError when the catalogue
 /// is not open, the table failed to open at start-up, or it cannot be read.
@@ -237,6 +285,10 @@ std::int16_t DispatchReadMode(TConstCharsRef mode, std::span<const TReaderMode> 
 /// Stores the two characters of a mode in ReadMode.
 void SetReadMode(const char16_t (&code)[3]);
 
+/// A reader's named operation: stores the mode in ReadMode and sets
+/// ReadStatus to what the reader's dispatcher answers for it.
+void ReadInMode(const char16_t (&code)[3], std::int16_t (*dispatch)(TConstCharsRef mode));
+
 /// "S " of the keyed readers: goes to the first row whose key is at least
 /// `key` (without one, to the last row); true when that row's key, rounded
 /// to an integer, is not below `key`.
@@ -250,6 +302,69 @@ bool SearchKey(const TCatalogueTable &table, TCatalogueCursor &cursor, int keyCo
 /// `endIsNotFound`.
 int ReadNextKey(const TCatalogueTable &table, TCatalogueCursor &cursor, int keyColumn, double key, bool &positioned,
                 bool &pastEnd, bool endIsNotFound);
+
+/// The keyed modes of a reader over its row buffer `Buffer`, whose key field
+/// is `Key` and which holds the flags Positioned, NotFound, PastEnd and its
+/// Cursor: "S " Search, "RN" ReadNext, "RD" ReadDirect and "RR" ReadPrior.
+/// `TheLayout` gives the reader's layout (with `table` and `keyColumn`) and
+/// puts the buffer's cursor on it; `Copy` copies a found row into the buffer.
+/// With `EndIsNotFound` "RN" past the last row finds nothing; without, it
+/// reads the last row again with status 0 and PastEnd set.
+template <typename Row, Row &Buffer, double Row::*Key, typename Layout, const Layout &(*TheLayout)(),
+          void (*Copy)(const Layout &, int), bool EndIsNotFound>
+struct TKeyedReadModes
+{
+    static void Search()
+    {
+        const Layout &layout = TheLayout();
+        Buffer.Positioned = false;
+        Buffer.PastEnd = false;
+        if (!SearchKey(*layout.table, Buffer.Cursor.Cursor, layout.keyColumn, Buffer.*Key))
+            Buffer.NotFound = true;
+    }
+
+    static void ReadNext()
+    {
+        const Layout &layout = TheLayout();
+        const int row = ReadNextKey(*layout.table, Buffer.Cursor.Cursor, layout.keyColumn, Buffer.*Key,
+                                    Buffer.Positioned, Buffer.PastEnd, EndIsNotFound);
+        if (row < 0) {
+            Buffer.NotFound = true;
+            return;
+        }
+        Copy(layout, row);
+    }
+
+    static void ReadDirect()
+    {
+        const Layout &layout = TheLayout();
+        if (!Buffer.Cursor.Cursor.FindKey(Buffer.*Key)) {
+            Buffer.NotFound = true;
+            return;
+        }
+        Copy(layout, Buffer.Cursor.Cursor.Row());
+    }
+
+    /// The row before the key's row (the first row stays the first).
+    static void ReadPrior()
+    {
+        const Layout &layout = TheLayout();
+        TCatalogueCursor &cursor = Buffer.Cursor.Cursor;
+        if (!cursor.FindKey(Buffer.*Key)) {
+            Buffer.NotFound = true;
+            return;
+        }
+        cursor.Prior();
+        Copy(layout, cursor.Row());
+    }
+
+    /// "S " 3, "RN" 4, "RD" 2 when not found.
+    static constexpr std::array<TReaderMode, 3> Modes = {{
+        {{u'S', u' '}, &Search, 3},
+        {{u'R', u'N'}, &ReadNext, 4},
+        {{u'R', u'D'}, &ReadDirect, 2},
+    }};
+};
 
 /// A catalogue key read as an integer the way the readers compare keys:
 /// rounded to the nearest, halves to even; std::out_of_range beyond 32

@@ -878,13 +878,25 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
             zapra::db::Dataset &user = UserRow();
             nr = user.field(QStringLiteral("F_NR")).asInteger();
             lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+            // Another workstation of the same login may have stored the
+            // number the cached counter shows: then the counter the database
+            // holds now is the one to judge by.
+            if (IsStored(db, ComposeSupportKey(nr, lfdNr))) {
+                user.refresh();
+                lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+            }
         }
         // Everything that can be refused is found before a number is taken.
-        const TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr, TStoredCheck::Before);
+        TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr, TStoredCheck::Before);
         if (kind == TSupportSaveKind::NewDrawing) {
             QString counterError;
-            if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError))
+            std::int32_t taken = lfdNr;
+            if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError, &taken))
                 throw ERecordRefused(QStringLiteral("No drawing number could be taken: %1").arg(counterError));
+            // Another workstation of the same login took the number this
+            // one's row showed: the support gets the number the counter gave.
+            if (taken != lfdNr)
+                row = PrepareSupportRows(db, kind, nr, taken, TStoredCheck::Before);
         }
 
         zapra::db::TransactionGuard transaction(db);

@@ -376,8 +376,11 @@ bool readXlsxSheet(const TZipArchive &zip, const QString &member, const std::vec
                     continue;
                 cell.kind = TSheetCell::Text;
                 cell.text = stringItem(is);
-            } else if (!v) {
-                continue; // no value (a formula never calculated, or style only)
+            } else if (!v || *v.text().get() == '\0') {
+                // No value, or an empty one (a formula never calculated, as
+                // generators write it, or style only): the cell stays empty
+                // whatever its type says.
+                continue;
             } else if (type == "s") {
                 const long long index = v.text().as_llong(-1);
                 if (index < 0 || index >= static_cast<long long>(shared.size())) {

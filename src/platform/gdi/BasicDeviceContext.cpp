@@ -1,6 +1,7 @@
 #include "platform/gdi/BasicDeviceContext.h"
 
 #include "platform/gdi/ArcGeometry.h"
+#include "platform/gdi/TextBox.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -194,6 +195,12 @@ void BasicDeviceContext::ellipse(std::int32_t left, std::int32_t top, std::int32
 void BasicDeviceContext::arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                              std::int32_t xStart, std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd)
 {
+    // Clockwise from one ray to the other covers the same curve as
+    // counterclockwise from the other back to the one.
+    if (m_arcDirection == ArcDirection::Clockwise) {
+        std::swap(xStart, xEnd);
+        std::swap(yStart, yEnd);
+    }
     if (m_pathOpen) {
         addPathFigure(
             flattenArc(arcFromRadials(left, top, right, bottom, xStart, yStart, xEnd, yEnd), pathTolerance));
@@ -201,6 +208,60 @@ void BasicDeviceContext::arc(std::int32_t left, std::int32_t top, std::int32_t r
     }
     paintArc({left, top}, {right, bottom}, {xStart, yStart}, {xEnd, yEnd});
 }
+
+ArcDirection BasicDeviceContext::setArcDirection(ArcDirection direction)
+{
+    return std::exchange(m_arcDirection, direction);
+}
+
+ArcDirection BasicDeviceContext::arcDirection() const { return m_arcDirection; }
+
+void BasicDeviceContext::drawText(const Rect &box, const std::u16string &text, std::uint32_t format)
+{
+    TextMetrics metrics = textMetrics();
+    const std::int32_t lineHeight = metrics.height > 0 ? metrics.height : textExtent(u"X").cy;
+    std::vector<TextLine> lines;
+    for (BoxedLine &line : layoutTextInBox(
+             box, text, format, [this](const std::u16string &t) { return textExtent(t).cx; }, lineHeight))
+        lines.push_back({line.at, std::move(line.text)});
+    paintTextLines(box, format, text, lines);
+}
+
+void BasicDeviceContext::paintTextLines(const Rect &, std::uint32_t, const std::u16string &,
+                                        const std::vector<TextLine> &lines)
+{
+    const std::uint32_t previous = setTextAlign(TA_LEFT | TA_TOP);
+    for (const TextLine &line : lines)
+        paintText(line.at, line.text);
+    setTextAlign(previous);
+}
+
+std::int32_t BasicDeviceContext::deviceCaps(DeviceCap cap) const { return m_caps[static_cast<int>(cap)]; }
+
+void BasicDeviceContext::setDeviceCaps(DeviceCap cap, std::int32_t value) { m_caps[static_cast<int>(cap)] = value; }
+
+void BasicDeviceContext::selectClipRect(const Rect &deviceBox)
+{
+    m_clip = deviceBox;
+    clipChanged();
+}
+
+void BasicDeviceContext::removeClip()
+{
+    m_clip.reset();
+    clipChanged();
+}
+
+std::optional<Rect> BasicDeviceContext::clipRect() const { return m_clip; }
+
+void BasicDeviceContext::stretchBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op)
+{
+    if (bitmap.isNull() || box.width() == 0 || box.height() == 0)
+        return;
+    paintBitmap(box, bitmap, op);
+}
+
+void BasicDeviceContext::paintBitmap(const Rect &, const Bitmap &, RasterOp) {}
 
 void BasicDeviceContext::textOut(std::int32_t x, std::int32_t y, const std::u16string &text)
 {

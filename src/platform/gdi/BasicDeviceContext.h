@@ -41,7 +41,19 @@ public:
     void ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
     void arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t xStart,
              std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd) override;
+    ArcDirection setArcDirection(ArcDirection direction) override;
+    ArcDirection arcDirection() const override;
     void textOut(std::int32_t x, std::int32_t y, const std::u16string &text) override;
+    void drawText(const Rect &box, const std::u16string &text, std::uint32_t format) override;
+
+    /// Without a device of its own: 96 pixels per inch and a size of 0 until
+    /// set (backends with a device answer from it).
+    std::int32_t deviceCaps(DeviceCap cap) const override;
+    void setDeviceCaps(DeviceCap cap, std::int32_t value);
+    void selectClipRect(const Rect &deviceBox) override;
+    void removeClip() override;
+    std::optional<Rect> clipRect() const override;
+    void stretchBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op) override;
 
     void fillRgn(const Region *region, const Brush &brush) override;
     void beginPath() override;
@@ -64,6 +76,21 @@ protected:
     virtual void paintText(Point at, const std::u16string &text) = 0;
     virtual void paintRegion(const Region &region, const Brush &brush) = 0;
 
+    /// One line of a text written into a box: its top-left corner.
+    struct TextLine
+    {
+        Point at;
+        std::u16string text;
+    };
+    /// Paints the lines of drawText; by default each with paintText at its
+    /// top-left corner (the alignment in force set aside meanwhile).
+    virtual void paintTextLines(const Rect &box, std::uint32_t format, const std::u16string &text,
+                                const std::vector<TextLine> &lines);
+    /// Paints a stretched bitmap; by default nothing (measuring contexts).
+    virtual void paintBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op);
+    /// Called after the clip box changed (none: removed).
+    virtual void clipChanged() {}
+
 private:
     void adjustIsotropicViewport();
     void addPathFigure(std::vector<PointF> figure);
@@ -78,6 +105,9 @@ private:
     Point m_viewportOrg;
     Size m_viewportExt{1, 1};
     Point m_position;
+    ArcDirection m_arcDirection = ArcDirection::CounterClockwise;
+    std::int32_t m_caps[4] = {96, 96, 0, 0};
+    std::optional<Rect> m_clip;
 
     bool m_pathOpen = false;
     std::vector<std::vector<PointF>> m_pathFigures;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zapra::gdi {
@@ -61,11 +62,16 @@ public:
     virtual void polygon(const Point *points, int count) = 0;
     virtual void rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) = 0;
     virtual void ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) = 0;
-    /// Arc of the ellipse in the box, counterclockwise on the device from
-    /// the ray through the start point to the ray through the end point
-    /// (equal rays: the whole ellipse).
+    /// Arc of the ellipse in the box, in the arc direction in force (by
+    /// default counterclockwise on the device) from the ray through the
+    /// start point to the ray through the end point (equal rays: the whole
+    /// ellipse).
     virtual void arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t xStart,
                      std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd) = 0;
+
+    /// Sets the direction of the following arcs; returns the previous one.
+    virtual ArcDirection setArcDirection(ArcDirection direction) = 0;
+    virtual ArcDirection arcDirection() const = 0;
 
     // Texts, written with the selected font at its escapement, placed by the
     // alignment bits, background left untouched.
@@ -74,6 +80,28 @@ public:
     /// with the selected font (whatever its escapement).
     virtual Size textExtent(const std::u16string &text) = 0;
     virtual TextMetrics textMetrics() = 0;
+    /// Writes a text into a box (logical units) with the selected font,
+    /// whatever the text alignment in force: DT_CENTER/DT_RIGHT place each
+    /// line across, DT_VCENTER/DT_BOTTOM the block of lines down;
+    /// DT_WORDBREAK breaks lines between words where the next word would
+    /// pass the right edge. CR LF, LF and CR always break. A word wider
+    /// than the box stands on a line of its own. Nothing is clipped.
+    virtual void drawText(const Rect &box, const std::u16string &text, std::uint32_t format) = 0;
+
+    // The device.
+    /// Resolution and size of the device (see DeviceCap).
+    virtual std::int32_t deviceCaps(DeviceCap cap) const = 0;
+    /// Clips every later painting call to a box in device units (GDI's
+    /// rectangular clip region), replacing any box selected before.
+    virtual void selectClipRect(const Rect &deviceBox) = 0;
+    /// Removes the clip box: painting reaches the whole device again.
+    virtual void removeClip() = 0;
+    virtual std::optional<Rect> clipRect() const = 0;
+
+    /// Stretches a bitmap into a box (logical units; a box with right <
+    /// left or bottom < top mirrors it). An empty bitmap or box paints
+    /// nothing.
+    virtual void stretchBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op) = 0;
 
     // Regions and paths.
     /// Fills a region (logical units) with a brush; a null region fills

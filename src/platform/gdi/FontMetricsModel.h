@@ -18,6 +18,10 @@ public:
     /// The em size of a font: −height for negative heights, the em of that
     /// cell height for positive ones, 12 for 0.
     static std::int32_t emSize(const Font &font);
+    /// Design units of the face, 2048 to the em: the descent below the
+    /// baseline and the height of its capitals.
+    static constexpr std::int32_t DescentUnits = 615;
+    static constexpr std::int32_t CapHeightUnits = 1349;
     static TextMetrics metrics(const Font &font);
     static Size extent(const Font &font, const std::u16string &text);
 };

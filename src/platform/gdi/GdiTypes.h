@@ -5,7 +5,9 @@
 // can use them without linking any GUI toolkit.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zapra::gdi {
 
@@ -160,6 +162,71 @@ struct TextMetrics
     std::int32_t descent = 0;
     std::int32_t aveCharWidth = 0;
 };
+
+/// A box of int32 units: left and top inside, right and bottom the far
+/// edges (the RECT of the drawing code).
+struct Rect
+{
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    constexpr std::int32_t width() const { return right - left; }
+    constexpr std::int32_t height() const { return bottom - top; }
+    friend bool operator==(const Rect &, const Rect &) = default;
+};
+
+/// What a device context tells of its device.
+enum class DeviceCap
+{
+    /// Device pixels per inch, across and down.
+    LOGPIXELSX,
+    LOGPIXELSY,
+    /// Width and height of the drawable area in device pixels.
+    HORZRES,
+    VERTRES,
+};
+
+/// Direction in which arcs run from their start ray to their end ray, as
+/// seen on the device.
+enum class ArcDirection
+{
+    CounterClockwise,
+    Clockwise,
+};
+
+/// How a stretched bitmap meets what is already on the device.
+enum class RasterOp
+{
+    /// The bitmap replaces the destination.
+    SrcCopy,
+    /// Destination AND bitmap: white pixels leave the destination, black
+    /// ones paint black.
+    SrcAnd,
+};
+
+/// A picture of 32-bit pixels 0x00RRGGBB, row by row from the top.
+struct Bitmap
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    bool isNull() const
+    {
+        return width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height;
+    }
+    friend bool operator==(const Bitmap &, const Bitmap &) = default;
+};
+
+/// Format bits of a text written into a box.
+inline constexpr std::uint32_t DT_LEFT = 0x0;
+inline constexpr std::uint32_t DT_CENTER = 0x1;
+inline constexpr std::uint32_t DT_RIGHT = 0x2;
+inline constexpr std::uint32_t DT_VCENTER = 0x4;
+inline constexpr std::uint32_t DT_BOTTOM = 0x8;
+inline constexpr std::uint32_t DT_WORDBREAK = 0x10;
 
 /// How logical units map to device units.
 enum class MapMode

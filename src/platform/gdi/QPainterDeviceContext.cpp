@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
@@ -254,6 +255,58 @@ TextMetrics QPainterDeviceContext::textMetrics()
     m.height = m.ascent + m.descent;
     m.aveCharWidth = static_cast<std::int32_t>(std::lround(metrics.averageCharWidth() / std::fabs(scaleX())));
     return m;
+}
+
+std::int32_t QPainterDeviceContext::deviceCaps(DeviceCap cap) const
+{
+    const QPaintDevice *device = m_painter->device();
+    if (!device)
+        return BasicDeviceContext::deviceCaps(cap);
+    switch (cap) {
+    case DeviceCap::LOGPIXELSX:
+        return device->logicalDpiX();
+    case DeviceCap::LOGPIXELSY:
+        return device->logicalDpiY();
+    case DeviceCap::HORZRES:
+        return device->width();
+    case DeviceCap::VERTRES:
+        return device->height();
+    }
+    return 0;
+}
+
+void QPainterDeviceContext::clipChanged()
+{
+    if (const std::optional<Rect> box = clipRect()) {
+        m_painter->setTransform(m_base);
+        m_painter->setClipRect(QRect(box->left, box->top, box->width(), box->height()).normalized(), Qt::ReplaceClip);
+    } else {
+        m_painter->setClipping(false);
+    }
+}
+
+void QPainterDeviceContext::paintBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op)
+{
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width; ++x)
+            line[x] = 0xFF000000u | bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x];
+    }
+    // A box given right to left or bottom to top mirrors the picture.
+    image = image.mirrored(box.width() < 0, box.height() < 0);
+    prepare(false);
+    const QRectF target = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).normalized();
+    const QPainter::CompositionMode previous = m_painter->compositionMode();
+    if (op == RasterOp::SrcAnd) {
+        const QPaintEngine *engine = m_painter->paintEngine();
+        if (engine && engine->hasFeature(QPaintEngine::RasterOpModes))
+            m_painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        else if (engine && engine->hasFeature(QPaintEngine::BlendModes))
+            m_painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    }
+    m_painter->drawImage(target, image);
+    m_painter->setCompositionMode(previous);
 }
 
 std::unique_ptr<DeviceContext> QPainterDeviceContext::createCompatibleContext() const

@@ -40,6 +40,9 @@ public:
     Size textExtent(const std::u16string &text) override;
     TextMetrics textMetrics() override;
     std::unique_ptr<DeviceContext> createCompatibleContext() const override;
+    /// From the painter's device: its logical resolution and its size in
+    /// device pixels (a printer's page, a widget, an image).
+    std::int32_t deviceCaps(DeviceCap cap) const override;
 
 protected:
     void paintLine(Point from, Point to) override;
@@ -50,6 +53,13 @@ protected:
     void paintArc(Point corner, Point opposite, Point start, Point end) override;
     void paintText(Point at, const std::u16string &text) override;
     void paintRegion(const Region &region, const Brush &brush) override;
+    /// The bitmap's pixels mapped into the box; AND where the device can
+    /// combine pixels (images, screens), else multiplied (PDF files and
+    /// printers), which gives the same for black-and-white pictures.
+    void paintBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op) override;
+    /// The painter's clip follows the clip box (device units); removing it
+    /// switches the painter's clipping off.
+    void clipChanged() override;
 
 private:
     /// Sets the mapping, the pen and the brush in force on the painter.

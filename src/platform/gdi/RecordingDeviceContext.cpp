@@ -2,6 +2,8 @@
 
 #include "platform/gdi/FontMetricsModel.h"
 
+#include <algorithm>
+
 namespace zapra::gdi {
 
 namespace {
@@ -25,8 +27,32 @@ const char *kindName(RecordedCall::Kind kind)
         return "TextOut";
     case RecordedCall::Kind::FillRgn:
         return "FillRgn";
+    case RecordedCall::Kind::DrawText:
+        return "DrawText";
+    case RecordedCall::Kind::ClipRect:
+        return "ClipRect";
+    case RecordedCall::Kind::ClipNone:
+        return "ClipNone";
+    case RecordedCall::Kind::StretchBitmap:
+        return "StretchBitmap";
     }
     return "?";
+}
+
+/// The text in quotes, ASCII kept, anything else '?'; with `escapeBreaks`
+/// CR and LF as \r and \n.
+void appendQuoted(std::string &out, const std::u16string &text, bool escapeBreaks)
+{
+    out += " \"";
+    for (char16_t c : text) {
+        if (escapeBreaks && c == u'\r')
+            out += "\\r";
+        else if (escapeBreaks && c == u'\n')
+            out += "\\n";
+        else
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    out += "\"";
 }
 
 } // namespace
@@ -34,14 +60,14 @@ const char *kindName(RecordedCall::Kind kind)
 std::string RecordedCall::describe() const
 {
     std::string out = kindName(kind);
-    for (const Point &p : points)
-        out += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-    if (kind == Kind::TextOut) {
-        out += " \"";
-        for (char16_t c : text)
-            out += c < 0x80 ? static_cast<char>(c) : '?';
-        out += "\"";
-    }
+    const std::size_t shown = kind == Kind::DrawText ? std::min<std::size_t>(2, points.size()) : points.size();
+    for (std::size_t i = 0; i < shown; ++i)
+        out += " " + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+    if (kind == Kind::TextOut || kind == Kind::DrawText)
+        appendQuoted(out, text, kind == Kind::DrawText);
+    if (kind == Kind::StretchBitmap)
+        out += " " + std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height) +
+               (rasterOp == RasterOp::SrcAnd ? " and" : " copy");
     return out;
 }
 
@@ -122,6 +148,35 @@ void RecordingDeviceContext::paintArc(Point corner, Point opposite, Point start,
 void RecordingDeviceContext::paintText(Point at, const std::u16string &text)
 {
     record(RecordedCall::Kind::TextOut, {at}).text = text;
+}
+
+void RecordingDeviceContext::paintTextLines(const Rect &box, std::uint32_t format, const std::u16string &text,
+                                const std::vector<TextLine> &lines)
+{
+    std::vector<Point> points = {{box.left, box.top}, {box.right, box.bottom}};
+    RecordedCall &call = record(RecordedCall::Kind::DrawText, {});
+    for (const TextLine &line : lines) {
+        points.push_back(line.at);
+        call.lines.push_back(line.text);
+    }
+    call.text = text;
+    call.points = std::move(points);
+    call.format = format;
+}
+
+void RecordingDeviceContext::paintBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op)
+{
+    RecordedCall &call = record(RecordedCall::Kind::StretchBitmap, {{box.left, box.top}, {box.right, box.bottom}});
+    call.bitmap = bitmap;
+    call.rasterOp = op;
+}
+
+void RecordingDeviceContext::clipChanged()
+{
+    if (const std::optional<Rect> box = clipRect())
+        record(RecordedCall::Kind::ClipRect, {{box->left, box->top}, {box->right, box->bottom}});
+    else
+        record(RecordedCall::Kind::ClipNone, {});
 }
 
 void RecordingDeviceContext::paintRegion(const Region &region, const Brush &brush)

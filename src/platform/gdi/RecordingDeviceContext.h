@@ -21,6 +21,15 @@ struct RecordedCall
         Arc,
         TextOut,
         FillRgn,
+        /// A text written into a box (points: the box's corners, then the
+        /// top-left corner of each line; `lines` the lines).
+        DrawText,
+        /// A clip box selected (points: its corners, device units).
+        ClipRect,
+        /// The clip box removed.
+        ClipNone,
+        /// A bitmap stretched into a box (points: its corners).
+        StretchBitmap,
     };
 
     Kind kind = Kind::LineTo;
@@ -36,14 +45,23 @@ struct RecordedCall
     std::u16string text;
     /// FillRgn: the area filled.
     std::optional<Region> region;
+    /// DrawText: the format bits and the lines as broken (`text` is the
+    /// text as given).
+    std::uint32_t format = 0;
+    std::vector<std::u16string> lines;
+    /// StretchBitmap: the bitmap and how it met the destination.
+    Bitmap bitmap;
+    RasterOp rasterOp = RasterOp::SrcCopy;
 
     /// A short text such as "LineTo 0,0 10,0" for test messages and tables.
     std::string describe() const;
 };
 
-/// A context that paints nothing and records every painting call. Text
-/// metrics come from the monospace model, so measurements are exact and the
-/// same on every machine.
+/// A context that paints nothing and records every painting call, and the
+/// clip boxes selected and removed. Text metrics come from the monospace
+/// model, so measurements are exact and the same on every machine; the
+/// device's resolution and size are what setDeviceCaps gave (96 pixels per
+/// inch, size 0 by default).
 class RecordingDeviceContext : public BasicDeviceContext
 {
 public:
@@ -68,6 +86,10 @@ protected:
     void paintArc(Point corner, Point opposite, Point start, Point end) override;
     void paintText(Point at, const std::u16string &text) override;
     void paintRegion(const Region &region, const Brush &brush) override;
+    void paintTextLines(const Rect &box, std::uint32_t format, const std::u16string &text,
+                                const std::vector<TextLine> &lines) override;
+    void paintBitmap(const Rect &box, const Bitmap &bitmap, RasterOp op) override;
+    void clipChanged() override;
 
 private:
     RecordedCall &record(RecordedCall::Kind kind, std::vector<Point> points);

@@ -169,6 +169,66 @@ TEST_F(SpreadsheetReaderTest, StringKindsFormulasErrorsBooleansAndDates)
     EXPECT_EQ(s.lastColumn, 5);
 }
 
+// openpyxl writes a formula it cannot calculate with an empty stored
+// result ("<f>1+1</f><v></v>"); the other empty values are put into its
+// sheet beside it: a boolean, a shared text index, a text formula and an
+// inline string without a value.
+const char *const kEmptyValues = R"(
+import sys, zipfile, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Loads"
+ws["A1"] = "=1+1"
+ws["B1"] = "after"
+ws["C1"] = True
+ws["A2"] = 3.5
+wb.save(sys.argv[1])
+src = zipfile.ZipFile(sys.argv[1])
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    for item in src.infolist():
+        data = src.read(item.filename)
+        if item.filename == "xl/worksheets/sheet1.xml":
+            text = data.decode()
+            assert "<f>1+1</f><v></v>" in text, text
+            text = text.replace('<c r="C1" t="b"><v>1</v></c>', '<c r="C1" t="b"><v>1</v></c>'
+                                '<c r="D1" t="b"><v/></c><c r="E1" t="s"><v></v></c>'
+                                '<c r="F1" t="str"><f>B1&amp;""</f><v/></c><c r="G1" t="inlineStr"><is/></c>')
+            data = text.encode()
+        z.writestr(item, data)
+)";
+
+TEST_F(SpreadsheetReaderTest, CellsWithAnEmptyValueReadEmptyAndTheSheetReadsOn)
+{
+    const auto r = runPython(QString::fromUtf8(kEmptyValues), {path("openpyxl.xlsx"), path("empty-values.xlsx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char *file : {"openpyxl.xlsx", "empty-values.xlsx"}) {
+        QString error;
+        const auto book = ReadWorkbook(path(file), error);
+        ASSERT_TRUE(book) << file << ": " << error.toStdString();
+        const TReadSheet &s = book->sheets[0];
+        const struct
+        {
+            int row, column;
+            QString text;
+        } cases[] = {
+            {1, 1, QString()}, // a formula without its result
+            {1, 2, QStringLiteral("after")},
+            {1, 3, QStringLiteral("True")},
+            {1, 4, QString()}, // an empty boolean
+            {1, 5, QString()}, // an empty shared text index
+            {1, 6, QString()}, // a text formula without its result
+            {1, 7, QString()}, // an inline string without text
+            {2, 1, QStringLiteral("3.5")},
+        };
+        for (const auto &c : cases) {
+            if (c.column > 3 && std::string_view(file) == "openpyxl.xlsx")
+                continue;
+            EXPECT_EQ(CellText(s.Cell(c.row, c.column), plainNumber), c.text) << file << " " << c.row << "," << c.column;
+        }
+        EXPECT_EQ(s.lastRow, 2) << file;
+    }
+}
+
 TEST_F(SpreadsheetReaderTest, ASparseSheetCostsItsValuesNotItsRange)
 {
     const auto r = runPython(QStringLiteral("import sys, openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"

@@ -1,0 +1,3 @@
+#include "sheets/DesignCodeNote.h"
+
+void ResetDesignCodeNote() { DesignCodeNote = 0; }

@@ -1,0 +1,72 @@
+// make screenshot-sheets: the paint box as a drawing window shows it, over
+// demo supports drawn by the real drawing library, as PNG files in the
+// folder given (a person looks at them).
+
+#include "DemoSupport.h"
+#include "SheetsTestSupport.h"
+#include "sheets/gui/EXTDRAWPaintbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include <cstdio>
+#include <functional>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sheets_screenshot <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    const std::u16string graphics = QCoreApplication::applicationDirPath().toStdU16String();
+
+    zapra::test::TMemorySettings settings;
+    settings.SetDrwBackgroundColor(0);
+    TDllDrawPaintbox box;
+    box.SetSettings(&settings);
+    box.resize(800, 600);
+
+    struct Shot
+    {
+        const char *file;
+        const char *support;
+        std::int16_t configuration;
+        std::function<void()> adjust;
+    };
+    const Shot shots[] = {
+        {"paintbox-spring-hanger.png", "spring-hanger", 101, [] {}},
+        {"paintbox-two-parts.png", "rod-hanger", 120, [] { PartList.Count = 2; }},
+        {"paintbox-configuration-155.png", "spring-hanger", 155, [] {}},
+        {"paintbox-turned-zoomed.png", "constant-hanger", 101,
+         [] {
+             Uebergabe2.Angle = 90;
+             Uebergabe2.Zoom = 1.5F;
+             Uebergabe2.PanX = 100;
+         }},
+        {"paintbox-import-errors.png", "spring-hanger", 101, [] { KFields.K_FMT_NR = 1; }},
+        {"paintbox-outside-specification.png", "spring-hanger", 101, [] { KFields.K_KONST_KZ[0] = u'X'; }},
+    };
+    int failures = 0;
+    for (const Shot &shot : shots) {
+        try {
+            zapra::test::LoadDemoSupport(ZAPRA_SUPPORT_RECORDS_DIR, shot.support, graphics, shot.configuration);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s: %s\n", shot.support, e.what());
+            ++failures;
+            continue;
+        }
+        shot.adjust();
+        box.SetPictVisible(true);
+        QImage image(box.size(), QImage::Format_RGB32);
+        box.render(&image);
+        const QString path = QDir(folder).filePath(QString::fromLatin1(shot.file));
+        if (!image.save(path))
+            ++failures;
+        std::printf("%s\t%s\n", qPrintable(path), qPrintable(box.LastMessage()));
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the part families whose sizes differ only in their
+dimensions: assets/graphics/generated-<family>.graphic, one picture per demo
+catalogue row (assets/catalogue/*.csv) of the family, drawn from the
+hand-drawn picture of one size of that family (its template) stretched to
+the row's dimensions.
+
+    generate_pictures.py [FAMILY...]     (all families without arguments)
+
+Each family names its template, the rows it draws and the two factors: x by
+a width of the part (the rod's thread for the rod-line parts, the can's
+diameter for springs, the pipe for clamps), y by the height the calculation
+counts (the row's E) where the template's heightStep is its row's E, so
+that the chain the calculation computes and the chain the drawing prints
+agree; otherwise by the same factor as x. Index values the template gives
+its row's E are given the new row's E exactly. Names the hand-drawn files
+already hold are left out: a hand-drawn picture of a size wins.
+
+Run it again after adding catalogue rows of a family, and commit the
+generated files with the rows.
+"""
+import csv
+import glob
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, '..', '..')
+CAT = os.path.join(ROOT, 'assets', 'catalogue')
+GRAPHICS = os.path.join(ROOT, 'assets', 'graphics')
+GENERATED = 'generated-'
+
+# Load group -> rod thread (mm): the size of the rod-line parts.
+THREAD = {9: 10, 10: 12, 11: 12, 12: 16, 13: 20, 14: 24, 15: 30, 16: 36, 17: 42, 18: 48, 19: 56, 20: 64,
+          21: 72, 22: 80, 23: 90, 24: 100}
+# Load group -> the two characters the drawing writes for it (the dimension
+# chain's recoding of characters 4 and 5 of a part number).
+RECODE = {9: '0C', 10: '0D', 11: '01', 12: '02', 13: '03', 14: '04', 15: '05', 16: '06', 17: '07', 18: '08',
+          19: '09', 20: '10', 21: '20', 22: '30', 23: '40', 24: '50'}
+# Index fields measured along x and along y; the others are kept.
+X_FIELDS = {'markX', 'dimensionX', 'insertX', 'auxX', 'guideX', 'bodyWidth'}
+Y_FIELDS = {'markY', 'levelStep', 'auxWidth', 'insertY', 'auxLength', 'heightStep', 'markYExtra', 'nutY1', 'nutY2'}
+
+
+def rows(table):
+    with open(os.path.join(CAT, table + '.csv'), newline='') as f:
+        return list(csv.DictReader(f))
+
+
+def recode(number):
+    """The drawing's code of an eight-digit part number."""
+    text = '%08d' % int(float(number))
+    group = int(text[3:5])
+    return text[:3] + RECODE.get(group, text[3:5]) + text[5:]
+
+
+def pictures_in(path):
+    """name -> source text of every picture of a file."""
+    out = {}
+    name, lines = None, []
+    with open(path, encoding='cp1252') as f:
+        for line in f:
+            words = line.split()
+            if words[:1] == ['graphic']:
+                name, lines = words[1], [line]
+            elif name is not None:
+                lines.append(line)
+                if words[:1] == ['end']:
+                    out[name] = ''.join(lines)
+                    name = None
+    return out
+
+
+def hand_drawn():
+    out = {}
+    for path in sorted(glob.glob(os.path.join(GRAPHICS, '*.graphic'))):
+        if not os.path.basename(path).startswith(GENERATED):
+            out.update(pictures_in(path))
+    return out
+
+
+def rnd(v):
+    """Whole millimetres, halves away from zero (a picture stays symmetric)."""
+    return int(math.copysign(math.floor(abs(v) + 0.5), v))
+
+
+NUMBER_COUNT = {'line': 4, 'rectangle': 4, 'refline': 4, 'circle': 3, 'arc': 5, 'ellipse': 6, 'text': 2}
+
+
+def stretch(source, name, fx, fy, exact=None, texts=None):
+    """The template's text as picture `name`, x times fx and y times fy.
+    `exact`: index field -> value set as given; `texts`: old -> new text."""
+    exact = exact or {}
+    texts = texts or {}
+    r = math.sqrt(fx * fy)
+    out = []
+    for line in source.splitlines():
+        body = line.split('#', 1)[0] if not line.lstrip().startswith('text') else line
+        words = body.split()
+        indent = line[:len(line) - len(line.lstrip())]
+        if not words or words[0] == 'end':
+            if words:
+                out.append(line)
+            continue
+        key = words[0]
+        if key == 'graphic':
+            out.append('graphic ' + name)
+            out.append('  # from %s, x %.3f, y %.3f' % (words[1], fx, fy))
+        elif key in X_FIELDS or key in Y_FIELDS or key == 'weldSize':
+            if key in exact:
+                value = exact[key]
+            elif key in X_FIELDS:
+                value = rnd(int(words[1]) * fx)
+            elif key in Y_FIELDS:
+                value = rnd(int(words[1]) * fy)
+            else:
+                value = int(words[1])
+            out.append('%s%s %d' % (indent, key, value))
+        elif key in NUMBER_COUNT:
+            n = NUMBER_COUNT[key]
+            nums = [float(w) for w in words[1:1 + n]]
+            rest = words[1 + n:]
+            if key in ('line', 'rectangle', 'refline'):
+                nums = [nums[0] * fx, nums[1] * fy, nums[2] * fx, nums[3] * fy]
+            elif key == 'circle':
+                nums = [nums[0] * fx, nums[1] * fy, max(1.0, nums[2] * r)]
+            elif key == 'arc':
+                # an arc meets the sides beside it: its radius goes with x
+                nums = [nums[0] * fx, nums[1] * fy, nums[2], nums[3], max(1.0, nums[4] * fx)]
+            elif key == 'ellipse':
+                nums = [nums[0] * fx, nums[1] * fy, nums[2], nums[3], nums[4] * fx, nums[5] * fy]
+            elif key == 'text':
+                nums = [nums[0] * fx, nums[1] * fy]
+                m = re.search(r'"((?:[^"\\]|\\.)*)"', body)
+                text = m.group(1) if m else ''
+                text = texts.get(text, text)
+                tail = body[m.end():].split() if m else []
+                out.append('%stext %d %d "%s"%s' % (indent, rnd(nums[0]), rnd(nums[1]), text,
+                                                    ''.join(' ' + t for t in tail)))
+                continue
+            if key in ('arc', 'ellipse'):
+                # the angles stay as written
+                shown = [str(rnd(nums[0])), str(rnd(nums[1])), words[3], words[4]] + [str(rnd(v)) for v in nums[4:]]
+            else:
+                shown = [str(rnd(v)) for v in nums]
+            out.append('%s%s %s%s' % (indent, key, ' '.join(shown), ''.join(' ' + t for t in rest)))
+        else:
+            out.append(line.rstrip())
+    return '\n'.join(out) + '\n'
+
+
+def index_value(source, field):
+    m = re.search(r'^\s*%s\s+(-?\d+)' % field, source, re.M)
+    return int(m.group(1)) if m else 0
+
+
+def thread_texts(template_group, group):
+    old, new = THREAD[template_group], THREAD[group]
+    return {'M%d' % old: 'M%d' % new}
+
+
+# ---- families ----------------------------------------------------------
+
+def statics(prefix):
+    """PGSTAT rows whose number begins with `prefix`, with their group."""
+    for row in rows('PGSTAT'):
+        number = '%08d' % int(float(row['STA_NRN']))
+        if number.startswith(prefix):
+            yield number, row
+
+
+def rod_line_family(type3, template, template_group, name_of, e_exact=False, tail='000'):
+    """Parts of the rod line sized by their load group: one row per group
+    (digits 4-5), drawn from `template` (of `template_group`) scaled by the
+    thread. With `e_exact` the part's height in the chain is its row's E:
+    heightStep (and the connection point where the template has it there)
+    become E and the y is stretched to it."""
+    hand = hand_drawn()
+    src = hand[template]
+    out = []
+    by_group = {}
+    for number, row in statics(type3):
+        if number.endswith(tail) and number[3:5].isdigit():
+            by_group.setdefault(int(number[3:5]), row)
+    step = index_value(src, 'heightStep')
+    for group, row in sorted(by_group.items()):
+        if group not in THREAD:
+            continue
+        name = name_of(group)
+        if name in hand:
+            continue
+        fx = THREAD[group] / THREAD[template_group]
+        fy = fx
+        exact = {}
+        if e_exact and step:
+            e = int(float(row['STA_E']))
+            fy = e / abs(step)
+            for field in ('heightStep', 'insertY', 'markYExtra'):
+                v = index_value(src, field)
+                if v and abs(v) == abs(step):
+                    exact[field] = e if v > 0 else -e
+        texts = thread_texts(template_group, group)
+        if type3 == '600':  # the flange's width is dimensioned on the lug
+            texts['100'] = str(rnd(100 * fx))
+        out.append(stretch(src, name, fx, fy, exact, texts))
+    return out
+
+
+def springs(type3, template, name_suffix=''):
+    """Spring cans and spring supports: 2tt LL R 18, x by the can (STA_B),
+    y by its height E."""
+    hand = hand_drawn()
+    src = hand[template]
+
+    def name_of(number):
+        code = recode(number)
+        # A seated spring (254) is drawn as 250.
+        return (code[:2] + '0' + code[3:6] if type3[2] == '4' else code[:6]) + name_suffix
+
+    rows_ = [(n, r) for n, r in statics(type3) if n.endswith('18')]
+    template_row = next((r for n, r in rows_ if name_of(n) == template), None)
+    if template_row is None:
+        raise SystemExit('no row for template ' + template)
+    b0, e0 = float(template_row['STA_B']), float(template_row['STA_E'])
+    out = []
+    for number, row in rows_:
+        name = name_of(number)
+        if name in hand:
+            continue
+        b, e = float(row['STA_B']), float(row['STA_E'])
+        exact = {}
+        if index_value(src, 'heightStep') == int(e0):
+            exact['heightStep'] = int(e)
+        out.append(stretch(src, name, b / b0, e / e0, exact))
+    return out
+
+
+def family_springs():
+    # Seated springs of configurations 101/103: the main view and the side view.
+    return springs('254', '250032') + springs('254', '250032S', 'S')
+
+
+def family_spring_cans():
+    return springs('210', '210023') + springs('210', '210023S', 'S')
+
+
+def family_rod_line():
+    out = []
+    lg = lambda prefix, tail: (lambda g: prefix + RECODE[g] + tail)
+    out += rod_line_family('600', '600020', 12, lg('600', '0'), e_exact=True)   # beam lugs
+    out += rod_line_family('610', '612020', 12, lg('612', '0'), e_exact=True)   # clevises turned
+    out += rod_line_family('610', '610020', 12, lg('610', '0'), e_exact=True)   # clevises
+    out += rod_line_family('640', '640020', 12, lg('640', '0'))                 # coupling nuts
+    out += rod_line_family('640', '640020S', 12, lambda g: '640' + RECODE[g] + '0S')
+    out += rod_line_family('730', '730020', 12, lg('730', '0'), e_exact=True)   # weld-on clevises
+    out += rod_line_family('720', '720030', 13, lg('720', '0'))                 # seats on a spring's flange
+    # eye nuts: the demo rows have no E (0), the template's height is scaled
+    out += rod_line_family('620', '620020', 12, lg('620', '0'))
+    return out
+
+
+def group_names(type3):
+    """The load groups of the PGSTAT rows of a type (digits 4-5)."""
+    return sorted({int(n[3:5]) for n, _ in statics(type3) if n[3:5].isdigit() and int(n[3:5]) in THREAD})
+
+
+def rod_char(group):
+    """The character the rod pictures carry for the rod's load group (the
+    last of its drawing code, a letter read as 0)."""
+    c = RECODE[group][1]
+    return c if c.isdigit() else '0'
+
+
+def family_rods():
+    """Rod pieces by load group: x by the thread, the pieces keep their
+    lengths. Groups whose character another group already has (20 to 24
+    share 0 with 10) are drawn once, at the smaller group."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    templates = [('660030', '6600', 13), ('660220', '6602', 12), ('660420', '6604', 12), ('660620', '6606', 12),
+                 ('680220', '6802', 12), ('680420', '6804', 12), ('680620', '6806', 12), ('669020', '6690', 12),
+                 ('660020', '6600', 12)]
+    for template, prefix, tg in templates:
+        for g in group_names('660'):
+            name = prefix + rod_char(g) + '0'
+            if name in hand or name in done:
+                continue
+            done.add(name)
+            out.append(stretch(hand[template], name, THREAD[g] / THREAD[tg], 1.0, {}, thread_texts(tg, g)))
+    return out
+
+
+def family_supports_and_columns():
+    out = springs('290', '290041') + springs('290', '290022S', 'S')
+    # Load columns of the spring cans, by the can's load group.
+    hand = hand_drawn()
+    for g in group_names('210'):
+        for suffix in ('',):
+            name = '211' + RECODE[g] + '0' + suffix
+            if name not in hand:
+                f = THREAD[g] / THREAD[12]
+                out.append(stretch(hand['211020'], name, f, f))
+    return out
+
+
+def family_cold_bearings():
+    """Bearings 52 and 53 by their cold load group (CLD 5t0gg000)."""
+    hand = hand_drawn()
+    out = []
+    for row in rows('PGCLDSTA'):
+        number = '%08d' % int(float(row['CLD_NRN']))
+        if number[:2] not in ('52', '53') or not number.endswith('000'):
+            continue
+        g = int(number[3:5])
+        name = number[:6]
+        if name in hand or g not in THREAD:
+            continue
+        f = THREAD[g] / THREAD[13]
+        out.append(stretch(hand[number[:2] + '0130'], name, f, 1.0))
+    return out
+
+
+def family_beam_clamps():
+    hand = hand_drawn()
+    src = hand['780021']
+    out = []
+    groups = sorted({int(n[3:5]) for n, _ in statics('780') if n[3:5].isdigit()})
+    for g in groups:
+        for name_suffix in ('', 'S'):
+            name = '780' + RECODE[g] + '1' + name_suffix
+            if name in hand or g not in THREAD:
+                continue
+            f = THREAD[g] / THREAD[12]
+            out.append(stretch(hand['780021' + name_suffix], name, f, f, {}, thread_texts(12, g)))
+    return out
+
+
+FAMILIES = {
+    'springs': family_springs,
+    'spring-cans': family_spring_cans,
+    'rod-line': family_rod_line,
+    'beam-clamps': family_beam_clamps,
+    'rods': family_rods,
+    'spring-supports': family_supports_and_columns,
+    'cold-bearings': family_cold_bearings,
+}
+
+
+def main(argv):
+    wanted = argv[1:] or list(FAMILIES)
+    for family in wanted:
+        pictures = FAMILIES[family]()
+        path = os.path.join(GRAPHICS, GENERATED + family + '.graphic')
+        with open(path, 'w', encoding='cp1252', newline='\n') as f:
+            f.write('# Generated by tools/graphics/generate_pictures.py %s from the demo catalogue: do not edit,\n'
+                    '# run it again after changing the catalogue rows or the template picture.\n\n' % family)
+            f.write('\n'.join(pictures))
+        print('%s: %d pictures' % (path, len(pictures)))
+
+
+if __name__ == '__main__':
+    main(sys.argv)
