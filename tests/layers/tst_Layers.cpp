@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -43,18 +42,27 @@ TEST(Layers, TheDeveloperNotesListTheSameFolders)
     std::string text;
     bool inTable = false;
     std::set<std::string> documented;
-    static const std::regex folderCell(R"(^\|[^|]*\|\s*src/([A-Za-z_/]+?)\s*\|)");
     while (std::getline(notes, text)) {
         if (text.rfind("| library | folder | may include", 0) == 0)
             inTable = true;
         else if (inTable && text.rfind("|", 0) != 0)
             break;
-        std::smatch match;
-        if (inTable && std::regex_search(text, match, folderCell))
-            documented.insert(match[1]);
+        if (!inTable)
+            continue;
+        // The second cell: "src/<folder>".
+        std::istringstream cells(text);
+        std::string cell;
+        std::getline(cells, cell, '|');
+        std::getline(cells, cell, '|');
+        std::getline(cells, cell, '|');
+        std::istringstream words(cell);
+        std::string folder;
+        if (words >> folder && folder.rfind("src/", 0) == 0)
+            documented.insert(folder.substr(4));
     }
     std::set<std::string> checked;
-    for (const TLayerRow &row : realTable().Rows())
+    const TLayerTable table = realTable();
+    for (const TLayerRow &row : table.Rows())
         checked.insert(row.folder);
     EXPECT_EQ(documented, checked);
 }
