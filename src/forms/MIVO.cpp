@@ -16,6 +16,7 @@
 #include "common/btlname_rc.h"
 #include "common/gui/LangSelDlg.h"
 #include "data/store/uProjectRecords.h"
+#include "data/store/uSupportRecordStore.h"
 #include "data/store/KFields.h"
 #include "data/store/uTableColumns.h"
 #include "data/uZapraV10Config.h"
@@ -946,22 +947,8 @@ void RefreshPrintSettingsFromUser()
 {
     zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
     user.first();
-    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
-    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
-    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
-    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
-    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
-    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
-    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
-    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
-    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
-    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
-    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
-    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
-    PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+    ReadUserPrintSettings(user);
     KFields.K_PLAN_KZ = user.field(QStringLiteral("F_PLAN_KZ")).asBoolean();
-    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
-    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
 }
 
 } // namespace

@@ -611,6 +611,25 @@ void ReadSupportRecord()
     ReadSupportRecord(row);
 }
 
+void ReadUserPrintSettings(zapra::db::Dataset &user)
+{
+    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
+    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
+    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
+    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
+    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
+    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
+    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
+    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
+    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
+    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
+    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
+    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+    PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
+    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+}
+
 void LoadUserDefaults()
 {
     static const char *const sameNamed[] = {
@@ -642,22 +661,7 @@ void LoadUserDefaults()
         KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         MoveStr2Chars(KFields.K_VER, GetProgramVersionText());
 
-        PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
-        PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
-        PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
-        PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
-        PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
-        PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
-        PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
-        PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
-        PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
-        PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
-        PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
-        const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
-        PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
-
-        CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
-        CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+        ReadUserPrintSettings(user);
     } catch (const std::exception &) {
         PrintSettings.DRCK_EH_KZ = u'A';
         MsgErrorOk(QStringLiteral("Fehler beim Initialisieren aufgetreten !\r"
