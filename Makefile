@@ -55,6 +55,9 @@ supports: configure
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports
 	@# The supports the calculation wrote that do not draw right yet: drawn as
 	@# far as they go, each failure reported (not an error here).
+	@# 24 supports of the demo design grid (tests/calc tst_DesignGrid writes them).
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/grid \
+	  tests/fixtures/supports/grid
 	-@if [ -d tests/fixtures/supports/calculated ]; then \
 	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
 	    tests/fixtures/supports/calculated; fi

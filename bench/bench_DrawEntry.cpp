@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -111,6 +113,48 @@ void drawSupportLaidOutAgainEngineLoaded(benchmark::State &state, const zapra::t
         drawSupportLaidOutAgain(state, records);
 }
 
+/// Every support of the grid drawn in turn; the counter "median_us" is the
+/// median over the supports of the time of one call (cached: the call after
+/// one that laid the same support out; anew: the input changed first).
+void drawGridSupports(benchmark::State &state, const std::vector<zapra::tools::SupportRecordSet> &records,
+                      bool layOutAgain)
+{
+    std::vector<BenchSupport> supports;
+    zapra::gdi::RecordingDeviceContext dc;
+    for (const zapra::tools::SupportRecordSet &set : records) {
+        supports.emplace_back(set);
+        if (supports.back().draw(dc) != 0) {
+            state.SkipWithError(("the grid support " + set.name + " does not draw").c_str());
+            return;
+        }
+    }
+    if (supports.empty()) {
+        state.SkipWithError("no grid supports");
+        return;
+    }
+    std::vector<double> perSupport(supports.size(), 0.0);
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < supports.size(); ++i) {
+            if (layOutAgain)
+                supports[i].set.view.Padding767 ^= 1;
+            else
+                supports[i].draw(dc); // the layout the timed call keeps
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(supports[i].draw(dc));
+            perSupport[i] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            ++drawn;
+        }
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    for (double &t : perSupport)
+        t /= rounds;
+    std::nth_element(perSupport.begin(), perSupport.begin() + static_cast<std::ptrdiff_t>(perSupport.size() / 2),
+                     perSupport.end());
+    state.counters["median_us"] = perSupport[perSupport.size() / 2];
+    state.SetItemsProcessed(drawn);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,6 +185,19 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("BM_DrawSupportLaidOutAgainEngineLoaded/" + set.name).c_str(),
                                      drawSupportLaidOutAgainEngineLoaded, set)
             ->Unit(benchmark::kMicrosecond);
+    // The supports of the demo design grid (tests/fixtures/supports/grid):
+    // the median over all of them, cached and laid out anew.
+    std::vector<zapra::tools::SupportRecordSet> grid;
+    try {
+        grid = zapra::tools::readSupportRecordSets(ZAPRA_BENCH_SUPPORTS_DIR "/grid");
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_DrawGridSupportsCached", drawGridSupports, grid, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_DrawGridSupportsLaidOutAgain", drawGridSupports, grid, true)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
