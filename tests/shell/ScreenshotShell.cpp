@@ -5,6 +5,10 @@
 #include "DemoDrawings.h"
 #include "ShellScreenshots.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/StyleManager.h"
+#include "common/gui/TravikFormTemplate.h"
+#include "data/uZapraV10Config.h"
+#include "shell/MIVM.h"
 #include "data/DataModules.h"
 #include "forms/MIVO.h"
 #include "data/uFirstRunSetup.h"
@@ -55,7 +59,7 @@ int main(int argc, char *argv[])
     }
     db::useFirebirdRoot(db::firebirdRootBesideProgram());
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZAPRA V10"));
+    SetApplicationTitle(QStringLiteral("ZAPRA V10"));
     SetMessagePresenter(nullptr);
 
     const QString outDir = QString::fromLocal8Bit(argv[1]);

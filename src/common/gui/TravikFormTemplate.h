@@ -8,6 +8,12 @@
 #include "common/gui/FormUtils.h"
 #include "common/gui/TemplateFormMultiLang.h"
 
+/// The application title that begins every window's title ("ZAPRA V10").
+/// The program keeps it itself: set as Qt's application display name, the
+/// window system integration would append it to every title a second time.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
+
 class TTravikForm : public TTemplateFormMultiLang
 {
     Q_OBJECT
