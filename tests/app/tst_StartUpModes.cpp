@@ -185,6 +185,34 @@ TEST(StartUpModes, TwoLeadingCharactersAreNoSwitchAndTheCloseRequestStoresTheSet
     EXPECT_GT(rows.at(5).toInt(), 0);
 }
 
+TEST(StartUpModes, TwoRunsOfOneFreshUserClosedTogetherBothStoreTheirSettings)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("zapra"));
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data};
+    TRunningZapra first({}, env);
+    ASSERT_TRUE(first.Shown()) << first.Err().toStdString();
+    TRunningZapra second({}, env);
+    ASSERT_TRUE(second.Shown()) << second.Err().toStdString();
+    // Neither has stored a setting yet; both store them all at once.
+    first.Process().terminate();
+    second.Process().terminate();
+    for (TRunningZapra *run : {&first, &second}) {
+        EXPECT_EQ(run->Close(), 0) << run->Err().toStdString();
+        EXPECT_FALSE(run->Err().contains(QStringLiteral("Error during save config"))) << run->Err().toStdString();
+        EXPECT_FALSE(run->Err().contains(QStringLiteral("PRIMARY or UNIQUE KEY"))) << run->Err().toStdString();
+    }
+    const auto stored = zapra::test::isql(
+        data + QStringLiteral("/ZAPRA_GLBDB.FDB"),
+        QStringLiteral("SET HEADING OFF;\nSELECT COUNT(*), COUNT(DISTINCT NAME) FROM USERSETTINGS;\n"
+                       "SELECT COUNT(*) FROM USERSETTINGS WHERE NAME = 'Width';\n"));
+    const QStringList counts = stored.out.simplified().split(QLatin1Char(' '));
+    ASSERT_EQ(counts.size(), 3) << stored.out.toStdString() << stored.err.toStdString();
+    EXPECT_GT(counts.at(0).toInt(), 0);
+    EXPECT_EQ(counts.at(0), counts.at(1)) << "one row per name";
+    EXPECT_EQ(counts.at(2), QStringLiteral("1"));
+}
+
 TEST(StartUpModes, ATestStartWithoutAnIniFileEndsWithCode888)
 {
     QTemporaryDir dir;
