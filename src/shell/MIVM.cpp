@@ -669,11 +669,19 @@ void TFMIVM::CheckStopFile()
         return;
     }
     ++termloopcountS;
-    if (termloopcountS == 1)
-        FormMsgWarningOk(this, QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
+    if (termloopcountS == 1) {
+        // Opened once this slot has returned: a timer's slot is not entered
+        // again while it runs, so a box shown from here would stop the count
+        // until somebody answered it, and an unattended desk would never end.
+        QTimer::singleShot(0, this, [this] {
+            FormMsgWarningOk(this, QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
+        });
+    }
     if (termloopcountS == 6) {
+        // Ended as "Close application" ends it, settings stored, whether or
+        // not the warning is still open.
         TimerApplicationAbort->stop();
-        TerminateProgram(0);
+        close();
     }
 }
 

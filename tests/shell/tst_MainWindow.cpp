@@ -161,27 +161,37 @@ TEST_F(MainWindow, ModulesGetAndGiveBackThePlacement)
 
 TEST_F(MainWindow, StopFileWatch)
 {
+    window->show();
     window->CheckStopFile();
     EXPECT_EQ(window->StopFileDetections(), 0);
     QFile stop(TFMIVM::StopFile());
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
     window->CheckStopFile();
+    EXPECT_TRUE(messages.Requests().empty()) << "the warning opens after the watch's call has returned";
+    QCoreApplication::processEvents();
     EXPECT_EQ(LastMessage(), QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
     window->CheckStopFile();
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages.Requests().size(), 1u) << "warned once";
     QFile::remove(TFMIVM::StopFile());
     window->CheckStopFile();
     EXPECT_EQ(window->StopFileDetections(), 0) << "reset when gone";
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
+    window->SetSizeAndState(30, 40, 910, 610, Qt::WindowNoState);
     for (int i = 1; i < 6; ++i)
         window->CheckStopFile();
-    try {
-        window->CheckStopFile();
-        FAIL() << "the sixth detection ends the program";
-    } catch (const TProgramTerminated &) {
-    }
+    EXPECT_TRUE(window->isVisible());
+    // The sixth detection closes the window as the close command does.
+    window->CheckStopFile();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(zapra::test::isql(databaseFile(DatabaseKind::Global),
+                                QStringLiteral("SET HEADING OFF;\nSELECT \"VALUE\" FROM USERSETTINGS WHERE NAME = 'Width';\n"))
+                  .out.trimmed(),
+              QStringLiteral("910"))
+        << "settings stored";
+    QCoreApplication::processEvents();
 }
 
 TEST_F(MainWindow, StylesAndClosing)

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +14,11 @@
 #include <QStyle>
 
 #include <cmath>
+
+// A developer trace of every box shown and answered, so that runs of the
+// real program can tell which boxes are open (QT_LOGGING_RULES=
+// "zapra.messages.debug=true").
+Q_LOGGING_CATEGORY(lcMessages, "zapra.messages", QtWarningMsg)
 
 namespace {
 
@@ -212,7 +218,9 @@ int TQtMessagePresenter::Present(const TMessageRequest &request)
     if (top >= 0)
         position.setY(top);
     form->move(position);
+    qCDebug(lcMessages).noquote() << "Message box shown:" << request.text;
     const int result = form->exec();
+    qCDebug(lcMessages).noquote() << "Message box closed with" << result << "after:" << request.text;
     delete form;
     return result;
 }
