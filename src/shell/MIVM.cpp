@@ -606,7 +606,9 @@ int TFMIVM::OpenModule(TTravikForm *module)
     std::unique_ptr<TTravikForm> owned(module);
     std::optional<TWaitCursor> wait(std::in_place);
     const auto restore = [&] {
-        SetSizeAndState(owned->SizeAndState());
+        // The module's size goes on to the main window, but never beyond
+        // the screen.
+        SetSizeAndState(FitIntoScreen(owned->SizeAndState(), AvailableScreenArea(this)));
         owned.reset();
         show();
         wait.reset();

@@ -86,12 +86,15 @@ public:
     int exec() override
     {
         received = SizeAndState();
-        SetSizeAndState(40, 50, 700, 500, Qt::WindowNoState);
+        SetSizeAndState(gives);
         if (fThrows)
             throw std::runtime_error("module failed");
         return 1;
     }
     inline static TFormSizeAndStateRec received;
+    static constexpr TFormSizeAndStateRec Moved{40, 50, 700, 500, Qt::WindowNoState};
+    /// Where the module goes while it runs.
+    inline static TFormSizeAndStateRec gives = Moved;
 
 private:
     bool fThrows;
@@ -144,19 +147,30 @@ TEST_F(MainWindow, AMissingGraphicFileIsNamedOnce)
 
 TEST_F(MainWindow, ModulesGetAndGiveBackThePlacement)
 {
-    window->SetSizeAndState(10, 20, 900, 600, Qt::WindowNoState);
     window->show();
+    window->SetSizeAndState(10, 20, 760, 560, Qt::WindowNoState);
     messages.Clear();
     window->OpenModule(new FakeModule(false));
-    EXPECT_EQ(FakeModule::received.Width, 900);
+    EXPECT_EQ(FakeModule::received.Width, 760);
     EXPECT_EQ(window->SizeAndState().Width, 700) << "the module's size comes back";
     EXPECT_FALSE(window->isHidden());
 
-    window->SetSizeAndState(10, 20, 800, 550, Qt::WindowNoState);
+    window->SetSizeAndState(10, 20, 740, 550, Qt::WindowNoState);
     EXPECT_THROW(window->OpenModule(new FakeModule(true)), std::runtime_error);
-    EXPECT_EQ(FakeModule::received.Width, 800);
+    EXPECT_EQ(FakeModule::received.Width, 740);
     EXPECT_EQ(window->SizeAndState().Width, 700) << "also when the module throws";
     EXPECT_FALSE(window->isHidden());
+
+    // A module grown beyond the screen hands on no more than the screen.
+    const QRect screen = AvailableScreenArea(window.get());
+    FakeModule::gives = {screen.left() + 50, screen.top() + 30, screen.width() + 200, screen.height() + 300,
+                         Qt::WindowNoState};
+    window->OpenModule(new FakeModule(false));
+    const QRect placed(window->SizeAndState().Left, window->SizeAndState().Top, window->SizeAndState().Width,
+                       window->SizeAndState().Height);
+    EXPECT_TRUE(screen.contains(placed)) << placed.width() << "x" << placed.height() << "+" << placed.left() << "+"
+                                         << placed.top();
+    FakeModule::gives = FakeModule::Moved;
 }
 
 TEST_F(MainWindow, StopFileWatch)

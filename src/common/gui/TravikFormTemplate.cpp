@@ -37,6 +37,12 @@ void TTravikForm::SetSubTitle(const QString &value)
     SetFormTitle();
 }
 
+void TTravikForm::showEvent(QShowEvent *event)
+{
+    TTemplateFormMultiLang::showEvent(event);
+    KeepWindowOnScreen(this);
+}
+
 void TTravikForm::SetSizeAndState(int paramLeft, int paramTop, int paramWidth, int paramHeight,
                                   Qt::WindowStates paramWindowState)
 {

@@ -47,6 +47,9 @@ public:
 protected:
     /// The title is built, never read from the language module.
     void FormTextsRead() override { SetFormTitle(); }
+    /// A window never opens beyond its screen: the size it was handed (the
+    /// main window's, a stored one) is fitted into the available area.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString FCaptionSubTitle;
