@@ -538,9 +538,15 @@ void TFMIVP::FillFilterBoxes()
 void TFMIVP::LayoutProjectGrid()
 {
     // The list takes half the page, at least 440 pixels; its columns and the
-    // filter boxes above them follow its width.
+    // filter boxes above them follow its width, each column at least as wide
+    // as its title with the sort arrow ...
     QWidget *panel = DBGrid1->parentWidget();
-    panel->setMinimumWidth(440);
+    // ... and never narrower than its row of buttons, whose captions would
+    // be cut.
+    int buttons = 0;
+    for (QPushButton *b : {DeleteProject, ModifyProject, NewProject, SelectWorkingProjects})
+        buttons += b->sizeHint().width() + std::max(0, panel->layout()->spacing());
+    panel->setMinimumWidth(std::max(440, buttons));
     const int w = DBGrid1->viewport()->width();
     if (w <= 0)
         return;
@@ -550,8 +556,10 @@ void TFMIVP::LayoutProjectGrid()
                           int(std::lround(0.25 * rest)), fifth};
     QComboBox *boxes[] = {FilterOfferNo, FilterName, FilterSystem, FilterCustomer, FilterPlant};
     for (int c = 0; c < 5; ++c) {
-        DBGrid1->setColumnWidth(c, widths[c]);
-        boxes[c]->setFixedWidth(widths[c]);
+        // No narrower than its title with the sort arrow.
+        const int width = std::max(widths[c], TitleWidthOf(DBGrid1->horizontalHeader(), c, Up));
+        DBGrid1->setColumnWidth(c, width);
+        boxes[c]->setFixedWidth(width);
     }
 }
 
@@ -600,7 +608,8 @@ void TFMIVP::ShowSupports(QTableWidget *grid, qint64 projectId, const QString &e
     const int width = std::max(700, grid->viewport()->width());
     const int percent[] = {16, 8, 16, 18, 7, 10, 12, 12};
     for (int c = 2; c < 10 && c < grid->columnCount(); ++c)
-        grid->setColumnWidth(c, int(std::lround(width * percent[c - 2] / 100.0)));
+        grid->setColumnWidth(c, std::max(int(std::lround(width * percent[c - 2] / 100.0)),
+                                         TitleWidthOf(grid->horizontalHeader(), c)));
 }
 
 void TFMIVP::ShowCurrentProject()
