@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-// A developer trace of every box shown and answered, so that runs of the
+// A developer trace of every box shown and how it went, so that runs of the
 // real program can tell which boxes are open (QT_LOGGING_RULES=
 // "zapra.messages.debug=true").
 Q_LOGGING_CATEGORY(lcMessages, "zapra.messages", QtWarningMsg)
@@ -70,6 +70,7 @@ TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent)
 
 void TMessageForm::CloseWith(int modalResult)
 {
+    m_answered = true;
     done(m_hideMessage->isChecked() ? modalResult + HiddenMessageOffset : modalResult);
 }
 
@@ -220,7 +221,10 @@ int TQtMessagePresenter::Present(const TMessageRequest &request)
     form->move(position);
     qCDebug(lcMessages).noquote() << "Message box shown:" << request.text;
     const int result = form->exec();
-    qCDebug(lcMessages).noquote() << "Message box closed with" << result << "after:" << request.text;
+    if (form->Answered())
+        qCDebug(lcMessages).noquote() << "Message box answered with" << result << "after:" << request.text;
+    else
+        qCDebug(lcMessages).noquote() << "Message box gone unanswered:" << request.text;
     delete form;
     return result;
 }

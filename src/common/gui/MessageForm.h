@@ -26,6 +26,9 @@ public:
     /// Ends the box with a button's modal result (plus the hide offset when
     /// the hide box is ticked).
     void CloseWith(int modalResult);
+    /// True once a button, a key or the window frame answered the box (not
+    /// when it went because the program ended).
+    bool Answered() const { return m_answered; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,6 +38,7 @@ private:
     friend TMessageForm *BuildMessageForm(const QString &, TMsgDlgType, TMsgDlgButtons, bool);
     QCheckBox *m_hideMessage = nullptr;
     int m_escapeResult = mrCancel;
+    bool m_answered = false;
 };
 
 /// A new box, laid out and centred on the screen, not shown.
