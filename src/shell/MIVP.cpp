@@ -92,6 +92,17 @@ QTableWidget *NewGrid(QWidget *parent, const char *name)
     return grid;
 }
 
+/// A support grid: the third to tenth columns by percent of at least 700
+/// pixels, none narrower than its title.
+void SizeSupportColumns(QTableWidget *grid)
+{
+    const int width = std::max(700, grid->viewport()->width());
+    const int percent[] = {16, 8, 16, 18, 7, 10, 12, 12};
+    for (int c = 2; c < 10 && c < grid->columnCount(); ++c)
+        grid->setColumnWidth(c, std::max(int(std::lround(width * percent[c - 2] / 100.0)),
+                                         TitleWidthOf(grid->horizontalHeader(), c)));
+}
+
 void SetCell(QTableWidget *grid, int row, int column, const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -288,6 +299,7 @@ TFMIVP::TFMIVP(QWidget *owner)
         for (const auto &[field, title] : SupportColumns)
             supportTitles << QString::fromLatin1(title);
         grid->setHorizontalHeaderLabels(supportTitles);
+        SizeSupportColumns(grid);
     }
 
     // ---- behaviour
@@ -604,12 +616,7 @@ void TFMIVP::ShowSupports(QTableWidget *grid, qint64 projectId, const QString &e
     } catch (const std::exception &e) {
         qWarning("Supports of project %lld cannot be read: %s", projectId, e.what());
     }
-    // The support grid: the third to tenth columns by percent of at least 700.
-    const int width = std::max(700, grid->viewport()->width());
-    const int percent[] = {16, 8, 16, 18, 7, 10, 12, 12};
-    for (int c = 2; c < 10 && c < grid->columnCount(); ++c)
-        grid->setColumnWidth(c, std::max(int(std::lround(width * percent[c - 2] / 100.0)),
-                                         TitleWidthOf(grid->horizontalHeader(), c)));
+    SizeSupportColumns(grid);
 }
 
 void TFMIVP::ShowCurrentProject()

@@ -299,8 +299,11 @@ TEST(StartUpModes, AStopFileMadeWhileRunningWarnsOnceAndEndsTheProgramWithTheWar
     EXPECT_LE(seconds, 135) << err.toStdString();
     const QString warning = QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically");
     EXPECT_EQ(err.count(QStringLiteral("Message box shown: ") + warning), 1) << err.toStdString();
+    // Nobody answered it; it went with the program's end.
     EXPECT_FALSE(err.contains(QStringLiteral("Message box answered"))) << err.toStdString();
-    EXPECT_EQ(err.count(QStringLiteral("Message box gone unanswered: ") + warning), 1)
+    EXPECT_EQ(err.count(QStringLiteral("Message box closed by a close request: ") + warning)
+                  + err.count(QStringLiteral("Message box gone unanswered: ") + warning),
+              1)
         << "still open at the end: " << err.toStdString();
     // Closed as "Close application" closes: the placement is stored.
     const auto stored = zapra::test::isql(data + QStringLiteral("/ZAPRA_GLBDB.FDB"),

@@ -216,8 +216,10 @@ TEST_F(ProjectAdministration, Search)
 
 TEST_F(ProjectAdministration, NoCaptionOrColumnTitleIsCut)
 {
-    // In the style of a new user, whose buttons have padding of their own.
+    // In the style of a new user, whose buttons have padding of their own,
+    // set before the window is made, as the program does.
     ASSERT_TRUE(TStyleManager::TrySetStyle(QStringLiteral("Cyan Dusk"), false));
+    form = std::make_unique<TFMIVP>();
     form->show();
     for (int page = 0; page < form->PageControl1->count(); ++page) {
         form->PageControl1->setCurrentIndex(page);

@@ -88,6 +88,8 @@ void TMessageForm::closeEvent(QCloseEvent *event)
     // Closing by the window frame answers like Escape.
     event->ignore();
     CloseWith(m_escapeResult);
+    m_answered = false;
+    m_closedByRequest = true;
 }
 
 QPoint MessagePositionOverForm(const QRect &form, int widest, int textHeight)
@@ -223,6 +225,8 @@ int TQtMessagePresenter::Present(const TMessageRequest &request)
     const int result = form->exec();
     if (form->Answered())
         qCDebug(lcMessages).noquote() << "Message box answered with" << result << "after:" << request.text;
+    else if (form->ClosedByRequest())
+        qCDebug(lcMessages).noquote() << "Message box closed by a close request:" << request.text;
     else
         qCDebug(lcMessages).noquote() << "Message box gone unanswered:" << request.text;
     delete form;
