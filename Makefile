@@ -40,10 +40,12 @@ screenshot-controls: configure
 
 # Every window of the shell over fresh demo databases, one PNG each with its
 # title drawn above, in $(BUILD_DIR)/screenshots/shell (titles.txt lists
-# file, tab and title), for a person to look at.
+# file, tab and title), for a person to look at: in the style of a new user,
+# on a screen of 1366x768, with the File menu open in each style.
 .PHONY: screenshot-shell
 screenshot-shell: build
-	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell
+	@QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/shell/offscreen-1366x768.json \
+	  $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell
 
 # Demo supports (the record sets of tests/fixtures/supports) drawn with their
 # dimensions, weld and elevation marks and position balloons (PNG and PDF) in

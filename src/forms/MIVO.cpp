@@ -174,10 +174,21 @@ TFMIVO::TFMIVO(QWidget *owner)
 
     // ---- Project data
     QWidget *project = NewPage(QStringLiteral("Project data"), "TabProjectData");
+    // One offer number in three parts: one row, the parts side by side.
+    auto *projectForm = static_cast<QFormLayout *>(project->layout());
+    auto *offerRow = new QHBoxLayout();
     for (const char *column : {"F_KD_KOM_NR_1", "F_KD_KOM_NR_2", "F_KD_KOM_NR_3"}) {
         QLineEdit *edit = AddEdit(project, QString::fromLatin1(column), QStringLiteral("Offer number"), 6);
         edit->setValidator(new QIntValidator(0, 999999, edit));
+        const QFormLayout::TakeRowResult taken = projectForm->takeRow(projectForm->rowCount() - 1);
+        if (taken.labelItem != nullptr) {
+            delete taken.labelItem->widget();
+            delete taken.labelItem;
+        }
+        delete taken.fieldItem;
+        offerRow->addWidget(edit);
     }
+    projectForm->addRow(QStringLiteral("Offer number"), offerRow);
     AddEdit(project, QStringLiteral("F_BEST"), QStringLiteral("Customer"));
     AddEdit(project, QStringLiteral("F_ANL"), QStringLiteral("Plant"));
     AddEdit(project, QStringLiteral("F_SYS"), QStringLiteral("System"));
@@ -638,7 +649,15 @@ QWidget *TFMIVO::NewPage(const QString &caption, const char *name)
     page->setObjectName(QString::fromLatin1(name));
     auto *form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    PageControl1->addTab(page, caption);
+    // Every page scrolls: the galvanising page alone lists some sixty
+    // product types, more than a small screen holds, and the dialog's size
+    // must not follow its longest page.
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    PageControl1->addTab(scroll, caption);
     return page;
 }
 
