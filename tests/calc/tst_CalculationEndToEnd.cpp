@@ -2,8 +2,12 @@
 // the demo catalogue as shipped, as the import does it (no windows, no
 // questions), then stored and read back.
 
+#include "ChainDrawingSupport.h"
 #include "EndToEndSupport.h"
 
+#include "calc/uPartNumberTexts.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -254,6 +258,60 @@ TEST_F(CalculationEndToEnd, Configuration120EqualsItsGoldenValuesAndIsStoredAsCa
     ASSERT_EQ(result, 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
     ExpectGoldenSummary(Summary(result), QStringLiteral("support120"));
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
+TEST_F(CalculationEndToEnd, ImperialTotalHeightsFitTheirColumnAndAreStoredAsDrawn)
+{
+    // The total height in feet and inches keeps three decimals while it
+    // fits the ten characters the support record holds, fewer beyond.
+    const struct
+    {
+        double headroom;
+        const char *text;
+    } cases[] = {{2600, "8'-6.362\""},  {3944, "12'-11.28\""}, {6400, "20'-11.97\""},
+                 {9000, "29'-6.331\""}, {12000, "39'-4.441\""}};
+    ChainDrawLibrary library;
+    ASSERT_NE(library.entry, nullptr);
+    const TPrintSettings print = PrintSettings;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.headroom);
+        Design(120, 10.0, 0.0, 114.3, c.headroom);
+        KFields.K_AN_GEB = 78;
+        KFields.K_KLM_NR = 1;
+        KFields.K_KLM_HH = 200;
+        KFields.K_EINH_KZ = true;
+        PrintSettings.DRCK_DIM_KZ = false;
+        ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        const QString text = E2eText(Uebergabe2.TotalHeightTextImperial).trimmed();
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_LE(text.size(), parttext::FeetInchTextMaxChars);
+
+        // The drawing (unit 'I') writes the same text as its total height.
+        ASSERT_EQ(Uebergabe2.UnitCode[0], u'I');
+        const ChainDrawing drawing = drawChainRecords(library.entry, 0);
+        EXPECT_EQ(drawing.result, 0) << drawing.message.toStdString();
+        EXPECT_NE(std::find(drawing.texts.begin(), drawing.texts.end(), text), drawing.texts.end());
+
+        // Stored, read back, and so in the project database.
+        const std::int64_t key = ExpectStoredAndReadBackIdentical();
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(E2eText(Uebergabe2.TotalHeightTextImperial).trimmed(), text) << "read back";
+        const auto rows = isql(databaseFile(zapra::data::DatabaseKind::Project),
+                               QStringLiteral("SET LIST ON;\nSELECT K_GES_HOEHE_I FROM KONSTR10 WHERE K_F_NR_AUS = %1;\n")
+                                   .arg(key));
+        EXPECT_TRUE(rows.out.simplified().contains(QStringLiteral("K_GES_HOEHE_I ") + text)) << rows.out.toStdString();
+    }
+
+    // 29,000 mm needs more than four standard rods: refused by its own rule,
+    // never calculated and then refused by the store.
+    Design(120, 10.0, 0.0, 114.3, 29000.0);
+    KFields.K_AN_GEB = 78;
+    KFields.K_KLM_NR = 1;
+    KFields.K_KLM_HH = 200;
+    KFields.K_EINH_KZ = true;
+    EXPECT_EQ(CalculateAsImport(), 7);
+    EXPECT_EQ(KFields.K_FMT_NR, 2620) << LastMessageText.toStdString();
+    PrintSettings = print;
 }
 
 /// The hanging configurations besides 101: the twin springs over a beam
