@@ -7,6 +7,7 @@
 #include "calc/uHangerSelect.h"
 #include "calc/uHeadroomCheck.h"
 #include "calc/uHydroTestCheck.h"
+#include "calc/uInputChecks.h"
 #include "calc/uLoadGroups.h"
 #include "calc/uPipeClampSelect.h"
 #include "calc/uSupportBuilder.h"
@@ -179,6 +180,13 @@ int TCalculationRun::Execute()
 
 void TCalculationRun::Run()
 {
+    // Numbers the selection cannot work with, or whose results could not
+    // be stored, are refused before anything is selected.
+    if (!CheckCalculationInputs()) {
+        ErrorExit();
+        return;
+    }
+
     // 5. Movements a configuration cannot take.
     if (L(1) == u'S' && L(4) == u'R' && L(6) == u'L' && m_lateralCheck > 0 && KFields.K_WEG_Y != 0.0) {
         LastMessageText = CalcMessageText(calcmsg::LateralMovement);
