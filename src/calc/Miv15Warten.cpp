@@ -465,6 +465,24 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
 
 void TCalculationRun::Finish()
 {
+    // The support record keeps one digit per slot count: a design with more
+    // pieces of one part in one slot could not be stored, so it is refused
+    // here, its slots emptied as after any failure.
+    for (int slot = 1; slot <= TSlots<std::int16_t>::Count; ++slot) {
+        const int count = KFields.K_ANZ[slot];
+        if (count >= 0 && count <= 9)
+            continue;
+        const QString text = CalcMessageText(calcmsg::TooManyPiecesInSlot)
+                                 .arg(QString::number(count), zapra::GeneralFloatText(KFields.K_BTL_8[slot]));
+        SetTxtFmt(static_cast<std::int16_t>(calcmsg::TooManyPiecesInSlot.Identifier), text, CalcMessage);
+        ReadStatus = 1;
+        ErrorExit();
+        KFields.K_BTL_8.Clear();
+        KFields.K_ANZ.Clear();
+        ClearPartList();
+        return;
+    }
+
     // 20. Slide plates: their range of use.
     if (L(4) == u'R' && L(8) == u'H' && L(7) == u'X' && KFields.K_PTFE_KZ && !KFields.K_RSRL_OHNE) {
         const QString range = KFields.K_FH_GLPT_ZHL == 2 ? QStringLiteral("-35\u00B0C (-31\u00B0F) to 350\u00B0C (662\u00B0F).")
