@@ -210,7 +210,7 @@ void TCalculationRun::Run()
 
     // 7. Headroom.
     m_steps.CheckHeadroom();
-    if (ReadStatus != 0) {
+    if (ReadStatus != 0 || !CheckCalculatedHeadroom()) {
         ErrorExit();
         return;
     }

@@ -70,8 +70,8 @@ const TCheckedNumber icNumbers[] = {
     {"height", "K_HM_D_6", &TKFields::K_HM_D_6, -Length, Length, "mm"},
     {"pipe diameter", "K_RDM", &TKFields::K_RDM, -Dimension, Dimension, "mm"},
     {"insulation", "K_DAEMMST", &TKFields::K_DAEMMST, -Dimension, Dimension, "mm"},
-    {"width", "K_BREITE", &TKFields::K_BREITE, -Dimension, Dimension, "mm"},
-    {"second width", "K_BREITE_2", &TKFields::K_BREITE_2, -Dimension, Dimension, "mm"},
+    {"width", "K_BREITE", &TKFields::K_BREITE, 0.0, WidthHigh, "mm"},
+    {"second width", "K_BREITE_2", &TKFields::K_BREITE_2, 0.0, WidthHigh, "mm"},
     {"pipe diameter", "K_RDM_I", &TKFields::K_RDM_I, -icUnbounded, icUnbounded, "in"},
     {"insulation", "K_DAEMMST_I", &TKFields::K_DAEMMST_I, -icUnbounded, icUnbounded, "in"},
     {"angle", "K_WINKEL", &TKFields::K_WINKEL, -icUnbounded, icUnbounded, "\u00B0"},
@@ -113,5 +113,13 @@ bool CheckCalculationInputs()
     const TCheckedNumber profileHeight{"profile height", "K_KLM_HH", nullptr, SmallIntLow, SmallIntHigh, "mm"};
     if (KFields.K_KLM_HH < SmallIntLow || KFields.K_KLM_HH > SmallIntHigh)
         return icRefuse(profileHeight, KFields.K_KLM_HH);
+    return true;
+}
+
+bool CheckCalculatedHeadroom()
+{
+    const TCheckedNumber headroom{"headroom", "K_HOEHE_GES", nullptr, -Headroom, Headroom, "mm"};
+    if (KFields.K_HOEHE_GES < -Headroom || KFields.K_HOEHE_GES > Headroom)
+        return icRefuse(headroom, KFields.K_HOEHE_GES);
     return true;
 }

@@ -28,13 +28,18 @@ inline constexpr double Movement = 32'767.0;
 /// Heights, levels and distances in mm: the drawing's total height text
 /// holds 7 characters, and the difference of two levels must fit it.
 inline constexpr double Length = 999'999.0;
-/// Pipe diameter, insulation and widths in mm: the parts list holds the
-/// widths of its parts in 16 bits (KB_BREITE).
+/// Pipe diameter and insulation in mm: the parts list holds the widths of
+/// its parts in 16 bits (KB_BREITE).
 inline constexpr double Dimension = 32'767.0;
+/// Widths in mm: a width is written into part keys as four digits.
+inline constexpr double WidthHigh = 9'999.0;
 /// Temperatures in degrees Celsius: from absolute zero to the largest
 /// 16-bit whole number.
 inline constexpr double TemperatureLow = -273.15;
 inline constexpr double TemperatureHigh = 32'767.0;
+/// The headroom worked out from the levels, in mm: the height correction
+/// K_KORR_H and the lengths of the parts list are held in 16 bits.
+inline constexpr double Headroom = 32'767.0;
 /// Whole numbers held wider in memory than their SMALLINT column (K_KLM_HH).
 inline constexpr double SmallIntLow = -32'768.0;
 inline constexpr double SmallIntHigh = 32'767.0;
@@ -45,3 +50,7 @@ inline constexpr double SmallIntHigh = 32'767.0;
 /// of range, the text naming the field) and ReadStatus := 1; returns false
 /// then, true when every number passes.
 bool CheckCalculationInputs();
+
+/// Checks the headroom the headroom check worked out (K_HOEHE_GES) against
+/// inputlimits::Headroom, as CheckCalculationInputs does (2865).
+bool CheckCalculatedHeadroom();

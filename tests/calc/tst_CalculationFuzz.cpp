@@ -56,7 +56,7 @@ const TFuzzField kFields[] = {
     {"K_HM_Q_2", &TKFields::K_HM_Q_2, -Length, Length, -500.0, 1000.0, 0},
     {"K_RDM", &TKFields::K_RDM, -Dimension, Dimension, 20.0, 400.0, 1},
     {"K_DAEMMST", &TKFields::K_DAEMMST, -Dimension, Dimension, 0.0, 200.0, 0},
-    {"K_BREITE", &TKFields::K_BREITE, -Dimension, Dimension, 0.0, 1200.0, 0},
+    {"K_BREITE", &TKFields::K_BREITE, 0.0, WidthHigh, 0.0, 1200.0, 0},
 };
 
 /// The demo supports the cases start from.
@@ -213,6 +213,15 @@ TEST_F(CalculationFuzz, EveryInputIsRefusedByNameOrCalculatesToAStorableSupport)
         ASSERT_FALSE(LastMessageText.contains(QStringLiteral("Range check error"))) << LastMessageText.toStdString();
         ASSERT_NE(KFields.K_FMT_NR, static_cast<std::int16_t>(calcmsg::CalculationException.Identifier))
             << LastMessageText.toStdString();
+        // Levels within their bounds can still lie too far apart.
+        const bool headroomOutside = outside.isEmpty() && KFields.K_FMT_NR == calcmsg::InputOutOfRange.Identifier
+                          && LastMessageText.contains(QStringLiteral("(K_HOEHE_GES)"));
+        if (headroomOutside) {
+            ++refusedInput;
+            ASSERT_EQ(result, 7);
+            ASSERT_TRUE(std::fabs(KFields.K_HOEHE_GES) > Headroom) << KFields.K_HOEHE_GES;
+            continue;
+        }
         if (!outside.isEmpty()) {
             // Refused up front, the message naming one of the fields.
             ++refusedInput;
