@@ -523,6 +523,26 @@ def family_trapeze_beams():
     return out
 
 
+def family_struts():
+    """Struts under a bracket by width (390 S 1..5: upper rod end, tube,
+    lower rod end, and the rod ends seen from the side) for each strut size
+    S of the PGDYNA rows, from size 3 (390310..390350): the widths grow with
+    the square root of the size, the heights (the layout counts the strut's
+    length itself) stay."""
+    hand = hand_drawn()
+    sizes = sorted({int(r['DYN_NRN'][3]) for r in rows('PGDYNA')
+                    if r['DYN_NRN'].startswith('390') and r['DYN_NRN'][3].isdigit()})
+    out = []
+    for size in sizes:
+        f = math.sqrt(size / 3.0)
+        for part in '12345':
+            template, name = '3903' + part + '0', '390' + str(size) + part + '0'
+            if name in hand or template not in hand:
+                continue
+            out.append(stretch(hand[template], name, f, 1.0))
+    return out
+
+
 FAMILIES = {
     'springs': family_springs,
     'spring-cans': family_spring_cans,
@@ -536,6 +556,7 @@ FAMILIES = {
     'cold-clamps': family_cold_clamps,
     'stanchions': family_stanchions,
     'trapeze-beams': family_trapeze_beams,
+    'struts': family_struts,
 }
 
 
