@@ -884,23 +884,33 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
             lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
             // Another workstation of the same login may have stored the
             // number the cached counter shows: then the counter the database
-            // holds now is the one to judge by.
-            if (IsStored(db, ComposeSupportKey(nr, lfdNr))) {
+            // holds now is the one to judge by, for as long as it moves on.
+            // Only a counter that stands on a stored number is refused.
+            for (int attempt = 0; attempt < 100 && IsStored(db, ComposeSupportKey(nr, lfdNr)); ++attempt) {
                 user.refresh();
-                lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+                const std::int32_t now = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+                if (now == lfdNr) {
+                    KFields.K_NR = nr;
+                    KFields.K_LFD_NR = lfdNr;
+                    throw AlreadyStored();
+                }
+                lfdNr = now;
             }
         }
         // Everything that can be refused is found before a number is taken.
-        TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr, TStoredCheck::Before);
+        // A new drawing's number is judged only once it is taken: another
+        // workstation may store the one the counter shows at any moment.
+        TSupportRow row = PrepareSupportRows(
+            db, kind, nr, lfdNr,
+            kind == TSupportSaveKind::NewDrawing ? TStoredCheck::OnInsert : TStoredCheck::Before);
         if (kind == TSupportSaveKind::NewDrawing) {
             QString counterError;
             std::int32_t taken = lfdNr;
             if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError, &taken))
                 throw ERecordRefused(QStringLiteral("No drawing number could be taken: %1").arg(counterError));
-            // Another workstation of the same login took the number this
-            // one's row showed: the support gets the number the counter gave.
-            if (taken != lfdNr)
-                row = PrepareSupportRows(db, kind, nr, taken, TStoredCheck::Before);
+            // The support gets the number the counter gave, which another
+            // workstation of the same login cannot take any more.
+            row = PrepareSupportRows(db, kind, nr, taken, TStoredCheck::Before);
         }
 
         zapra::db::TransactionGuard transaction(db);
