@@ -7,6 +7,7 @@
 #include "calc/uHangerSelect.h"
 #include "calc/uHeadroomCheck.h"
 #include "calc/uHydroTestCheck.h"
+#include "calc/uInputChecks.h"
 #include "calc/uLoadGroups.h"
 #include "calc/uPipeClampSelect.h"
 #include "calc/uSupportBuilder.h"
@@ -178,6 +179,13 @@ int TCalculationRun::Execute()
 
 void TCalculationRun::Run()
 {
+    // Numbers the selection cannot work with, or whose results could not
+    // be stored, are refused before anything is selected.
+    if (!CheckCalculationInputs()) {
+        ErrorExit();
+        return;
+    }
+
     // 5. Movements a configuration cannot take.
     if (ConfigurationLetter(1) == u'S' && ConfigurationLetter(4) == u'R' && ConfigurationLetter(6) == u'L' && m_lateralCheck > 0 && KFields.K_WEG_Y != 0.0) {
         LastMessageText = CalcMessageText(calcmsg::LateralMovement);
@@ -201,7 +209,7 @@ void TCalculationRun::Run()
 
     // 7. Headroom.
     m_steps.CheckHeadroom();
-    if (ReadStatus != 0) {
+    if (ReadStatus != 0 || !CheckCalculatedHeadroom()) {
         ErrorExit();
         return;
     }
@@ -456,6 +464,24 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
 
 void TCalculationRun::Finish()
 {
+    // The support record keeps one digit per slot count: a design with more
+    // pieces of one part in one slot could not be stored, so it is refused
+    // here, its slots emptied as after any failure.
+    for (int slot = 1; slot <= TSlots<std::int16_t>::Count; ++slot) {
+        const int count = KFields.K_ANZ[slot];
+        if (count >= 0 && count <= 9)
+            continue;
+        const QString text = CalcMessageText(calcmsg::TooManyPiecesInSlot)
+                                 .arg(QString::number(count), zapra::GeneralFloatText(KFields.K_BTL_8[slot]));
+        SetTxtFmt(static_cast<std::int16_t>(calcmsg::TooManyPiecesInSlot.Identifier), text, CalcMessage);
+        ReadStatus = 1;
+        ErrorExit();
+        KFields.K_BTL_8.Clear();
+        KFields.K_ANZ.Clear();
+        ClearPartList();
+        return;
+    }
+
     // 20. Slide plates: their range of use.
     if (ConfigurationLetter(4) == u'R' && ConfigurationLetter(8) == u'H' && ConfigurationLetter(7) == u'X' && KFields.K_PTFE_KZ && !KFields.K_RSRL_OHNE) {
         const QString range = KFields.K_FH_GLPT_ZHL == 2 ? QStringLiteral("-35\u00B0C (-31\u00B0F) to 350\u00B0C (662\u00B0F).")

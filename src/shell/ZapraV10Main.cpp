@@ -6,6 +6,7 @@
 #include "common/diafeld.h"
 #include "common/gui/DragCopyCursor.h"
 #include "common/gui/MessageForm.h"
+#include "common/gui/ReadWaitWindow.h"
 #include "data/DataModules.h"
 #include "import/ImportOpt.h"
 #include "input/gui/EditStyleHookColorU.h"
@@ -147,6 +148,7 @@ int ZapraV10Main(int argc, char *argv[])
     InstallQtMessagePresenter();
     InstallPresetPositionDialog();
     RegisterEditStyleHook();
+    InstallReadWaitWindow();
     InstallCloseRequestHandler();
     const QStringList arguments = QCoreApplication::arguments();
     // A test start ("test <ini>") answers the question for a clamp of

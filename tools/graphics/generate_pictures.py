@@ -260,6 +260,8 @@ def family_rod_line():
     out += rod_line_family('640', '640020', 12, lg('640', '0'))                 # coupling nuts
     out += rod_line_family('640', '640020S', 12, lambda g: '640' + RECODE[g] + '0S')
     out += rod_line_family('730', '730020', 12, lg('730', '0'), e_exact=True)   # weld-on clevises
+    out += rod_line_family('730', '732020', 12, lg('732', '0'), e_exact=True)   # the same turned (side view)
+    out += rod_line_family('610', '613020', 12, lg('613', '0'), e_exact=True)   # clevis under a beam clamp, side view
     out += rod_line_family('720', '720030', 13, lg('720', '0'))                 # seats on a spring's flange
     # eye nuts: the demo rows have no E (0), the template's height is scaled
     out += rod_line_family('620', '620020', 12, lg('620', '0'))
@@ -511,6 +513,33 @@ def family_trapeze_beams():
                                                                    'markYExtra': -e}))
         if saddle not in hand:
             out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
+        # Seen end-on in the side view, named with the section's height the
+        # drawing records give the beam (4 mm a load group: 96 at group 13).
+        h = 44 + 4 * g
+        side = beam + '-%dS' % h
+        if side not in hand:
+            out.append(stretch(hand['792030-96S'], side, 1.0, h / 96.0, {'heightStep': h, 'insertY': -h,
+                                                                        'markYExtra': -h}))
+    return out
+
+
+def family_struts():
+    """Struts under a bracket by width (390 S 1..5: upper rod end, tube,
+    lower rod end, and the rod ends seen from the side) for each strut size
+    S of the PGDYNA rows, from size 3 (390310..390350): the widths grow with
+    the square root of the size, the heights (the layout counts the strut's
+    length itself) stay."""
+    hand = hand_drawn()
+    sizes = sorted({int(r['DYN_NRN'][3]) for r in rows('PGDYNA')
+                    if r['DYN_NRN'].startswith('390') and r['DYN_NRN'][3].isdigit()})
+    out = []
+    for size in sizes:
+        f = math.sqrt(size / 3.0)
+        for part in '12345':
+            template, name = '3903' + part + '0', '390' + str(size) + part + '0'
+            if name in hand or template not in hand:
+                continue
+            out.append(stretch(hand[template], name, f, 1.0))
     return out
 
 
@@ -527,6 +556,7 @@ FAMILIES = {
     'cold-clamps': family_cold_clamps,
     'stanchions': family_stanchions,
     'trapeze-beams': family_trapeze_beams,
+    'struts': family_struts,
 }
 
 
