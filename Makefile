@@ -40,10 +40,12 @@ screenshot-controls: configure
 
 # Every window of the shell over fresh demo databases, one PNG each with its
 # title drawn above, in $(BUILD_DIR)/screenshots/shell (titles.txt lists
-# file, tab and title), for a person to look at.
+# file, tab and title), for a person to look at: in the style of a new user,
+# on a screen of 1366x768, with the File menu open in each style.
 .PHONY: screenshot-shell
 screenshot-shell: build
-	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell
+	@QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/shell/offscreen-1366x768.json \
+	  $(BUILD_DIR)/bin/shell_screenshot $(BUILD_DIR)/screenshots/shell
 
 # Demo supports (the record sets of tests/fixtures/supports) drawn with their
 # dimensions, weld and elevation marks and position balloons (PNG and PDF) in
@@ -55,6 +57,9 @@ supports: configure
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports
 	@# The supports the calculation wrote that do not draw right yet: drawn as
 	@# far as they go, each failure reported (not an error here).
+	@# 24 supports of the demo design grid (tests/calc tst_DesignGrid writes them).
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/grid \
+	  tests/fixtures/supports/grid
 	-@if [ -d tests/fixtures/supports/calculated ]; then \
 	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
 	    tests/fixtures/supports/calculated; fi

@@ -27,7 +27,12 @@ run test make test || true
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 grep -E "tests passed|tests failed|Total Test time" "$work/test.log" || true
 
+# The first ten lines through awk, which reads its input to the end: `head`
+# would close the pipe early, and sort's SIGPIPE (exit 141) would end the
+# script under pipefail before it printed the tests.
+first10() { awk 'NR <= 10'; }
 echo "ten slowest compile/link steps (s):"
-awk 'NR>1 {printf "%8.1f  %s\n", ($2-$1)/1000, $4}' build/.ninja_log | sort -rn | head -10
+awk 'NR>1 {printf "%8.1f  %s\n", ($2-$1)/1000, $4}' build/.ninja_log | sort -rn | first10
 echo "ten slowest tests:"
-grep -E "Test +#[0-9]+:" "$work/test.log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec/\2  \1/' | sort -rn | head -10
+{ grep -E "Test +#[0-9]+:" "$work/test.log" || true; } \
+  | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec/\2  \1/' | sort -rn | first10

@@ -1,6 +1,7 @@
 #include "TRAVIK_PACKAGE/TravikGrid.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -255,6 +256,13 @@ void TTravikGrid::ColTitles(const QStringList &titles)
         ColTitle(col, titles.at(col));
 }
 
+void TTravikGrid::SetColWidth(int col, int width)
+{
+    if (width > 0 && !isColumnHidden(col))
+        width = std::max(width, TitleWidthOf(horizontalHeader(), col, vShowSortMarker ? SortMarkerAsc : QString()));
+    setColumnWidth(col, width);
+}
+
 void TTravikGrid::BeginUpdate()
 {
     setUpdatesEnabled(false);
@@ -386,8 +394,11 @@ void TTravikGrid::SetSortMarker(int newcol)
             if (title.endsWith(SortMarkerAsc) || title.endsWith(SortMarkerDesc))
                 ColTitle(lastsortcol, title.left(title.size() - 4));
         }
-        if (newcol >= 0)
+        if (newcol >= 0) {
             ColTitle(newcol, Cells(newcol, 0) + (sortorderasc ? SortMarkerAsc : SortMarkerDesc));
+            if (!isColumnHidden(newcol))
+                setColumnWidth(newcol, std::max(columnWidth(newcol), TitleWidthOf(horizontalHeader(), newcol)));
+        }
     }
     lastsortcol = newcol;
 }

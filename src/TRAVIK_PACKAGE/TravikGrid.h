@@ -101,6 +101,9 @@ public:
     void Clear();
     void ColTitle(int col, const QString &title);
     void ColTitles(const QStringList &titles);
+    /// Sets a column's width, widened where its title (and the sort arrow
+    /// a click on it adds, when the grid shows one) would not fit.
+    void SetColWidth(int col, int width);
     void BeginUpdate();
     void EndUpdate();
 

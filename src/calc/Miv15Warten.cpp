@@ -7,6 +7,7 @@
 #include "calc/uHangerSelect.h"
 #include "calc/uHeadroomCheck.h"
 #include "calc/uHydroTestCheck.h"
+#include "calc/uInputChecks.h"
 #include "calc/uLoadGroups.h"
 #include "calc/uPipeClampSelect.h"
 #include "calc/uSupportBuilder.h"
@@ -49,7 +50,6 @@ public:
     int Execute();
 
 private:
-    static char16_t L(int letter) { return ConfigurationLetter(letter); }
     static bool Batch() { return CalcInputs.BatchRun; }
 
     void Start();
@@ -179,14 +179,21 @@ int TCalculationRun::Execute()
 
 void TCalculationRun::Run()
 {
+    // Numbers the selection cannot work with, or whose results could not
+    // be stored, are refused before anything is selected.
+    if (!CheckCalculationInputs()) {
+        ErrorExit();
+        return;
+    }
+
     // 5. Movements a configuration cannot take.
-    if (L(1) == u'S' && L(4) == u'R' && L(6) == u'L' && m_lateralCheck > 0 && KFields.K_WEG_Y != 0.0) {
+    if (ConfigurationLetter(1) == u'S' && ConfigurationLetter(4) == u'R' && ConfigurationLetter(6) == u'L' && m_lateralCheck > 0 && KFields.K_WEG_Y != 0.0) {
         LastMessageText = CalcMessageText(calcmsg::LateralMovement);
         m_result = 7;
         NumberBatchFailure(calcmsg::LateralMovement);
         return;
     }
-    if (L(1) == u'D' && L(4) == u'R' && L(8) == u'H' && L(7) == u'F'
+    if (ConfigurationLetter(1) == u'D' && ConfigurationLetter(4) == u'R' && ConfigurationLetter(8) == u'H' && ConfigurationLetter(7) == u'F'
         && (KFields.K_WEG_X != 0.0 || KFields.K_WEG_Y != 0.0)) {
         LastMessageText = CalcMessageText(calcmsg::VerticalMovementsOnly);
         m_result = 7;
@@ -195,14 +202,14 @@ void TCalculationRun::Run()
     }
 
     // 6. A cold support on a clamp base of its own has no pipe diameter.
-    if (L(1) == u'C' && L(7) == u'B') {
+    if (ConfigurationLetter(1) == u'C' && ConfigurationLetter(7) == u'B') {
         KFields.K_RDM = 0.0;
         KFields.K_RDM_I = 0.0;
     }
 
     // 7. Headroom.
     m_steps.CheckHeadroom();
-    if (ReadStatus != 0) {
+    if (ReadStatus != 0 || !CheckCalculatedHeadroom()) {
         ErrorExit();
         return;
     }
@@ -217,7 +224,7 @@ void TCalculationRun::Passes()
 {
     // 8. No pre-assembly angle for clamp bases of hanging supports or
     // vertical pipes.
-    const bool noAngleCheck = (L(6) == u'L' && L(4) != u'R') || L(3) == u'V';
+    const bool noAngleCheck = (ConfigurationLetter(6) == u'L' && ConfigurationLetter(4) != u'R') || ConfigurationLetter(3) == u'V';
     if (noAngleCheck)
         Calc.AngleCheckOn = false;
 
@@ -238,9 +245,9 @@ void TCalculationRun::Passes()
         }
 
         // 10. Per-pass values.
-        if (L(1) == u'S' && L(5) == u'X' && L(6) == u'X')
+        if (ConfigurationLetter(1) == u'S' && ConfigurationLetter(5) == u'X' && ConfigurationLetter(6) == u'X')
             SetUBoltMaterialState(m_uBoltMaterialIndex);
-        KFields.K_ROHRRI_KZ = L(3) == u'H';
+        KFields.K_ROHRRI_KZ = ConfigurationLetter(3) == u'H';
         KFields.K_DYN_RSBK_KZ = false;
         if (T_ABHG_Rec.A_BER[0] == u'I')
             Calc.DesignLoad = Calc.DesignLoad / 2.0;
@@ -267,13 +274,13 @@ void TCalculationRun::Passes()
 
 void TCalculationRun::SelectHanger()
 {
-    if (L(1) == u'C') {
+    if (ConfigurationLetter(1) == u'C') {
         m_steps.DetermineColdSupportLoadGroup();
-    } else if (L(4) == u'Y') {
+    } else if (ConfigurationLetter(4) == u'Y') {
         m_steps.DetermineDynamicLoadGroups();
-    } else if (L(4) == u'G') {
+    } else if (ConfigurationLetter(4) == u'G') {
         m_steps.DetermineReducedLoadGroup();
-    } else if (L(8) == u'H' && KFields.K_VGB_KZ) {
+    } else if (ConfigurationLetter(8) == u'H' && KFields.K_VGB_KZ) {
         if (m_form)
             m_form->PreparePresetDialog();
         m_steps.SelectConstantHangerRange();
@@ -281,9 +288,9 @@ void TCalculationRun::SelectHanger()
             m_form->RefreshWaitWindow();
         if (ReadStatus > 0)
             DropPreselection();
-    } else if (L(8) == u'H') {
+    } else if (ConfigurationLetter(8) == u'H') {
         // The clamp's weight counts in the hanger's load; estimated once.
-        if (!KFields.K_RSRL_OHNE && L(4) != u'F' && L(4) != u'Y' && L(4) != u'G' && m_clampShare == 0.0) {
+        if (!KFields.K_RSRL_OHNE && ConfigurationLetter(4) != u'F' && ConfigurationLetter(4) != u'Y' && ConfigurationLetter(4) != u'G' && m_clampShare == 0.0) {
             Calc.ClampCallMode = u'8';
             m_steps.SelectPipeClamp();
             Calc.ClampCallMode = u' ';
@@ -334,7 +341,7 @@ bool TCalculationRun::BuilderStep()
 
 TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
 {
-    const bool noAngleCheck = (L(6) == u'L' && L(4) != u'R') || L(3) == u'V';
+    const bool noAngleCheck = (ConfigurationLetter(6) == u'L' && ConfigurationLetter(4) != u'R') || ConfigurationLetter(3) == u'V';
     for (;;) {
         if (!BuilderStep())
             return TAfterBuilder::Returned;
@@ -344,13 +351,13 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
             Calc.AngleCheckOn = true;
 
         // 15. Passes repeated for the load.
-        if (L(8) == u'S' && L(4) == u'A' && !Calc.LoadPassRepeated) {
+        if (ConfigurationLetter(8) == u'S' && ConfigurationLetter(4) == u'A' && !Calc.LoadPassRepeated) {
             Calc.LoadPassRepeated = true;
             Calc.OffsetCounterH = 1.0;
             Calc.OffsetCounterL = 1.0;
             return TAfterBuilder::NextPass;
         }
-        if ((L(4) == u'F' || L(4) == u'G' || L(1) == u'G') && !KFields.K_VGB_KZ && !Calc.LoadPassRepeated) {
+        if ((ConfigurationLetter(4) == u'F' || ConfigurationLetter(4) == u'G' || ConfigurationLetter(1) == u'G') && !KFields.K_VGB_KZ && !Calc.LoadPassRepeated) {
             Calc.LoadPassRepeated = true;
             Calc.DesignLoad = KFields.K_LAST;
             return TAfterBuilder::NextPass;
@@ -364,7 +371,7 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
         }
 
         // 17. Passes with the parts' own weight (kg into kN: / 101.937).
-        if (L(8) != u'S' && L(4) != u'Y' && L(4) != u'G') {
+        if (ConfigurationLetter(8) != u'S' && ConfigurationLetter(4) != u'Y' && ConfigurationLetter(4) != u'G') {
             if (KFields.K_VGB_KZ) {
                 Calc.DesignLoad = KFields.K_LAST + OwnWeight / 101.937;
                 if (T_ABHG_Rec.A_BER[0] == u'I')
@@ -391,8 +398,8 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
                     m_returned = true;
                     return TAfterBuilder::Returned;
                 }
-            } else if ((L(4) == u'R' && L(8) == u'H' && L(7) == u'F') || L(4) != u'R'
-                       || (!KFields.K_RSRL_OHNE && L(7) != u'F')) {
+            } else if ((ConfigurationLetter(4) == u'R' && ConfigurationLetter(8) == u'H' && ConfigurationLetter(7) == u'F') || ConfigurationLetter(4) != u'R'
+                       || (!KFields.K_RSRL_OHNE && ConfigurationLetter(7) != u'F')) {
                 if (!Calc.OwnWeightAdded) {
                     Calc.OwnWeightAdded = true;
                     Calc.DesignLoad = KFields.K_LAST + OwnWeight / 101.937;
@@ -407,9 +414,9 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
         }
 
         // 18. Hydro-test checks.
-        if (KFields.K_HYDTEST_KZ && L(1) != u'C' && !(L(4) == u'Y' && L(1) == u'D')
-            && !(L(4) == u'R' && L(1) == u'S')) {
-            if (L(4) == u'Y' && L(1) == u'G')
+        if (KFields.K_HYDTEST_KZ && ConfigurationLetter(1) != u'C' && !(ConfigurationLetter(4) == u'Y' && ConfigurationLetter(1) == u'D')
+            && !(ConfigurationLetter(4) == u'R' && ConfigurationLetter(1) == u'S')) {
+            if (ConfigurationLetter(4) == u'Y' && ConfigurationLetter(1) == u'G')
                 m_steps.CheckHydroLoadDynamic();
             else
                 m_steps.CheckHydroLoad();
@@ -423,8 +430,8 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
         }
 
         // 19. The load-group rule.
-        if (!Calc.LoadGroupRaiseBlocked && L(4) != u'Y' && L(4) != u'G' && L(1) != u'C'
-            && !(L(4) == u'R' && L(1) == u'S') && ReadStatus > 0) {
+        if (!Calc.LoadGroupRaiseBlocked && ConfigurationLetter(4) != u'Y' && ConfigurationLetter(4) != u'G' && ConfigurationLetter(1) != u'C'
+            && !(ConfigurationLetter(4) == u'R' && ConfigurationLetter(1) == u'S') && ReadStatus > 0) {
             bool stop = true;
             if (ReadStatus == 2 && Calc.SizeCode2 < 22) {
                 stop = m_interactive
@@ -457,8 +464,26 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
 
 void TCalculationRun::Finish()
 {
+    // The support record keeps one digit per slot count: a design with more
+    // pieces of one part in one slot could not be stored, so it is refused
+    // here, its slots emptied as after any failure.
+    for (int slot = 1; slot <= TSlots<std::int16_t>::Count; ++slot) {
+        const int count = KFields.K_ANZ[slot];
+        if (count >= 0 && count <= 9)
+            continue;
+        const QString text = CalcMessageText(calcmsg::TooManyPiecesInSlot)
+                                 .arg(QString::number(count), zapra::GeneralFloatText(KFields.K_BTL_8[slot]));
+        SetTxtFmt(static_cast<std::int16_t>(calcmsg::TooManyPiecesInSlot.Identifier), text, CalcMessage);
+        ReadStatus = 1;
+        ErrorExit();
+        KFields.K_BTL_8.Clear();
+        KFields.K_ANZ.Clear();
+        ClearPartList();
+        return;
+    }
+
     // 20. Slide plates: their range of use.
-    if (L(4) == u'R' && L(8) == u'H' && L(7) == u'X' && KFields.K_PTFE_KZ && !KFields.K_RSRL_OHNE) {
+    if (ConfigurationLetter(4) == u'R' && ConfigurationLetter(8) == u'H' && ConfigurationLetter(7) == u'X' && KFields.K_PTFE_KZ && !KFields.K_RSRL_OHNE) {
         const QString range = KFields.K_FH_GLPT_ZHL == 2 ? QStringLiteral("-35\u00B0C (-31\u00B0F) to 350\u00B0C (662\u00B0F).")
                                                           : QStringLiteral("-35\u00B0C (-31\u00B0F) to 180\u00B0C (356\u00B0F).");
         QString note = QStringLiteral("The range of use for PTFE-Slide plates: ") + range

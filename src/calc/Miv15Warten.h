@@ -44,6 +44,9 @@ inline constexpr TResStringRec CalculationException{
 inline constexpr TResStringRec UnknownSelectionError{2885, "Unknown error occured during part selection process !"};
 inline constexpr TResStringRec FailedWithoutMessage{
     2886, "The calculation failed without a message. Please check the support manually!"};
+inline constexpr TResStringRec TooManyPiecesInSlot{
+    2866, "Too many parts! The support needs %1 pieces of part %2 in one place; the support record holds at most 9. "
+          "Please check the support manually!"};
 inline constexpr TResStringRec SelectionAborted{9099, "Part selection aborted (check Support manually) !"};
 
 } // namespace calcmsg

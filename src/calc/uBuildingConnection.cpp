@@ -13,11 +13,6 @@
 
 namespace {
 
-char16_t ConnLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 bool ConnIn(char16_t c, std::u16string_view set)
 {
     return set.find(c) != std::u16string_view::npos;
@@ -71,7 +66,7 @@ bool BeamClamp78()
         Refuse(calcmsg::BeamClampLoadGroup, 7);
         return false;
     }
-    const double perClamp = ConnLetter(5) == u'D' ? KFields.K_LAST / 2.0 : KFields.K_LAST;
+    const double perClamp = ConfigurationLetter(5) == u'D' ? KFields.K_LAST / 2.0 : KFields.K_LAST;
     if (!Calc.OwnWeightAdded && Calc.TallyCode > 17 && perClamp > 100.0) {
         RoutedMsgInfoOk(QStringLiteral("Beam clamp selection for > 100 kN required special!"));
         ReadStatus = 6;
@@ -161,7 +156,7 @@ bool BeamClamp76(bool &wide)
         return false;
     }
     TakeCantilever();
-    const bool hanging = ConnLetter(8) == u'H';
+    const bool hanging = ConfigurationLetter(8) == u'H';
     const int rests[2][4] = {{127, 147, 168, 178}, {120, 140, 154, 164}};
     for (int i = 0; i < 4; ++i)
         Calc.MinRestLength[i + 1] = static_cast<std::int16_t>(rests[hanging ? 1 : 0][i]);
@@ -172,7 +167,7 @@ bool BeamClamp76(bool &wide)
 /// The sections a plate of the hanger lengthens, by the letters.
 void LengthenSections(int e, bool eNeedsLetter7AboveB)
 {
-    const char16_t l4 = ConnLetter(4), l5 = ConnLetter(5), l7 = ConnLetter(7);
+    const char16_t l4 = ConfigurationLetter(4), l5 = ConfigurationLetter(5), l7 = ConfigurationLetter(7);
     if (l4 != u'A')
         return;
     const int w = Calc.WorkIndex;
@@ -188,7 +183,7 @@ void LengthenSections(int e, bool eNeedsLetter7AboveB)
 
 bool PlateLengthensSections()
 {
-    const char16_t l4 = ConnLetter(4), l5 = ConnLetter(5), l7 = ConnLetter(7);
+    const char16_t l4 = ConfigurationLetter(4), l5 = ConfigurationLetter(5), l7 = ConfigurationLetter(7);
     return l4 == u'A' && (l5 == u'E' || (l5 == u'D' && ConnIn(l7, u"CF")) || (l5 == u'T' && ConnIn(l7, u"CEH")));
 }
 
@@ -219,7 +214,7 @@ bool AppendKey(int type, int tail)
 
 void SelectBuildingConnection()
 {
-    if (KFields.K_OB_ANSCH && ConnLetter(7) == u'B') {
+    if (KFields.K_OB_ANSCH && ConfigurationLetter(7) == u'B') {
         if (PartKeyText().startsWith(QLatin1String("18")) || Calc.TallyCode > 19) {
             Calc.ConnectionPartCount = 3;
             return;
@@ -275,7 +270,7 @@ void AppendHangerAndAttachments()
 {
     if (!StepBack(1))
         return;
-    const char16_t l4 = ConnLetter(4), l7 = ConnLetter(7);
+    const char16_t l4 = ConfigurationLetter(4), l7 = ConfigurationLetter(7);
     if ((KFields.K_CONSTANT_DESIGN_KZ || Calc.TallyCode >= 20) && l7 != u'A') {
         if (l7 == u'B' && !KFields.K_OB_ANSCH) {
             if (KFields.K_AN_GEB != 73) {

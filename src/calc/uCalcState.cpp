@@ -141,3 +141,16 @@ QString PartKeyText()
 {
     return QString(reinterpret_cast<const QChar *>(Calc.PartKey.data()), static_cast<qsizetype>(Calc.PartKey.size()));
 }
+
+void SetPartKeyText(const QString &text)
+{
+    for (int i = 0; i < 8; ++i)
+        Calc.PartKey[static_cast<std::size_t>(i)] = i < text.size() ? text.at(i).unicode() : u'0';
+}
+
+QString TwoDigits(int value)
+{
+    if (value < 0 || value > 99)
+        throw ECalcRangeError("Range check error: " + std::to_string(value) + " does not fit two key digits");
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}

@@ -389,3 +389,7 @@ int KeyDigits(TConstCharsRef key, int first, int count);
 double PartKeyValue();
 /// The 8 characters of PartKey.
 QString PartKeyText();
+/// The first 8 characters of `text` into PartKey, '0' for each one it lacks.
+void SetPartKeyText(const QString &text);
+/// A value of two key digits, "00" to "99"; ECalcRangeError outside.
+QString TwoDigits(int value);

@@ -12,11 +12,6 @@
 
 namespace {
 
-char16_t RatingLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 [[noreturn]] void ColumnOutOfRange(int column)
 {
     throw ECalcRangeError("Range check error: clamp column " + std::to_string(column) + " is outside 1..5");
@@ -120,7 +115,7 @@ double ClampRowWeight(int column)
 
 void RaiseBaseClampForces()
 {
-    const char16_t l1 = RatingLetter(1), l4 = RatingLetter(4);
+    const char16_t l1 = ConfigurationLetter(1), l4 = ConfigurationLetter(4);
     if ((l1 == u'S' && l4 == u'R') || (l4 == u'R' && !KFields.K_PTFE_KZ))
         return;
     if (Calc.PartKey[6] <= u'1')
@@ -148,7 +143,7 @@ void ApplyLoadReserve()
 
 void ApplyCnStandardFactor()
 {
-    if (!CnStandard || RatingLetter(8) != u'S')
+    if (!CnStandard || ConfigurationLetter(8) != u'S')
         return;
     Calc.DisplayNumber = QString(reinterpret_cast<const QChar *>(T_RSL_Rec.RSL_L_NR_CN.data()), 6);
     const char16_t second = T_RSL_Rec.RSL_L_NR_CN[1];

@@ -33,13 +33,6 @@ void SetColdKeyText(int first, const QString &text)
         SetColdKeyChar(first + i, text.at(i));
 }
 
-QString ColdTwoDigits(int value)
-{
-    if (value < 0 || value > 99)
-        throw ECalcRangeError("Range check error: " + std::to_string(value) + " does not fit two key digits");
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 QString ColdSixChars(const TFixedChars<6> &chars)
 {
     return QString(reinterpret_cast<const QChar *>(chars.data()), 6);
@@ -134,7 +127,7 @@ void SelectColdSupportPart()
         MoveStr2Chars(T_ABHG_Rec.Slot(3), QStringLiteral("551"));
 
     if (letter1 == u'C' && (letter7 < u'D' || slotNumber > 1)) {
-        SetColdKeyText(4, ColdTwoDigits(Calc.TallyCode));
+        SetColdKeyText(4, TwoDigits(Calc.TallyCode));
         code = 2;
     } else {
         if (!FindColdDiameterClass()) {
@@ -142,11 +135,11 @@ void SelectColdSupportPart()
             return;
         }
         if (type == 56) {
-            SetColdKeyText(3, ColdTwoDigits(T_DUR_Rec.D_R_DM_KZ));
+            SetColdKeyText(3, TwoDigits(T_DUR_Rec.D_R_DM_KZ));
             SetColdKeyText(5, QString::number(KFields.K_CLD_ISO_IDX % 10));
             SetColdKeyText(6, QStringLiteral("100"));
         } else {
-            SetColdKeyText(4, ColdTwoDigits(T_DUR_Rec.D_R_DM_KZ));
+            SetColdKeyText(4, TwoDigits(T_DUR_Rec.D_R_DM_KZ));
         }
         code = 3;
     }

@@ -51,11 +51,6 @@ void dcSetSlotChars(int first, const QString &text)
         Calc.PartKey[static_cast<std::size_t>(first - 1 + i)] = text.at(i).unicode();
 }
 
-QChar dcLetter(int n)
-{
-    return QChar(T_ABHG_Rec.A_NAME[static_cast<std::size_t>(n - 1)]);
-}
-
 QChar dcBer()
 {
     return QChar(T_ABHG_Rec.A_BER[0]);
@@ -124,8 +119,8 @@ void dcDynamicPart(const QString &partText)
         PGDYNA_ReadDirect();
 
     long long number = T_DYN_Rec.DYN_E;
-    const bool dynamicSupport = (dcLetter(4) == QLatin1Char('Y') || dcLetter(4) == QLatin1Char('F')) &&
-                                dcLetter(2) == QLatin1Char('S');
+    const bool dynamicSupport = (ConfigurationLetter(4) == u'Y' || ConfigurationLetter(4) == u'F') &&
+                                ConfigurationLetter(2) == u'S';
     if (tc2 == QLatin1String("37") && dynamicSupport) {
         T_DYN_Rec.DYN_E = NarrowSmallInt(-static_cast<long long>(T_DYN_Rec.DYN_E), "DYN_E");
         number = T_DYN_Rec.DYN_E;
@@ -195,9 +190,9 @@ void dcPipeClamp(const QString &partText, TWalkOneState &walk)
     const bool sized = dcSlotChars(3, 2) != QLatin1String("00");
     if (base && sized)
         walk.ClampLoadGroup = row.RSL_LG_VON;
-    if (base && sized && dcLetter(1) == QLatin1Char('D') && dcLetter(4) == QLatin1Char('R') && KFields.K_PTFE_KZ)
+    if (base && sized && ConfigurationLetter(1) == u'D' && ConfigurationLetter(4) == u'R' && KFields.K_PTFE_KZ)
         row.RSL_E += 2;
-    if (base && dcLetter(1) == QLatin1Char('S') && dcLetter(4) == QLatin1Char('R') && dcLetter(6) == QLatin1Char('L') &&
+    if (base && ConfigurationLetter(1) == u'S' && ConfigurationLetter(4) == u'R' && ConfigurationLetter(6) == u'L' &&
         KFields.K_PTFE_KZ)
         row.RSL_E += 2;
 
@@ -234,7 +229,7 @@ void dcColdPart(const QString &partText)
     TCLD_Row &row = T_CLD_Rec;
     row.CLD_NRN = KFields.K_BTL_8[Chain.SlotIndex];
     PGCOOL_ReadDirect();
-    Chain.SlotCatalogueNumber = dcLetter(8) == QLatin1Char('X') ? row.CLD_L_NR57 : row.CLD_L_NR;
+    Chain.SlotCatalogueNumber = ConfigurationLetter(8) == u'X' ? row.CLD_L_NR57 : row.CLD_L_NR;
     dcSetSlotChars(1, dcChars(Chain.SlotCatalogueNumber));
     dcSetSlotChars(7, QStringLiteral("00"));
     // The slot's own entry (after an inserted entry it is not entry
@@ -243,7 +238,7 @@ void dcColdPart(const QString &partText)
     dcSetCode(entry, dcSlotText());
 
     long long number = 0;
-    if (dcLetter(1) == QLatin1Char('D') && dcLetter(4) == QLatin1Char('R') && dcLetter(7) == QLatin1Char('F'))
+    if (ConfigurationLetter(1) == u'D' && ConfigurationLetter(4) == u'R' && ConfigurationLetter(7) == u'F')
         number = Calc.SectionLength[1];
     else if (tc2 == QLatin1String("51") || tc2 == QLatin1String("52") || tc2 == QLatin1String("53") ||
              tc2 == QLatin1String("54") || tc2 == QLatin1String("58"))
@@ -252,7 +247,7 @@ void dcColdPart(const QString &partText)
         number = -static_cast<long long>(T_RSL_Rec.RSL_E);
     else
         number = Trunc(KFields.K_RDM / 2.0L);
-    if (tc2 == QLatin1String("56") || dcLetter(8) == QLatin1Char('X'))
+    if (tc2 == QLatin1String("56") || ConfigurationLetter(8) == u'X')
         number = -static_cast<long long>(row.CLD_E);
     dcSetNumber(entry, number);
 
@@ -342,7 +337,7 @@ bool dcStandardPart(TWalkOneState &walk)
     }
     // 6.
     if ((tc3 == QLatin1String("290") || tc3 == QLatin1String("161")) && KFields.K_PTFE_KZ &&
-        dcLetter(7) == QLatin1Char('X'))
+        ConfigurationLetter(7) == u'X')
         row.STA_E = NarrowSmallInt(row.STA_E + 3, "STA_E");
 
     // 7.
@@ -403,7 +398,7 @@ bool dcStandardPart(TWalkOneState &walk)
     if (tc2 == QLatin1String("77"))
         dcSetProfileHeight(KFields.K_PROFIL_H799, Uebergabe3.ProfileHeight799, T_RSL_Rec.RSL_B);
     // 12.
-    if (dcLetter(1) == QLatin1Char('D') &&
+    if (ConfigurationLetter(1) == u'D' &&
         (tc3 == QLatin1String("791") || tc3 == QLatin1String("792") || tc3 == QLatin1String("795") ||
          tc3 == QLatin1String("797") || tc3 == QLatin1String("799")))
         number += row.STA_X;
@@ -431,7 +426,7 @@ bool dcStandardPart(TWalkOneState &walk)
     if (tc3 == QLatin1String("640"))
         number = row.STA_BREITE_M;
     // 16.
-    if (dcLetter(4) == QLatin1Char('F') && (tc3 == QLatin1String("162") || tc3 == QLatin1String("191")))
+    if (ConfigurationLetter(4) == u'F' && (tc3 == QLatin1String("162") || tc3 == QLatin1String("191")))
         Chain.MarkedSlot = Chain.SlotIndex;
 
     dcSetCode(Chain.PositionCount, code);
@@ -486,7 +481,7 @@ QString dcWeldKey()
     if (connection == 'K')
         return QStringLiteral("SNB");
     if (connection == '#') {
-        if (dcLetter(4) == QLatin1Char('Y')) {
+        if (ConfigurationLetter(4) == u'Y') {
             if (ChainInputs.DynamicPartAngle > 30.0)
                 return QStringLiteral("SND");
             if (ChainInputs.DynamicPartAngle > 15.0)
@@ -500,14 +495,14 @@ QString dcWeldKey()
 int dcWeldGroup()
 {
     int group = Calc.SizeCode2;
-    const QChar l5 = dcLetter(5);
+    const QChar l5 = ConfigurationLetter(5);
     if (l5 == QLatin1Char('E') && dcBer() == QLatin1Char('A'))
         group = Calc.SizeCode1;
     if (l5 == QLatin1Char('D'))
         group = dcBer() == QLatin1Char('I') ? Calc.SizeCode1 : Calc.SizeCode3;
-    if (l5 == QLatin1Char('T') && dcBer() == QLatin1Char('A') && dcLetter(7) < QLatin1Char('D'))
+    if (l5 == QLatin1Char('T') && dcBer() == QLatin1Char('A') && ConfigurationLetter(7) < u'D')
         group = Calc.SizeCode1;
-    const QChar l4 = dcLetter(4);
+    const QChar l4 = ConfigurationLetter(4);
     if (l4 == QLatin1Char('Y') || l4 == QLatin1Char('G') || l4 == QLatin1Char('F'))
         group = Calc.SizeCode4;
     return group;
@@ -517,8 +512,8 @@ void dcWeldSize()
 {
     const int connection = KFields.K_AN_GEB;
     const bool noConnection = connection == 0 || connection == ' ' || connection == 'N';
-    if (KFields.K_OB_ANSCH || noConnection || dcLetter(4) == QLatin1Char('R') ||
-        (dcLetter(7) == QLatin1Char('A') && !KFields.K_AUFLAGER_KZ)) {
+    if (KFields.K_OB_ANSCH || noConnection || ConfigurationLetter(4) == u'R' ||
+        (ConfigurationLetter(7) == u'A' && !KFields.K_AUFLAGER_KZ)) {
         KFields.K_NAHT = QStringLiteral(" ");
         KFields.K_NAHT_I = QStringLiteral(" ");
         return;
@@ -553,7 +548,7 @@ void dcAfterFirstWalk()
                       ? 0
                       : KFields.K_BLOCKIER;
     // 2. The marked part of an 'F' configuration spans the height left.
-    if (dcLetter(4) == QLatin1Char('F') && Chain.MarkedSlot != 0)
+    if (ConfigurationLetter(4) == u'F' && Chain.MarkedSlot != 0)
         dcSetNumber(Chain.EntryOfSlot.at(static_cast<std::size_t>(Chain.MarkedSlot)), Chain.RemainingHeight);
     // 3.
     u3.PipeDiameter = TruncInt(KFields.K_RDM, "K_RDM");
@@ -571,15 +566,15 @@ void dcAfterFirstWalk()
     for (int k = 1; k <= RodSections; ++k)
         largest = std::max(largest, Calc.SectionRecord[k].Lgr());
     KFields.K_LG_MAX = largest;
-    if (dcLetter(4) == QLatin1Char('F') && dcLetter(5) == QLatin1Char('E'))
+    if (ConfigurationLetter(4) == u'F' && ConfigurationLetter(5) == u'E')
         KFields.K_LG_MAX = Calc.SizeCode4;
     // 7.
     const QString name = dcChars(T_ABHG_Rec.A_NAME);
-    MoveStr2Chars(u2.SuspensionCode, dcLetter(4) == QLatin1Char('R') ? name.mid(3, 2) : name.mid(4, 2));
-    const bool bearing = (dcLetter(6) == QLatin1Char('L') && !KFields.K_RSRL_OHNE) || dcLetter(4) == QLatin1Char('R');
+    MoveStr2Chars(u2.SuspensionCode, ConfigurationLetter(4) == u'R' ? name.mid(3, 2) : name.mid(4, 2));
+    const bool bearing = (ConfigurationLetter(6) == u'L' && !KFields.K_RSRL_OHNE) || ConfigurationLetter(4) == u'R';
     u2.BearingCode[0] = bearing ? u'R' : u' ';
     // 8.
-    if (dcLetter(7) == QLatin1Char('A') || KFields.K_AN_GEB == 'J') {
+    if (ConfigurationLetter(7) == u'A' || KFields.K_AN_GEB == 'J') {
         T_STA_Rec.STA_NRN = KFields.K_BTL_8[1];
         PGSTAT_ReadDirect();
         MoveStr2Chars(u2.MountedHeightText, IntText(T_STA_Rec.STA_BREITE_M));
@@ -597,7 +592,7 @@ void dcAfterFirstWalk()
     else
         u2.UnitCode[0] = KFields.K_ST_E_6 ? u'i' : u'I';
     // 11.
-    if (dcLetter(4) == QLatin1Char('R')) {
+    if (ConfigurationLetter(4) == u'R') {
         if (KFields.K_ST_E_6) {
             KFields.K_KORR_H = NarrowSmallInt(Trunc(KFields.K_HM_D_1) - Calc.ChainTotal, "K_KORR_H");
         } else {

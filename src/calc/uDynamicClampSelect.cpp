@@ -16,11 +16,6 @@
 
 namespace {
 
-char16_t DynLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 QString DynSixChars(TConstCharsRef chars)
 {
     return QString(reinterpret_cast<const QChar *>(chars.data()), 6);
@@ -28,7 +23,7 @@ QString DynSixChars(TConstCharsRef chars)
 
 bool AdjustsForce()
 {
-    return DynLetter(4) == u'F' || DynLetter(4) == u'G' || DynLetter(1) == u'G';
+    return ConfigurationLetter(4) == u'F' || ConfigurationLetter(4) == u'G' || ConfigurationLetter(1) == u'G';
 }
 
 /// The permissible force of the current row as this support rates it.
@@ -138,7 +133,7 @@ void AdjustDynamicForce()
 {
     if (!KFields.K_36_DRUCK_ONLY)
         T_DYN_Rec.DYN_KRAFT = T_DYN_Rec.DYN_L_STAT;
-    if (CnStandard && DynLetter(1) == u'G')
+    if (CnStandard && ConfigurationLetter(1) == u'G')
         T_DYN_Rec.DYN_KRAFT = T_DYN_Rec.DYN_KRAFT / 1.3;
     if (AdjustsForce())
         T_DYN_Rec.DYN_KRAFT = T_DYN_Rec.DYN_KRAFT - KFields.K_RSRL_LR * T_DYN_Rec.DYN_KRAFT / 100.0;
@@ -150,7 +145,7 @@ void SelectDynamicClamp()
     Calc.ClampFailCode = 1;
     Calc.ColumnIndex = 1;
     SetPartKey(0.0);
-    const int type = DynLetter(3) == u'V' ? 38 : DynLetter(5) == u'D' ? 37 : 36;
+    const int type = ConfigurationLetter(3) == u'V' ? 38 : ConfigurationLetter(5) == u'D' ? 37 : 36;
 
     // The diameter class (rows marked 'S' have no dynamic clamp); the walk
     // ends with the table.
@@ -221,7 +216,7 @@ void SelectDynamicClamp()
             if (!carries)
                 continue;
         }
-        if (DynLetter(5) != u'D' &&
+        if (ConfigurationLetter(5) != u'D' &&
             (Calc.TallyCode < T_DYN_Rec.DYN_LG_MIN || Calc.TallyCode > T_DYN_Rec.DYN_LG_MAX)) {
             Calc.ClampFailCode = 4;
             continue;
@@ -249,7 +244,7 @@ void SelectDynamicClamp()
         Calc.ChainLength -= T_DYN_Rec.DYN_E;
     else
         Calc.ChainLength += T_DYN_Rec.DYN_E;
-    if (DynLetter(4) == u'F')
+    if (ConfigurationLetter(4) == u'F')
         OwnWeight += T_DYN_Rec.DYN_GEW;
     Calc.SelectionList[Calc.SelectionCount] = TSelectionEntry{T_DYN_Rec.DYN_NRN, 1};
     ReadStatus = 0;

@@ -31,13 +31,6 @@ void SetElementKeyText(const QString &digits)
         Calc.PartKey[static_cast<std::size_t>(i)] = digits.at(i).unicode();
 }
 
-QString TwoDigits(int value)
-{
-    if (value < 0 || value > 99)
-        throw ECalcRangeError("Range check error: size code " + std::to_string(value) + " does not fit two digits");
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 /// The key as 8 digits.
 QString ElementKeyText(double key)
 {

@@ -15,11 +15,6 @@
 
 namespace {
 
-char16_t Letter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 bool HalfLoadConfiguration()
 {
     return T_ABHG_Rec.A_BER[0] == u'I';
@@ -28,12 +23,12 @@ bool HalfLoadConfiguration()
 /// Twin-rod or trapeze arrangements whose loads are given per rod.
 bool LoadsDoubled()
 {
-    return (Letter(5) == u'D' || Letter(5) == u'T') && HalfLoadConfiguration();
+    return (ConfigurationLetter(5) == u'D' || ConfigurationLetter(5) == u'T') && HalfLoadConfiguration();
 }
 
 bool PairedLetters()
 {
-    return (Letter(5) == u'D' && Letter(7) == u'D') || (Letter(5) == u'T' && Letter(7) == u'F');
+    return (ConfigurationLetter(5) == u'D' && ConfigurationLetter(7) == u'D') || (ConfigurationLetter(5) == u'T' && ConfigurationLetter(7) == u'F');
 }
 
 void SetKind(TFixedChars<3> &kind, const char16_t (&text)[4])
@@ -229,8 +224,8 @@ TRoute SpringSearch()
         Fail(calcmsg::NoLoadGroup);
         return TRoute::Failed;
     }
-    const char16_t a4 = Letter(4);
-    const char16_t a7 = Letter(7);
+    const char16_t a4 = ConfigurationLetter(4);
+    const char16_t a7 = ConfigurationLetter(7);
     const bool lowProfile = CalcInputs.LowProfileSupport;
     int groupsRead = 0;
     for (;;) {
@@ -349,9 +344,9 @@ TRoute SpringSearch()
 
 TRoute NextGroupAlternative(int G, int i1, double /*c*/)
 {
-    const char16_t a4 = Letter(4);
+    const char16_t a4 = ConfigurationLetter(4);
     if (i1 == 1 || a4 == u'F' || Calc.SelectedHangerKey == 21009218.0
-        || (Letter(5) == u'D' && Letter(7) == u'D' && G > 18) || (a4 == u'R' && CalcInputs.LowProfileSupport))
+        || (ConfigurationLetter(5) == u'D' && ConfigurationLetter(7) == u'D' && G > 18) || (a4 == u'R' && CalcInputs.LowProfileSupport))
         return TRoute::Completion;
     const int G1 = G + 1;
     if (!ReadGroup(u"LGH", G1)) {
@@ -441,12 +436,12 @@ void ClearSpringLoads()
 /// not paired arrangements.
 bool SkipSmallGroup(int G)
 {
-    return G < 10 && (Letter(4) != u'A' || PairedLetters());
+    return G < 10 && (ConfigurationLetter(4) != u'A' || PairedLetters());
 }
 
 double MinimumConstantLoad(int G, double fromRow)
 {
-    if (G == 10 && Letter(4) == u'A' && PairedLetters() && !Calc.OwnWeightAdded)
+    if (G == 10 && ConfigurationLetter(4) == u'A' && PairedLetters() && !Calc.OwnWeightAdded)
         return 252.0 - (0.065 * KFields.K_BREITE + 230.0) / 2.0;
     return fromRow;
 }
@@ -494,7 +489,7 @@ void NextConstantGroupIfCheaper(int G, int firstRange, const TConstantDemand &de
 {
     const double firstKey = Calc.SelectedHangerKey;
     const auto keepFirst = [firstKey] { T_STA_Rec.STA_NRN = firstKey; };
-    if (G > 18 && Letter(5) == u'D' && Letter(7) == u'D')
+    if (G > 18 && ConfigurationLetter(5) == u'D' && ConfigurationLetter(7) == u'D')
         return;
     double firstPrice = 0.0;
     if (!ConstantHangerPrice(firstKey, firstPrice))
@@ -546,7 +541,7 @@ TRoute StandardConstantSearch()
         Fail(calcmsg::NoLoadGroup);
         return TRoute::Failed;
     }
-    const char16_t a4 = Letter(4);
+    const char16_t a4 = ConfigurationLetter(4);
     for (;;) {
         if (ReadNextGroup() != 0) {
             Fail(calcmsg::NoHangerSelectable);
@@ -583,7 +578,7 @@ TRoute StandardConstantSearch()
 void ConstantBranch()
 {
     Calc.ConstantHangerChosen = true;
-    const char16_t a4 = Letter(4);
+    const char16_t a4 = ConfigurationLetter(4);
     if (KFields.K_CONSTANT_DESIGN_KZ) {
         SelectLowProfileConstantHanger();
         KFields.K_ZUG_DRUCK_KZ = false;
@@ -743,7 +738,7 @@ void Completion()
     Calc.DesignLoad = KFields.K_LAST_AUSG > KFields.K_LAST ? KFields.K_LAST_AUSG : KFields.K_LAST;
     Calc.SizeCode2 = Calc.SizeCode1;
     Calc.SizeCode3 = Calc.SizeCode1;
-    if (Letter(4) == u'F') {
+    if (ConfigurationLetter(4) == u'F') {
         Calc.SizeCode4 = NarrowSmallInt(DynamicSizeClass(Calc.SizeCode1), "SizeCode4");
         Calc.SizeCode5 = Calc.SizeCode4;
         return;
@@ -796,12 +791,12 @@ double SpringHangerKey(int group, int range)
     std::array<int, 8> d{};
     d[0] = 2;
     d[1] = 1;
-    if (Letter(7) == u'A') {
+    if (ConfigurationLetter(7) == u'A') {
         d[1] = 5;
         if (KFields.K_AUFLAGER_KZ && group < 20)
             d[2] = 4;
     }
-    if (Letter(4) == u'R') {
+    if (ConfigurationLetter(4) == u'R') {
         d[1] = 9;
         const int plate = KFields.K_FH_GLPT_ZHL;
         if (CalcInputs.LowProfileSupport)
@@ -809,26 +804,26 @@ double SpringHangerKey(int group, int range)
         else
             d[2] = plate == 1 ? 2 : plate == 2 ? 3 : 0;
     }
-    if (Letter(4) == u'F') {
+    if (ConfigurationLetter(4) == u'F') {
         d[1] = 0;
         d[2] = 2;
     }
     PutGroupAndRange(d, group, range);
     d[6] = 1;
-    d[7] = Letter(4) == u'F' ? 3 : 8;
+    d[7] = ConfigurationLetter(4) == u'F' ? 3 : 8;
     return KeyOfDigits(d);
 }
 
 double ConstantHangerKey(int group, int range)
 {
     std::array<int, 8> d{};
-    if (Letter(7) == u'A') {
+    if (ConfigurationLetter(7) == u'A') {
         if (KFields.K_AUFLAGER_KZ) {
             d[0] = 7, d[1] = 1, d[2] = 5, d[6] = 6;
         } else {
             d[0] = 1, d[1] = 1, d[2] = 4, d[6] = 1;
         }
-    } else if (Letter(4) == u'R') {
+    } else if (ConfigurationLetter(4) == u'R') {
         d[0] = 1;
         d[1] = 6;
         const int plate = KFields.K_FH_GLPT_ZHL;
@@ -836,7 +831,7 @@ double ConstantHangerKey(int group, int range)
         d[6] = 1;
         KFields.K_PTFE_KZ = plate != 0;
         Calc.SeparateSlidePlate = plate != 0;
-    } else if (Letter(4) == u'F') {
+    } else if (ConfigurationLetter(4) == u'F') {
         d[0] = 1, d[1] = 6, d[2] = 2, d[6] = 2;
     } else {
         d[0] = 1, d[1] = 1, d[6] = 1;
@@ -862,7 +857,7 @@ void SelectLowProfileConstantHanger()
         return Fail(calcmsg::TravelTooLong);
     if (!SearchGroups(Calc.LoadGroupTableKind, Calc.DesignLoad))
         return Fail(calcmsg::NoLoadGroup);
-    const char16_t a4 = Letter(4);
+    const char16_t a4 = ConfigurationLetter(4);
     for (;;) {
         if (ReadNextGroup() != 0)
             return Fail(calcmsg::NoHangerSelectable);
@@ -978,7 +973,7 @@ void PreselectedSpringHanger(int G, int i)
     const double c = maxLoad / T / R;
     const TSpringLoads loads = SpringLoads(F, c);
     WriteSpringLoads(loads);
-    const bool lowProfile = Letter(4) == u'R' && CalcInputs.LowProfileSupport;
+    const bool lowProfile = ConfigurationLetter(4) == u'R' && CalcInputs.LowProfileSupport;
     if (lowProfile)
         minLoad = TXT_PRF_T;
     // A load of 0 or below is outside every spring's range (and would leave
@@ -1000,7 +995,7 @@ void PreselectedSpringHanger(int G, int i)
     SetReserves(bottom, T);
     AcceptHanger(SpringHangerKey(G, i), G, i);
     KFields.K_FDR_RATE = SpringRate(c);
-    if (Letter(4) != u'F' && Letter(4) != u'R' && G == 0 && i == 1) {
+    if (ConfigurationLetter(4) != u'F' && ConfigurationLetter(4) != u'R' && G == 0 && i == 1) {
         Calc.PartKey[5] = u'2';
         Calc.TravelRange = 2;
         KFields.K_BLOCKIER = NarrowSmallInt(2 * static_cast<std::int64_t>(KFields.K_BLOCKIER), "K_BLOCKIER");
@@ -1059,7 +1054,7 @@ void CheckPreselectedLowProfileConstant()
     KFields.K_BLOCKIER = Small((T + KFields.K_WEG_EFF) / 2.0, "K_BLOCKIER");
     std::array<int, 8> d{};
     d[0] = 1;
-    const char16_t a4 = Letter(4);
+    const char16_t a4 = ConfigurationLetter(4);
     if (a4 == u'R') {
         d[1] = 9;
         d[2] = 0;

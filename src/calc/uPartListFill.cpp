@@ -38,11 +38,6 @@ QString plRightTrimmed(QString text)
     return text;
 }
 
-QChar plLetter(int n)
-{
-    return QChar(T_ABHG_Rec.A_NAME[static_cast<std::size_t>(n - 1)]);
-}
-
 QString plTC3()
 {
     return plChars(Calc.PartKey).left(3);
@@ -184,8 +179,8 @@ bool plWalk()
         plSelectSlot(slot);
         const QString tc3 = plTC3();
         if (tc3 == QLatin1String("794") ||
-            ((tc3 == QLatin1String("110") || tc3 == QLatin1String("210")) && plLetter(5) == QLatin1Char('D') &&
-             T_ABHG_Rec.A_BER[0] == u'I' && plLetter(7) != QLatin1Char('B')))
+            ((tc3 == QLatin1String("110") || tc3 == QLatin1String("210")) && ConfigurationLetter(5) == u'D' &&
+             T_ABHG_Rec.A_BER[0] == u'I' && ConfigurationLetter(7) != u'B'))
             Chain.PairedQuantityFlag = 1;
         else if (tc3 == QLatin1String("791") || tc3 == QLatin1String("792") || tc3 == QLatin1String("793") ||
                  tc3 == QLatin1String("795") || tc3 == QLatin1String("797") || tc3 == QLatin1String("798") ||
@@ -287,7 +282,7 @@ void plCompanionOfSeventyOne(int &n)
         return;
     const TSTA_Row &row = T_STA_Rec;
     const int material = CnStandard ? row.STA_WST_CN : (KFields.K_KATA_KZ ? row.STA_WST_UNC : row.STA_WST);
-    const int count = plLetter(5) == QLatin1Char('D') && plLetter(7) == QLatin1Char('A') ? 2 : 1;
+    const int count = ConfigurationLetter(5) == u'D' && ConfigurationLetter(7) == u'A' ? 2 : 1;
     plCatalogueItem(n, KFields.K_KERNTECH ? row.STA_PRS_K : row.STA_PRS, material, row.STA_GEW, count);
     const QString nr = plChars(KFields.K_KERNTECH ? row.STA_L_NR_K : row.STA_L_NR);
     PartList.KB_BTL[n] = nr;
@@ -305,14 +300,14 @@ void plPreassemblyItem(int &n)
         KFields.K_VORKOS_KZ = false;
         return;
     }
-    if (plLetter(4) == QLatin1Char('R') && plLetter(6) == QLatin1Char('L') && plLetter(7) == QLatin1Char('X')) {
+    if (ConfigurationLetter(4) == u'R' && ConfigurationLetter(6) == u'L' && ConfigurationLetter(7) == u'X') {
         const int clampPosition = KFields.K_RSRL_OHNE ? (KFields.K_PTFE_KZ ? 3 : 2) : (KFields.K_PTFE_KZ ? 5 : 3);
-        if (plLetter(8) == QLatin1Char('S') || PartList.KB_BTL_8[clampPosition] == 0) {
+        if (ConfigurationLetter(8) == u'S' || PartList.KB_BTL_8[clampPosition] == 0) {
             KFields.K_VORKOS_KZ = false;
             return;
         }
     }
-    const bool dynamicItem = plLetter(4) == QLatin1Char('Y') || plLetter(1) == QLatin1Char('G');
+    const bool dynamicItem = ConfigurationLetter(4) == u'Y' || ConfigurationLetter(1) == u'G';
     QString number = dynamicItem ? QStringLiteral("97322000") : QStringLiteral("97222000");
     const bool large = dynamicItem ? KFields.K_LG_MAX > 5 : KFields.K_LG_MAX > 15;
     number[5] = large ? QLatin1Char('2') : QLatin1Char('1');
@@ -500,7 +495,7 @@ void FillPartList()
     }
 
     // 2. A dynamic support with a strut on a bracket: the two lengths are one.
-    const QChar l4 = plLetter(4);
+    const QChar l4 = ConfigurationLetter(4);
     if ((l4 == QLatin1Char('Y') || l4 == QLatin1Char('F') || l4 == QLatin1Char('G')) && KFields.K_DYN_RSBK_KZ) {
         for (int k = 1; k <= 30; ++k) {
             const QString code = plEntryCode(k);

@@ -113,10 +113,26 @@ QString TravelText(double value, int precision, int decimals)
 QString FeetInchText(double millimetres)
 {
     const double inches = millimetres / 25.4;
-    const double feet = std::trunc(inches / 12.0);
-    double rest = inches - 12.0 * feet;
-    rest = std::nearbyint(rest * 1000.0) / 1000.0; // the default rounding mode: halves to even
-    return IntText(static_cast<std::int64_t>(feet)) + QStringLiteral("'-") + GenText(rest) + QLatin1Char('"');
+    const double wholeFeet = std::trunc(inches / 12.0);
+    const double exactRest = inches - 12.0 * wholeFeet;
+    // Three decimals while the text fits the stored column; with more
+    // digits before the point (10 ft and more with two-digit inches) fewer,
+    // so that what the drawing shows is what the support record keeps.
+    QString text;
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        const double scale = std::pow(10.0, decimals);
+        double feet = wholeFeet;
+        double rest = std::nearbyint(exactRest * scale) / scale; // the default rounding mode: halves to even
+        // Fewer decimals can round the inches up to a whole foot.
+        if (std::fabs(rest) >= 12.0) {
+            feet += rest > 0 ? 1.0 : -1.0;
+            rest -= rest > 0 ? 12.0 : -12.0;
+        }
+        text = IntText(static_cast<std::int64_t>(feet)) + QStringLiteral("'-") + GenText(rest) + QLatin1Char('"');
+        if (text.size() <= FeetInchTextMaxChars)
+            break;
+    }
+    return text;
 }
 
 } // namespace parttext

@@ -39,9 +39,15 @@ QString GenText(double value);
 /// = "2.00".
 QString TravelText(double value, int precision, int decimals);
 
+/// The characters a feet-and-inch height may have: the support record's
+/// imperial total height (K_GES_HOEHE_I) holds no more.
+inline constexpr int FeetInchTextMaxChars = 10;
+
 /// A height in millimetres as feet and inches: whole feet, "'-", the rest
 /// in inches rounded to three decimals (halves to even) in the general
-/// format, and the inch sign: 1000 gives 3'-3.37".
+/// format, and the inch sign: 1000 gives 3'-3.37". When that text is longer
+/// than FeetInchTextMaxChars the inches get fewer decimals until it fits
+/// (12'-11.276" becomes 12'-11.28"); inches rounded up to 12 make a foot.
 QString FeetInchText(double millimetres);
 
 } // namespace parttext

@@ -51,11 +51,6 @@ QString ptSlotChars(int first, int count)
     return ptSlotText().mid(first - 1, count);
 }
 
-QChar ptLetter(int n)
-{
-    return QChar(T_ABHG_Rec.A_NAME[static_cast<std::size_t>(n - 1)]);
-}
-
 bool ptIsSpecialPipe()
 {
     return KFields.K_RDM_KZ[0] == u'S' || KFields.K_RSRL_AN_KZ[0] == u'S';
@@ -274,7 +269,7 @@ void ptBuildStandard(bool nuclear)
 
     // 4. Order text.
     pl.KB_BTL_ZUS[p] = n;
-    if (tc3 == QLatin1String("290") && ptLetter(7) != QLatin1Char('F') && KFields.K_PTFE_KZ && ptSearchLoadGroup() > 19)
+    if (tc3 == QLatin1String("290") && ConfigurationLetter(7) != u'F' && KFields.K_PTFE_KZ && ptSearchLoadGroup() > 19)
         pl.KB_BTL_ZUS[p] = n + QStringLiteral("-PS");
     if (rod && ptSlotChars(4, 2) > QLatin1String("19")) {
         if (KFields.K_KATA_KZ) {
@@ -414,8 +409,8 @@ void ptBuildDynamic(bool nuclear)
             pl.KB_BTL_ZUS[p] += QLatin1Char('S');
         pl.KB_ZUS[p] = QLatin1Char('D') + F1Text(KFields.K_RDM) + QStringLiteral(",LG") + IntText(group);
         pl.KB_ZUS_I[p] = QLatin1Char('D') + InchText(KFields.K_RDM) + QStringLiteral(",LG") + IntText(group);
-        const bool hotConfiguration = ptLetter(4) == QLatin1Char('F') || ptLetter(4) == QLatin1Char('G') ||
-                                      ptLetter(1) == QLatin1Char('G');
+        const bool hotConfiguration = ConfigurationLetter(4) == u'F' || ConfigurationLetter(4) == u'G' ||
+                                      ConfigurationLetter(1) == u'G';
         if (KFields.K_RDM_KZ[0] == u'S' && hotConfiguration && KFields.K_TEM > 350.0)
             pl.KB_BTL_ZUS[p] += QStringLiteral("TA");
     }
@@ -473,7 +468,7 @@ void ptBuildClamp(bool nuclear)
     }
 
     QString s = n;
-    if (ptLetter(3) != QLatin1Char('H')) {
+    if (ConfigurationLetter(3) != u'H') {
         if (KFields.K_BREITE > 999)
             s += QLatin1Char('-') + GenText(KFields.K_BREITE);
         else
@@ -483,10 +478,10 @@ void ptBuildClamp(bool nuclear)
         s += QLatin1Char('S');
     if (variant)
         s += ptVariantLetters();
-    if (base && ptLetter(1) == QLatin1Char('D') && ptLetter(4) == QLatin1Char('R') && KFields.K_PTFE_KZ)
+    if (base && ConfigurationLetter(1) == u'D' && ConfigurationLetter(4) == u'R' && KFields.K_PTFE_KZ)
         s += QStringLiteral("-SP");
-    if (!nuclear && base && ptLetter(1) == QLatin1Char('S') && ptLetter(4) == QLatin1Char('R') &&
-        ptLetter(6) == QLatin1Char('L') && KFields.K_PTFE_KZ)
+    if (!nuclear && base && ConfigurationLetter(1) == u'S' && ConfigurationLetter(4) == u'R' &&
+        ConfigurationLetter(6) == u'L' && KFields.K_PTFE_KZ)
         s += QStringLiteral("-SP");
     if (KFields.K_HD_KZ && row.RSL_HD_SET && row.RSL_HD_POSSIBLE) {
         s += QStringLiteral("-HD");
@@ -556,7 +551,7 @@ void ptBuildCold(bool nuclear)
         const QString v = KFields.K_T49G_KZ;
         Uebergabe2.Type49Code[0] = v.isEmpty() ? u' ' : v.at(0).unicode();
         const QString g = ptVariantLetters();
-        if (ptLetter(8) == QLatin1Char('X')) {
+        if (ConfigurationLetter(8) == u'X') {
             pl.KB_BTL_ZUS[p] = ptChars(row.CLD_L_NR57) + g + QLatin1Char('-') + IntText(row.CLD_DENSITY);
             pl.KB_GEW[p] = row.CLD_KG47;
             if (v == QLatin1String("4"))
@@ -618,14 +613,14 @@ void AddPartPosition()
     // 1. The slot's row, priced as the support needs it.
     if (family == QLatin1Char('4')) {
         if (tc2 == QLatin1String("49")) {
-            PsPriceVariant = ptLetter(4) == QLatin1Char('R') && KFields.K_PTFE_KZ;
+            PsPriceVariant = ConfigurationLetter(4) == u'R' && KFields.K_PTFE_KZ;
             ClampVariantCode = ptSlotChars(3, 2) == QLatin1String("00") ? QString() : KFields.K_T49G_KZ;
         }
         ptReadSlotRow(s, family);
         PsPriceVariant = false;
         ClampVariantCode.clear();
     } else if (family != QLatin1Char('3') && family != QLatin1Char('5') && tc3 == QLatin1String("290")) {
-        PsPriceVariant = ptLetter(7) != QLatin1Char('F') && KFields.K_PTFE_KZ && ptSearchLoadGroup() > 19;
+        PsPriceVariant = ConfigurationLetter(7) != u'F' && KFields.K_PTFE_KZ && ptSearchLoadGroup() > 19;
         ptReadSlotRow(s, family);
         PsPriceVariant = false;
     } else {

@@ -23,11 +23,6 @@ Q_LOGGING_CATEGORY(lcClampSelect, "zapra.calc.clamp")
 
 namespace {
 
-char16_t ClampLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 bool EstimateMode()
 {
     return Calc.ClampCallMode == u'8';
@@ -41,20 +36,6 @@ QString SixChars(TConstCharsRef chars)
 bool BlankNumber(TConstCharsRef chars)
 {
     return SixChars(chars).trimmed().isEmpty();
-}
-
-/// Writes the 8 characters of `text` into PartKey.
-void SetPartKeyText(const QString &text)
-{
-    for (int i = 0; i < 8; ++i)
-        Calc.PartKey[static_cast<std::size_t>(i)] = i < text.size() ? text.at(i).unicode() : u'0';
-}
-
-QString TwoDigits(int value)
-{
-    if (value < 0 || value > 99)
-        throw ECalcRangeError("Range check error: " + std::to_string(value) + " does not fit two key digits");
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 void RaiseCode(int code)
@@ -148,7 +129,7 @@ bool PassesLoadGroupTest(int type)
     const int code = Calc.TallyCode;
     if (code > T_RSL_Rec.RSL_LG_BIS)
         return false;
-    const bool strict = ClampLetter(8) == u'S' || !KFields.K_RSRL_AN || type == 42;
+    const bool strict = ConfigurationLetter(8) == u'S' || !KFields.K_RSRL_AN || type == 42;
     if (code >= T_RSL_Rec.RSL_LG_VON)
         return true;
     if (strict)
@@ -304,7 +285,7 @@ TRowVerdict TestClampRow(int type, int diameterCode)
         for (;;) {
             Calc.ColumnIndex += 1;
             if (Calc.ColumnIndex == 1 && T_RSL_Rec.RSL_LG_1 > KFields.K_BREITE) {
-                if (!(Calc.ClampFailCode == 2 && ClampLetter(8) == u'S')) {
+                if (!(Calc.ClampFailCode == 2 && ConfigurationLetter(8) == u'S')) {
                     Calc.RiserWidth = T_RSL_Rec.RSL_LG_1;
                     Calc.ClampFailCode = 5;
                 }
@@ -343,7 +324,7 @@ TRowVerdict TestClampRow(int type, int diameterCode)
         Calc.ClampFailCode = 40;
         return TRowVerdict::Reject;
     }
-    if (ClampLetter(1) == u'S' && ClampLetter(4) == u'R' && ClampLetter(6) == u'L' && KFields.K_RLFUEHRUNG_ZHL > 0
+    if (ConfigurationLetter(1) == u'S' && ConfigurationLetter(4) == u'R' && ConfigurationLetter(6) == u'L' && KFields.K_RLFUEHRUNG_ZHL > 0
         && !(std::fabs(KFields.K_WEG_X) < T_RSL_Rec.RSL_A)) {
         Calc.ClampFailCode = 4;
         return TRowVerdict::Reject;
@@ -529,7 +510,7 @@ bool ConnectClamp()
     }
     T_RSL_Rec = clampRow;
     SetPartKey(clampKey);
-    if (ClampLetter(4) == u'R')
+    if (ConfigurationLetter(4) == u'R')
         Calc.ChainLength -= T_RSL_Rec.RSL_E;
     else
         Calc.ChainLength += T_RSL_Rec.RSL_E;
@@ -544,7 +525,7 @@ bool ConnectClamp()
 /// or replaced by the end part the user chose.
 void NoClampBranch()
 {
-    if (EstimateMode() || ClampLetter(4) == u'R')
+    if (EstimateMode() || ConfigurationLetter(4) == u'R')
         return;
     if (!StepBackInList(2))
         return;
@@ -552,7 +533,7 @@ void NoClampBranch()
     const int endType = KFields.K_RSRL_OHNE_NR;
     if (endType == 0) {
         Calc.SelectionCount += 1;
-        if (ClampLetter(6) == u'L') {
+        if (ConfigurationLetter(6) == u'L') {
             Calc.ChainLength += T_STA_Rec.STA_E;
         } else {
             Calc.SelectionList[Calc.SelectionCount] = TSelectionEntry();
@@ -560,7 +541,7 @@ void NoClampBranch()
         }
         return;
     }
-    if (Calc.OwnWeightActive && ClampLetter(8) == u'H' && (ClampLetter(5) == u'E' || ClampLetter(6) != u'L'))
+    if (Calc.OwnWeightActive && ConfigurationLetter(8) == u'H' && (ConfigurationLetter(5) == u'E' || ConfigurationLetter(6) != u'L'))
         OwnWeight -= Calc.PartQuantity * T_STA_Rec.STA_GEW;
     const QString code = TwoDigits(Calc.TallyCode);
     if (endType == 73 || endType == 75) {
@@ -652,7 +633,7 @@ int ChooseClampType()
     SetPartKeyText(QStringLiteral("00000000"));
     Calc.ClampTypeVariant = u'3';
     int type = 0;
-    if (ClampLetter(6) == u'L') {
+    if (ConfigurationLetter(6) == u'L') {
         if (KFields.K_ROHRLAGER_KZ)
             return 0;
         type = 49;
@@ -661,7 +642,7 @@ int ChooseClampType()
     } else {
         type = KFields.K_KNAG_KZ ? 45 : 48;
     }
-    if (type == 43 && ClampLetter(5) == u'X')
+    if (type == 43 && ConfigurationLetter(5) == u'X')
         type = 40;
     if (type == 43 && KFields.K_TYP_42_KZ && KFields.K_DAEMMST == 0) {
         type = 42;
@@ -710,7 +691,7 @@ void RunClampSelection()
         SetPartKeyText(QStringLiteral("00000000"));
         ReadStatus = 1;
         if (Calc.ClampFailCode == 2) {
-            if (ClampLetter(8) == u'S') {
+            if (ConfigurationLetter(8) == u'S') {
                 ReadStatus = 8;
                 return;
             }

@@ -10,11 +10,6 @@
 
 namespace {
 
-char16_t RodLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 bool Imperial()
 {
     return KFields.K_KATA_KZ;
@@ -142,7 +137,7 @@ void SelectRodsAndCouplings()
 
 void AddRodWeight()
 {
-    const char16_t l5 = RodLetter(5), l7 = RodLetter(7), l8 = RodLetter(8);
+    const char16_t l5 = ConfigurationLetter(5), l7 = ConfigurationLetter(7), l8 = ConfigurationLetter(8);
     const int s = Calc.PartQuantity;
     const auto in = [](char16_t c, std::u16string_view set) { return set.find(c) != std::u16string_view::npos; };
     if (l8 == u'S' || (l5 == u'E' && l7 == u'C' && s == 1) || (l5 == u'D' && l7 == u'F' && s < 4) ||

@@ -20,27 +20,9 @@
 
 namespace {
 
-char16_t WeldLetter(int letter)
-{
-    return T_ABHG_Rec.A_NAME[static_cast<std::size_t>(letter - 1)];
-}
-
 QString WeldSixChars(TConstCharsRef chars)
 {
     return QString(reinterpret_cast<const QChar *>(chars.data()), 6);
-}
-
-void WeldSetKey(const QString &text)
-{
-    for (int i = 0; i < 8; ++i)
-        Calc.PartKey[static_cast<std::size_t>(i)] = i < text.size() ? text.at(i).unicode() : u'0';
-}
-
-QString WeldTwoDigits(int value)
-{
-    if (value < 0 || value > 99)
-        throw ECalcRangeError("Range check error: " + std::to_string(value) + " does not fit two key digits");
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 QString IncreasedDesignText(const QString &number)
@@ -68,7 +50,7 @@ bool WeldDiameterClass()
 void FailLugs()
 {
     const QString number = WeldSixChars(T_RSL_Rec.RSL_L_NR);
-    WeldSetKey(QStringLiteral("00000000"));
+    SetPartKeyText(QStringLiteral("00000000"));
     ReadStatus = 1;
     switch (Calc.ClampFailCode) {
     case 2:
@@ -89,7 +71,7 @@ void FailLugs()
 
 void FailWeldOnBase()
 {
-    WeldSetKey(QStringLiteral("00000000"));
+    SetPartKeyText(QStringLiteral("00000000"));
     switch (Calc.ClampFailCode) {
     case 3: {
         const QString text = IncreasedDesignText(WeldSixChars(T_CLD_Rec.CLD_L_NR));
@@ -120,7 +102,7 @@ void SelectWeldOnLugs()
     }
     if (Calc.SelectionCount < 2) {
         FailWith(calcmsg::NoConnectionPartBeforeClamp);
-        WeldSetKey(QStringLiteral("00000000"));
+        SetPartKeyText(QStringLiteral("00000000"));
         return;
     }
     // The connection part appended last gives way to the lug connection
@@ -131,13 +113,13 @@ void SelectWeldOnLugs()
     T_STA_Rec.STA_GEW = -T_STA_Rec.STA_GEW;
     Calc.ColumnIndex = 1;
     Calc.SelectionCount -= 2;
-    WeldSetKey(QStringLiteral("611") + WeldTwoDigits(Calc.TallyCode) + QStringLiteral("000"));
+    SetPartKeyText(QStringLiteral("611") + TwoDigits(Calc.TallyCode) + QStringLiteral("000"));
     AppendStandardPart();
     if (ReadStatus != 0) {
-        WeldSetKey(QStringLiteral("00000000"));
+        SetPartKeyText(QStringLiteral("00000000"));
         return;
     }
-    WeldSetKey(QStringLiteral("41000000"));
+    SetPartKeyText(QStringLiteral("41000000"));
     Calc.ClampFailCode = 18;
     T_TEM_Rec.T_TEMP = KFields.K_TEM;
     TEMDAT_SearchTemp();
@@ -148,7 +130,7 @@ void SelectWeldOnLugs()
         return;
     }
     const int tempClass = T_TEM_Rec.T_KLASSE;
-    WeldSetKey(QStringLiteral("4100") + QString::number(tempClass) + WeldTwoDigits(Calc.TallyCode) +
+    SetPartKeyText(QStringLiteral("4100") + QString::number(tempClass) + TwoDigits(Calc.TallyCode) +
                QStringLiteral("0"));
     T_RSL_Rec.RSL_NRN = PartKeyValue();
     PGRSRL_Search();
@@ -177,7 +159,7 @@ void SelectWeldOnLugs()
         if (ReadStatus != 0)
             continue;
         Calc.ClampFailCode = 2;
-        if ((Calc.OwnWeightAdded || KFields.K_VGB_KZ || WeldLetter(8) == u'S') &&
+        if ((Calc.OwnWeightAdded || KFields.K_VGB_KZ || ConfigurationLetter(8) == u'S') &&
             (Calc.TallyCode < T_RSL_Rec.RSL_LG_VON || Calc.TallyCode > T_RSL_Rec.RSL_LG_BIS))
             continue;
         Calc.ClampFailCode = 3;
@@ -196,7 +178,7 @@ void SelectWeldOnLugs()
     Calc.DisplayNumber = KFields.K_KERNTECH ? WeldSixChars(T_RSL_Rec.RSL_L_NR_K)
                          : CnStandard       ? WeldSixChars(T_RSL_Rec.RSL_L_NR_CN)
                                             : WeldSixChars(T_RSL_Rec.RSL_L_NR);
-    if (WeldLetter(4) == u'R')
+    if (ConfigurationLetter(4) == u'R')
         Calc.ChainLength -= T_RSL_Rec.RSL_E;
     else
         Calc.ChainLength += T_RSL_Rec.RSL_E;
@@ -222,7 +204,7 @@ void SelectWeldOnBase()
         return;
     }
     const int diameterCode = T_DUR_Rec.D_R_DM_KZ;
-    WeldSetKey(QStringLiteral("57") + WeldTwoDigits(diameterCode) + QStringLiteral("0000"));
+    SetPartKeyText(QStringLiteral("57") + TwoDigits(diameterCode) + QStringLiteral("0000"));
     T_CLD_Rec.CLD_NRN = PartKeyValue();
     PGCOOL_Search();
     if (ReadStatus != 0) {
@@ -266,7 +248,7 @@ void SelectWeldOnBase()
     KFields.K_BRT_ZAEHL = 1;
     KFields.K_BREITE_2 = 0;
     KFields.K_RSRL_AN_KZ[0] = u' ';
-    if (WeldLetter(4) == u'R')
+    if (ConfigurationLetter(4) == u'R')
         Calc.ChainLength -= T_RSL_Rec.RSL_E;
     else
         Calc.ChainLength += T_RSL_Rec.RSL_E;
@@ -277,7 +259,7 @@ void SelectWeldOnBase()
 
 void AppendLiftOffGuard()
 {
-    WeldSetKey(QStringLiteral("4900000") + QString::number(std::abs(T_RSL_Rec.RSL_LG_BIS) % 10));
+    SetPartKeyText(QStringLiteral("4900000") + QString::number(std::abs(T_RSL_Rec.RSL_LG_BIS) % 10));
     T_RSL_Rec.RSL_NRN = PartKeyValue();
     PGRSRL_ReadDirect();
     if (ReadStatus != 0)
@@ -295,7 +277,7 @@ void AppendLateralGuide()
     const int side = KFields.K_SEITL_FHRG_ZHL;
     if (side < 0 || side > 9)
         throw ECalcRangeError("Range check error: lateral guide kind " + std::to_string(side));
-    WeldSetKey(QStringLiteral("769") + (KFields.K_RLFUEHRUNG_ZHL == 2 ? QStringLiteral("1") : QStringLiteral("2")) +
+    SetPartKeyText(QStringLiteral("769") + (KFields.K_RLFUEHRUNG_ZHL == 2 ? QStringLiteral("1") : QStringLiteral("2")) +
                QStringLiteral("000") + QString::number(side));
     FindStandardPart();
     if (ReadStatus != 0)

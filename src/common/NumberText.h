@@ -8,6 +8,8 @@
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
+
 namespace zapra {
 
 /// `value` with exactly `decimals` decimals (0 to 18) and `point` as the
@@ -21,5 +23,12 @@ QString FixedPointText(double value, int decimals, QChar point = QLatin1Char('.'
 /// "1.23456789012346E17") below 1e-5 and from 1e15 in magnitude. 0.1234
 /// times 1000 gives "123.4".
 QString GeneralFloatText(double value, QChar point = QLatin1Char('.'));
+
+/// The text, blanks around it allowed, as a 32-bit integer;
+/// std::invalid_argument "'<text>' is not a valid integer value" when it is
+/// none or does not fit.
+int StrToInt(const QString &text);
+/// As StrToInt, for a 64-bit integer.
+std::int64_t StrToInt64(const QString &text);
 
 } // namespace zapra

@@ -22,6 +22,10 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace zapra::draw {
 
 std::uint32_t InputHash = 0;
@@ -212,10 +216,8 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
     else
         laidOutRecords.restore();
 
-    utils::File data(folder + u"graphic.dat", u"rb");
-    if (!data.stream)
+    if (!openGraphicData(folder + u"graphic.dat"))
         fail("graphic database not found!");
-    useGraphicDataFile(data.stream);
 
     drawAngle = normalisedAngle(workingView.Angle);
     fillGraphicsRecordFields();
@@ -272,6 +274,27 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
         }
     }
     return warningOfDrawing();
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void zeroUpperWithAvx() { _mm256_zeroupper(); }
+#endif
+
+/// Code that ran before in the same process (the embedded database engine)
+/// may leave the upper halves of the AVX registers dirty; every SSE
+/// instruction of the drawing then pays a state transition, which made a
+/// call several times slower. One instruction clears them, on CPUs with AVX
+/// only.
+void clearUpperVectorHalves() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (hasAvx)
+        zeroUpperWithAvx();
+#endif
 }
 
 /// Copies a failure text into the caller's buffer; never throws.
@@ -349,6 +372,7 @@ extern "C" std::int32_t DLLFunction2(zapra::gdi::DeviceContext *dc, const TUeber
                                      TUebergabe3 dimensions, TUebergabe2 view, const TUebergabe1 *parts,
                                      double *scale, char16_t *message, std::int32_t messageSize, TDrwRect *extents)
 {
+    clearUpperVectorHalves();
     try {
         if (!rods || !parts)
             return reportFailure(message, messageSize, "draw.dll: drawing records missing");

@@ -6,6 +6,7 @@
 #include "draw/FigureTypes.h"
 #include "draw/FilledFigures.h"
 #include "draw/GraphicElementFormat.h"
+#include "draw/GraphicIndex.h"
 #include "draw/TextPrimitives.h"
 #include "draw/WorldPrimitives.h"
 
@@ -232,6 +233,36 @@ bool interpretElement(std::int16_t code, const unsigned char *body, StreamState 
 }
 
 } // namespace
+
+bool openGraphicData(const std::u16string &path)
+{
+    // The graphic database is opened once and kept open: the copy it was
+    // read into serves every call while the path's status says the file is
+    // the one read (a stat, instead of an open, a status and a close each call).
+    static std::FILE *kept = nullptr;
+    static std::u16string keptPath;
+    std::string narrow;
+    if (!toUtf8(path, narrow))
+        return false;
+    if (kept && graphicDataKept && path == keptPath) {
+        struct stat status{};
+        if (::stat(narrow.c_str(), &status) == 0
+            && GraphicDataIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim}
+                   == graphicDataIdentity) {
+            graphicDataFile = kept;
+            return true;
+        }
+    }
+    std::FILE *stream = std::fopen(narrow.c_str(), "rb");
+    if (!stream)
+        return false;
+    if (kept)
+        std::fclose(kept);
+    kept = stream;
+    keptPath = path;
+    useGraphicDataFile(stream);
+    return true;
+}
 
 void useGraphicDataFile(std::FILE *stream)
 {

@@ -23,6 +23,13 @@ extern std::FILE *graphicDataFile;
 /// (always for a stream without a file descriptor).
 void useGraphicDataFile(std::FILE *stream);
 
+/// Makes the graphic.dat at `path` graphic.dat for the pictures drawn next,
+/// as `useGraphicDataFile` does, but keeps the file open from one call to
+/// the next: while the path names the same file, unchanged and settled, a
+/// call only looks at the path's status. False (and no file) when it cannot
+/// be opened.
+bool openGraphicData(const std::u16string &path);
+
 /// A picture's element stream cannot be read: it ends before its end code
 /// (the file is truncated or the offset wrong) or starts outside the file.
 class graphic_data_error : public std::runtime_error

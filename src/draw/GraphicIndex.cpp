@@ -11,10 +11,6 @@ std::map<std::string, long> graphicCache;
 
 part_not_found::part_not_found(const std::string &name) : std::runtime_error(name) {}
 
-namespace {
-
-/// UTF-8 bytes of a UTF-16 text; false for an unpaired surrogate, which no
-/// file name can hold.
 bool toUtf8(const std::u16string &text, std::string &out)
 {
     out.clear();
@@ -34,6 +30,8 @@ bool toUtf8(const std::u16string &text, std::string &out)
     }
     return true;
 }
+
+namespace {
 
 bool nameMatches(const GraphicIndexRecord &record, const std::string &name)
 {

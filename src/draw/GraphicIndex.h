@@ -36,6 +36,10 @@ public:
 
 } // namespace utils
 
+/// UTF-8 bytes of a UTF-16 text; false for an unpaired surrogate or a NUL,
+/// which no file name can hold.
+bool toUtf8(const std::u16string &text, std::string &out);
+
 /// Opens a file named by a UTF-16 path with a mode such as u"rb" and stores
 /// the stream, or null when it cannot be opened, in the holder (closing the
 /// one it held).

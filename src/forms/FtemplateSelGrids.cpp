@@ -66,12 +66,12 @@ void InitSelGridColumns(TTravikGrid *grid)
     if (grid->ColCount() < 6)
         grid->SetColCount(6);
     const int widths[] = {40, 50, 100, 100, 100, 0};
-    for (int col = 0; col < 6; ++col) {
-        grid->setColumnWidth(col, widths[col]);
-        grid->setColumnHidden(col, widths[col] == 0);
-    }
     grid->ColTitles({LoadResString(SColNr), LoadResString(SColPrgNr), LoadResString(SColPosNr),
                      LoadResString(SColCusDrwNr), LoadResString(SColCalcNr), QString()});
+    for (int col = 0; col < 6; ++col) {
+        grid->setColumnHidden(col, widths[col] == 0);
+        grid->SetColWidth(col, widths[col]);
+    }
 }
 
 void TSelektQuery::Open(zapra::db::Connection &connection, qint32 currentProjectId)
@@ -283,7 +283,7 @@ void T_TemplateFormSelGrids::ToDoAfterNewSelction(QObject *)
     for (TTravikGrid *grid : {StringGrid1, StringGrid2}) {
         const int widths[] = {40, 50, 100, 100, 100, 0};
         for (int col = 0; col < 6 && col < grid->ColCount(); ++col)
-            grid->setColumnWidth(col, widths[col]);
+            grid->SetColWidth(col, widths[col]);
     }
     // Windows that fit a column to the list's width do so again.
     FormResize();

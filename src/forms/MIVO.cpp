@@ -16,6 +16,7 @@
 #include "common/btlname_rc.h"
 #include "common/gui/LangSelDlg.h"
 #include "data/store/uProjectRecords.h"
+#include "data/store/uSupportRecordStore.h"
 #include "data/store/KFields.h"
 #include "data/store/uTableColumns.h"
 #include "data/config/uZapraV10Config.h"
@@ -173,10 +174,21 @@ TFMIVO::TFMIVO(QWidget *owner)
 
     // ---- Project data
     QWidget *project = NewPage(QStringLiteral("Project data"), "TabProjectData");
+    // One offer number in three parts: one row, the parts side by side.
+    auto *projectForm = static_cast<QFormLayout *>(project->layout());
+    auto *offerRow = new QHBoxLayout();
     for (const char *column : {"F_KD_KOM_NR_1", "F_KD_KOM_NR_2", "F_KD_KOM_NR_3"}) {
         QLineEdit *edit = AddEdit(project, QString::fromLatin1(column), QStringLiteral("Offer number"), 6);
         edit->setValidator(new QIntValidator(0, 999999, edit));
+        const QFormLayout::TakeRowResult taken = projectForm->takeRow(projectForm->rowCount() - 1);
+        if (taken.labelItem != nullptr) {
+            delete taken.labelItem->widget();
+            delete taken.labelItem;
+        }
+        delete taken.fieldItem;
+        offerRow->addWidget(edit);
     }
+    projectForm->addRow(QStringLiteral("Offer number"), offerRow);
     AddEdit(project, QStringLiteral("F_BEST"), QStringLiteral("Customer"));
     AddEdit(project, QStringLiteral("F_ANL"), QStringLiteral("Plant"));
     AddEdit(project, QStringLiteral("F_SYS"), QStringLiteral("System"));
@@ -637,7 +649,15 @@ QWidget *TFMIVO::NewPage(const QString &caption, const char *name)
     page->setObjectName(QString::fromLatin1(name));
     auto *form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    PageControl1->addTab(page, caption);
+    // Every page scrolls: the galvanising page alone lists some sixty
+    // product types, more than a small screen holds, and the dialog's size
+    // must not follow its longest page.
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    PageControl1->addTab(scroll, caption);
     return page;
 }
 
@@ -946,22 +966,8 @@ void RefreshPrintSettingsFromUser()
 {
     zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
     user.first();
-    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
-    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
-    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
-    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
-    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
-    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
-    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
-    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
-    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
-    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
-    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
-    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
-    PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+    ReadUserPrintSettings(user);
     KFields.K_PLAN_KZ = user.field(QStringLiteral("F_PLAN_KZ")).asBoolean();
-    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
-    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
 }
 
 } // namespace

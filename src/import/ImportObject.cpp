@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -174,9 +175,11 @@ bool ParseSystemFloat(const QString &text, double &value)
     }
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
-    if (ok)
-        value = v;
-    return ok;
+    // "nan" and "inf" are no numbers of a file: the support would carry them.
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 // ---- TImportObject
@@ -447,7 +450,8 @@ bool TSigmaImpObj::ReadData()
         for (int k = 0; k < 16; ++k) {
             QVariant value = cell(row, keep[k]);
             double number = 0.0;
-            if (keep[k] >= 2 && keep[k] <= 4 && ParseSystemFloat(value.toString(), number))
+            if (keep[k] >= 2 && keep[k] <= 4 && ParseSystemFloat(value.toString(), number)
+                && std::isfinite(number * 1000.0))
                 value = number * 1000.0;
             converted[static_cast<std::size_t>(k)] = value;
         }

@@ -255,5 +255,6 @@ QStringList SplitImportFields(const QString &line, QChar separator);
 QString ConvertDecimalSeparator(const QString &cell, QChar fileSeparator, QChar systemSeparator);
 
 /// Reads a number written with the system decimal separator (blanks around
-/// it allowed); false when the text is not a number.
+/// it allowed); false when the text is not a finite number ("nan", "inf",
+/// 1e999 included).
 bool ParseSystemFloat(const QString &text, double &value);

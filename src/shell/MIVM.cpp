@@ -606,7 +606,9 @@ int TFMIVM::OpenModule(TTravikForm *module)
     std::unique_ptr<TTravikForm> owned(module);
     std::optional<TWaitCursor> wait(std::in_place);
     const auto restore = [&] {
-        SetSizeAndState(owned->SizeAndState());
+        // The module's size goes on to the main window, but never beyond
+        // the screen.
+        SetSizeAndState(FitIntoScreen(owned->SizeAndState(), AvailableScreenArea(this)));
         owned.reset();
         show();
         wait.reset();
@@ -669,11 +671,19 @@ void TFMIVM::CheckStopFile()
         return;
     }
     ++termloopcountS;
-    if (termloopcountS == 1)
-        FormMsgWarningOk(this, QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
+    if (termloopcountS == 1) {
+        // Opened once this slot has returned: a timer's slot is not entered
+        // again while it runs, so a box shown from here would stop the count
+        // until somebody answered it, and an unattended desk would never end.
+        QTimer::singleShot(0, this, [this] {
+            FormMsgWarningOk(this, QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
+        });
+    }
     if (termloopcountS == 6) {
+        // Ended as "Close application" ends it, settings stored, whether or
+        // not the warning is still open.
         TimerApplicationAbort->stop();
-        TerminateProgram(0);
+        close();
     }
 }
 

@@ -94,7 +94,10 @@ public:
     /// window comes back in the last window's place also after an error.
     void RunDesigner();
 
-    /// One look at the stop file (the watch timer calls it).
+    /// One look at the stop file (the watch timer calls it): the first
+    /// detection opens the warning after this call returns (the watch goes
+    /// on while it is open), the sixth in a row closes the window as the
+    /// close command does.
     void CheckStopFile();
     int StopFileDetections() const { return termloopcountS; }
     /// The stop file watched: the program file's path + ".STOP".

@@ -92,6 +92,17 @@ QTableWidget *NewGrid(QWidget *parent, const char *name)
     return grid;
 }
 
+/// A support grid: the third to tenth columns by percent of at least 700
+/// pixels, none narrower than its title.
+void SizeSupportColumns(QTableWidget *grid)
+{
+    const int width = std::max(700, grid->viewport()->width());
+    const int percent[] = {16, 8, 16, 18, 7, 10, 12, 12};
+    for (int c = 2; c < 10 && c < grid->columnCount(); ++c)
+        grid->setColumnWidth(c, std::max(int(std::lround(width * percent[c - 2] / 100.0)),
+                                         TitleWidthOf(grid->horizontalHeader(), c)));
+}
+
 void SetCell(QTableWidget *grid, int row, int column, const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -288,6 +299,7 @@ TFMIVP::TFMIVP(QWidget *owner)
         for (const auto &[field, title] : SupportColumns)
             supportTitles << QString::fromLatin1(title);
         grid->setHorizontalHeaderLabels(supportTitles);
+        SizeSupportColumns(grid);
     }
 
     // ---- behaviour
@@ -538,9 +550,15 @@ void TFMIVP::FillFilterBoxes()
 void TFMIVP::LayoutProjectGrid()
 {
     // The list takes half the page, at least 440 pixels; its columns and the
-    // filter boxes above them follow its width.
+    // filter boxes above them follow its width, each column at least as wide
+    // as its title with the sort arrow ...
     QWidget *panel = DBGrid1->parentWidget();
-    panel->setMinimumWidth(440);
+    // ... and never narrower than its row of buttons, whose captions would
+    // be cut.
+    int buttons = 0;
+    for (QPushButton *b : {DeleteProject, ModifyProject, NewProject, SelectWorkingProjects})
+        buttons += b->sizeHint().width() + std::max(0, panel->layout()->spacing());
+    panel->setMinimumWidth(std::max(440, buttons));
     const int w = DBGrid1->viewport()->width();
     if (w <= 0)
         return;
@@ -550,8 +568,10 @@ void TFMIVP::LayoutProjectGrid()
                           int(std::lround(0.25 * rest)), fifth};
     QComboBox *boxes[] = {FilterOfferNo, FilterName, FilterSystem, FilterCustomer, FilterPlant};
     for (int c = 0; c < 5; ++c) {
-        DBGrid1->setColumnWidth(c, widths[c]);
-        boxes[c]->setFixedWidth(widths[c]);
+        // No narrower than its title with the sort arrow.
+        const int width = std::max(widths[c], TitleWidthOf(DBGrid1->horizontalHeader(), c, Up));
+        DBGrid1->setColumnWidth(c, width);
+        boxes[c]->setFixedWidth(width);
     }
 }
 
@@ -596,11 +616,7 @@ void TFMIVP::ShowSupports(QTableWidget *grid, qint64 projectId, const QString &e
     } catch (const std::exception &e) {
         qWarning("Supports of project %lld cannot be read: %s", projectId, e.what());
     }
-    // The support grid: the third to tenth columns by percent of at least 700.
-    const int width = std::max(700, grid->viewport()->width());
-    const int percent[] = {16, 8, 16, 18, 7, 10, 12, 12};
-    for (int c = 2; c < 10 && c < grid->columnCount(); ++c)
-        grid->setColumnWidth(c, int(std::lround(width * percent[c - 2] / 100.0)));
+    SizeSupportColumns(grid);
 }
 
 void TFMIVP::ShowCurrentProject()

@@ -4,6 +4,7 @@
 #include "common/SplashScreen.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/StyleManager.h"
+#include "common/gui/TravikFormTemplate.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -281,7 +282,7 @@ int StartStandardProgram(const TStandardStartUp &steps)
     ShowSplashStatus(u"ZAPRA is starting ...");
     bool waitCursor = false;
     try {
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("ZAPRA V10"));
+        SetApplicationTitle(QStringLiteral("ZAPRA V10"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waitCursor = true;
         ShowSplashStatus(u"Style manager will be initialized ...");

@@ -6,8 +6,10 @@
 #include "common/diafeld.h"
 #include "common/gui/DragCopyCursor.h"
 #include "common/gui/MessageForm.h"
+#include "common/gui/ReadWaitWindow.h"
 #include "data/DataModules.h"
 #include "import/ImportOpt.h"
+#include "input/gui/EditStyleHookColorU.h"
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/LogObj_def.h"
 #include "platform/db/FirebirdEnvironment.h"
@@ -145,6 +147,8 @@ int ZapraV10Main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
     InstallQtMessagePresenter();
     InstallPresetPositionDialog();
+    RegisterEditStyleHook();
+    InstallReadWaitWindow();
     InstallCloseRequestHandler();
     const QStringList arguments = QCoreApplication::arguments();
     // A test start ("test <ini>") answers the question for a clamp of

@@ -1,5 +1,6 @@
 #include "shell/mainFormOleServU.h"
 
+#include "common/gui/TravikFormTemplate.h"
 #include "platform/com/ClassFactory.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ TFmainOleServ::TFmainOleServ(QWidget *owner)
         if (icon.isNull())
             icon = style()->standardIcon(QStyle::SP_ComputerIcon);
         TrayIcon = new QSystemTrayIcon(icon, this);
-        TrayIcon->setToolTip(QGuiApplication::applicationDisplayName());
+        TrayIcon->setToolTip(ApplicationTitle());
         TrayIcon->setContextMenu(PopupMenu1);
         TrayIcon->show();
     }

@@ -4,6 +4,7 @@
 #include "ControlsShowcase.h"
 
 #include "TRAVIK_PACKAGE/uTravikImageComboBox.h"
+#include "common/gui/TravikFormTemplate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,7 +20,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("ZAPRA"));
+    SetApplicationTitle(QStringLiteral("ZAPRA"));
     QLocale::setDefault(QLocale::c());
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");

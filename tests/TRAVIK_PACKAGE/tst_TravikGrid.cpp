@@ -1,6 +1,7 @@
 // The list grid: transfers, sorting by title clicks and SortOnCol, markers,
 // drag detection and drops between grids.
 #include "TRAVIK_PACKAGE/TravikGrid.h"
+#include "common/gui/FormUtils.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -209,6 +211,32 @@ TEST(TravikGrid, TitleClicksToggleOrderAndMarker)
     grid->SetShowSortMarker(false);
     grid->SortOnCol(0, true);
     EXPECT_EQ(grid->Cells(0, 0), QStringLiteral("T0")) << "no marker without ShowSortMarker";
+}
+
+TEST(TravikGrid, ColumnsAreNoNarrowerThanTheirTitlesWithTheSortArrow)
+{
+    auto grid = MakeGrid(3, {{"1", "a", "x"}});
+    grid->ColTitles({QStringLiteral("Nr."), QStringLiteral("Customer drawing no."), QString()});
+    grid->SetShowSortMarker(true);
+    const struct
+    {
+        int col;
+        int asked;
+    } cases[] = {{0, 10}, {1, 40}, {0, 400}};
+    for (const auto &c : cases) {
+        grid->SetColWidth(c.col, c.asked);
+        const int needed = TitleWidthOf(grid->horizontalHeader(), c.col, QStringLiteral(" (\u2191)"));
+        EXPECT_GT(needed, grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->Cells(c.col, 0)));
+        EXPECT_EQ(grid->columnWidth(c.col), std::max(c.asked, needed)) << c.col << " asked " << c.asked;
+    }
+    // A title that gets its arrow later is widened then.
+    grid->SetShowSortMarker(false);
+    grid->SetColWidth(2, 5);
+    grid->ColTitle(2, QStringLiteral("Calculation no."));
+    grid->SetShowSortMarker(true);
+    grid->SortOnCol(2, true);
+    EXPECT_GE(grid->columnWidth(2), TitleWidthOf(grid->horizontalHeader(), 2));
+    EXPECT_TRUE(grid->Cells(2, 0).endsWith(QStringLiteral(" (\u2191)")));
 }
 
 TEST(TravikGrid, DeleteRowsKeepsTwoRows)

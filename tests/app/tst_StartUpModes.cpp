@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,13 +72,18 @@ private:
 };
 
 /// A copy of the program in a folder of its own (the stop file lies beside
-/// the program).
+/// the program), with the graphic files.
 QString CopiedZapra(const QTemporaryDir &dir)
 {
     const QString copy = dir.filePath(QStringLiteral("bin/ZapraV10"));
     QDir().mkpath(QFileInfo(copy).absolutePath());
     QFile::copy(zapraProgram(), copy);
     QFile::setPermissions(copy, QFile::permissions(zapraProgram()));
+    // The graphic files beside it, as installed (without them the first
+    // activation opens an error box).
+    for (const char *file : {"graphic.dat", "graphic.idx"})
+        QFile::copy(zapra::test::binDir() + u'/' + QLatin1String(file),
+                    QFileInfo(copy).absolutePath() + u'/' + QLatin1String(file));
     return copy;
 }
 
@@ -185,6 +191,34 @@ TEST(StartUpModes, TwoLeadingCharactersAreNoSwitchAndTheCloseRequestStoresTheSet
     EXPECT_GT(rows.at(5).toInt(), 0);
 }
 
+TEST(StartUpModes, TwoRunsOfOneFreshUserClosedTogetherBothStoreTheirSettings)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("zapra"));
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data};
+    TRunningZapra first({}, env);
+    ASSERT_TRUE(first.Shown()) << first.Err().toStdString();
+    TRunningZapra second({}, env);
+    ASSERT_TRUE(second.Shown()) << second.Err().toStdString();
+    // Neither has stored a setting yet; both store them all at once.
+    first.Process().terminate();
+    second.Process().terminate();
+    for (TRunningZapra *run : {&first, &second}) {
+        EXPECT_EQ(run->Close(), 0) << run->Err().toStdString();
+        EXPECT_FALSE(run->Err().contains(QStringLiteral("Error during save config"))) << run->Err().toStdString();
+        EXPECT_FALSE(run->Err().contains(QStringLiteral("PRIMARY or UNIQUE KEY"))) << run->Err().toStdString();
+    }
+    const auto stored = zapra::test::isql(
+        data + QStringLiteral("/ZAPRA_GLBDB.FDB"),
+        QStringLiteral("SET HEADING OFF;\nSELECT COUNT(*), COUNT(DISTINCT NAME) FROM USERSETTINGS;\n"
+                       "SELECT COUNT(*) FROM USERSETTINGS WHERE NAME = 'Width';\n"));
+    const QStringList counts = stored.out.simplified().split(QLatin1Char(' '));
+    ASSERT_EQ(counts.size(), 3) << stored.out.toStdString() << stored.err.toStdString();
+    EXPECT_GT(counts.at(0).toInt(), 0);
+    EXPECT_EQ(counts.at(0), counts.at(1)) << "one row per name";
+    EXPECT_EQ(counts.at(2), QStringLiteral("1"));
+}
+
 TEST(StartUpModes, ATestStartWithoutAnIniFileEndsWithCode888)
 {
     QTemporaryDir dir;
@@ -242,20 +276,40 @@ TEST(StartUpModes, AStopFileEndsTheStartBeforeAnyDatabase)
     EXPECT_FALSE(QFileInfo::exists(data));
 }
 
-TEST(StartUpModes, AStopFileMadeWhileRunningWarnsOnceAndEndsTheProgram)
+TEST(StartUpModes, AStopFileMadeWhileRunningWarnsOnceAndEndsTheProgramWithTheWarningOpen)
 {
     QTemporaryDir dir;
     const QString program = CopiedZapra(dir);
-    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra"))};
+    const QString data = dir.filePath(QStringLiteral("zapra"));
+    // Nobody at the desk: the warning is a real box that nobody answers.
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data, QStringLiteral("ZAPRA_UNATTENDED=0"),
+                             QStringLiteral("QT_LOGGING_RULES=zapra.messages.debug=true")};
     TRunningZapra running({}, env, program);
     ASSERT_TRUE(running.Shown()) << running.Err().toStdString();
     ASSERT_TRUE(QFile(QFileInfo(program).absolutePath() + QStringLiteral("/ZapraV10.STOP")).open(QIODevice::WriteOnly));
+    QElapsedTimer sinceStopFile;
+    sinceStopFile.start();
     // Looked at every 20 s: warned at the first look, ended at the sixth.
     ASSERT_TRUE(running.Process().waitForFinished(240000)) << running.Err().toStdString();
+    const qint64 seconds = sinceStopFile.elapsed() / 1000;
     const QString err = running.Err() + QString::fromUtf8(running.Process().readAllStandardError());
+    EXPECT_EQ(running.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(running.Process().exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(err.count(QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically")), 1)
-        << err.toStdString();
+    EXPECT_GE(seconds, 95) << err.toStdString();
+    EXPECT_LE(seconds, 135) << err.toStdString();
+    const QString warning = QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically");
+    EXPECT_EQ(err.count(QStringLiteral("Message box shown: ") + warning), 1) << err.toStdString();
+    // Nobody answered it; it went with the program's end.
+    EXPECT_FALSE(err.contains(QStringLiteral("Message box answered"))) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("Message box closed by a close request: ") + warning)
+                  + err.count(QStringLiteral("Message box gone unanswered: ") + warning),
+              1)
+        << "still open at the end: " << err.toStdString();
+    // Closed as "Close application" closes: the placement is stored.
+    const auto stored = zapra::test::isql(data + QStringLiteral("/ZAPRA_GLBDB.FDB"),
+                                          QStringLiteral("SET HEADING OFF;\nSELECT \"VALUE\" FROM USERSETTINGS "
+                                                         "WHERE NAME = 'Width';"));
+    EXPECT_GT(stored.out.trimmed().toInt(), 0) << stored.out.toStdString() << stored.err.toStdString();
 }
 
 TEST(StartUpModes, WithoutADesktopTheProgramSaysHowToRunHeadless)

@@ -79,9 +79,9 @@ TEST(ZapraV10Start, UnopenableDatabaseEndsWithExitCodeOne)
     junk.close();
     const auto run = runUntilShown(program(), {}, {QStringLiteral("ZAPRA_DATA_DIR=") + data});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Exception during opening KON_DB:\r\r"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Exception during opening KON_DB:\n\n"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("ZAPRA_PRJDB.FDB"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("\r\rProgram will be aborted now !"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\n\nProgram will be aborted now !"))) << run.err.toStdString();
     QFile check(data + QStringLiteral("/ZAPRA_PRJDB.FDB"));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("this is not a Firebird database"));
@@ -99,6 +99,6 @@ TEST(ZapraV10Start, ALoginWithoutItsUserRowEndsWithExitCodeTwo)
 
     const auto run = runUntilShown(program(), {}, env);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Database user informnation invalid!\r\nRecord count = 0"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Database user informnation invalid!\nRecord count = 0"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("User:"))) << run.out.toStdString();
 }

@@ -2,8 +2,12 @@
 // the demo catalogue as shipped, as the import does it (no windows, no
 // questions), then stored and read back.
 
+#include "ChainDrawingSupport.h"
 #include "EndToEndSupport.h"
 
+#include "calc/uPartNumberTexts.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -65,7 +69,7 @@ protected:
     /// `check`) or is refused with a number; returns how many calculated.
     int CalculateGrid(int configuration, const std::vector<GridInput> &inputs, int rodLines,
                       const std::function<void(const GridInput &)> &prepare,
-                      const std::function<void(const GridInput &)> &check = {})
+                      const std::function<void(const GridInput &)> &check = {}, std::vector<int> *refusals = nullptr)
     {
         int calculated = 0;
         for (const GridInput &in : inputs) {
@@ -82,6 +86,8 @@ protected:
             if (result != 0) {
                 EXPECT_TRUE(result == 7 || result == 5) << result;
                 EXPECT_GT(KFields.K_FMT_NR, 0) << LastMessageText.toStdString();
+                if (refusals)
+                    refusals->push_back(KFields.K_FMT_NR);
                 std::printf("refused %d: D %g %g kN z %g x %g y %g %g degC H %g: %d %s\n", configuration, in.diameter,
                             in.load, in.movementZ, in.movementX, in.movementY, in.temperature, in.headroom,
                             KFields.K_FMT_NR, qPrintable(LastMessageText.simplified()));
@@ -256,6 +262,86 @@ TEST_F(CalculationEndToEnd, Configuration120EqualsItsGoldenValuesAndIsStoredAsCa
     EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
 }
 
+TEST_F(CalculationEndToEnd, ImperialTotalHeightsFitTheirColumnAndAreStoredAsDrawn)
+{
+    // The total height in feet and inches keeps three decimals while it
+    // fits the ten characters the support record holds, fewer beyond.
+    const struct
+    {
+        double headroom;
+        const char *text;
+    } cases[] = {{2600, "8'-6.362\""}, {3944, "12'-11.28\""}, {6400, "20'-11.97\""}, {9000, "29'-6.331\""}};
+    ChainDrawLibrary library;
+    ASSERT_NE(library.entry, nullptr);
+    const TPrintSettings print = PrintSettings;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.headroom);
+        Design(120, 10.0, 0.0, 114.3, c.headroom);
+        KFields.K_AN_GEB = 78;
+        KFields.K_KLM_NR = 1;
+        KFields.K_KLM_HH = 200;
+        KFields.K_EINH_KZ = true;
+        PrintSettings.DRCK_DIM_KZ = false;
+        ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        const QString text = E2eText(Uebergabe2.TotalHeightTextImperial).trimmed();
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_LE(text.size(), parttext::FeetInchTextMaxChars);
+
+        // The drawing (unit 'I') writes the same text as its total height.
+        ASSERT_EQ(Uebergabe2.UnitCode[0], u'I');
+        const ChainDrawing drawing = drawChainRecords(library.entry, 0);
+        EXPECT_EQ(drawing.result, 0) << drawing.message.toStdString();
+        EXPECT_NE(std::find(drawing.texts.begin(), drawing.texts.end(), text), drawing.texts.end());
+
+        // Stored, read back, and so in the project database.
+        const std::int64_t key = ExpectStoredAndReadBackIdentical();
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(E2eText(Uebergabe2.TotalHeightTextImperial).trimmed(), text) << "read back";
+        const auto rows = isql(databaseFile(zapra::data::DatabaseKind::Project),
+                               QStringLiteral("SET LIST ON;\nSELECT K_GES_HOEHE_I FROM KONSTR10 WHERE K_F_NR_AUS = %1;\n")
+                                   .arg(key));
+        EXPECT_TRUE(rows.out.simplified().contains(QStringLiteral("K_GES_HOEHE_I ") + text)) << rows.out.toStdString();
+    }
+
+    // 29,000 mm needs more than four standard rods: refused by its own rule,
+    // never calculated and then refused by the store.
+    Design(120, 10.0, 0.0, 114.3, 29000.0);
+    KFields.K_AN_GEB = 78;
+    KFields.K_KLM_NR = 1;
+    KFields.K_KLM_HH = 200;
+    KFields.K_EINH_KZ = true;
+    EXPECT_EQ(CalculateAsImport(), 7);
+    EXPECT_EQ(KFields.K_FMT_NR, 2620) << LastMessageText.toStdString();
+    PrintSettings = print;
+}
+
+TEST_F(CalculationEndToEnd, ADesignWithMorePiecesInASlotThanTheRecordHoldsIsRefused)
+{
+    // Hung from connection 79 at 7545 mm the rod line needs 11 nuts of
+    // 63012000 in one slot; the support record keeps one digit a slot.
+    Design(120, 10.0, 0.0, 114.3, 7545.0);
+    KFields.K_AN_GEB = 79;
+    EXPECT_EQ(CalculateAsImport(), 7);
+    EXPECT_EQ(KFields.K_FMT_NR, 2866);
+    EXPECT_TRUE(LastMessageText.contains(QStringLiteral("11 pieces of part 63012000"))) << LastMessageText.toStdString();
+    EXPECT_EQ(PartList.Count, 0);
+    EXPECT_EQ(KFields.K_BTL_8[1], 0.0);
+
+    // Interactively the same message is shown as an error.
+    Design(120, 10.0, 0.0, 114.3, 7545.0);
+    KFields.K_AN_GEB = 79;
+    EXPECT_EQ(CalculateSupport(nullptr, nullptr, 0, 0, false, KFields.K_A_NR), 7);
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtError);
+    EXPECT_TRUE(messages.Requests().front().text.contains(QStringLiteral("at most 9")));
+
+    // A headroom that needs fewer calculates and is stored.
+    Design(120, 10.0, 0.0, 114.3, 2600.0);
+    KFields.K_AN_GEB = 79;
+    ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+}
+
 /// The hanging configurations besides 101: the twin springs over a beam
 /// (103, two tops and the pipe level) and the spring under a building
 /// connection (104).
@@ -273,16 +359,25 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
     });
     EXPECT_GE(calculated104, static_cast<int>(inputs104.size()) - 12);
 
-    // 103: each spring carries half the load.
+    // 103: each spring carries half the load. The two rod lines take twice
+    // the nuts of one; where one slot would need more than the nine the
+    // support record holds, the support is refused with 2866.
     const auto inputs103 = GridOf({{60.3, {6.0, 10.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
                                   movements, {200.0}, headrooms);
-    const int calculated103 = CalculateGrid(103, inputs103, 2, [](const GridInput &in) {
-        KFields.K_H_ZHL = 3;
-        KFields.K_HM_Q_2 = in.headroom;
-        KFields.K_HM_Q_3 = 0;
-        KFields.K_BREITE = 400;
-    });
-    EXPECT_EQ(calculated103, static_cast<int>(inputs103.size()));
+    std::vector<int> refusals103;
+    const int calculated103 = CalculateGrid(
+        103, inputs103, 2,
+        [](const GridInput &in) {
+            KFields.K_H_ZHL = 3;
+            KFields.K_HM_Q_2 = in.headroom;
+            KFields.K_HM_Q_3 = 0;
+            KFields.K_BREITE = 400;
+        },
+        {}, &refusals103);
+    EXPECT_EQ(calculated103 + static_cast<int>(refusals103.size()), static_cast<int>(inputs103.size()));
+    EXPECT_GT(calculated103, 0);
+    for (const int number : refusals103)
+        EXPECT_EQ(number, 2866);
     std::printf("calculated 104: %d of %zu, 103: %d of %zu\n", calculated104, inputs104.size(), calculated103,
                 inputs103.size());
 }

@@ -41,7 +41,7 @@ namespace {
 /// is asked for any more (take it off then).
 const std::vector<std::string> &NotYetDrawn()
 {
-    static const std::vector<std::string> names = {"20", "30", "32", "34", "39", "43", "49", "56", "58", "780", "792"};
+    static const std::vector<std::string> names = {"20", "30", "32", "34"};
     return names;
 }
 

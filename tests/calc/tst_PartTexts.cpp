@@ -621,14 +621,19 @@ TEST(PartNumberTexts, TravelTextsRoundToSignificantDigitsOrDecimals)
     FormatSettings().DecimalSeparator = QLatin1Char('.');
 }
 
-TEST(PartNumberTexts, FeetAndInchesRoundTheInchesToThousandthsHalvesToEven)
+TEST(PartNumberTexts, FeetAndInchesRoundTheInchesToThousandthsHalvesToEvenWithinTheStoredWidth)
 {
     struct
     {
         double Mm;
         const char *Expected;
     } cases[] = {{1000, "3'-3.37\""}, {2500, "8'-2.425\""}, {304.8, "1'-0\""},  {12.7, "0'-0.5\""},
-                 {0, "0'-0\""},       {1234, "4'-0.583\""}, {5000, "16'-4.85\""}};
+                 {0, "0'-0\""},       {1234, "4'-0.583\""}, {5000, "16'-4.85\""},
+                 // Three decimals as long as ten characters hold them, then fewer.
+                 {3042, "9'-11.764\""}, {3944, "12'-11.28\""}, {6400, "20'-11.97\""}, {29000, "95'-1.732\""},
+                 {99999, "328'-0.97\""}, {-5000, "-16'--4.9\""},
+                 // 109 ft 11.961 in: one decimal rounds the inches up to the next foot.
+                 {33527, "110'-0\""}};
     for (const auto &c : cases) {
         FormatSettings().DecimalSeparator = QLatin1Char('.');
         EXPECT_EQ(parttext::FeetInchText(c.Mm), QString::fromLatin1(c.Expected)) << c.Mm;
@@ -637,6 +642,9 @@ TEST(PartNumberTexts, FeetAndInchesRoundTheInchesToThousandthsHalvesToEven)
             << c.Mm;
     }
     FormatSettings().DecimalSeparator = QLatin1Char('.');
+    // Every whole height up to 100 m fits the column.
+    for (int mm = -30000; mm <= 100000; ++mm)
+        ASSERT_LE(parttext::FeetInchText(mm).size(), parttext::FeetInchTextMaxChars) << mm;
 }
 
 } // namespace

@@ -360,7 +360,7 @@ TEST_F(LanguageModules, SwitchingTheInterfaceLanguageRetranslatesOpenForms)
 {
     writeModule(QStringLiteral("DE"), {{7, QStringLiteral("Deutsch")}}, GermanForms);
     writeModule(QStringLiteral("EN"), {});
-    QApplication::setApplicationDisplayName(QStringLiteral("ZAPRA"));
+    SetApplicationTitle(QStringLiteral("ZAPRA"));
 
     TFTestForm shown;
     shown.setGeometry(30, 40, 400, 200);

@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         LanguageModuleFixture::SetUp();
-        m_previousTitle = QApplication::applicationDisplayName();
-        QApplication::setApplicationDisplayName(QStringLiteral("T"));
+        m_previousTitle = ApplicationTitle();
+        SetApplicationTitle(QStringLiteral("T"));
     }
     void TearDown() override
     {
-        QApplication::setApplicationDisplayName(m_previousTitle);
+        SetApplicationTitle(m_previousTitle);
         LanguageModuleFixture::TearDown();
     }
 

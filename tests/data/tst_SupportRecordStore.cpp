@@ -732,6 +732,14 @@ TEST_F(SupportStore, ATextWiderThanItsColumnIsRefusedWithBothWidths)
         EXPECT_EQ(e.message(), QStringLiteral("The text \" S\" is too long for KONSTR10.K_T49G_KZ: it has 2 characters, "
                                               "the column holds 1."));
     }
+    // A text with place markers of its own keeps them as they are.
+    try {
+        table.FitText(QStringLiteral("K_T49G_KZ"), QStringLiteral("%1%2"));
+        FAIL() << "accepted";
+    } catch (const ERecordRefused &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The text \"%1%2\" is too long for KONSTR10.K_T49G_KZ: it has 4 characters, "
+                                              "the column holds 1."));
+    }
 }
 
 // One rule for diameters held with one decimal: the store's read of K_RDM and

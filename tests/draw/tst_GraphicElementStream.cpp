@@ -335,18 +335,24 @@ TEST_F(GraphicElementStream, EveryTruncationOfTheDemoDatabaseEndsWithAnError)
     for (std::size_t i = 0; i < streams.size(); ++i)
         streams[i].second = i + 1 < streams.size() ? streams[i + 1].first : static_cast<std::int32_t>(data.size());
 
-    for (qsizetype length = 0; length <= data.size(); ++length) {
-        openBytes(index, data.left(length));
-        for (const auto &[start, end] : streams) {
+    // Every stream cut at every length short of its end fails, and draws
+    // whole at its end (one that read past its end would fail there). Each
+    // stream is cut on its own, moved to the start of the data (a stream
+    // holds no offsets), so the work grows with the streams' lengths, not
+    // with the square of the database's size.
+    for (const auto &[start, end] : streams) {
+        const QByteArray stream = data.mid(start, end - start);
+        for (qsizetype length = 0; length <= stream.size(); ++length) {
+            openBytes(index, stream.left(length));
             dc.clear();
             bool failed = false;
             try {
-                drawGraphicElements(start);
+                drawGraphicElements(0);
             } catch (const graphic_data_error &) {
                 failed = true;
             }
             closeFiguresAbove(0);
-            ASSERT_EQ(failed, end > length) << "stream " << start << " with " << length << " bytes";
+            ASSERT_EQ(failed, length < stream.size()) << "stream " << start << " with " << length << " of its bytes";
         }
     }
 }

@@ -102,7 +102,10 @@ TEST_F(GraphicFuzz, DamagedDatabasesEndInErrorsNeverInCrashesOrHangs)
         graphicsRecordFields.UnitCode = random() % 2 ? u'M' : u'I';
         graphicsRecordFields.ShowDimensions = static_cast<std::uint8_t>(random() % 2);
         referencePoint = {static_cast<double>(random() % 100), static_cast<double>(random() % 300)};
-        for (const std::string &name : names) {
+        // A sample of the pictures each round (every one is met many times
+        // over the rounds): the demo database grows with each part family.
+        for (int pick = 0; pick < 32; ++pick) {
+            const std::string &name = names[random() % names.size()];
             try {
                 findGraphic(name);
                 putPicture(0, name, static_cast<double>(random() % 500), static_cast<double>(random() % 500));

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -457,6 +458,39 @@ TEST_F(OptionsDialog, GalvanisingPage)
     EXPECT_TRUE(dialog->HdBox(49)->isChecked());
     EXPECT_FALSE(dialog->HdBox(40)->isChecked());
     EXPECT_FALSE(dialog->Modified());
+}
+
+TEST_F(OptionsDialog, OnASmallScreenEveryControlOfEveryPageCanBeReached)
+{
+    // Handed more than the screen, as the main window's size may be.
+    const QRect screen = AvailableScreenArea(dialog.get());
+    dialog->hide();
+    dialog->SetSizeAndState(screen.left() + 100, screen.top() + 50, screen.width() + 300, screen.height() + 400,
+                            Qt::WindowNoState);
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+    for (int page = 0; page < dialog->PageControl1->count(); ++page) {
+        if (!dialog->PageControl1->isTabVisible(page))
+            continue;
+        dialog->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        auto *area = qobject_cast<QScrollArea *>(dialog->PageControl1->widget(page));
+        ASSERT_NE(area, nullptr) << dialog->PageControl1->tabText(page).toStdString();
+        int controls = 0;
+        for (QWidget *control : area->widget()->findChildren<QWidget *>()) {
+            if (!control->isVisibleTo(area->widget()) || control->focusPolicy() == Qt::NoFocus)
+                continue;
+            ++controls;
+            area->ensureWidgetVisible(control, 0, 0);
+            const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(shown))
+                << dialog->PageControl1->tabText(page).toStdString() << ": " << control->objectName().toStdString();
+        }
+        EXPECT_GT(controls, 0) << dialog->PageControl1->tabText(page).toStdString();
+    }
+    EXPECT_LE(dialog->minimumSizeHint().height(), screen.height()) << "no page makes the dialog higher than the screen";
 }
 
 TEST_F(OptionsDialog, ExtendedLoadRangeAccessCode)

@@ -83,6 +83,22 @@ TEST_F(ImportReaders, HangerMarksKeepTheirPointsWhileNumbersSwitchSeparators)
     EXPECT_EQ(SplitImportFields(QStringLiteral("a;;"), QLatin1Char(';')), (QStringList{"a", ""}));
 }
 
+TEST_F(ImportReaders, OnlyFiniteNumbersAreReadAsNumbers)
+{
+    const struct
+    {
+        const char *text;
+        bool number;
+    } cases[] = {{" 1.5 ", true}, {"-2e3", true},  {"nan", false},  {"NaN", false}, {"inf", false},
+                 {"-inf", false}, {"1e999", false}, {"-1e999", false}, {"1,5", false}, {"", false}};
+    for (const auto &c : cases) {
+        double value = 7.0;
+        EXPECT_EQ(ParseSystemFloat(QString::fromLatin1(c.text), value), c.number) << c.text;
+        if (!c.number)
+            EXPECT_EQ(value, 7.0) << c.text << ": left as it was";
+    }
+}
+
 TEST_F(ImportReaders, AnAliasFileReadsBelowItsHeader)
 {
     ASSERT_TRUE(read(importFixture("alias_ok.alx")));

@@ -48,7 +48,7 @@ int main(int argc, char **argv)
              Uebergabe2.PanX = 100;
          }},
         {"paintbox-import-errors.png", "spring-hanger", 101, [] { KFields.K_FMT_NR = 1; }},
-        {"paintbox-outside-specification.png", "spring-hanger", 101, [] { KFields.K_KONST_KZ[0] = u'X'; }},
+        {"paintbox-non-standard.png", "spring-hanger", 101, [] { KFields.K_KONST_KZ[0] = u'X'; }},
     };
     int failures = 0;
     for (const Shot &shot : shots) {

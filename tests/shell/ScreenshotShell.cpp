@@ -5,6 +5,10 @@
 #include "DemoDrawings.h"
 #include "ShellScreenshots.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/StyleManager.h"
+#include "common/gui/TravikFormTemplate.h"
+#include "data/uZapraV10Config.h"
+#include "shell/MIVM.h"
 #include "data/DataModules.h"
 #include "forms/MIVO.h"
 #include "data/uFirstRunSetup.h"
@@ -16,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -55,7 +60,7 @@ int main(int argc, char *argv[])
     }
     db::useFirebirdRoot(db::firebirdRootBesideProgram());
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZAPRA V10"));
+    SetApplicationTitle(QStringLiteral("ZAPRA V10"));
     SetMessagePresenter(nullptr);
 
     const QString outDir = QString::fromLocal8Bit(argv[1]);
@@ -74,6 +79,10 @@ int main(int argc, char *argv[])
             throw db::DbError(error);
         AddDemoData(defs);
         CreateDataModules(defs, options.loginName);
+        // The user's style, as the program applies it at start ("Cyan Dusk"
+        // for a fresh user).
+        const QString userStyle = ZapraConfig().Settings().GetGuiStyle();
+        TStyleManager::TrySetStyle(userStyle, false);
 
         QFile titles(outDir + QStringLiteral("/titles.txt"));
         if (!titles.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -92,6 +101,24 @@ int main(int argc, char *argv[])
             out << shot.file << ".png\t" << tab << '\t' << window->windowTitle() << '\n';
             window->hide();
         }
+        // The File menu open over the main window in each style of our own,
+        // with the commands disabled as before a working project is chosen.
+        for (const QString &style : TStyleManager::StyleNames()) {
+            if (style == QLatin1String("Platform"))
+                continue;
+            TStyleManager::TrySetStyle(style, false);
+            TFMIVM window;
+            window.show();
+            QApplication::processEvents();
+            window.EnableMainFunctions(false);
+            const QString file = QStringLiteral("file_menu_") + QString(style).toLower().replace(u' ', u'_');
+            if (!RenderWithOpenMenu(&window, window.FileMenu).save(outDir + u'/' + file + QStringLiteral(".png")))
+                throw db::DbError(QStringLiteral("Cannot write ") + file);
+            out << file << ".png\t" << style << '\t' << window.windowTitle() << '\n';
+            window.FileMenu->hide();
+            window.hide();
+        }
+        TStyleManager::TrySetStyle(userStyle, false);
         {
             // The options text file of the first user of fresh databases.
             TFMIVO dialog;

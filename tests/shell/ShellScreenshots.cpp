@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 
 namespace {
@@ -148,5 +150,24 @@ QImage RenderWithTitle(QWidget *window)
     painter.drawText(QRect(8, 1, content.width() - 16, titleHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
                      window->windowTitle());
     painter.drawPixmap(1, titleHeight, content);
+    return image;
+}
+
+QImage RenderWithOpenMenu(QWidget *window, QMenu *menu)
+{
+    QImage image = RenderWithTitle(window);
+    QPoint at(0, 0);
+    if (auto *bar = window->findChild<QMenuBar *>()) {
+        const QRect item = bar->actionGeometry(menu->menuAction());
+        at = bar->mapTo(window, item.bottomLeft() + QPoint(0, 1));
+    }
+    menu->popup(window->mapToGlobal(at));
+    QApplication::processEvents();
+    const QPixmap open = menu->grab();
+    QPainter painter(&image);
+    // The picture's frame: one pixel, then the 28-pixel title.
+    painter.drawPixmap(at + QPoint(1, 28), open);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawRect(QRect(at + QPoint(1, 28), open.size()).adjusted(0, 0, -1, -1));
     return image;
 }

@@ -28,3 +28,8 @@ QList<ShellScreenshot> ShellScreenshotList();
 /// title drawn in the desktop's manner (the offscreen platform draws no
 /// frames).
 QImage RenderWithTitle(QWidget *window);
+
+class QMenu;
+/// RenderWithTitle with `menu` (of the window's menu bar) open below its
+/// title in the menu bar.
+QImage RenderWithOpenMenu(QWidget *window, QMenu *menu);

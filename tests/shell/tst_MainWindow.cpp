@@ -86,12 +86,15 @@ public:
     int exec() override
     {
         received = SizeAndState();
-        SetSizeAndState(40, 50, 700, 500, Qt::WindowNoState);
+        SetSizeAndState(gives);
         if (fThrows)
             throw std::runtime_error("module failed");
         return 1;
     }
     inline static TFormSizeAndStateRec received;
+    static constexpr TFormSizeAndStateRec Moved{40, 50, 700, 500, Qt::WindowNoState};
+    /// Where the module goes while it runs.
+    inline static TFormSizeAndStateRec gives = Moved;
 
 private:
     bool fThrows;
@@ -144,44 +147,65 @@ TEST_F(MainWindow, AMissingGraphicFileIsNamedOnce)
 
 TEST_F(MainWindow, ModulesGetAndGiveBackThePlacement)
 {
-    window->SetSizeAndState(10, 20, 900, 600, Qt::WindowNoState);
     window->show();
+    window->SetSizeAndState(10, 20, 760, 560, Qt::WindowNoState);
     messages.Clear();
     window->OpenModule(new FakeModule(false));
-    EXPECT_EQ(FakeModule::received.Width, 900);
+    EXPECT_EQ(FakeModule::received.Width, 760);
     EXPECT_EQ(window->SizeAndState().Width, 700) << "the module's size comes back";
     EXPECT_FALSE(window->isHidden());
 
-    window->SetSizeAndState(10, 20, 800, 550, Qt::WindowNoState);
+    window->SetSizeAndState(10, 20, 740, 550, Qt::WindowNoState);
     EXPECT_THROW(window->OpenModule(new FakeModule(true)), std::runtime_error);
-    EXPECT_EQ(FakeModule::received.Width, 800);
+    EXPECT_EQ(FakeModule::received.Width, 740);
     EXPECT_EQ(window->SizeAndState().Width, 700) << "also when the module throws";
     EXPECT_FALSE(window->isHidden());
+
+    // A module grown beyond the screen hands on no more than the screen.
+    const QRect screen = AvailableScreenArea(window.get());
+    FakeModule::gives = {screen.left() + 50, screen.top() + 30, screen.width() + 200, screen.height() + 300,
+                         Qt::WindowNoState};
+    window->OpenModule(new FakeModule(false));
+    const QRect placed(window->SizeAndState().Left, window->SizeAndState().Top, window->SizeAndState().Width,
+                       window->SizeAndState().Height);
+    EXPECT_TRUE(screen.contains(placed)) << placed.width() << "x" << placed.height() << "+" << placed.left() << "+"
+                                         << placed.top();
+    FakeModule::gives = FakeModule::Moved;
 }
 
 TEST_F(MainWindow, StopFileWatch)
 {
+    window->show();
     window->CheckStopFile();
     EXPECT_EQ(window->StopFileDetections(), 0);
     QFile stop(TFMIVM::StopFile());
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
     window->CheckStopFile();
+    EXPECT_TRUE(messages.Requests().empty()) << "the warning opens after the watch's call has returned";
+    QCoreApplication::processEvents();
     EXPECT_EQ(LastMessage(), QStringLiteral("Please leave the program or it will be terminated within 2 minutes automatically"));
     window->CheckStopFile();
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages.Requests().size(), 1u) << "warned once";
     QFile::remove(TFMIVM::StopFile());
     window->CheckStopFile();
     EXPECT_EQ(window->StopFileDetections(), 0) << "reset when gone";
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
+    window->SetSizeAndState(30, 40, 910, 610, Qt::WindowNoState);
     for (int i = 1; i < 6; ++i)
         window->CheckStopFile();
-    try {
-        window->CheckStopFile();
-        FAIL() << "the sixth detection ends the program";
-    } catch (const TProgramTerminated &) {
-    }
+    EXPECT_TRUE(window->isVisible());
+    // The sixth detection closes the window as the close command does.
+    window->CheckStopFile();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(zapra::test::isql(databaseFile(DatabaseKind::Global),
+                                QStringLiteral("SET HEADING OFF;\nSELECT \"VALUE\" FROM USERSETTINGS WHERE NAME = 'Width';\n"))
+                  .out.trimmed(),
+              QStringLiteral("910"))
+        << "settings stored";
+    QCoreApplication::processEvents();
 }
 
 TEST_F(MainWindow, StylesAndClosing)

@@ -5,6 +5,7 @@
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/StyleManager.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
@@ -15,7 +16,10 @@
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +212,34 @@ TEST_F(ProjectAdministration, Search)
     EXPECT_EQ(form->FoundSupports->item(row, 2)->text(), QStringLiteral("12004711"));
     form->ZapraDrwNoCount->SetValue(4712);
     EXPECT_EQ(form->FoundProjects->rowCount(), 0) << "a changed criterion closes the results";
+}
+
+TEST_F(ProjectAdministration, NoCaptionOrColumnTitleIsCut)
+{
+    // In the style of a new user, whose buttons have padding of their own,
+    // set before the window is made, as the program does.
+    ASSERT_TRUE(TStyleManager::TrySetStyle(QStringLiteral("Cyan Dusk"), false));
+    form = std::make_unique<TFMIVP>();
+    form->show();
+    for (int page = 0; page < form->PageControl1->count(); ++page) {
+        form->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        const std::string tab = form->PageControl1->tabText(page).toStdString();
+        for (QPushButton *button : form->PageControl1->currentWidget()->findChildren<QPushButton *>())
+            if (button->isVisible())
+                EXPECT_GE(button->width(), button->sizeHint().width()) << tab << ": " << button->text().toStdString();
+        for (QTableWidget *grid : form->PageControl1->currentWidget()->findChildren<QTableWidget *>()) {
+            if (!grid->isVisible())
+                continue;
+            // The project list sorts by a title click, which adds an arrow.
+            const QString arrow = grid == form->DBGrid1 ? QString::fromUtf8(" (\u2191)") : QString();
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (!grid->isColumnHidden(c))
+                    EXPECT_GE(grid->columnWidth(c), TitleWidthOf(grid->horizontalHeader(), c, arrow))
+                        << tab << ": " << grid->horizontalHeaderItem(c)->text().toStdString();
+        }
+    }
+    TStyleManager::TrySetStyle(QStringLiteral("Platform"), false);
 }
 
 TEST_F(ProjectAdministration, FiltersAndSorting)

@@ -5,6 +5,7 @@
 #include "common/SplashScreen.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
+#include "common/gui/TravikFormTemplate.h"
 #include "shell/CloseRequest.h"
 #include "shell/MainOleServU.h"
 #include "shell/MainStdPrgU.h"
@@ -190,6 +191,10 @@ TEST(StandardStartUp, RunsItsStepsInOrderWithSixStatusLines)
                                 "Initializing main form ...", "window", "closed", "placed", "loop", "window freed"}));
     EXPECT_EQ(SplashScreenIntf, nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Every window's title begins with the program's title; Qt's display
+    // name stays unset, so the window system appends nothing to the titles.
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("ZAPRA V10"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 TEST(StandardStartUp, CancelOnTheSplashScreenEndsBeforeTheNextStepWithoutAWindow)

@@ -125,7 +125,8 @@ int main(int argc, char **argv)
                     }
                 }
                 whole = whole && outcome.missing.empty();
-                if (outcome.result != 0) {
+                // 100001..100003 are warnings of a complete drawing.
+                if (outcome.result != 0 && !(outcome.result >= 100001 && outcome.result <= 100003)) {
                     whole = false;
                     ++failed;
                     std::printf("not drawn: %s%s: %d %s\n", set.name.c_str(), view ? " side view" : "", outcome.result,

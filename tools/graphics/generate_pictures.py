@@ -89,12 +89,18 @@ def rnd(v):
 NUMBER_COUNT = {'line': 4, 'rectangle': 4, 'refline': 4, 'circle': 3, 'arc': 5, 'ellipse': 6, 'text': 2}
 
 
-def stretch(source, name, fx, fy, exact=None, texts=None):
+def stretch(source, name, fx, fy, exact=None, texts=None, point=None, radius=None, arc_radius=None):
     """The template's text as picture `name`, x times fx and y times fy.
-    `exact`: index field -> value set as given; `texts`: old -> new text."""
+    `exact`: index field -> value set as given; `texts`: old -> new text;
+    `point`, `radius`, `arc_radius`: other maps of a point and of the radii
+    of circles and arcs than the two factors (index fields keep fx, fy)."""
     exact = exact or {}
     texts = texts or {}
     r = math.sqrt(fx * fy)
+    point = point or (lambda x, y: (x * fx, y * fy))
+    radius = radius or (lambda v: max(1.0, v * r))
+    # an arc meets the sides beside it: its radius goes with x
+    arc_radius = arc_radius or (lambda v: max(1.0, v * fx))
     out = []
     for line in source.splitlines():
         body = line.split('#', 1)[0] if not line.lstrip().startswith('text') else line
@@ -123,16 +129,15 @@ def stretch(source, name, fx, fy, exact=None, texts=None):
             nums = [float(w) for w in words[1:1 + n]]
             rest = words[1 + n:]
             if key in ('line', 'rectangle', 'refline'):
-                nums = [nums[0] * fx, nums[1] * fy, nums[2] * fx, nums[3] * fy]
+                nums = list(point(nums[0], nums[1])) + list(point(nums[2], nums[3]))
             elif key == 'circle':
-                nums = [nums[0] * fx, nums[1] * fy, max(1.0, nums[2] * r)]
+                nums = list(point(nums[0], nums[1])) + [radius(nums[2])]
             elif key == 'arc':
-                # an arc meets the sides beside it: its radius goes with x
-                nums = [nums[0] * fx, nums[1] * fy, nums[2], nums[3], max(1.0, nums[4] * fx)]
+                nums = list(point(nums[0], nums[1])) + [nums[2], nums[3], arc_radius(nums[4])]
             elif key == 'ellipse':
-                nums = [nums[0] * fx, nums[1] * fy, nums[2], nums[3], nums[4] * fx, nums[5] * fy]
+                nums = list(point(nums[0], nums[1])) + [nums[2], nums[3], nums[4] * fx, nums[5] * fy]
             elif key == 'text':
-                nums = [nums[0] * fx, nums[1] * fy]
+                nums = list(point(nums[0], nums[1]))
                 m = re.search(r'"((?:[^"\\]|\\.)*)"', body)
                 text = m.group(1) if m else ''
                 text = texts.get(text, text)
@@ -255,6 +260,8 @@ def family_rod_line():
     out += rod_line_family('640', '640020', 12, lg('640', '0'))                 # coupling nuts
     out += rod_line_family('640', '640020S', 12, lambda g: '640' + RECODE[g] + '0S')
     out += rod_line_family('730', '730020', 12, lg('730', '0'), e_exact=True)   # weld-on clevises
+    out += rod_line_family('730', '732020', 12, lg('732', '0'), e_exact=True)   # the same turned (side view)
+    out += rod_line_family('610', '613020', 12, lg('613', '0'), e_exact=True)   # clevis under a beam clamp, side view
     out += rod_line_family('720', '720030', 13, lg('720', '0'))                 # seats on a spring's flange
     # eye nuts: the demo rows have no E (0), the template's height is scaled
     out += rod_line_family('620', '620020', 12, lg('620', '0'))
@@ -328,13 +335,211 @@ def family_beam_clamps():
     src = hand['780021']
     out = []
     groups = sorted({int(n[3:5]) for n, _ in statics('780') if n[3:5].isdigit()})
+    done = set()
     for g in groups:
         for name_suffix in ('', 'S'):
-            name = '780' + RECODE[g] + '1' + name_suffix
-            if name in hand or g not in THREAD:
+            # the layout reads a letter of the group's code as 0
+            name = '780' + RECODE[g][0] + rod_char(g) + '1' + name_suffix
+            if name in hand or g not in THREAD or name in done:
                 continue
+            done.add(name)
             f = THREAD[g] / THREAD[12]
             out.append(stretch(hand['780021' + name_suffix], name, f, f, {}, thread_texts(12, g)))
+    return out
+
+
+def pipe_diameters():
+    """Diameter class -> pipe outside diameter (DURDAT)."""
+    return {int(r['D_R_DM_KZ']): float(r['D_R_DM']) for r in rows('DURDAT')}
+
+
+def pipe_map(centre_t, centre, s, t, keep):
+    """A point map of a picture drawn round a pipe: points of the pipe's
+    part (`keep(y)` false) scale by s about the pipe's centre, moved from
+    `centre_t` to `centre`; the part at the steel or rod (`keep(y)` true)
+    stays. Narrow parts on the axis (|x| <= 25: bosses, webs, rods) scale
+    by the thread's t, the rest by s."""
+    def point(x, y):
+        x2 = x * (t if abs(x) <= 25 else s)
+        y2 = y if keep(y) else centre + (y - centre_t) * s
+        return x2, y2
+    return point
+
+
+def family_clamps():
+    """Hanging pipe clamps 43 DD v 2 (the clamps of the rod hangers): one per
+    diameter class DD and variant v of the PGRSRSL rows 43 DD 02 v0, from
+    431212 (114.3, E 117) and its turned view: the pipe and bands scale
+    with the pipe, the boss with the thread, the pin stays E above the
+    pipe's centre."""
+    hand = hand_drawn()
+    dia = pipe_diameters()
+    out = []
+    for row in rows('PGRSRSL'):
+        number = '%08d' % int(float(row['RSL_NRN']))
+        if not number.startswith('43') or number[4:6] != '02' or number[7] != '0':
+            continue
+        dd, v = int(number[2:4]), number[6]
+        if dd not in dia:
+            continue
+        e = int(float(row['RSL_E']))
+        g = min(max(int(float(row['RSL_LG_VON'])) + 1, 9), 24)
+        s = (dia[dd] / 2) / 57.0
+        t = THREAD[g] / THREAD[13]
+        for suffix in ('', 'S'):
+            name = number[:4] + v + '2' + suffix
+            if name in hand:
+                continue
+            exact = {'heightStep': e, 'insertY': e}
+            texts = {'M20': 'M%d' % THREAD[g]}
+            out.append(stretch(hand['431212' + suffix], name, s, s, exact, texts,
+                               point=pipe_map(117, e, s, t, lambda y: y <= 0),
+                               radius=lambda r: max(1.0, r * s), arc_radius=lambda r: max(1.0, r * s)))
+    return out
+
+
+def family_clamp_bases():
+    """Clamp bases 49 DD 12 standing on the steel, from 491512 (168.3, pipe
+    184 above the plate): the pipe's height is the row 49 DD 01 11's E."""
+    hand = hand_drawn()
+    dia = pipe_diameters()
+    out = []
+    for row in rows('PGRSRSL'):
+        number = '%08d' % int(float(row['RSL_NRN']))
+        if not number.startswith('49') or number[4:] != '0111':
+            continue
+        dd = int(number[2:4])
+        if dd not in dia:
+            continue
+        e = abs(int(float(row['RSL_E'])))
+        s = (dia[dd] / 2) / 84.0
+        for suffix in ('', 'S'):
+            name = number[:4] + '12' + suffix
+            if name in hand or ('491512' + suffix) not in hand:
+                continue
+            exact = {'heightStep': e, 'insertY': -e, 'levelStep': e}
+            out.append(stretch(hand['491512' + suffix], name, s, s, exact, {},
+                               point=pipe_map(-184, -e, s, 1.0, lambda y: y >= -15),
+                               radius=lambda r: max(1.0, r * s), arc_radius=lambda r: max(1.0, r * s)))
+    return out
+
+
+def family_cold_clamps():
+    """Insulated clamps 56 DD 21 and their inserts (I) on a cold bearing, the
+    pipe 600 above the insertion point as on 561521: the insulation keeps
+    its thickness, the rest scales with the pipe and its insulation."""
+    hand = hand_drawn()
+    dia = pipe_diameters()
+    out = []
+    for row in rows('PGCLDSTA'):
+        number = '%08d' % int(float(row['CLD_NRN']))
+        if not number.startswith('56') or number[4:] != '2100':
+            continue
+        dd = int(number[2:4])
+        if dd not in dia:
+            continue
+        radius = dia[dd] / 2
+        d_r = radius - 84.0
+        s = (radius + 66.0) / 150.0
+        for suffix, centre in (('', -600.0), ('I', 0.0)):
+            for turned in ('', 'S'):
+                template = '561521' + suffix + turned
+                name = number[:6] + suffix + turned
+                if name in hand or template not in hand:
+                    continue
+                # the axis line down to the insertion point stays
+                point = lambda x, y, c=centre: (x * s, y if c < 0 <= y else c + (y - c) * s)
+                out.append(stretch(hand[template], name, s, s, {'insertY': index_value(hand[template], 'insertY'),
+                                                                 'heightStep': index_value(hand[template], 'heightStep')},
+                                   {}, point=point, radius=lambda r: max(1.0, r + d_r),
+                                   arc_radius=lambda r: max(1.0, r + d_r)))
+    return out
+
+
+def family_stanchions():
+    """Cold stanchions 58 DD 0 under an insulated pipe, from 580150: the
+    tube and plate scale with the pipe, the saddle after the shift with
+    the pipe and its insulation about the pipe's centre (300 above the
+    shifted origin); the layout draws the stanchion at its length."""
+    hand = hand_drawn()
+    dia = pipe_diameters()
+    out = []
+    for row in rows('PGCLDSTA'):
+        number = '%08d' % int(float(row['CLD_NRN']))
+        if not number.startswith('580') or number[5:] != '000':
+            continue
+        dd = int(number[3:5])
+        if dd not in dia:
+            continue
+        radius = dia[dd] / 2
+        s = radius / 84.0
+        s_ins = (radius + 60.0) / 144.0
+        for turned in ('', 'S'):
+            template = '580150' + turned
+            name = number[:6] + turned
+            if name in hand or template not in hand:
+                continue
+            src = hand[template]
+            # The saddle's lines follow the shift: they scale about the pipe.
+            head, _, tail = src.partition('  shift 1\n')
+            a = stretch(head + 'end\n', name, s, 1.0, {})
+            b = stretch('graphic x\n' + tail, name, s_ins, s_ins, {}, point=lambda x, y: (x * s_ins, -150 + (y + 150) * s_ins))
+            b = b.split('\n', 2)[2]  # without its name and note
+            out.append(a[:a.rindex('end\n')] + '  shift 1\n' + b)
+    return out
+
+
+def family_trapeze_beams():
+    """The 792 beam under the twin seated springs (configuration 103) by its
+    load group: 792 LL 0, the section the beam stands on at the rods' ends
+    (from 792030, its height the row's E), and 792 1 L 0, the saddle
+    carrying the pipe (from 792130), its heightStep the row's E as the
+    calculation counts it (only load group 13's demo E, -224, rises from the
+    rods' ends to the pipe; the others are the beam's height)."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    for g in group_names('792'):
+        if RECODE[g][0] != '0':  # the layout writes one character of the group
+            continue
+        row = next(r for n, r in statics('792') if int(n[3:5]) == g)
+        e = int(float(row['STA_E']))
+        beam, saddle = '7920' + rod_char(g) + '0', '7921' + rod_char(g) + '0'
+        if beam in done:
+            continue
+        done.add(beam)
+        if beam not in hand and e > 0:
+            out.append(stretch(hand['792030'], beam, 1.0, e / 100.0, {'heightStep': e, 'insertY': -e,
+                                                                   'markYExtra': -e}))
+        if saddle not in hand:
+            out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
+        # Seen end-on in the side view, named with the section's height the
+        # drawing records give the beam (4 mm a load group: 96 at group 13).
+        h = 44 + 4 * g
+        side = beam + '-%dS' % h
+        if side not in hand:
+            out.append(stretch(hand['792030-96S'], side, 1.0, h / 96.0, {'heightStep': h, 'insertY': -h,
+                                                                        'markYExtra': -h}))
+    return out
+
+
+def family_struts():
+    """Struts under a bracket by width (390 S 1..5: upper rod end, tube,
+    lower rod end, and the rod ends seen from the side) for each strut size
+    S of the PGDYNA rows, from size 3 (390310..390350): the widths grow with
+    the square root of the size, the heights (the layout counts the strut's
+    length itself) stay."""
+    hand = hand_drawn()
+    sizes = sorted({int(r['DYN_NRN'][3]) for r in rows('PGDYNA')
+                    if r['DYN_NRN'].startswith('390') and r['DYN_NRN'][3].isdigit()})
+    out = []
+    for size in sizes:
+        f = math.sqrt(size / 3.0)
+        for part in '12345':
+            template, name = '3903' + part + '0', '390' + str(size) + part + '0'
+            if name in hand or template not in hand:
+                continue
+            out.append(stretch(hand[template], name, f, 1.0))
     return out
 
 
@@ -346,6 +551,12 @@ FAMILIES = {
     'rods': family_rods,
     'spring-supports': family_supports_and_columns,
     'cold-bearings': family_cold_bearings,
+    'clamps': family_clamps,
+    'clamp-bases': family_clamp_bases,
+    'cold-clamps': family_cold_clamps,
+    'stanchions': family_stanchions,
+    'trapeze-beams': family_trapeze_beams,
+    'struts': family_struts,
 }
 
 

@@ -1,5 +1,12 @@
 #include "common/gui/FormUtils.h"
 
+#include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+
+#include <algorithm>
+
 void GetFormSizeAndStateValues(const QWidget *form, int &left, int &top, int &width, int &height,
                                Qt::WindowStates &windowState)
 {
@@ -37,4 +44,54 @@ void SetFormSizeAndStateRec(QWidget *form, const TFormSizeAndStateRec &rec)
 void CopyFormSizeAndState(const QWidget *source, QWidget *target)
 {
     SetFormSizeAndStateRec(target, GetFormSizeAndState(source));
+}
+
+TFormSizeAndStateRec FitIntoScreen(TFormSizeAndStateRec rec, const QRect &available)
+{
+    if (available.isEmpty())
+        return rec;
+    rec.Width = std::min(rec.Width, available.width());
+    rec.Height = std::min(rec.Height, available.height());
+    rec.Left = std::clamp(rec.Left, available.left(), available.left() + available.width() - rec.Width);
+    rec.Top = std::clamp(rec.Top, available.top(), available.top() + available.height() - rec.Height);
+    return rec;
+}
+
+QRect AvailableScreenArea(const QWidget *window)
+{
+    const QScreen *screen = window != nullptr ? window->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void KeepWindowOnScreen(QWidget *window)
+{
+    if (!window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    QRect available = AvailableScreenArea(window);
+    // The frame the window system draws around the window (known once it
+    // is shown) takes its room too.
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    available.adjust(inner.left() - frame.left(), inner.top() - frame.top(), inner.right() - frame.right(),
+                     inner.bottom() - frame.bottom());
+    const TFormSizeAndStateRec now = GetFormSizeAndState(window);
+    const TFormSizeAndStateRec fitted = FitIntoScreen(now, available);
+    if (fitted.Width != now.Width || fitted.Height != now.Height || fitted.Left != now.Left || fitted.Top != now.Top)
+        window->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+}
+
+int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix)
+{
+    header->ensurePolished(); // the style sheet's padding counts
+    int width = header->sectionSizeHint(section);
+    if (width < 0)
+        return 0;
+    const QString title = header->model() != nullptr
+                              ? header->model()->headerData(section, header->orientation()).toString()
+                              : QString();
+    if (!suffix.isEmpty() && !title.endsWith(suffix))
+        width += header->fontMetrics().horizontalAdvance(suffix);
+    return width;
 }

@@ -19,3 +19,19 @@ TFormSizeAndStateRec GetFormSizeAndState(const QWidget *form);
 void SetFormSizeAndState(QWidget *form, int left, int top, int width, int height, Qt::WindowStates windowState);
 void SetFormSizeAndStateRec(QWidget *form, const TFormSizeAndStateRec &rec);
 void CopyFormSizeAndState(const QWidget *source, QWidget *target);
+
+/// `rec` made to fit `available`: its normal rectangle no wider or higher,
+/// then moved back inside where it goes beyond an edge. The state stays.
+TFormSizeAndStateRec FitIntoScreen(TFormSizeAndStateRec rec, const QRect &available);
+/// The available area (without panels and docks) of the screen a window is
+/// on, else of the primary screen; empty without a screen.
+QRect AvailableScreenArea(const QWidget *window);
+/// Fits a normal (not maximised) top-level window, frame included, into
+/// the available area of its screen (FitIntoScreen).
+void KeepWindowOnScreen(QWidget *window);
+
+class QHeaderView;
+/// The width a header section needs to show its title in full (the style's
+/// padding included), with room for `suffix` (the sort arrow a click adds
+/// to the title) while the title lacks it.
+int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix = QString());

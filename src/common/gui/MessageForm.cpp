@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +14,11 @@
 #include <QStyle>
 
 #include <cmath>
+
+// A developer trace of every box shown and how it went, so that runs of the
+// real program can tell which boxes are open (QT_LOGGING_RULES=
+// "zapra.messages.debug=true").
+Q_LOGGING_CATEGORY(lcMessages, "zapra.messages", QtWarningMsg)
 
 namespace {
 
@@ -64,6 +70,7 @@ TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent)
 
 void TMessageForm::CloseWith(int modalResult)
 {
+    m_answered = true;
     done(m_hideMessage->isChecked() ? modalResult + HiddenMessageOffset : modalResult);
 }
 
@@ -81,6 +88,8 @@ void TMessageForm::closeEvent(QCloseEvent *event)
     // Closing by the window frame answers like Escape.
     event->ignore();
     CloseWith(m_escapeResult);
+    m_answered = false;
+    m_closedByRequest = true;
 }
 
 QPoint MessagePositionOverForm(const QRect &form, int widest, int textHeight)
@@ -212,7 +221,14 @@ int TQtMessagePresenter::Present(const TMessageRequest &request)
     if (top >= 0)
         position.setY(top);
     form->move(position);
+    qCDebug(lcMessages).noquote() << "Message box shown:" << request.text;
     const int result = form->exec();
+    if (form->Answered())
+        qCDebug(lcMessages).noquote() << "Message box answered with" << result << "after:" << request.text;
+    else if (form->ClosedByRequest())
+        qCDebug(lcMessages).noquote() << "Message box closed by a close request:" << request.text;
+    else
+        qCDebug(lcMessages).noquote() << "Message box gone unanswered:" << request.text;
     delete form;
     return result;
 }

@@ -26,6 +26,11 @@ public:
     /// Ends the box with a button's modal result (plus the hide offset when
     /// the hide box is ticked).
     void CloseWith(int modalResult);
+    /// True once a button or a key answered the box; a box closed by a close
+    /// request (its window frame, or every window closed as the program
+    /// ends) answers like Escape but is not counted.
+    bool Answered() const { return m_answered; }
+    bool ClosedByRequest() const { return m_closedByRequest; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,6 +40,8 @@ private:
     friend TMessageForm *BuildMessageForm(const QString &, TMsgDlgType, TMsgDlgButtons, bool);
     QCheckBox *m_hideMessage = nullptr;
     int m_escapeResult = mrCancel;
+    bool m_answered = false;
+    bool m_closedByRequest = false;
 };
 
 /// A new box, laid out and centred on the screen, not shown.

@@ -5,6 +5,8 @@
 // desktop's own look; the others are style sheets of our own over the
 // Fusion style, so they look alike on every desktop.
 
+#include <QList>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,10 @@ QString ActiveStyleName();
 bool TrySetStyle(const QString &name, bool showErrorDialog = true);
 /// The style sheet of a style (empty for "Platform" and unknown names).
 QString StyleSheetOf(const QString &name);
+/// The palette roles widgets draw text with. Every style of our own sets
+/// each of them in every colour group, its own colour for disabled controls
+/// (and menu items) apart from the enabled one.
+QList<QPalette::ColorRole> TextRoles();
 
 } // namespace TStyleManager
 

@@ -2,14 +2,28 @@
 
 #include "common/LanguageModules.h"
 
-#include <QGuiApplication>
-
 namespace {
 
 constexpr TResStringRec SHangerMarkNo{62100, "Hanger mark no."};
 constexpr TResStringRec SProject{62101, "Project"};
 
+QString &ApplicationTitleSlot()
+{
+    static QString title;
+    return title;
+}
+
 } // namespace
+
+QString ApplicationTitle()
+{
+    return ApplicationTitleSlot();
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    ApplicationTitleSlot() = title;
+}
 
 TTravikForm::TTravikForm(QWidget *owner)
     : TTemplateFormMultiLang(owner)
@@ -21,6 +35,12 @@ void TTravikForm::SetSubTitle(const QString &value)
 {
     FCaptionSubTitle = value;
     SetFormTitle();
+}
+
+void TTravikForm::showEvent(QShowEvent *event)
+{
+    TTemplateFormMultiLang::showEvent(event);
+    KeepWindowOnScreen(this);
 }
 
 void TTravikForm::SetSizeAndState(int paramLeft, int paramTop, int paramWidth, int paramHeight,
@@ -48,7 +68,7 @@ void TTravikForm::FormCreate()
 
 void TTravikForm::SetFormTitle()
 {
-    QString caption = QGuiApplication::applicationDisplayName() + QStringLiteral(" (") + FileVersionInfo1.DateiVersion();
+    QString caption = ApplicationTitle() + QStringLiteral(" (") + FileVersionInfo1.DateiVersion();
     if (FCaptionSubTitle.isEmpty())
         caption += QLatin1Char(')');
     else

@@ -8,6 +8,12 @@
 #include "common/gui/FormUtils.h"
 #include "common/gui/TemplateFormMultiLang.h"
 
+/// The application title that begins every window's title ("ZAPRA V10").
+/// The program keeps it itself: set as Qt's application display name, the
+/// window system integration would append it to every title a second time.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
+
 class TTravikForm : public TTemplateFormMultiLang
 {
     Q_OBJECT
@@ -41,6 +47,9 @@ public:
 protected:
     /// The title is built, never read from the language module.
     void FormTextsRead() override { SetFormTitle(); }
+    /// A window never opens beyond its screen: the size it was handed (the
+    /// main window's, a stored one) is fitted into the available area.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString FCaptionSubTitle;

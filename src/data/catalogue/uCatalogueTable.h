@@ -207,6 +207,21 @@ private:
     bool m_eof = false;
 };
 
+/// The catalogue table of that name, read on first use from the catalogue
+/// data module's database and kept for the run. DbError when the catalogue
+/// is not open, the table failed to open at start-up, or it cannot be read.
+std::shared_ptr<const TCatalogueTable> CatalogueTable(const QString &tableName);
+
+/// Changes whenever the tables are dropped: by ReleaseCatalogueTables or
+/// because another catalogue module was created. Readers keep their
+/// positions per generation and start afresh in a new one.
+std::uint64_t CatalogueGeneration();
+
+/// Drops the tables in memory and the readers' positions and filters, as
+/// at the start of a run. For whoever frees or replaces the catalogue
+/// module (tests on several catalogues).
+void ReleaseCatalogueTables();
+
 /// Where a reader stands for the row buffer it fills: its cursor and the
 /// layout (see ReaderLayout) whose orders the cursor walks. It is kept in the
 /// row buffer, so that it travels with the buffer (and with a calculation
@@ -215,6 +230,8 @@ private:
 struct TReaderCursor
 {
     std::shared_ptr<const void> Layout;
+    /// The catalogue generation Layout was current in.
+    std::uint64_t Generation = 0;
     TCatalogueCursor Cursor;
     /// PGRSRL: the rows without the extended load range are in force.
     bool StandardRowsOnly = false;
@@ -244,29 +261,19 @@ const Layout &ReaderLayout(Layout (*build)())
 template <typename Layout>
 const Layout &ReaderLayout(Layout (*build)(), TReaderCursor &position, const TCatalogueOrder Layout::*start)
 {
+    // Most reads find the buffer on the current layout already.
+    const std::uint64_t generation = CatalogueGeneration();
+    if (position.Layout && position.Generation == generation)
+        return *static_cast<const Layout *>(position.Layout.get());
     const Layout &layout = ReaderLayout(build);
     if (position.Layout.get() != &layout) {
         position = TReaderCursor();
         position.Layout = ReaderLayoutSlot(typeid(Layout));
         position.Cursor.SetOrder(layout.*start);
     }
+    position.Generation = generation;
     return layout;
 }
-
-/// The catalogue table of that name, read on first use from the catalogue
-/// data module's database and kept for the run. DbError when the catalogue
-/// is not open, the table failed to open at start-up, or it cannot be read.
-std::shared_ptr<const TCatalogueTable> CatalogueTable(const QString &tableName);
-
-/// Changes whenever the tables are dropped: by ReleaseCatalogueTables or
-/// because another catalogue module was created. Readers keep their
-/// positions per generation and start afresh in a new one.
-std::uint64_t CatalogueGeneration();
-
-/// Drops the tables in memory and the readers' positions and filters, as
-/// at the start of a run. For whoever frees or replaces the catalogue
-/// module (tests on several catalogues).
-void ReleaseCatalogueTables();
 
 /// Runs the routine of one reader mode.
 struct TReaderMode

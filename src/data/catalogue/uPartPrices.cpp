@@ -1,5 +1,6 @@
 #include "data/catalogue/uPartPrices.h"
 
+#include "common/NumberText.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataLog.h"
 #include "data/catalogue/PGSTAT.h"
@@ -145,16 +146,6 @@ QString Chars(const QString &text, int first, int count)
     return text.mid(first - 1, count);
 }
 
-/// The text as an integer; std::invalid_argument when it is none.
-int TextToInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument("'" + text.toStdString() + "' is not a valid integer value");
-    return value;
-}
-
 /// The weight factor of a price per weight ("934" parts): KB_GEW x KB_ANZ
 /// of the support's first part whose number begins with 4, 36 or 37, or
 /// nothing when the support has none.
@@ -265,7 +256,7 @@ double RowPrice(Dataset &parts, bool useFactor)
     // Rods of the larger sizes are priced by the length noted in the addition.
     if ((key.startsWith(QLatin1String("660")) || key.startsWith(QLatin1String("670")))
         && Chars(key, 4, 2) > QLatin1String("19") && width2 == 0)
-        result = price(partNr, TextToInt(Chars(addition, 8, 4)));
+        result = price(partNr, zapra::StrToInt(Chars(addition, 8, 4)));
     // Trapeze bodies are priced by the width of their catalogue row.
     if (key.startsWith(QLatin1String("794"))) {
         T_STA_Rec.STA_NRN = key.toDouble();

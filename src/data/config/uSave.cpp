@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 
 #include <limits>
-#include <optional>
 #include <stdexcept>
 
 QString ConfigTypeName(TConfigTypeEnum type)
@@ -111,24 +110,35 @@ void TSingleStorableProperty::Save()
         text = fConfig.Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         break;
     }
+    // Two runs of one user may save the same settings at the same moment
+    // (each close writes them all, in the same order): one statement that
+    // updates the row or inserts it, and, when the other run's write of the
+    // same row committed while ours was under way, one more try in a fresh
+    // transaction, which then sees that row and updates it. The last run to
+    // close wins.
+    const auto write = [&] {
+        connection.exec(QStringLiteral("UPDATE OR INSERT INTO USERSETTINGS (FIRDAT_F_NR, NAME, TYPE, \"VALUE\") "
+                                       "VALUES (?, ?, ?, ?) MATCHING (FIRDAT_F_NR, NAME)"),
+                        {fForeignKey, fConfig.Name, ConfigTypeName(fConfig.Typ), text});
+    };
     try {
-        // A caller's transaction (the options dialog saves settings with its
-        // other writes) takes the write; otherwise it commits on its own.
-        std::optional<zapra::db::TransactionGuard> guard;
-        if (!connection.inTransaction())
-            guard.emplace(connection);
-        QSqlQuery update = connection.exec(
-            QStringLiteral("UPDATE USERSETTINGS SET \"VALUE\" = ? WHERE FIRDAT_F_NR = ? AND NAME = ?"),
-            {text, fForeignKey, fConfig.Name});
-        if (update.numRowsAffected() == 0) {
-            update = QSqlQuery();
-            connection.exec(
-                QStringLiteral("INSERT INTO USERSETTINGS (FIRDAT_F_NR, NAME, TYPE, \"VALUE\") VALUES (?, ?, ?, ?)"),
-                {fForeignKey, fConfig.Name, ConfigTypeName(fConfig.Typ), text});
+        if (connection.inTransaction()) {
+            // A caller's transaction (the options dialog saves settings with
+            // its other writes) takes the write and decides about it.
+            write();
+        } else {
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    zapra::db::TransactionGuard guard(connection);
+                    write();
+                    guard.commit();
+                    break;
+                } catch (const zapra::db::DbError &e) {
+                    if (attempt == 2 || !zapra::db::IsConcurrentWriteConflict(e))
+                        throw;
+                }
+            }
         }
-        update = QSqlQuery();
-        if (guard)
-            guard->commit();
         fStored = true;
     } catch (const zapra::db::DbError &e) {
         MessageFormShow(QStringLiteral("User settings \"%1\" caused execption while saving\n\r%2").arg(fConfig.Name, e.message()),

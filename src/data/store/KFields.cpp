@@ -1,5 +1,7 @@
 #include "data/store/KFields.h"
 
+#include "common/NumberText.h"
+
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -406,24 +408,6 @@ const TKFieldInfo FieldList[] = {
 #undef KF
 #undef KF_DATE
 
-std::int64_t ParseInt64(const QString &text)
-{
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw std::invalid_argument("'" + text.toStdString() + "' is not a valid integer value");
-    return value;
-}
-
-std::int32_t ParseInt32(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument("'" + text.toStdString() + "' is not a valid integer value");
-    return value;
-}
-
 } // namespace
 
 TCharsRef TKFieldInfo::FixedChars(TKFields &record) const
@@ -486,10 +470,10 @@ QString DrawingNumberFromKey(std::int64_t Key)
 
 QString DrawingNumberFromKeyText(const QString &KeyText)
 {
-    return DrawingNumberFromKey(ParseInt64(KeyText));
+    return DrawingNumberFromKey(zapra::StrToInt64(KeyText));
 }
 
 QString DrawingNumberFromParts(const QString &UserNrText, const QString &RunningNrText)
 {
-    return FormatDrawingNumber(ParseInt32(UserNrText), ParseInt32(RunningNrText));
+    return FormatDrawingNumber(zapra::StrToInt(UserNrText), zapra::StrToInt(RunningNrText));
 }

@@ -611,6 +611,25 @@ void ReadSupportRecord()
     ReadSupportRecord(row);
 }
 
+void ReadUserPrintSettings(zapra::db::Dataset &user)
+{
+    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
+    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
+    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
+    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
+    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
+    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
+    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
+    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
+    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
+    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
+    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
+    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+    PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
+    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
+    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+}
+
 void LoadUserDefaults()
 {
     static const char *const sameNamed[] = {
@@ -642,22 +661,7 @@ void LoadUserDefaults()
         KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         MoveStr2Chars(KFields.K_VER, GetProgramVersionText());
 
-        PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
-        PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
-        PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
-        PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
-        PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
-        PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
-        PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
-        PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
-        PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
-        PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
-        PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
-        const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
-        PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
-
-        CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
-        CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+        ReadUserPrintSettings(user);
     } catch (const std::exception &) {
         PrintSettings.DRCK_EH_KZ = u'A';
         MsgErrorOk(QStringLiteral("Fehler beim Initialisieren aufgetreten !\r"
@@ -880,23 +884,33 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
             lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
             // Another workstation of the same login may have stored the
             // number the cached counter shows: then the counter the database
-            // holds now is the one to judge by.
-            if (IsStored(db, ComposeSupportKey(nr, lfdNr))) {
+            // holds now is the one to judge by, for as long as it moves on.
+            // Only a counter that stands on a stored number is refused.
+            for (int attempt = 0; attempt < 100 && IsStored(db, ComposeSupportKey(nr, lfdNr)); ++attempt) {
                 user.refresh();
-                lfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+                const std::int32_t now = user.field(QStringLiteral("F_LFD_NR")).asInteger();
+                if (now == lfdNr) {
+                    KFields.K_NR = nr;
+                    KFields.K_LFD_NR = lfdNr;
+                    throw AlreadyStored();
+                }
+                lfdNr = now;
             }
         }
         // Everything that can be refused is found before a number is taken.
-        TSupportRow row = PrepareSupportRows(db, kind, nr, lfdNr, TStoredCheck::Before);
+        // A new drawing's number is judged only once it is taken: another
+        // workstation may store the one the counter shows at any moment.
+        TSupportRow row = PrepareSupportRows(
+            db, kind, nr, lfdNr,
+            kind == TSupportSaveKind::NewDrawing ? TStoredCheck::OnInsert : TStoredCheck::Before);
         if (kind == TSupportSaveKind::NewDrawing) {
             QString counterError;
             std::int32_t taken = lfdNr;
             if (!DM_ZAPRA_GLOBDAT->GetNextLfdNr(&counterError, &taken))
                 throw ERecordRefused(QStringLiteral("No drawing number could be taken: %1").arg(counterError));
-            // Another workstation of the same login took the number this
-            // one's row showed: the support gets the number the counter gave.
-            if (taken != lfdNr)
-                row = PrepareSupportRows(db, kind, nr, taken, TStoredCheck::Before);
+            // The support gets the number the counter gave, which another
+            // workstation of the same login cannot take any more.
+            row = PrepareSupportRows(db, kind, nr, taken, TStoredCheck::Before);
         }
 
         zapra::db::TransactionGuard transaction(db);

@@ -28,6 +28,7 @@
 
 namespace zapra::db {
 class Connection;
+class Dataset;
 class TransactionGuard;
 } // namespace zapra::db
 
@@ -82,6 +83,11 @@ TSupportRow ReadSupportRow(std::int64_t key);
 /// where it occurred, sets PrintSettings.DRCK_EH_KZ to "A" and shows an
 /// error box; it goes no further.
 void LoadUserDefaults();
+
+/// The print options of the user's FIRDAT row (the row `user` stands on)
+/// into PrintSettings (DRCK_EH_KZ "A" when the user has none), and the
+/// company logo into CompanyLogoFlag and CustomerLogo.
+void ReadUserPrintSettings(zapra::db::Dataset &user);
 
 /// Resets KFields and the values kept with it to a new support (the design
 /// kind flags, K_CONSTANT_DESIGN_KZ, K_49TEMP_GRAD, K_P91_KZ, the view and

@@ -73,9 +73,8 @@ QString TTableColumns::FitText(const QString &column, const QString &text) const
             while (stored.endsWith(QLatin1Char(' ')))
                 stored.chop(1);
             throw ERecordRefused(QStringLiteral("The text \"%1\" is too long for %2.%3: it has %4 characters, the column holds %5.")
-                                     .arg(stored, m_table, c.Name)
-                                     .arg(stored.size())
-                                     .arg(c.CharLength));
+                                     .arg(stored, m_table, c.Name, QString::number(stored.size()),
+                                          QString::number(c.CharLength)));
         }
     return text.left(c.CharLength);
 }
@@ -94,10 +93,8 @@ qint64 TTableColumns::FitInteger(const QString &column, qint64 value) const
     }
     if (value < low || value > high)
         throw ERecordRefused(QStringLiteral("The value %1 does not fit %2.%3 (%4 to %5).")
-                                 .arg(value)
-                                 .arg(m_table, c.Name)
-                                 .arg(low)
-                                 .arg(high));
+                                 .arg(QString::number(value), m_table, c.Name, QString::number(low),
+                                      QString::number(high)));
     return value;
 }
 

@@ -5,10 +5,14 @@
 #include "import/ImportOpt.h"
 #include "platform/access/MdbReader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -25,6 +29,28 @@ bool isSqliteFile(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+/// The tables the statements read must be plain tables of the file: a view
+/// (which may be recursive and never end) or a virtual table runs code of
+/// the file's choosing. Empty when they are, else the reason.
+QString tablesNotPlain(const QSqlDatabase &db, const QStringList &tables)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE upper(name) = upper(?)")))
+        return query.lastError().text();
+    for (const QString &table : tables) {
+        query.bindValue(0, table);
+        if (!query.exec())
+            return query.lastError().text();
+        if (!query.next())
+            continue; // missing: the statements report it
+        const QString type = query.value(0).toString();
+        const QString sql = query.value(1).toString().simplified().toUpper();
+        if (type != QLatin1String("table") || sql.startsWith(QLatin1String("CREATE VIRTUAL")))
+            return QStringLiteral("%1 is not a plain table (%2).").arg(table, type);
+    }
+    return QString();
 }
 
 /// A value as the cell table holds it: numbers as numbers, the rest as text.
@@ -70,7 +96,38 @@ QString CaesarIIHangerStatement(int loadDivisor, bool axialLateral)
     return text;
 }
 
-TCaesarII_ImpObj::TCaesarII_ImpObj(const QString &FileName) : TImportObject(FileName)
+struct TCaesarII_ImpObj::TStatementLimit
+{
+    QElapsedTimer clock;
+    bool expired = false;
+
+    /// SQLite's progress handler: a non-zero answer interrupts the statement.
+    static int check(void *self)
+    {
+        auto *limit = static_cast<TStatementLimit *>(self);
+        if (limit->clock.isValid() && limit->clock.elapsed() > StatementTimeLimitMs)
+            limit->expired = true;
+        return limit->expired ? 1 : 0;
+    }
+};
+
+void TCaesarII_ImpObj::startStatement()
+{
+    m_limit->expired = false;
+    m_limit->clock.start();
+}
+
+bool TCaesarII_ImpObj::reportTimeLimit()
+{
+    if (!m_limit->expired)
+        return false;
+    MsgErrorOk(QStringLiteral("The Caesar II DB file takes too long to read (more than %1 s); it may be damaged.")
+                   .arg(StatementTimeLimitMs / 1000));
+    return true;
+}
+
+TCaesarII_ImpObj::TCaesarII_ImpObj(const QString &FileName)
+    : TImportObject(FileName), m_limit(std::make_unique<TStatementLimit>())
 {
     static std::atomic<int> counter{0};
     FileTypeName = QStringLiteral("Caesar II stress analysis database");
@@ -84,8 +141,13 @@ TCaesarII_ImpObj::TCaesarII_ImpObj(const QString &FileName) : TImportObject(File
         db.setDatabaseName(FileName);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         m_connected = db.open();
-        if (!m_connected)
+        if (!m_connected) {
             reason = db.lastError().text();
+        } else if (const QString notPlain = tablesNotPlain(db, TableNames()); !notPlain.isEmpty()) {
+            m_connected = false;
+            reason = notPlain;
+            db.close();
+        }
     } else {
         db.setDatabaseName(QStringLiteral(":memory:"));
         const auto tables = zapra::access::ReadMdbTables(FileName, TableNames(), reason);
@@ -99,6 +161,14 @@ TCaesarII_ImpObj::TCaesarII_ImpObj(const QString &FileName) : TImportObject(File
             m_connected = zapra::access::CopyTablesToSqlite(*tables, db, keys, reason);
         } else if (tables) {
             reason = db.lastError().text();
+        }
+    }
+    if (m_connected) {
+        // Every statement on the connection is bounded in time.
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data()))
+                sqlite3_progress_handler(connection, 1000, &TStatementLimit::check, m_limit.get());
         }
     }
     if (!m_connected)
@@ -128,6 +198,7 @@ bool TCaesarII_ImpObj::CheckFile()
 bool TCaesarII_ImpObj::runJobNames(QStringList &jobs)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    startStatement();
     if (!m_connected || !query.exec(QLatin1String(kJobNames)))
         return false;
     while (query.next())
@@ -141,6 +212,7 @@ bool TCaesarII_ImpObj::runUnits(const QString &job, int &loadDivisor)
     if (!m_connected || !query.prepare(QLatin1String(kUnits)))
         return false;
     query.bindValue(QStringLiteral(":JOB_NAME"), job);
+    startStatement();
     if (!query.exec())
         return false;
     if (!query.next())
@@ -167,6 +239,7 @@ bool TCaesarII_ImpObj::runCoordinateDef(const QString &job)
     if (!m_connected || !query.prepare(QLatin1String(kCoordinateDef)))
         return false;
     query.bindValue(QStringLiteral(":JOB_NAME"), job);
+    startStatement();
     if (!query.exec())
         return false;
     if (!query.next())
@@ -189,6 +262,8 @@ bool TCaesarII_ImpObj::openHangerData(const QString &job, int loadDivisor)
         return false;
     Query_ImportData->bindValue(QStringLiteral(":CONFIG_NO"), ImportData_ConfNo2Use);
     Query_ImportData->bindValue(QStringLiteral(":JOB_NAME"), job);
+    // The limit runs on through the reading of the rows (ReadData).
+    startStatement();
     return Query_ImportData->exec();
 }
 
@@ -198,7 +273,8 @@ bool TCaesarII_ImpObj::SetOptions()
     information.kind = TImportInformation::Kind::CaesarII;
     QStringList jobs;
     if (!runJobNames(jobs)) {
-        MsgErrorOk(QStringLiteral("SQL - Jobname Query can not be executed !"));
+        if (!reportTimeLimit())
+            MsgErrorOk(QStringLiteral("SQL - Jobname Query can not be executed !"));
         return false;
     }
     information.choices = jobs;
@@ -210,15 +286,18 @@ bool TCaesarII_ImpObj::SetOptions()
 
     int loadDivisor = 1;
     if (!runUnits(job, loadDivisor)) {
-        MsgErrorOk(QStringLiteral("SQL - UnitInfo Query can not be executed !"));
+        if (!reportTimeLimit())
+            MsgErrorOk(QStringLiteral("SQL - UnitInfo Query can not be executed !"));
         return false;
     }
     if (!runCoordinateDef(job)) {
-        MsgErrorOk(QStringLiteral("SQL - Query_CoordinateDef Query can not be executed !"));
+        if (!reportTimeLimit())
+            MsgErrorOk(QStringLiteral("SQL - Query_CoordinateDef Query can not be executed !"));
         return false;
     }
     if (!openHangerData(job, loadDivisor)) {
-        MsgErrorOk(QStringLiteral("SQL - HangerData Query can not be executed !"));
+        if (!reportTimeLimit())
+            MsgErrorOk(QStringLiteral("SQL - HangerData Query can not be executed !"));
         Query_ImportData.reset();
         return false;
     }
@@ -233,12 +312,19 @@ bool TCaesarII_ImpObj::ReadData()
     std::vector<TCellRow> table;
     Query_ImportData->seek(-1);
     while (Query_ImportData->next()) {
+        if (static_cast<int>(table.size()) >= MaxHangerRows) {
+            MsgErrorOk(QStringLiteral("The Caesar II DB file holds more than %1 hanger rows; it cannot be imported.")
+                           .arg(MaxHangerRows));
+            return false;
+        }
         TCellRow row;
         row.reserve(static_cast<size_t>(fields));
         for (int k = 0; k < fields; ++k)
             row.push_back(cellValue(Query_ImportData->value(k)));
         table.push_back(std::move(row));
     }
+    if (reportTimeLimit())
+        return false;
     if (table.empty())
         return false;
     if (IImportProgress *progress = ImportProgress()) {

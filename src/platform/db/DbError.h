@@ -27,6 +27,18 @@ private:
     int m_line = 0;
 };
 
+/// True when a write failed because another connection wrote the same row
+/// at the same time (Firebird: "update conflicts with concurrent update", or
+/// a key that another transaction inserted and committed while this one ran).
+/// Tried again in a new transaction, the write sees the other's row.
+inline bool IsConcurrentWriteConflict(const DbError &error)
+{
+    const QString text = error.message();
+    return text.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
+}
+
 /// Raised by a before-post handler to abort a post silently (the caller's
 /// transaction then rolls back); the handler has already told the user why.
 class AbortPost : public std::runtime_error

@@ -2,17 +2,43 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace zapra::platform {
 
 namespace {
+
+TIsolationWaitHook &isolationWaitHook()
+{
+    static TIsolationWaitHook hook;
+    return hook;
+}
+
+/// In the child: standard output and error to /dev/null, killed when the
+/// parent dies. False when the parent is already gone.
+bool detachChildOutputAndTieToParent(pid_t parent)
+{
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    } else {
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have died before the line above took effect.
+    return ::getppid() == parent;
+}
 
 bool writeAll(int fd, const char *data, qsizetype size)
 {
@@ -51,6 +77,7 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return runInProcess(work);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -61,6 +88,8 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
         // Child: one status byte, then the payload; leave without running
         // the parent's exit handlers or destructors.
         ::close(fds[0]);
+        if (!detachChildOutputAndTieToParent(parent))
+            ::_exit(4);
         QByteArray out;
         const bool ok = work(out);
         const char status = ok ? 1 : 0;
@@ -74,6 +103,8 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
     QElapsedTimer clock;
     clock.start();
     bool timedOut = false;
+    bool cancelled = false;
+    const TIsolationWaitHook wait = isolationWaitHook();
     char buffer[65536];
     for (;;) {
         const qint64 left = timeoutMs - clock.elapsed();
@@ -81,9 +112,15 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
             timedOut = true;
             break;
         }
+        if (wait && !wait(clock.elapsed())) {
+            cancelled = true;
+            break;
+        }
         pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, wait ? 100 : left)));
         if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0 && clock.elapsed() < timeoutMs)
             continue;
         if (ready <= 0) {
             timedOut = ready == 0;
@@ -97,13 +134,19 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
         received.append(buffer, n);
     }
     ::close(fds[0]);
-    if (timedOut)
+    if (wait)
+        wait(-1);
+    if (timedOut || cancelled)
         ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 
     TIsolatedResult result;
+    if (cancelled) {
+        result.error = QStringLiteral("Reading the file was cancelled.");
+        return result;
+    }
     if (timedOut) {
         result.error = QStringLiteral("The file could not be read in time.");
         return result;
@@ -125,6 +168,13 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
     else
         result.error = QString::fromUtf8(received.mid(1));
     return result;
+}
+
+TIsolationWaitHook SetIsolationWaitHook(TIsolationWaitHook hook)
+{
+    TIsolationWaitHook previous = std::move(isolationWaitHook());
+    isolationWaitHook() = std::move(hook);
+    return previous;
 }
 
 } // namespace zapra::platform

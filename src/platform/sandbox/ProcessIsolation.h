@@ -22,6 +22,22 @@ struct TIsolatedResult
 /// `out`, or false with a reason in `out` (UTF-8). A child killed by a
 /// signal, or still running after `timeoutMs`, fails with a reason.
 /// Without fork (or when ZAPRA_NO_ISOLATION=1) `work` runs in-process.
+///
+/// The child's standard output and error go to /dev/null (a damaged file
+/// can make a library print warnings without end), and the child is killed
+/// when the thread that started it ends (the program dies), so none is left
+/// running. While the parent waits it calls the wait hook (below) about
+/// every 100 ms; the hook cancelling the wait kills the child and fails with
+/// "Reading the file was cancelled.".
 TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, int timeoutMs = 120000);
+
+/// Called while RunIsolated waits for its child, with the time waited so
+/// far (ms); returns false to cancel. Called once more with -1 when the
+/// wait is over (the answer is then ignored). The GUI installs one that
+/// shows a progress window with a Cancel button; none in batch runs.
+using TIsolationWaitHook = std::function<bool(qint64 elapsedMs)>;
+
+/// Installs `hook` (empty: none) and returns the one installed before.
+TIsolationWaitHook SetIsolationWaitHook(TIsolationWaitHook hook);
 
 } // namespace zapra::platform

@@ -57,8 +57,8 @@ public:
     std::int32_t Color() const { return fColor; }
 
     /// Draws the current support on `canvas` (the box's own device units):
-    /// the text of a support read in with errors or outside the standard
-    /// specification, or the library's drawing, and posts the result.
+    /// the text of a support read in with errors or built from non-standard
+    /// parts, or the library's drawing, and posts the result.
     void GenerateSupportDrawing(zapra::gdi::DeviceContext &canvas);
 
     /// The text of the last posted message.

@@ -266,3 +266,82 @@ TEST_F(CaesarIIReaderTest, SeededDamageOfAnAccessFileEndsInAMessage)
                 << first.toStdString();
     }
 }
+
+namespace {
+
+/// Runs `statements` on a new SQLite file.
+void makeDatabase(const QString &file, const QStringList &statements)
+{
+    const QString name = QStringLiteral("caesar_crafted");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+TEST_F(CaesarIIReaderTest, AFileWhoseTablesAreViewsIsRefusedBeforeAnyStatementRuns)
+{
+    // A recursive view never ends and grows without bound when it is read.
+    const QString crafted = dir.filePath(QStringLiteral("view.db"));
+    makeDatabase(crafted, {"CREATE TABLE INPUT_CONTROL (JOBNAME TEXT, VERT_J INTEGER, VERT_K INTEGER)",
+                           "CREATE VIEW INPUT_UNITS AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                           "SELECT 'JOB' || n || '._A' AS JOBNAME, 'mm' AS LENGTH, 'N' AS FORCE FROM r"});
+    chooser.job = QStringLiteral("JOB1");
+    TCaesarII_ImpObj reader(crafted);
+    EXPECT_EQ(boxes(), QStringList{"Caesar II DB file can not be opened !\nINPUT_UNITS is not a plain table (view)."});
+    presenter.Clear();
+    EXPECT_FALSE(reader.SetOptions());
+    EXPECT_EQ(boxes(), QStringList{"SQL - Jobname Query can not be executed !"});
+}
+
+TEST_F(CaesarIIReaderTest, AJoinThatWouldRunForLongIsStoppedWithAMessage)
+{
+    // 20,000 hangers of one job sharing four node numbers: the join of the
+    // four tables would make 20,000^4 / 4^3 rows.
+    const QString crafted = dir.filePath(QStringLiteral("join.db"));
+    makeDatabase(crafted, {
+        "CREATE TABLE INPUT_UNITS (JOBNAME TEXT, LENGTH TEXT, FORCE TEXT)",
+        "CREATE TABLE INPUT_CONTROL (JOBNAME TEXT, VERT_J INTEGER, VERT_K INTEGER)",
+        "CREATE TABLE OUTPUT_HANGERS (JOBNAME TEXT, NODE REAL, HOT_LOAD REAL, HOR_MOVEMENT REAL, "
+        "HOR_MOVEMENT_AXIAL REAL, HOR_MOVEMENT_LATERAL REAL, VERT_MOVEMENT REAL, SIZE TEXT, NUMREQ REAL)",
+        "CREATE TABLE INPUT_HANGERS (JOBNAME TEXT, NODE REAL, AVAIL_SPACE REAL, LOAD_VAR REAL, MAX_TRAVEL REAL)",
+        "CREATE TABLE INPUT_NODAL_COORDINATES (JOBNAME TEXT, TO_NODE REAL, TO_NODE_X REAL, TO_NODE_Y REAL, TO_NODE_Z REAL)",
+        "CREATE TABLE INPUT_BASIC_ELEMENT_DATA (JOBNAME TEXT, TO_NODE REAL, TO_NODE_NAME TEXT, DELTA_X REAL, DELTA_Y REAL, "
+        "DELTA_Z REAL, TEMP_EXP_C1 REAL, TEMP_EXP_C2 REAL, TEMP_EXP_C3 REAL, TEMP_EXP_C4 REAL, TEMP_EXP_C5 REAL, "
+        "TEMP_EXP_C6 REAL, TEMP_EXP_C7 REAL, TEMP_EXP_C8 REAL, TEMP_EXP_C9 REAL, DIAMETER REAL, INSUL_THICK REAL)",
+        "INSERT INTO INPUT_UNITS VALUES ('JOB._A', 'mm', 'N')",
+        "INSERT INTO INPUT_CONTROL VALUES ('JOB._A', 0, 1)",
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 20000) "
+        "INSERT INTO OUTPUT_HANGERS SELECT 'JOB._A', n % 4, n, 0, 0, 0, 0, 'S', 1 FROM r",
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 20000) "
+        "INSERT INTO INPUT_HANGERS SELECT 'JOB._A', n % 4, n, 0, 0 FROM r",
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 20000) "
+        "INSERT INTO INPUT_NODAL_COORDINATES SELECT 'JOB._A', n % 4, n, 0, 0 FROM r",
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 20000) "
+        "INSERT INTO INPUT_BASIC_ELEMENT_DATA SELECT 'JOB._A', n % 4, 'H-' || n, n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+        "168.3, 0 FROM r",
+    });
+    chooser.job = QStringLiteral("JOB");
+    TCaesarII_ImpObj reader(crafted);
+    ASSERT_TRUE(presenter.Requests().empty()) << boxes().join(u'|').toStdString();
+    // The work stops at its limit, or at the most rows that are read.
+    const bool opened = reader.SetOptions();
+    const bool read = opened && reader.ReadData();
+    EXPECT_FALSE(read);
+    // The axis note of the job, then the reason.
+    ASSERT_EQ(presenter.Requests().size(), 2u) << boxes().join(u'|').toStdString();
+    EXPECT_EQ(boxes().front(), QStringLiteral("Z-up axis is selected!"));
+    const QString text = boxes().back();
+    EXPECT_TRUE(text == QStringLiteral("The Caesar II DB file takes too long to read (more than 5 s); it may be damaged.")
+                || text == QStringLiteral("The Caesar II DB file holds more than 200000 hanger rows; it cannot be "
+                                          "imported."))
+        << text.toStdString();
+}
