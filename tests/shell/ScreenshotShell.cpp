@@ -7,7 +7,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/StyleManager.h"
 #include "common/gui/TravikFormTemplate.h"
-#include "data/uZapraV10Config.h"
+#include "data/config/uZapraV10Config.h"
 #include "shell/MIVM.h"
 #include "data/DataModules.h"
 #include "forms/MIVO.h"
