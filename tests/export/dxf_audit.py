@@ -11,6 +11,10 @@ import sys
 import ezdxf
 from ezdxf import bbox
 
+# Text boxes measured by ezdxf's own font tables, whether or not matplotlib
+# happens to be installed: its font metrics would move every text box.
+ezdxf.options.use_matplotlib = False
+
 
 def num(v):
     return "%.4f" % v

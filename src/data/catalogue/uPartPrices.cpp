@@ -55,7 +55,6 @@ struct TPartPriceTable
     using Entry = TPartPriceEntry;
     using Entries = std::vector<Entry>;
 
-    std::uint64_t generation = 0;
     std::shared_ptr<const TCatalogueTable> table;
     QHash<QString, Entries> parts;
     int price = 0, priceFactor = 0, priceHd = 0, priceHdFactor = 0;
@@ -104,40 +103,35 @@ struct TPartPriceTable
 
 namespace {
 
-std::shared_ptr<const TPartPriceTable> &PriceTableOfRun()
+TPartPriceTable BuildPriceTable()
 {
-    static std::shared_ptr<const TPartPriceTable> prices;
-    return prices;
-}
-
-const std::shared_ptr<const TPartPriceTable> &ThePriceTable()
-{
-    std::shared_ptr<const TPartPriceTable> &prices = PriceTableOfRun();
-    const std::uint64_t generation = CatalogueGeneration();
-    if (prices && prices->generation == generation)
-        return prices;
-    auto p = std::make_shared<TPartPriceTable>();
-    p->table = CatalogueTable(QStringLiteral("PGCURE"));
-    const TCatalogueTable &t = *p->table;
+    TPartPriceTable p;
+    p.table = CatalogueTable(QStringLiteral("PGCURE"));
+    const TCatalogueTable &t = *p.table;
     const int currency = t.Column(QStringLiteral("CUR_IDX"));
     const int partNr = t.Column(QStringLiteral("CUR_L_NR"));
     const int width = t.Column(QStringLiteral("CUR_BRT"));
-    p->price = t.Column(QStringLiteral("CUR_PRS"));
-    p->priceFactor = t.Column(QStringLiteral("CUR_PRS_FACTOR"));
-    p->priceHd = t.Column(QStringLiteral("CUR_PRS_HD"));
-    p->priceHdFactor = t.Column(QStringLiteral("CUR_PRS_HD_FACTOR"));
+    p.price = t.Column(QStringLiteral("CUR_PRS"));
+    p.priceFactor = t.Column(QStringLiteral("CUR_PRS_FACTOR"));
+    p.priceHd = t.Column(QStringLiteral("CUR_PRS_HD"));
+    p.priceHdFactor = t.Column(QStringLiteral("CUR_PRS_HD_FACTOR"));
     for (int row = 0; row < t.RowCount(); ++row)
-        p->parts[RightTrimmed(t.AsString(row, partNr))].push_back({t.AsInteger(row, currency), t.AsInteger(row, width), row});
-    for (auto &entries : p->parts)
+        p.parts[RightTrimmed(t.AsString(row, partNr))].push_back({t.AsInteger(row, currency), t.AsInteger(row, width), row});
+    for (auto &entries : p.parts)
         std::stable_sort(entries.begin(), entries.end());
-    p->generation = generation;
-    prices = std::move(p);
-    return prices;
+    return p;
+}
+
+/// The price table of this catalogue, kept with the catalogue's tables.
+std::shared_ptr<const TPartPriceTable> ThePriceTable()
+{
+    ReaderLayout(&BuildPriceTable);
+    return std::static_pointer_cast<const TPartPriceTable>(ReaderLayoutSlot(typeid(TPartPriceTable)));
 }
 
 const TPartPriceTable &ThePrices()
 {
-    return *ThePriceTable();
+    return ReaderLayout(&BuildPriceTable);
 }
 
 /// Characters `first` to `first + count - 1` (counted from 1) of a text.
@@ -186,7 +180,7 @@ TPartPriceRows FindPartPriceRows(const QString &PartNr)
     if (PartNr.trimmed().isEmpty())
         return rows;
     try {
-        const std::shared_ptr<const TPartPriceTable> &prices = ThePriceTable();
+        const std::shared_ptr<const TPartPriceTable> prices = ThePriceTable();
         rows.m_entries = prices->RowsOf(RightTrimmed(PartNr));
         if (rows.m_entries)
             rows.m_table = prices;
