@@ -479,3 +479,34 @@ TEST_F(AutomationBusTest, AClientOfAnotherUserIsRefused)
         << run.err.toStdString();
     EXPECT_EQ(TComServer::Instance().LiveObjectCount(), fLiveBefore);
 }
+
+TEST_F(AutomationBusTest, ResultObjectsMadeByAClientAnswerTheirValuesAndTheirListErrors)
+{
+    const QString preset = Create(QStringLiteral("PartWithPreset"));
+    const QVariant value = Get(preset, QStringLiteral("IPartWithPreset"), QStringLiteral("Preset"));
+    EXPECT_EQ(value.metaType().id(), QMetaType::Double);
+    EXPECT_EQ(value.toDouble(), 0.0);
+    EXPECT_EQ(Get(preset, QStringLiteral("IPart"), QStringLiteral("PartNo")).toString(), QString());
+
+    const QString drawings = Create(QStringLiteral("DrawingList"));
+    const QDBusMessage items = Call(drawings, Prefix + QStringLiteral(".IDrawingList"), QStringLiteral("Items"), {0});
+    EXPECT_EQ(items.errorName(), Prefix + QStringLiteral(".Error.HR_8000FFFF"));
+    EXPECT_EQ(items.errorMessage(), QStringLiteral("Argument außerhalb des Bereichs"));
+    const QString parts = Create(QStringLiteral("PartCollection"));
+    const QDBusMessage item = Call(parts, Prefix + QStringLiteral(".IPartCollection"), QStringLiteral("Item"), {0});
+    EXPECT_EQ(item.errorName(), Prefix + QStringLiteral(".Error.HR_8000FFFF"));
+    EXPECT_EQ(item.errorMessage(), QStringLiteral("Listenindex außerhalb des gültigen Bereichs (0)"));
+
+    // A part of two kinds shows every interface it answers, never ICoorSys.
+    const QString travel = Create(QStringLiteral("PartWithPresetAndActTrvl"));
+    const QString xml = Call(travel, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"))
+                            .arguments()
+                            .value(0)
+                            .toString();
+    for (const char *iface : {"IPart", "IPartWithPreset", "IPartWithActTrvl", "IPartWithPresetAndActTrvl"})
+        EXPECT_TRUE(xml.contains(QStringLiteral("<interface name=\"com.travik.ZAPRA2020.%1\">").arg(QLatin1String(iface))))
+            << iface;
+    EXPECT_FALSE(xml.contains(QStringLiteral(".ICoorSys\"")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("IInternal")));
+    EXPECT_EQ(Get(travel, QStringLiteral("IPartWithActTrvl"), QStringLiteral("ActTrvl")).toDouble(), 0.0);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The positioned part list of the support being positioned for an
+// automation client: its records, the nut list, the growth rule, the
+// output rounding and the insert positions of a part along the chain walk.
+
+#include "OLE_SERVER/InternalInterface_defs.h"
+#include "OLE_SERVER/Matrix_Funcs.h"
+#include "common/SmallInt.h"
+
+#include <QList>
+
+namespace zapra::ole {
+
+/// One nut of the support (the HX list).
+struct T_Z3D_HXrec
+{
+    QString Z3D_BTL;
+    double Z3D_X = 0;
+    double Z3D_Y = 0;
+    double Z3D_Y_ORG = 0;
+    double Z3D_Z = 0;
+    double Z3D_Z_ORG = 0;
+    TSmallInt No;
+    QString OrderTyp;
+    QString Typ;
+    QString Description;
+    TSmallInt Qty;
+    double Weight = 0;
+    QString Material;
+    QString Dimension;
+};
+
+/// The records of the support being positioned, indexed from 0 (module
+/// state: every positioning starts them anew).
+inline QList<T_BTLE_rec> Z3D_BTLE;
+/// The nuts of that support.
+inline QList<T_Z3D_HXrec> Z3D_HX;
+
+/// Grows Z3D_BTLE to newSize records: the new ones empty with their four
+/// links -1, the old ones untouched. A size that does not grow the list
+/// raises "AddElements_Z3D_BTLE: Parameter newSize must be greater then
+/// current size!".
+void AddElements_Z3D_BTLE(int newSize);
+
+/// Output rounding of coordinates and axis components: three decimals,
+/// ties to the even neighbour, |R| < 0.01 becomes 0; logged at level 100.
+double MyOutputRound(double Value);
+/// Three decimals, ties to even; no threshold, no log.
+double RoundTo3Decimals(double Value);
+
+/// The insert position (origin) of record Idx on the walk from the top of
+/// the clamp group towards the pipe (1) or towards the structure (2).
+/// Position is the running point of the walk; the X and Y offsets go along
+/// XDir and YDir, the E dimension along EDir. An index outside Z3D_BTLE, or
+/// a type-72 part without a part above it, raises a range error.
+void calculateInsertPos1(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDir, TVector4 EDir,
+                         TVector4 &InsertPos);
+void calculateInsertPos2(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDir, TVector4 EDir,
+                         TVector4 &InsertPos);
+
+} // namespace zapra::ole
