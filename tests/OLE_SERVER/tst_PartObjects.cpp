@@ -6,6 +6,7 @@
 #include "OLE_SERVER/PartFactory_def.h"
 #include "OLE_SERVER/PartWithBottomLug_def.h"
 #include "OLE_SERVER/PartWithLengthAndBottomLug_def.h"
+#include "OLE_SERVER/PartWithPresetAndActTrvl_def.h"
 #include "OLE_SERVER/PartWithWidthAndPreset_def.h"
 #include "OLE_SERVER/part_def.h"
 #include "platform/com/ClassFactory.h"
@@ -326,4 +327,42 @@ TEST_F(PartObjects, SixteenBitRecordFieldsRefuseWhatDoesNotFit)
     EXPECT_THROW(rec.Z3D_E = 32768, std::out_of_range);
     EXPECT_THROW(rec.No = -32769, std::out_of_range);
     EXPECT_EQ(rec.Z3D_E, 32767) << "unchanged after the refusal";
+}
+
+TEST_F(PartObjects, AMemberIsCalledThroughTheInterfaceThatNamesItEvenWhereDispatchIdentifiersOverlap)
+{
+    // ActTrvl of IPartWithActTrvl and Preset of IPartWithPreset share the
+    // dispatch identifier 5; late binding goes through the default interface.
+    const ComPtr<TPartWithPresetAndActTrvl> part = CreateDirect<TPartWithPresetAndActTrvl>();
+    part->SetPreset(1.5);
+    part->SetActTrvl(2.5);
+    EXPECT_EQ(DispatchInvoke(part.get(), 5, DispatchPropertyGet).Value.toDouble(), 1.5);
+    EXPECT_EQ(DispatchInvoke(part.get(), 6, DispatchPropertyGet).Value.toDouble(), 2.5);
+    const TInterfaceDesc *actTrvl = ZAPRA2020().FindInterface(QStringLiteral("IPartWithActTrvl"));
+    const TInterfaceDesc *owner = nullptr;
+    const TMemberDesc *member = ZAPRA2020().FindMember(*actTrvl, 5, &owner);
+    ASSERT_TRUE(member);
+    QVariantList args;
+    QVariant value;
+    EXPECT_EQ(InvokeDescribedMember(static_cast<IInternalPart *>(part.get()), ZAPRA2020(), *owner, *member,
+                                    QStringLiteral("test"), DispatchPropertyGet, args, &value),
+              S_OK);
+    EXPECT_EQ(value.toDouble(), 2.5);
+}
+
+TEST_F(PartObjects, AddPart2PartListLogsItsSteps)
+{
+    SetLogSettings(QStringLiteral("100"), TempPath(QStringLiteral("add.log")), QStringLiteral("1"));
+    ole::RestartLogWriter();
+    const ComPtr<TPartCollection> list = CreateDirect<TPartCollection>();
+    AddRecord(*list, PartRecord("36001000", "3600"));
+    QStringList steps;
+    for (const QString &m : Messages(DecodedLines(TempPath(QStringLiteral("add.log")))))
+        if (m.startsWith(QLatin1String("addPart2PartList")) || m.startsWith(QLatin1String("TPartCollection")))
+            steps << m;
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("TPartCollection.Initialize - PartCollection counter = 1"),
+                                  QStringLiteral("addPart2PartList: Setting Part.Position"),
+                                  QStringLiteral("addPart2PartList: Setting Part.XDir"),
+                                  QStringLiteral("addPart2PartList: Setting Part.YDir"),
+                                  QStringLiteral("addPart2PartList: Setting Part.ZDir")}));
 }
