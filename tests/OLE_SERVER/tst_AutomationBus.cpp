@@ -473,6 +473,8 @@ TEST_F(AutomationBusTest, AClientOfAnotherUserIsRefused)
                                 QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
                                 code, fBus.Address(), fServer->baseService()},
                                fBus.Address());
+    if (run.exitCode != 0 && run.err.startsWith(QLatin1String("setpriv:")))
+        GTEST_SKIP() << "the user cannot be switched here: " << run.err.toStdString();
     // The server's own refusal, not the bus's.
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied | Only processes of the "
                                                 "server's own user may call it"))
