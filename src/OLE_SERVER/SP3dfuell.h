@@ -59,4 +59,70 @@ void calculateInsertPos1(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDi
 void calculateInsertPos2(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDir, TVector4 EDir,
                          TVector4 &InsertPos);
 
+/// The summary values of the support being positioned, filled before the
+/// part and joint list is made and copied into the support result.
+struct TSupportSummary
+{
+    QString HangerMark;
+    QString CatalogueCode;
+    QString CustomerDrawingNo;
+    double BlockLoad = 0;
+    double OperatingLoad = 0;
+    double OtherLoad = 0;
+    double SpringRate = 0;
+    double TravelX = 0;
+    double TravelY = 0;
+    double TravelZ = 0;
+    double BlockingValue = 0;
+    double EffectiveTravel = 0;
+    std::int32_t Revision = 0;
+    double Temperature = 0;
+    double Insulation = 0;
+    double Load = 0;
+    double LoadDyn2 = 0;
+    double LoadDyn3 = 0;
+    double TravelX2 = 0;
+    double TravelY2 = 0;
+    double WorkingTravel = 0;
+    double BlockingValue2 = 0;
+    std::int32_t SupportHeight = 0; ///< mm, signed
+    TSmallInt SupportWidth;
+    TSmallInt SupportWidth2;
+    double OriginX = 0; ///< the pipe centre, mm
+    double OriginY = 0;
+    double OriginZ = 0;
+    double RotationZ = 0; ///< degrees
+    double MaxPipeDiameter = 0;
+};
+
+inline TSupportSummary SupportSummary;
+
+/// The objects of the support being positioned: the result (its internal
+/// interface), its part list, and what a generating client gave (pipe and
+/// building connection points, none for a stored support).
+struct TPositionedObjects
+{
+    ComPtr<IInternalSupport> Support;
+    ComPtr<IInternalPartCollection> PartList;
+    ComPtr<IPipe> Pipe;
+    ComPtr<IConnectionPointCollection> ConnectionPoints;
+    /// Copied from the application by a generation; kept between calls.
+    bool PipeIsHorizontal = false;
+};
+
+/// The one set of them (made on first use, emptied by a Qt post routine
+/// before the log writer goes).
+TPositionedObjects &Positioned();
+
+/// Walks the linked records from the top of the clamp group towards the pipe
+/// and towards the structure, adds one part object per record and per nut to
+/// the support's part list and replaces the building connection points by the
+/// joints. SupportDirection receives the support direction; a list without
+/// one or two building connection parts and last parts is refused (error box,
+/// "ERROR : " log line) and leaves it untouched.
+void GeneratePartAndJointList(TVector4 &SupportDirection);
+/// Makes the part and joint list, then copies the direction, summary values,
+/// pipe data and joints into the support result.
+void FillSupportFromPositionedList();
+
 } // namespace zapra::ole
