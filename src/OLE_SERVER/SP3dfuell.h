@@ -59,6 +59,32 @@ void calculateInsertPos1(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDi
 void calculateInsertPos2(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDir, TVector4 EDir,
                          TVector4 &InsertPos);
 
+/// Working state of the builder's slot walk (each branch resets it).
+inline int SlotIdx = 0;  ///< current part slot, 1..30
+inline int CurIdx = -1;  ///< record being filled, -1 before the first
+inline int AccY = 0;     ///< running lateral offset, mm
+inline int AccZ = 0;     ///< running offset along the chain, mm
+inline int RodCounter = 0;
+inline int BranchIdx1 = -1;
+inline int BranchIdx2 = -1;
+
+/// Reads the cold-part row of an 8-digit catalogue key into T_CLD_Rec;
+/// true when it was found. The default reads the catalogue; tests put rows
+/// of their own in its place.
+using TColdRowReader = bool (*)(double key);
+/// Installs a reader (null: the catalogue's); returns the previous one.
+TColdRowReader SetColdRowReader(TColdRowReader reader);
+
+/// Cold support from slot 1: resets the walk and both lists, then the cold
+/// loop.
+void ColdStart();
+/// The cold loop from the slot after SlotIdx (a caller that hands a slot
+/// over steps SlotIdx back by one): one record per cold part found, linked
+/// in slot order. 2 x CLD_A beyond K_RDM raises "Invalid floating point
+/// operation"; a group-58 part without its drawing item raises a range
+/// error, a number text that is no integer a conversion error.
+void ColdLoop();
+
 /// The summary values of the support being positioned, filled before the
 /// part and joint list is made and copied into the support result.
 struct TSupportSummary
