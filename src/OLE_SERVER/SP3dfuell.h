@@ -68,6 +68,36 @@ inline int RodCounter = 0;
 inline int BranchIdx1 = -1;
 inline int BranchIdx2 = -1;
 
+/// Index of a group-70 record to be resorted between the two parts before
+/// it (-1 none).
+inline int Type70Idx = -1;
+
+/// One position of the support's bill of material.
+struct T_KBBTLrec
+{
+    TSmallInt No;
+    QString Typ;
+    QString typ_Zus;
+    QString Description;
+    TSmallInt Qty;
+    double Weight = 0;
+    QString Material;
+    QString Dimension;
+};
+
+inline QList<T_KBBTLrec> Z3D_KBBTL;
+
+/// Builds the positioned part list of the support whose record and parts list
+/// are loaded: a new support result (Positioned().Support), the summary, the
+/// bill of material, the records of the arrangement's branch (cold supports
+/// so far; the other branches place nothing yet), the final pass, the log
+/// dump, then the part and joint list. The pipe and connection points a
+/// generating client set in Positioned() are used and then let go.
+void BuildPositionedPartList();
+/// The material text of a material number (the catalogue's material table;
+/// empty when there is none).
+QString MaterialText(std::int16_t materialNo);
+
 /// Reads the cold-part row of an 8-digit catalogue key into T_CLD_Rec;
 /// true when it was found. The default reads the catalogue; tests put rows
 /// of their own in its place.

@@ -7,10 +7,16 @@
 #include "data/catalogue/PGCOOL.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/btlname_rc.h"
+#include "data/catalogue/ABHGNR.h"
+#include "platform/com/ClassFactory.h"
 
 #include <map>
 
 using namespace zapra;
+using namespace zapra::com;
 using namespace zapra::ole;
 using zapra::test::AutomationTest;
 
@@ -140,4 +146,99 @@ TEST_F(ColdSupports, TheClampRestTakesItsLengthFromTheDrawingItemAndRefusesWhatC
     } catch (const std::domain_error &e) {
         EXPECT_STREQ(e.what(), "Invalid floating point operation");
     }
+}
+
+namespace {
+
+/// One parts-list position as the store loads it.
+void SetPosition(int i, const char *btl, const char *btlZus, const char *kbez, double weight)
+{
+    PartList.KB_POS[i] = static_cast<std::int16_t>(i);
+    PartList.KB_BTL[i] = QLatin1String(btl);
+    PartList.KB_BTL_ZUS[i] = QLatin1String(btlZus);
+    PartList.KB_KBEZ[i] = QLatin1String(kbez);
+    PartList.KB_ZUS[i] = QStringLiteral("D 219.1");
+    PartList.KB_ZUS_I[i] = QStringLiteral("D 8 5/8\"");
+    PartList.KB_GEW[i] = weight;
+}
+
+} // namespace
+
+TEST_F(ColdSupports, TheBuilderMakesAResultFromTheLoadedSupportWithItsBillOfMaterialAndDump)
+{
+    SetLogSettings(QStringLiteral("70"), TempPath(QStringLiteral("build.log")), QStringLiteral("1"));
+    ole::RestartLogWriter();
+    const TPartList savedList = PartList;
+    const TABHG_Row savedAbhg = T_ABHG_Rec;
+    const TPrintSettings savedPrint = PrintSettings;
+    TScriptedMessagePresenter boxes;
+    TScopedMessagePresenter scope(&boxes);
+    const char16_t cold[] = u"CHHAEAAS";
+    std::copy(cold, cold + 8, T_ABHG_Rec.A_NAME.begin());
+    const QString name = QStringLiteral("H-7   ");
+    for (int i = 0; i < name.size(); ++i)
+        KFields.K_POS_NR[static_cast<std::size_t>(i)] = name.at(i).unicode();
+    for (std::size_t i = name.size(); i < KFields.K_POS_NR.size(); ++i)
+        KFields.K_POS_NR[i] = u' ';
+    KFields.K_KERNTECH = false;
+    KFields.K_KATA_KZ = true;
+    KFields.K_KOOR_X = 10;
+    KFields.K_EINH_KZ = true;
+    ClearPartList();
+    SetPosition(1, "530010", "530010", "53", 1.5);
+    SetPosition(2, "540219", "540219", "54", 4.0);
+    SetPosition(3, "570219", "570219-X", "57", 7.25);
+    PrintSettings.DRCK_GEW_KZ = true;
+    Slots({53001000, 54002190, 57002190});
+    BuildPositionedPartList();
+
+    const ComPtr<IInternalSupport> support = Positioned().Support;
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->Get_HangerMarkNo(), QStringLiteral("H-7")) << "trailing blanks removed";
+    EXPECT_EQ(support->Get_UsedCatalog(), QStringLiteral("IS"));
+    EXPECT_EQ(support->Get_Pipe()->Get_X(), 254.0) << "imperial origin in mm";
+    const ComPtr<IPartCollection> parts = support->Get_PartList();
+    ASSERT_EQ(parts->Get_ItemCount(), 3);
+    // The bill of material completes the records.
+    const ComPtr<IPart> clamp = parts->Get_Item(0);
+    EXPECT_EQ(clamp->Get_PartNo(), QStringLiteral("570219"));
+    EXPECT_EQ(clamp->Get_OrderPartNo(), QStringLiteral("570219-X"));
+    EXPECT_EQ(clamp->Get_Weight(), 7.25);
+    EXPECT_EQ(clamp->Get_Dimension(), QStringLiteral("D 219.1"));
+    EXPECT_EQ(clamp->Get_No(), 3);
+    EXPECT_EQ(clamp->Get_Description(), ProductTypeName(57));
+    EXPECT_EQ(support->Get_Pipe()->Get_Diameter().toDouble(), 219.1) << "the largest pipe of the records";
+    EXPECT_TRUE(boxes.Requests().empty());
+
+    // The dump at level 70.
+    QStringList dump;
+    bool inDump = false;
+    for (const QString &m : Messages(DecodedLines(TempPath(QStringLiteral("build.log"))))) {
+        if (m == QLatin1String("Data of Z3D_BTLE array"))
+            inDump = true;
+        else if (inDump && m.isEmpty())
+            break;
+        else if (inDump)
+            dump << m;
+    }
+    ASSERT_EQ(dump.size(), 4) << dump.join(u'\n').toStdString();
+    EXPECT_EQ(dump[0], QStringLiteral("Idx Z3D_BTL Next_Idx  Next_Idx2 Prev_Idx  Prev_Idx2 Z3D_KIPP Z3D_DREH90 "
+                                      "Z3D_UANSCHL Z3D_E    Z3D_ROHR   Z3D_BRT Z3D_X      Z3D_Y      Z3D_Z      "
+                                      "Z3D_LG  "));
+    EXPECT_EQ(dump[1].toStdString(), QStringLiteral("0   530010  1         -1        -1        -1        0        0          0      "
+                                      "     35       0.00       0       0.00       0.00       0.00       0       ")
+                                        .toStdString());
+
+    // A support whose first slot is empty: a result with an empty list and
+    // the summary (the part and joint list refuses the empty list).
+    Slots({0});
+    BuildPositionedPartList();
+    EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 0);
+    EXPECT_EQ(Positioned().Support->Get_HangerMarkNo(), QStringLiteral("H-7"));
+    EXPECT_FALSE(SameObject(Positioned().Support, support)) << "every build makes a new result";
+
+    Positioned() = TPositionedObjects{};
+    PartList = savedList;
+    T_ABHG_Rec = savedAbhg;
+    PrintSettings = savedPrint;
 }
