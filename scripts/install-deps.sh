@@ -16,7 +16,7 @@ PACKAGES=(
   firebird3.0-server python3
   python3-ezdxf
   mold
-  dbus-daemon dbus-bin
+  dbus-daemon dbus-bin dbus python3-dbus libglib2.0-bin
 )
 
 missing=()

@@ -6,10 +6,11 @@
 // members. Plain calls: no dispatch, no exception guard.
 
 #include "OLE_SERVER/ZAPRA2020_TLB.h"
+#include "common/T_BTLE_rec.h"
 
 namespace zapra::ole {
 
-struct T_BTLE_rec;
+using zapra::T_BTLE_rec;
 
 class IInternalSupport : public virtual ISupport
 {

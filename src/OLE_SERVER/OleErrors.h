@@ -19,4 +19,11 @@ public:
     }
 };
 
+/// An argument outside its range: "Argument außerhalb des Bereichs".
+class EArgumentOutOfRange : public std::out_of_range
+{
+public:
+    EArgumentOutOfRange() : std::out_of_range(QStringLiteral("Argument außerhalb des Bereichs").toStdString()) {}
+};
+
 } // namespace zapra::ole

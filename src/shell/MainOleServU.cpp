@@ -1,6 +1,8 @@
 #include "shell/MainOleServU.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "OLE_SERVER/ZAPRA2020_TLB.h"
+#include "platform/com/BusExporter.h"
 #include "platform/com/SessionBus.h"
 #include "shell/CloseRequest.h"
 #include "shell/MainStdPrgU.h"
@@ -76,6 +78,11 @@ QString AutomationBusName()
     return QStringLiteral("com.travik.ZAPRA2020");
 }
 
+QString AutomationBusPath()
+{
+    return QStringLiteral("/com/travik/ZAPRA2020");
+}
+
 int OleServerMainProc(const QStringList &arguments)
 {
     qDebug("OleServerMainProc Thread ID = %d   ---", static_cast<int>(::gettid()));
@@ -115,18 +122,28 @@ int OleServerMainProc(const QStringList &arguments)
         for (int module = 0; module < 3; ++module)
             CreateZapraDataModule(module);
         TFmainOleServ mainForm;
+        // The objects are served before the name is taken, so a client that
+        // the bus started for the name finds them at once. Application
+        // members (which may open the input form) never overlap; the value
+        // objects stay callable while one runs.
+        zapra::com::TBusExporter exporter(zapra::ole::ZAPRA2020(), AutomationBusPath(), AutomationBusName());
+        exporter.SetExclusiveInterfaces({QStringLiteral("IApplication")});
         QString error;
+        if (!exporter.Export(QDBusConnection::sessionBus(), &error))
+            throw std::runtime_error(error.toStdString());
         if (!zapra::com::ClaimBusName(AutomationBusName(), &error))
             throw std::runtime_error(error.toStdString());
         notice.reset();
         QApplication::setQuitOnLastWindowClosed(false);
-            SetCloseRequestAction([&mainForm] { mainForm.ExitClick(); });
+        SetCloseRequestAction([&mainForm] { mainForm.ExitClick(); });
         if (CloseRequested())
             return 0;
         TraceStartUp("Automation server ready");
         const int code = QApplication::exec();
         SetCloseRequestAction({});
+        // The name goes first, then the clients' objects.
         zapra::com::ReleaseBusName(AutomationBusName());
+        exporter.Unexport();
         return code;
     } catch (const std::exception &e) {
         MessageFormShow(QString::fromUtf8(e.what()), mtCustom, mbOKOnly, 0, false);

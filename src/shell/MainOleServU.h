@@ -27,6 +27,8 @@ TServerStartMode ServerStartMode(const QStringList &arguments);
 
 /// The server's well-known name on the session bus.
 QString AutomationBusName();
+/// The path of the server object; client objects live below it.
+QString AutomationBusPath();
 
 /// The automation server's start-up and run; answers the exit code.
 int OleServerMainProc(const QStringList &arguments);

@@ -12,6 +12,7 @@
 #include "input/gui/EditStyleHookColorU.h"
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/LogObj_def.h"
+#include "OLE_SERVER/ZaType_Ports.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
 #include "shell/MainOleServU.h"
@@ -33,7 +34,7 @@ QHash<QString, std::function<void()>> &initializationHooks()
     static QHash<QString, std::function<void()>> hooks = [] {
         QHash<QString, std::function<void()>> filled;
         filled.insert(QStringLiteral("ConfigurationFrames"), {});
-        filled.insert(QStringLiteral("ZaType_Ports"), {});
+        filled.insert(QStringLiteral("ZaType_Ports"), [] { zapra::ole::CheckPortDefinitions(); });
         // Import separators opposite the number format's decimal separator.
         filled.insert(QStringLiteral("ImportOpt"), [] { ResetImportOptions(); });
         filled.insert(QStringLiteral("LogObj_def"), [] { zapra::ole::LogWriter(); });
@@ -159,8 +160,15 @@ int ZapraV10Main(int argc, char *argv[])
     // Also when the program is ended from deep inside (TerminateProgram):
     // the guard is let go and an asked-for restart starts.
     std::atexit([] { ReleaseAndRestart(); });
-    if (!RunUnitInitializations(arguments))
-        return 0;
+    try {
+        if (!RunUnitInitializations(arguments))
+            return 0;
+    } catch (const std::exception &e) {
+        // A failing module initialization (the port table check) ends the start.
+        MessageFormShow(QStringLiteral("Exception occured: %1").arg(QString::fromUtf8(e.what())), mtCustom, mbOKOnly, 0,
+                        false);
+        return 1;
+    }
     int code = 0;
     try {
         code = IsOleServerMode() ? OleServerMainProc(arguments.mid(1)) : StartStandardProgram(StandardStartUpSteps());

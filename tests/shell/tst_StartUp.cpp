@@ -12,8 +12,10 @@
 #include "shell/RestartMutexU.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/ZapraV10Main.h"
+#include "shell/mainFormOleServU.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLockFile>
@@ -359,3 +361,23 @@ TEST(CloseRequest, ClosesTheOpenModalWindowsAndThenTheMainWindow)
 }
 
 } // namespace
+
+TEST(OleServerWindow, ExitEndsTheServersLoopAndLetsGoOfItsApplication)
+{
+    TFmainOleServ form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ZAPRA2010 OLE-Server Main Window"));
+    ASSERT_NE(form.findChild<QAction *>(QStringLiteral("Exit")), nullptr);
+    // "Exit" from the tray menu while the loop runs: the loop ends.
+    QTimer::singleShot(0, &form, [&form] { form.Exit->trigger(); });
+    QTimer guard;
+    bool timedOut = false;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(30000);
+    QCoreApplication::exec();
+    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(form.ApplicationObject());
+}

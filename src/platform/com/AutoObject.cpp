@@ -154,6 +154,20 @@ HRESULT TAutoObject::Invoke(std::int32_t dispId, int flags, QVariantList &args, 
         return DispatchError(DISP_E_MEMBERNOTFOUND,
                              QStringLiteral("%1 has no member with dispatch identifier %2").arg(iface.Name).arg(dispId),
                              source, excepInfo);
+    return InvokeDescribedMember(static_cast<IDispatch *>(this), library, *owner, *member, source, flags, args, result,
+                                 excepInfo, argErr);
+}
+
+HRESULT InvokeDescribedMember(IUnknown *self, const TTypeLibrary &library, const TInterfaceDesc &ownerDesc,
+                              const TMemberDesc &memberDesc, const QString &source, int flags, QVariantList &args,
+                              QVariant *result, TExcepInfo *excepInfo, int *argErr)
+{
+    const TInterfaceDesc *owner = &ownerDesc;
+    const TMemberDesc *member = &memberDesc;
+    if (argErr)
+        *argErr = -1;
+    if (result)
+        *result = QVariant();
 
     // Which of the member's entries the call means.
     const bool wantsPut = flags & (DispatchPropertyPut | DispatchPropertyPutRef);
@@ -232,7 +246,6 @@ HRESULT TAutoObject::Invoke(std::int32_t dispId, int flags, QVariantList &args, 
             return hr;
 
     QVariant value;
-    IUnknown *self = static_cast<IDispatch *>(this);
     TUnknownRef keepAlive(self); // a member may drop the caller's last other reference
     const HRESULT hr = GuardedCall([&] { value = (*invoker)(self, converted); }, source, excepInfo);
     if (Failed(hr))

@@ -116,6 +116,16 @@ private:
 /// information). S_OK when nothing escaped.
 HRESULT GuardedCall(const std::function<void()> &body, const QString &source, TExcepInfo *info = nullptr);
 
+/// Calls one described member of `self` (of `owner`, an interface of the
+/// object's chain) as Invoke does once the member is found: the entry the
+/// flags mean, the argument count, conversion to the declared types,
+/// defaults of optional arguments, the exception guard and output
+/// parameters written back into `args`. For callers that name a member of an
+/// interface other than the object's default one (the bus exporter).
+HRESULT InvokeDescribedMember(IUnknown *self, const TTypeLibrary &library, const TInterfaceDesc &owner,
+                              const TMemberDesc &member, const QString &source, int flags, QVariantList &args,
+                              QVariant *result, TExcepInfo *excepInfo = nullptr, int *argErr = nullptr);
+
 /// Makes an object of class T directly (not counted among the live
 /// objects): constructs it and runs its Initialize hook.
 template <class T, class... A>

@@ -39,6 +39,10 @@ constexpr HRESULT DISP_E_BADPARAMCOUNT = MakeResult(0x8002000Eu);
 constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = MakeResult(0x8002000Fu);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeResult(0x80040111u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = MakeResult(0x80040154u);
+/// A call refused because the server is inside another call that must not
+/// be entered twice ("The message filter indicated that the application is
+/// busy.").
+constexpr HRESULT RPC_E_SERVERCALL_RETRYLATER = MakeResult(0x8001010Au);
 
 constexpr bool Succeeded(HRESULT hr)
 {

@@ -1,0 +1,119 @@
+// Cold (cryogenic) supports of the positioned part list (module SP3dfuell):
+// one record per cold part, lengths by the part's group.
+#include "OLE_SERVER/SP3dfuell.h"
+
+#include "common/diafeld.h"
+#include "data/catalogue/PGCOOL.h"
+#include "data/catalogue/uOrderNumbers.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KFields.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace zapra::ole {
+
+namespace {
+
+bool ReadColdRowFromCatalogue(double key)
+{
+    T_CLD_Rec.CLD_NRN = key;
+    PGCOOL_ReadDirect();
+    return ReadStatus == 0;
+}
+
+TColdRowReader &ColdRowReader()
+{
+    static TColdRowReader reader = &ReadColdRowFromCatalogue;
+    return reader;
+}
+
+/// The number text of drawing item `item` (counted from 1), as an integer.
+int DrawingItemNumber(int item)
+{
+    if (item < 1 || item > 30)
+        throw std::out_of_range("Range check error: drawing item " + std::to_string(item) + " is outside 1..30");
+    const TUebergabe1Item &entry = Uebergabe1.Items[item - 1];
+    qsizetype length = 0;
+    while (length < qsizetype(std::size(entry.LengthText)) && entry.LengthText[length] != u'\0')
+        ++length;
+    const QString text = QString::fromUtf16(entry.LengthText, length).trimmed();
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    return number;
+}
+
+/// Distance from the pipe axis to the chord of half length CLD_A, plus CLD_N.
+int ColdClampLength(double pipeDiameter, double halfChord, double offset)
+{
+    if (!(pipeDiameter > 0) || 2 * halfChord > pipeDiameter)
+        throw std::domain_error("Invalid floating point operation");
+    const double axisToChord = pipeDiameter * std::cos(std::asin(2 * halfChord / pipeDiameter)) / 2;
+    return static_cast<int>(std::trunc(axisToChord)) + static_cast<int>(std::trunc(offset));
+}
+
+} // namespace
+
+TColdRowReader SetColdRowReader(TColdRowReader reader)
+{
+    return std::exchange(ColdRowReader(), reader ? reader : &ReadColdRowFromCatalogue);
+}
+
+void ColdStart()
+{
+    SlotIdx = 0;
+    CurIdx = -1;
+    AccY = 0;
+    AccZ = 0;
+    RodCounter = 0;
+    BranchIdx1 = -1;
+    BranchIdx2 = -1;
+    Z3D_BTLE.clear();
+    Z3D_HX.clear();
+    ColdLoop();
+}
+
+void ColdLoop()
+{
+    while (SlotIdx < 30) {
+        ++SlotIdx;
+        const double key = KFields.K_BTL_8[SlotIdx];
+        if (key == 0)
+            break;
+        const QString partNo = QString::number(key, 'f', 0);
+        if (!ColdRowReader()(key))
+            continue;
+        ++CurIdx;
+        AddElements_Z3D_BTLE(CurIdx + 1);
+        T_BTLE_rec &rec = Z3D_BTLE[CurIdx];
+        rec.Z3D_Y = AccY;
+        rec.Z3D_Z = AccZ;
+        rec.Z3D_BTL = data::ColdPartOrderNo();
+        const QString group = partNo.left(2);
+        if (group == QLatin1String("53")) {
+            rec.Z3D_E = static_cast<long long>(std::trunc(KFields.K_HM_D_1));
+        } else if (group == QLatin1String("54")) {
+            rec.Z3D_ROHR = KFields.K_RDM;
+            rec.Z3D_E = KFields.K_HOEHE_GES;
+            AccZ += KFields.K_HOEHE_GES;
+        } else if (group == QLatin1String("56")) {
+            rec.Z3D_ROHR = KFields.K_RDM;
+            rec.Z3D_E = T_CLD_Rec.CLD_D_MIN;
+        } else if (group == QLatin1String("57")) {
+            rec.Z3D_ROHR = KFields.K_RDM;
+            rec.Z3D_E = ColdClampLength(KFields.K_RDM, T_CLD_Rec.CLD_A, T_CLD_Rec.CLD_N);
+        } else if (group == QLatin1String("58")) {
+            rec.Z3D_ROHR = KFields.K_RDM;
+            rec.Z3D_E = -DrawingItemNumber(CurIdx);
+        }
+        if (CurIdx > 0) {
+            rec.Prev_Idx = CurIdx - 1;
+            Z3D_BTLE[CurIdx - 1].Next_Idx = CurIdx;
+        }
+    }
+}
+
+} // namespace zapra::ole

@@ -1,0 +1,184 @@
+#pragma once
+
+// The positioned part list of the support being positioned for an
+// automation client: its records, the nut list, the growth rule, the
+// output rounding and the insert positions of a part along the chain walk.
+
+#include "OLE_SERVER/InternalInterface_defs.h"
+#include "OLE_SERVER/Matrix_Funcs.h"
+#include "common/SmallInt.h"
+
+#include <QList>
+
+namespace zapra::ole {
+
+/// One nut of the support (the HX list).
+struct T_Z3D_HXrec
+{
+    QString Z3D_BTL;
+    double Z3D_X = 0;
+    double Z3D_Y = 0;
+    double Z3D_Y_ORG = 0;
+    double Z3D_Z = 0;
+    double Z3D_Z_ORG = 0;
+    TSmallInt No;
+    QString OrderTyp;
+    QString Typ;
+    QString Description;
+    TSmallInt Qty;
+    double Weight = 0;
+    QString Material;
+    QString Dimension;
+};
+
+/// The records of the support being positioned, indexed from 0 (module
+/// state: every positioning starts them anew).
+inline QList<T_BTLE_rec> Z3D_BTLE;
+/// The nuts of that support.
+inline QList<T_Z3D_HXrec> Z3D_HX;
+
+/// Grows Z3D_BTLE to newSize records: the new ones empty with their four
+/// links -1, the old ones untouched. A size that does not grow the list
+/// raises "AddElements_Z3D_BTLE: Parameter newSize must be greater then
+/// current size!".
+void AddElements_Z3D_BTLE(int newSize);
+
+/// Output rounding of coordinates and axis components: three decimals,
+/// ties to the even neighbour, |R| < 0.01 becomes 0; logged at level 100.
+double MyOutputRound(double Value);
+/// Three decimals, ties to even; no threshold, no log.
+double RoundTo3Decimals(double Value);
+
+/// The insert position (origin) of record Idx on the walk from the top of
+/// the clamp group towards the pipe (1) or towards the structure (2).
+/// Position is the running point of the walk; the X and Y offsets go along
+/// XDir and YDir, the E dimension along EDir. An index outside Z3D_BTLE, or
+/// a type-72 part without a part above it, raises a range error.
+void calculateInsertPos1(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDir, TVector4 EDir,
+                         TVector4 &InsertPos);
+void calculateInsertPos2(int Idx, TVector4 Position, TVector4 XDir, TVector4 YDir, TVector4 EDir,
+                         TVector4 &InsertPos);
+
+/// Working state of the builder's slot walk (each branch resets it).
+inline int SlotIdx = 0;  ///< current part slot, 1..30
+inline int CurIdx = -1;  ///< record being filled, -1 before the first
+inline int AccY = 0;     ///< running lateral offset, mm
+inline int AccZ = 0;     ///< running offset along the chain, mm
+inline int RodCounter = 0;
+inline int BranchIdx1 = -1;
+inline int BranchIdx2 = -1;
+
+/// Index of a group-70 record to be resorted between the two parts before
+/// it (-1 none).
+inline int Type70Idx = -1;
+
+/// One position of the support's bill of material.
+struct T_KBBTLrec
+{
+    TSmallInt No;
+    QString Typ;
+    QString typ_Zus;
+    QString Description;
+    TSmallInt Qty;
+    double Weight = 0;
+    QString Material;
+    QString Dimension;
+};
+
+inline QList<T_KBBTLrec> Z3D_KBBTL;
+
+/// Builds the positioned part list of the support whose record and parts list
+/// are loaded: a new support result (Positioned().Support), the summary, the
+/// bill of material, the records of the arrangement's branch (cold supports
+/// so far; the other branches place nothing yet), the final pass, the log
+/// dump, then the part and joint list. The pipe and connection points a
+/// generating client set in Positioned() are used and then let go.
+void BuildPositionedPartList();
+/// The material text of a material number (the catalogue's material table;
+/// empty when there is none).
+QString MaterialText(std::int16_t materialNo);
+
+/// Reads the cold-part row of an 8-digit catalogue key into T_CLD_Rec;
+/// true when it was found. The default reads the catalogue; tests put rows
+/// of their own in its place.
+using TColdRowReader = bool (*)(double key);
+/// Installs a reader (null: the catalogue's); returns the previous one.
+TColdRowReader SetColdRowReader(TColdRowReader reader);
+
+/// Cold support from slot 1: resets the walk and both lists, then the cold
+/// loop.
+void ColdStart();
+/// The cold loop from the slot after SlotIdx (a caller that hands a slot
+/// over steps SlotIdx back by one): one record per cold part found, linked
+/// in slot order. 2 x CLD_A beyond K_RDM raises "Invalid floating point
+/// operation"; a group-58 part without its drawing item raises a range
+/// error, a number text that is no integer a conversion error.
+void ColdLoop();
+
+/// The summary values of the support being positioned, filled before the
+/// part and joint list is made and copied into the support result.
+struct TSupportSummary
+{
+    QString HangerMark;
+    QString CatalogueCode;
+    QString CustomerDrawingNo;
+    double BlockLoad = 0;
+    double OperatingLoad = 0;
+    double OtherLoad = 0;
+    double SpringRate = 0;
+    double TravelX = 0;
+    double TravelY = 0;
+    double TravelZ = 0;
+    double BlockingValue = 0;
+    double EffectiveTravel = 0;
+    std::int32_t Revision = 0;
+    double Temperature = 0;
+    double Insulation = 0;
+    double Load = 0;
+    double LoadDyn2 = 0;
+    double LoadDyn3 = 0;
+    double TravelX2 = 0;
+    double TravelY2 = 0;
+    double WorkingTravel = 0;
+    double BlockingValue2 = 0;
+    std::int32_t SupportHeight = 0; ///< mm, signed
+    TSmallInt SupportWidth;
+    TSmallInt SupportWidth2;
+    double OriginX = 0; ///< the pipe centre, mm
+    double OriginY = 0;
+    double OriginZ = 0;
+    double RotationZ = 0; ///< degrees
+    double MaxPipeDiameter = 0;
+};
+
+inline TSupportSummary SupportSummary;
+
+/// The objects of the support being positioned: the result (its internal
+/// interface), its part list, and what a generating client gave (pipe and
+/// building connection points, none for a stored support).
+struct TPositionedObjects
+{
+    ComPtr<IInternalSupport> Support;
+    ComPtr<IInternalPartCollection> PartList;
+    ComPtr<IPipe> Pipe;
+    ComPtr<IConnectionPointCollection> ConnectionPoints;
+    /// Copied from the application by a generation; kept between calls.
+    bool PipeIsHorizontal = false;
+};
+
+/// The one set of them (made on first use, emptied by a Qt post routine
+/// before the log writer goes).
+TPositionedObjects &Positioned();
+
+/// Walks the linked records from the top of the clamp group towards the pipe
+/// and towards the structure, adds one part object per record and per nut to
+/// the support's part list and replaces the building connection points by the
+/// joints. SupportDirection receives the support direction; a list without
+/// one or two building connection parts and last parts is refused (error box,
+/// "ERROR : " log line) and leaves it untouched.
+void GeneratePartAndJointList(TVector4 &SupportDirection);
+/// Makes the part and joint list, then copies the direction, summary values,
+/// pipe data and joints into the support result.
+void FillSupportFromPositionedList();
+
+} // namespace zapra::ole

@@ -1,0 +1,107 @@
+// The real automation server on a session bus of its own: started by the
+// bus through its activation file, driven by python3-dbus and gdbus from
+// other processes, ended by the desktop's close request.
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using zapra::test::runProcess;
+
+namespace {
+
+/// The log file decoded by an outside decoder (iconv), split at CR LF.
+QStringList DecodedLog(const QString &fileName)
+{
+    const auto r = runProcess(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-16LE"),
+                                                        QStringLiteral("-t"), QStringLiteral("UTF-8"), fileName});
+    return r.out.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TEST(AutomationBusServer, ClientsOfOtherProcessesDriveTheActivatedServerAndItsCountersComeBack)
+{
+    for (const char *tool : {"dbus-run-session", "gdbus", "iconv"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus")}).exitCode != 0)
+        GTEST_SKIP() << "python3-dbus is not installed";
+
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("automation.log"));
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("config"))};
+    {
+        // The log at level 100, in the registry the server reads.
+        QSettings hive(dir.filePath(QStringLiteral("config/zapra/registry/HKEY_CURRENT_USER.ini")),
+                       QSettings::IniFormat);
+        const QString key = QStringLiteral("Software/TRAVIK/ZAPRA2020/automation/Debug/");
+        hive.setValue(key + QStringLiteral("Log_Level"), QStringLiteral("100"));
+        hive.setValue(key + QStringLiteral("LogFilename"), log);
+        hive.setValue(key + QStringLiteral("Override_LogFile"), QStringLiteral("1"));
+    }
+    const QString program = zapra::test::binDir() + QStringLiteral("/ZapraV10");
+    const auto registration = runProcess(program, {QStringLiteral("/regserver"), QStringLiteral("/silent")}, env);
+    ASSERT_EQ(registration.exitCode, 0) << registration.err.toStdString();
+
+    // Inside the bus's session: the bus starts the server for its name (the
+    // first start makes the databases), python3-dbus runs the protocol's
+    // cases and leaves ten objects behind, gdbus (one call per process)
+    // describes the server and makes a point; once the log shows every
+    // point given back, the close request ends the server and frees the name.
+    const QString script = QStringLiteral(
+        "name=com.travik.ZAPRA2020\n"
+        "owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:$name 2>/dev/null | grep -q 'boolean true'; }\n"
+        "gdbus call --session --timeout 300 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+        "--method org.freedesktop.DBus.StartServiceByName $name 0 || exit 11\n"
+        "owned || exit 12\n"
+        "/usr/bin/python3 \"$1\" $name; echo \"python $?\"\n"
+        "gdbus introspect --session --dest $name --object-path /com/travik/ZAPRA2020 | grep -c CreateObject\n"
+        "gdbus call --session --dest $name --object-path /com/travik/ZAPRA2020 "
+        "--method com.travik.ZAPRA2020.Server.CreateObject Point\n"
+        "for i in $(seq 1 100); do\n"
+        "  iconv -f UTF-16LE -t UTF-8 \"$2\" | tr -d '\\r' | grep -q 'Point counter = 0$' && break\n"
+        "  sleep 0.1\n"
+        "done\n"
+        "pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | awk '/uint32/ {print $2}')\n"
+        "kill -TERM $pid\n"
+        "for i in $(seq 1 300); do owned || { echo 'name freed'; exit 0; }; sleep 0.2; done\n"
+        "exit 13\n");
+    const auto run = runProcess(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+         zapra::test::sourceDir() + QStringLiteral("/tests/OLE_SERVER/automation_bus_client.py"), log},
+        env, {}, 300000);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("all cases passed\npython 0\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\n1\n(objectpath '/com/travik/ZAPRA2020/obj/")))
+        << "gdbus: described and made a point\n"
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << run.out.toStdString();
+
+    // Every counter the clients moved is back at 0 (the last count written
+    // for each name), the points given back before the server ended.
+    std::map<QString, int> last;
+    static const QRegularExpression counterLine(QStringLiteral(" - ((?:(?! - ).)+ counter) = (-?\\d+)$"));
+    const QStringList lines = DecodedLog(log);
+    for (const QString &line : lines)
+        if (const auto m = counterLine.match(line); m.hasMatch())
+            last[m.captured(1)] = m.captured(2).toInt();
+    for (const char *counter : {"Pipe counter", "Point counter", "Co-ordinate system counter",
+                                "ConnectionPointCollection counter"}) {
+        ASSERT_TRUE(last.count(QLatin1String(counter))) << counter << "\n" << lines.join(u'\n').toStdString();
+        EXPECT_EQ(last[QLatin1String(counter)], 0) << counter;
+    }
+}
