@@ -1,5 +1,6 @@
 #include "shell/ExportModules.h"
 
+#include "export/DxfDrawing.h"
 #include "export/gui/MIVS3.h"
 #include "export/gui/MIVS3PML.h"
 #include "export/gui/MIVSITM.h"
@@ -20,6 +21,7 @@ std::unique_ptr<TTravikForm> MakeExportDialog()
 
 void InstallExportModules(TFMIVM &window)
 {
+    InstallDxfDrawingWriter();
     window.SetModule(QStringLiteral("D&XF"), &MakeExportDialog<TFMIVS3>);
     window.SetModule(QStringLiteral("Create Z3D files"), &MakeExportDialog<TFMIVSZ3D>);
     window.SetModule(QStringLiteral("Create ZOF files"), &MakeExportDialog<TFMIVS3PML>);

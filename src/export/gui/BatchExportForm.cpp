@@ -170,7 +170,8 @@ void TBatchExportForm::InitFolder()
     const QString documents = GetMyDocumentsFolder();
     if (DirectoryListBox1->SetDirectory(documents))
         return;
-    DirectoryListBox1->SetDirectory(ProgramDir.isEmpty() ? QDir::homePath() : ProgramDir);
+    if (!DirectoryListBox1->SetDirectory(ProgramDir))
+        DirectoryListBox1->SetDirectory(QDir::homePath());
 }
 
 void TBatchExportForm::FillDrives()

@@ -7,6 +7,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
+#include "export/DxfDrawing.h"
 #include "export/DxfSettings.h"
 #include "export/ExportNaming.h"
 #include "export/gui/MIVS3O.h"
@@ -167,5 +168,10 @@ void TFMIVS3::ExportRow(int, int, const QString &keyText, const QString &mark)
     const TExportWriters &writers = ExportWriters();
     if (!writers.WriteDxfFileSet)
         ThrowWriterMissing("of DXF drawings");
-    writers.WriteDxfFileSet(TDxfExportOptions{CheckBox1->isChecked(), TEC_VERSION});
+    try {
+        writers.WriteDxfFileSet(TDxfExportOptions{CheckBox1->isChecked(), TEC_VERSION});
+    } catch (const EDxfPictureEmpty &e) {
+        // This drawing has no DXF file; the others are still written.
+        FormMsgErrorOk(this, QString::fromUtf8(e.what()));
+    }
 }
