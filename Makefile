@@ -85,7 +85,7 @@ screenshot-input: configure
 screenshot-export: configure
 	@cmake --build $(BUILD_DIR) --target test_export
 	@ZAPRA_SCREENSHOT_DIR=$(CURDIR)/$(BUILD_DIR)/screenshots/export QT_QPA_PLATFORM=offscreen \
-	  $(BUILD_DIR)/bin/test_export --gtest_also_run_disabled_tests --gtest_filter='ExportScreenshots.*'
+	  $(BUILD_DIR)/bin/test_export --gtest_also_run_disabled_tests --gtest_filter='ExportScreenshots.*:DxfDrawing.DISABLED_RealLibraryPicture'
 
 .PHONY: screenshot-sheets
 screenshot-sheets: configure

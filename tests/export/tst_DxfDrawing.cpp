@@ -4,6 +4,7 @@
 // header patch, an empty picture, and an ezdxf audit of the file written.
 
 #include "ExportFixture.h"
+#include "SupportRecordSet.h"
 
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/catalogue/ABHGNR.h"
@@ -16,7 +17,9 @@
 #include "export/EXTPORTDXF.h"
 #include "export/ExportWriters.h"
 #include "platform/db/Dataset.h"
+#include "dxflib/ZapraDxf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -275,4 +278,60 @@ TEST(DxfSheetSize, TheSheetFollowsThePictureAndThePaper)
         EXPECT_NEAR(size.Scale, c.scale, 1e-12);
     }
     EXPECT_THROW(DxfSheetSizeOf(TDrwRect{0, 0, 0, 100}, 420, 297), std::range_error);
+}
+
+namespace {
+
+/// The real picture library drawing a demo support of tests/fixtures/supports
+/// in place of the records a stored support would give; the view fields the
+/// run sets (pans, side view, what is shown) are passed on.
+zapra::tools::SupportRecordSet demoRecords;
+
+std::int32_t DemoPictureEntry(const TUebergabe4 *, TUebergabe3, TUebergabe2 view, const TUebergabe1 *, TDxfCfgRec cfg,
+                              const char16_t **entityText, char16_t *message, std::int32_t messageBytes,
+                              TDrwRect *bounds)
+{
+    TUebergabe2 demoView = demoRecords.view;
+    demoView.PanX = view.PanX;
+    demoView.PanY = view.PanY;
+    demoView.SideView = view.SideView;
+    demoView.ShowPositions = view.ShowPositions;
+    demoView.ShowNutPositions = view.ShowNutPositions;
+    demoView.ShowDimensions = view.ShowDimensions;
+    return DxfLibraryEntry(&demoRecords.rods, demoRecords.dimensions, demoView, &demoRecords.parts, cfg, entityText,
+                           message, messageBytes, bounds);
+}
+
+} // namespace
+
+// `make screenshot-export`: a demo support drawn by the real library into a
+// DXF file with the sheet's layers, rendered to PNG by ezdxf.
+TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
+{
+    demoRecords = zapra::tools::readSupportRecordSet(
+        (QStringLiteral(ZAPRA_SUPPORT_RECORDS_DIR) + QStringLiteral("/spring-hanger.support")).toStdString());
+    zapra::tools::setGraphicFolder(demoRecords, binDir().toStdU16String());
+    DxfLibraryCall = &DemoPictureEntry;
+    const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR", OutFolder());
+    QDir().mkpath(folder);
+    ExportBaseName = folder + "/spring-hanger";
+    Write();
+    const QString render = QStringLiteral(
+        "import sys, ezdxf, matplotlib\n"
+        "matplotlib.use('Agg')\n"
+        "import matplotlib.pyplot as plt\n"
+        "from ezdxf.addons.drawing import RenderContext, Frontend\n"
+        "from ezdxf.addons.drawing.matplotlib import MatplotlibBackend\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "print('audit errors', len(doc.audit().errors))\n"
+        "fig = plt.figure(figsize=(8, 8))\n"
+        "ax = fig.add_axes([0, 0, 1, 1])\n"
+        "Frontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(doc.modelspace())\n"
+        "fig.savefig(sys.argv[2], dpi=100)\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), render, ExportBaseName + ".DXF", ExportBaseName + ".png"});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    std::printf("%s", python.readAllStandardOutput().constData());
 }
