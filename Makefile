@@ -79,6 +79,14 @@ screenshot-input: configure
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/input_screenshot $(BUILD_DIR)/screenshots/input
 
 # The paint box of the drawing windows over demo supports, as PNG files.
+# The export dialogs and the DXF settings editor page by page, as PNG files
+# in $(BUILD_DIR)/screenshots/export.
+.PHONY: screenshot-export
+screenshot-export: configure
+	@cmake --build $(BUILD_DIR) --target test_export
+	@ZAPRA_SCREENSHOT_DIR=$(CURDIR)/$(BUILD_DIR)/screenshots/export QT_QPA_PLATFORM=offscreen \
+	  $(BUILD_DIR)/bin/test_export --gtest_also_run_disabled_tests --gtest_filter='ExportScreenshots.*:DxfDrawing.DISABLED_RealLibraryPicture'
+
 .PHONY: screenshot-sheets
 screenshot-sheets: configure
 	@cmake --build $(BUILD_DIR) --target sheets_screenshot

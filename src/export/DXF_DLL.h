@@ -20,6 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The line end inside a list item that holds several lines.
+inline const QString DxfCrLf = QStringLiteral("\r\n");
+
 /// The lines of one DXF file being assembled; entity writers append items
 /// (an item may hold several lines separated by CR LF).
 class TdxfStringList : public QStringList

@@ -16,8 +16,15 @@ const char *const FixedLayerNames[17] = {"FRAME",   "DETAILS", "INFO_TXT", "HIDD
 
 namespace {
 
-/// Moves to the row with the lowest ID; false when there is none.
-bool toLowestId(zapra::db::Dataset &table)
+template <std::size_t N>
+void moveName(char16_t (&field)[N], const QString &text)
+{
+    MoveStr2Chars(TCharsRef(field, N), text);
+}
+
+} // namespace
+
+bool MoveToDxfCfgRow(zapra::db::Dataset &table)
 {
     if (!table.isActive())
         table.open();
@@ -33,17 +40,9 @@ bool toLowestId(zapra::db::Dataset &table)
     return best != 0 && table.moveTo(best);
 }
 
-template <std::size_t N>
-void moveName(char16_t (&field)[N], const QString &text)
-{
-    MoveStr2Chars(TCharsRef(field, N), text);
-}
-
-} // namespace
-
 void LeseDXF_CFG(zapra::db::Dataset &DXF_CFG)
 {
-    if (!toLowestId(DXF_CFG))
+    if (!MoveToDxfCfgRow(DXF_CFG))
         throw EDxfSettingsError("The DXF settings table DXF_CFG holds no row.");
     const auto text = [&](const char *name) { return DXF_CFG.field(QString::fromLatin1(name)).asString(); };
     const auto number = [&](const char *name) { return DXF_CFG.field(QString::fromLatin1(name)).asInteger(); };
@@ -116,7 +115,7 @@ bool CheckDxfCfg(zapra::db::Dataset &DXF_CFG)
                                                "to expected %1 field count.Please check your ZAPRA installation.")
                                     .arg(DxfCfgFieldCount)
                                     .toStdString());
-    if (!toLowestId(DXF_CFG))
+    if (!MoveToDxfCfgRow(DXF_CFG))
         return false;
     for (int i = 0; i < DXF_CFG.fieldCount(); ++i)
         if (DXF_CFG.fieldByIndex(i).asString().isEmpty())

@@ -57,6 +57,10 @@ inline constexpr int DxfCfgFieldCount = 43;
 /// The 17 layers every DXF file declares beside the configured ones.
 extern const char *const FixedLayerNames[17];
 
+/// Opens the table when needed and moves to the settings row: the row with
+/// the lowest ID. False when the table holds no row.
+bool MoveToDxfCfgRow(zapra::db::Dataset &DXF_CFG);
+
 /// Reads the settings row with the lowest ID into DxfCfg, the parts-list
 /// globals and DxfDialog. Raises EDxfSettingsError when the table has no
 /// row or the delimiter is empty (then nothing is changed).

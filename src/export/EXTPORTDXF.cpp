@@ -12,7 +12,6 @@ bool DxfTrackingOn = false;
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 /// Control characters that would break the group-code/value pairing.
 QString blankControls(QString text)
@@ -39,7 +38,7 @@ QString item(std::initializer_list<QString> lines)
     QString text;
     for (const QString &line : lines) {
         if (!text.isEmpty() || &line != lines.begin())
-            text += CrLf;
+            text += DxfCrLf;
         text += line;
     }
     return text;

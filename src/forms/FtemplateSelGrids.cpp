@@ -210,7 +210,7 @@ void T_TemplateFormSelGrids::FormCreate()
     InFormCreate = true;
     const bool filterSet = !DrawingSelectionSql.isEmpty();
     Selktion->setEnabled(filterSet);
-    Selktion->setChecked(filterSet && ShowSelectionFlag);
+    Selktion->setChecked(filterSet && ShowSelectionFlag && RemembersSelection);
     try {
         ListeAufbauen();
     } catch (const std::exception &e) {
@@ -228,7 +228,8 @@ void T_TemplateFormSelGrids::ListeAufbauen()
 {
     WaitCursor wait;
     StringGrid1->Clear();
-    StringGrid2->Clear();
+    if (!KeepsChosenOnRebuild)
+        StringGrid2->Clear();
     StringGrid1->BeginUpdate();
     struct EndUpdate
     {
@@ -243,7 +244,8 @@ void T_TemplateFormSelGrids::ListeAufbauen()
 
     SelektQuery.Close();
     const bool filtered = Selktion->isEnabled() && Selktion->isChecked();
-    SelektQuery.SQL = filtered ? DrawingSelectionSql : fDefaultQuery;
+    const QString unfiltered = InFormCreate || fFilterOffQuery.isEmpty() ? fDefaultQuery : fFilterOffQuery;
+    SelektQuery.SQL = filtered ? DrawingSelectionSql : unfiltered;
     SelektQuery.Open(connection, projectId);
     if (InFormCreate && Selktion->isChecked() && SelektQuery.RecordCount() == 0) {
         Selktion->setChecked(false);
@@ -338,7 +340,8 @@ void T_TemplateFormSelGrids::SelktionClick()
 
 void T_TemplateFormSelGrids::FormClose()
 {
-    ShowSelectionFlag = Selktion->isChecked();
+    if (RemembersSelection)
+        ShowSelectionFlag = Selktion->isChecked();
 }
 
 void T_TemplateFormSelGrids::done(int result)

@@ -85,9 +85,14 @@ public:
 
     QString DefaultQuery() const { return fDefaultQuery; }
     void SetDefaultQuery(const QString &value) { fDefaultQuery = value; }
+    /// The query of the left list when the filter is switched off; empty:
+    /// DefaultQuery.
+    QString FilterOffQuery() const { return fFilterOffQuery; }
+    void SetFilterOffQuery(const QString &value) { fFilterOffQuery = value; }
     qint64 ProjectId() const { return GetProjectId(); }
 
-    /// Fills the left list (both lists cleared first).
+    /// Fills the left list (both lists cleared first, or only the left one
+    /// when KeepsChosenOnRebuild).
     void ListeAufbauen();
     /// The texts of a column of the grid's data rows, joined with commas.
     QString GetDelimitedColumnsTextFromStringGrid(const TTravikGrid *sg, int ColNum) const;
@@ -124,12 +129,18 @@ protected:
     QHBoxLayout *BodyLayout() const { return fBodyLayout; }
 
     bool InFormCreate = false;
+    /// Rebuilding the left list leaves the chosen drawings on the right.
+    bool KeepsChosenOnRebuild = false;
+    /// The filter switch starts as it was left (ShowSelectionFlag) and is
+    /// remembered at close; false: it starts off and is not remembered.
+    bool RemembersSelection = true;
 
 private:
     /// Runs a move; refusals are reported, never thrown into the event loop.
     void Move(const std::function<void()> &move, QObject *sender);
 
     QString fDefaultQuery;
+    QString fFilterOffQuery;
     QVBoxLayout *fFormLayout;
     QHBoxLayout *fBodyLayout;
     bool fFormCreated = false;

@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
+#include "shell/ExportModules.h"
 #include "shell/MIVM.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/StartUpTrace.h"
@@ -254,7 +255,11 @@ TStandardStartUp StandardStartUpSteps()
     steps.SetUpDatabases = SetUpZapraDatabases;
     steps.CreateDataModule = CreateZapraDataModule;
     steps.ApplyUserLook = ApplyZapraUserLook;
-    steps.CreateMainWindow = [] { return std::unique_ptr<QWidget>(new TFMIVM()); };
+    steps.CreateMainWindow = [] {
+        auto window = std::make_unique<TFMIVM>();
+        InstallExportModules(*window);
+        return std::unique_ptr<QWidget>(window.release());
+    };
     steps.PlaceMainWindow = PlaceZapraMainWindow;
     steps.RunLoop = RunZapraLoop;
     return steps;

@@ -8,6 +8,12 @@
 #include "data/DataModules.h"
 #include "data/config/uZapraV10Config.h"
 #include "shell/DesignerLoop.h"
+#include "shell/ExportModules.h"
+#include "export/gui/MIVS3.h"
+#include "export/gui/MIVS3PML.h"
+#include "export/gui/MIVSITM.h"
+#include "export/gui/MIVSZ3D.h"
+#include "export/gui/ZAPRBAS10.h"
 #include "shell/MIVM.h"
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
@@ -124,6 +130,32 @@ TEST_F(MainWindow, FirstActivationEnablesTheBuiltModules)
     window->UpdateInfoLabels();
     EXPECT_TRUE(window->Label(QStringLiteral("lblF_DIFF"))->text().startsWith(QStringLiteral("Load deviation: ")));
     EXPECT_EQ(window->Label(QStringLiteral("lbIF_Kata_KZ"))->text(), QStringLiteral("Catalog: Metric"));
+}
+
+TEST_F(MainWindow, TheFileMenuOpensTheExportDialogs)
+{
+    InstallExportModules(*window);
+    window->FirstActivation();
+    const struct
+    {
+        const char *command;
+        std::function<bool(TTravikForm *)> isDialog;
+    } cases[] = {
+        {"D&XF", [](TTravikForm *f) { return dynamic_cast<TFMIVS3 *>(f) != nullptr; }},
+        {"Create Z3D files", [](TTravikForm *f) { return dynamic_cast<TFMIVSZ3D *>(f) != nullptr; }},
+        {"Create ZOF files", [](TTravikForm *f) { return dynamic_cast<TFMIVS3PML *>(f) != nullptr; }},
+        {"Create ITM files", [](TTravikForm *f) { return dynamic_cast<TFMIVSITM *>(f) != nullptr; }},
+        {"Create abas ERP import file", [](TTravikForm *f) { return dynamic_cast<TFZAPRBAS10 *>(f) != nullptr; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(Enabled(c.command));
+        TFMIVM::TCommand *command = window->Command(QString::fromLatin1(c.command));
+        ASSERT_TRUE(command != nullptr && command->make);
+        const std::unique_ptr<TTravikForm> dialog = command->make();
+        EXPECT_TRUE(c.isDialog(dialog.get()));
+        EXPECT_EQ(dialog->parent(), nullptr) << "made without owner";
+    }
 }
 
 TEST_F(MainWindow, WithoutTheProjectRowOnlyTheProjectCommandWorks)

@@ -1,0 +1,135 @@
+// The parts list file and the TEC data file of 1,000 stored supports of a
+// fresh project, as the DXF export writes them beside each drawing: the
+// support read, its parts list (3 positions) and extra items (2) reloaded,
+// both files written. Counter `us_per_support`; the aim is 3 s for all on
+// one core.
+#include "BenchDatabases.h"
+#include "DemoDrawings.h"
+#include "common/diafeld.h"
+#include "data/DataModules.h"
+#include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uSupportRecordStore.h"
+#include "export/DxfSettings.h"
+#include "export/ExportWriters.h"
+#include "export/PartsListFile.h"
+#include "export/TecFile.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Supports = 1000;
+
+void AddSupports(zapra::db::Connection &project)
+{
+    QList<zapra::demo::DemoDrawing> drawings;
+    for (int i = 1; i <= Supports; ++i)
+        drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i), QStringLiteral("C%1").arg(i)});
+    zapra::demo::AddDemoDrawings(project, drawings);
+    zapra::db::TransactionGuard transaction(project);
+    QSqlQuery part = project.prepare(QStringLiteral(
+        "INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
+        "KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_ZUS_I, KB_HD_KZ) VALUES (0, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, 0, ?, ?, ?, 0)"));
+    QSqlQuery extra = project.prepare(QStringLiteral(
+        "INSERT INTO KONETR10 (ID, KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST) "
+        "VALUES (0, ?, ?, ?, ?, 0, ?, ?, ?)"));
+    for (int i = 1; i <= Supports; ++i) {
+        const qint64 key = 100LL * 1000000 + i;
+        const char *codes[] = {"110", "660", "640"};
+        for (int p = 1; p <= 3; ++p)
+            project.execPrepared(part, {key, p, 11012000 + p, QStringLiteral("11012%1").arg(p), QStringLiteral("T-%1").arg(p),
+                                        QStringLiteral("M16"), p, QString::fromLatin1(codes[p - 1]), p, 1.25 * p,
+                                        QStringLiteral("5/8\"")});
+        for (int e = 1; e <= 2; ++e)
+            project.execPrepared(extra, {key, QStringLiteral("EX-%1").arg(e), QStringLiteral("Bolt"), 0.5, e,
+                                         QStringLiteral("M12"), QStringLiteral("A2-70")});
+    }
+    part.finish();
+    extra.finish();
+    transaction.commit();
+}
+
+/// What the files cost beyond reading: the same reads without writing.
+void BM_ReadsOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 1; i <= Supports; ++i) {
+            CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
+            ClearSupportRecord();
+            ReadSupportRecord();
+            LoadPartList();
+            LoadExtraItems();
+        }
+    }
+    state.counters["us_per_support"] = benchmark::Counter(double(Supports) * 1e-6,
+                                                          benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
+void BM_PartsListAndTecFiles(benchmark::State &state, const QString &folder)
+{
+    PartsListDelimiter = QLatin1Char(';');
+    PartsListWithTitles = true;
+    PrintSettings.DRCK_GEW_KZ = true;
+    for (auto _ : state) {
+        for (int i = 1; i <= Supports; ++i) {
+            CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
+            ClearSupportRecord();
+            ReadSupportRecord();
+            ExportBaseName = folder + QStringLiteral("/H-%1").arg(i);
+            WritePartsListFile();
+            WriteTecFileV2();
+        }
+    }
+    state.counters["supports"] = Supports;
+    state.counters["us_per_support"] = benchmark::Counter(double(Supports) * 1e-6,
+                                                          benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
+    qputenv("ZAPRA_UNATTENDED", "1");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir dir;
+    QTemporaryDir out;
+    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
+    try {
+        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
+        {
+            zapra::db::Connection project(QStringLiteral("bench-fill"));
+            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
+            AddSupports(project);
+            project.close();
+        }
+        CreateDataModules(defs, options.loginName);
+        benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_PartsListAndTecFiles", BM_PartsListAndTecFiles, out.path())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        FreeDataModules();
+        return 1;
+    }
+    FreeDataModules();
+    benchmark::Shutdown();
+    return 0;
+}

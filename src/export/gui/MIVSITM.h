@@ -1,0 +1,22 @@
+#pragma once
+
+// The ITM export dialog: one SupportModeler script per chosen drawing.
+
+#include "export/gui/BatchExportForm.h"
+
+class TFMIVSITM : public TBatchExportForm
+{
+    Q_OBJECT
+public:
+    explicit TFMIVSITM(QWidget *owner = nullptr);
+
+    /// The file of the drawing being written (name only).
+    QString FileName;
+
+protected:
+    QString DialogSubTitle() const override;
+    QString StoredFolder() const override;
+    void StoreSettings() override;
+    QString ProgressCaption() const override;
+    void ExportRow(int i, int n, const QString &keyText, const QString &mark) override;
+};

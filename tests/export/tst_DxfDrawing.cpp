@@ -1,0 +1,337 @@
+// The DXF drawing of one support with a fake picture library (fixed extents,
+// one LINE per drawing call, recording pans and text heights) and a fake
+// sheet writer: placement, views, text heights, records restored, the
+// header patch, an empty picture, and an ezdxf audit of the file written.
+
+#include "ExportFixture.h"
+#include "SupportRecordSet.h"
+
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KFields.h"
+#include "data/store/uSupportRecordStore.h"
+#include "export/DXF_DLL.h"
+#include "export/DxfDrawing.h"
+#include "export/DxfSettings.h"
+#include "export/EXTPORTDXF.h"
+#include "export/ExportWriters.h"
+#include "platform/db/Dataset.h"
+#include "dxflib/ZapraDxf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cstring>
+
+using namespace zapra::test;
+
+namespace {
+
+struct PictureFake
+{
+    TDrwRect main{0, 0, 200, 100};
+    TDrwRect side{0, 0, 150, 60};
+    struct Call
+    {
+        bool measuring;
+        bool side;
+        std::int32_t panX;
+        std::int32_t panY;
+        std::int32_t textHeight;
+    };
+    QList<Call> calls;
+    std::u16string entities;
+};
+PictureFake picture;
+
+std::int32_t PictureEntry(const TUebergabe4 *, TUebergabe3, TUebergabe2 view, const TUebergabe1 *, TDxfCfgRec cfg,
+                          const char16_t **entityText, char16_t *message, std::int32_t, TDrwRect *bounds)
+{
+    picture.calls.append({bounds != nullptr, view.SideView != 0, view.PanX, view.PanY, cfg.TEXT_HIGH});
+    message[0] = u'\0';
+    if (bounds) {
+        *bounds = view.SideView ? picture.side : picture.main;
+        *entityText = nullptr;
+        return 0;
+    }
+    const QString layer = QString::fromUtf16(cfg.LY_DWG_CONT, 50).trimmed();
+    const QString line = QStringLiteral("  0\r\nLINE\r\n  8\r\n%1\r\n 10\r\n%2.0\r\n 20\r\n%3.0\r\n 30\r\n0.0\r\n"
+                                        " 11\r\n%4.0\r\n 21\r\n%5.0\r\n 31\r\n0.0")
+                             .arg(layer)
+                             .arg(view.PanX)
+                             .arg(-view.PanY)
+                             .arg(view.PanX + 50)
+                             .arg(-view.PanY - 50);
+    picture.entities = line.toStdU16String();
+    *entityText = picture.entities.c_str();
+    return 0;
+}
+
+class DxfDrawing : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExportFixture::SetUp();
+        picture = PictureFake{};
+        previous = DxfLibraryCall;
+        DxfLibraryCall = &PictureEntry;
+        savedProgramDir = ProgramDir;
+        ProgramDir = QStringLiteral("/opt/zapra/");
+        AddSupports({{100, 1, QStringLiteral("H-1")}});
+        ExportBaseName = OutFolder() + "H-1";
+    }
+    void TearDown() override
+    {
+        DxfLibraryCall = previous;
+        ProgramDir = savedProgramDir;
+        DxfSheetEntitiesWriter() = {};
+        ExportBaseName.clear();
+        ExportFixture::TearDown();
+    }
+
+    void SetColumn(const char *column, const QVariant &value)
+    {
+        zapra::db::Dataset &table = DM_ZAPRA_GLOBDAT->DXF_CFG;
+        ASSERT_TRUE(MoveToDxfCfgRow(table));
+        table.edit();
+        table.setValue(QString::fromLatin1(column), value);
+        table.post();
+    }
+
+    /// The DXF run's steps before the writer: settings, support, configuration.
+    void Write(bool noWeld = false, int tecVersion = 0)
+    {
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        CurrentSupportKeyText = QStringLiteral("100000001");
+        ClearSupportRecord();
+        ReadSupportRecord();
+        ABHGLesen(KFields.K_A_NR);
+        WriteDxfFileSet(TDxfExportOptions{noWeld, tecVersion});
+    }
+
+    QStringList DxfLines()
+    {
+        QFile file(ExportBaseName + ".DXF");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+
+    static QString After(const QStringList &lines, const QString &name, int offset)
+    {
+        const qsizetype i = lines.indexOf(name);
+        return i < 0 ? QStringLiteral("<none>") : lines.value(i + offset);
+    }
+
+    DxfLibraryEntry_t previous = nullptr;
+    QString savedProgramDir;
+};
+
+/// A sheet writer that widens the picture to a fixed sheet and sets a scale.
+void FixedSheet(double width, double height)
+{
+    DxfSheetEntitiesWriter() = [width, height](TdxfStringList *list, bool, bool, bool, bool, bool, TDrwRect &extent) {
+        if (list == nullptr) {
+            DxfSheetScale = 0.5;
+            extent.Right = float(width);
+            extent.Bottom = float(height);
+        }
+    };
+}
+
+} // namespace
+
+TEST_F(DxfDrawing, PlacementFactorFollowsThePictureAndThePaper)
+{
+    const struct
+    {
+        const char *name;
+        float w, h;
+        double paperWidth;
+        int panX;
+    } cases[] = {
+        {"ratio 1.3: 0.4", 100, 130, 420, (2000 * 4 / 10 - 100) / 2},
+        {"exactly 1.2 on 297: 0.57", 100, 120, 297, 520},
+        {"420: 0.73", 100, 100, 420, 680},
+    };
+    FixedSheet(2000, 1414);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetColumn("P_B", c.paperWidth);
+        picture.calls.clear();
+        picture.main = {0, 0, c.h, c.w};
+        Write();
+        ASSERT_EQ(picture.calls.size(), 2);
+        EXPECT_EQ(picture.calls.at(1).panX, c.panX);
+        EXPECT_EQ(picture.calls.at(1).panY, int(std::nearbyint((1414 - c.h) / 2)));
+    }
+}
+
+TEST_F(DxfDrawing, WithoutOptionsThePictureSitsAt20AndTheExtentsAreItsOwn)
+{
+    SetColumn("OPTION", 0);
+    picture.main = {5, -30, 205, 170};
+    Write();
+    ASSERT_EQ(picture.calls.size(), 2) << "one measure, one draw";
+    EXPECT_EQ(picture.calls.at(1).panX, 50);
+    EXPECT_EQ(picture.calls.at(1).panY, 15);
+    const QStringList lines = DxfLines();
+    EXPECT_EQ(After(lines, "$EXTMIN", 2), QStringLiteral("0"));
+    EXPECT_EQ(After(lines, "$EXTMIN", 4), QStringLiteral("-200"));
+    EXPECT_EQ(After(lines, "$EXTMAX", 2), QStringLiteral("200"));
+    EXPECT_EQ(After(lines, "$EXTMAX", 4), QStringLiteral("0"));
+    EXPECT_EQ(After(lines, "$LIMMAX", 4), QStringLiteral("200")) << "the limits keep y unnegated";
+    EXPECT_GT(DxfSheetScale, 0.0) << "the text heights use this picture's sheet scale";
+}
+
+TEST_F(DxfDrawing, ASideViewIsMeasuredAndDrawnBesideTheMainView)
+{
+    SetColumn("SECOND_VIEW", 1);
+    SetColumn("OPTION", 0);
+    picture.main = {0, 10, 200, 110};
+    picture.side = {0, 0, 250, 60};
+    Write();
+    ASSERT_EQ(picture.calls.size(), 4);
+    EXPECT_TRUE(picture.calls.at(0).measuring && !picture.calls.at(0).side);
+    EXPECT_TRUE(picture.calls.at(1).measuring && picture.calls.at(1).side);
+    EXPECT_EQ(picture.calls.at(3).panX, 20 - 10 + 110 + 100 - 0) << "the gap of 100";
+    const QStringList lines = DxfLines();
+    EXPECT_EQ(After(lines, "$EXTMAX", 2), QString::number(100 + 100 + 60));
+    EXPECT_EQ(After(lines, "$EXTMIN", 4), QStringLiteral("-250")) << "the taller view";
+}
+
+TEST_F(DxfDrawing, DrawCallsGetConvertedTextHeightsAndTheRecordsComeBack)
+{
+    FixedSheet(2000, 1414);
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    const TDxfCfgRec before = DxfCfg;
+    Write();
+    ASSERT_EQ(picture.calls.size(), 2);
+    EXPECT_EQ(picture.calls.at(0).textHeight, before.TEXT_HIGH) << "measured with the stored heights";
+    EXPECT_EQ(picture.calls.at(1).textHeight, std::int32_t(std::nearbyint(before.TEXT_HIGH * 0.5)));
+    EXPECT_EQ(std::memcmp(&DxfCfg, &before, sizeof before), 0) << "DxfCfg unchanged after";
+}
+
+TEST_F(DxfDrawing, AnEmptyPictureWritesNoDxfFileButTheOthers)
+{
+    picture.main = {0, 0, 0, 0};
+    EXPECT_THROW(Write(), EDxfPictureEmpty);
+    EXPECT_FALSE(QFileInfo::exists(ExportBaseName + ".DXF"));
+    EXPECT_TRUE(QFileInfo::exists(ExportBaseName + ".TXT"));
+    EXPECT_TRUE(QFileInfo::exists(ExportBaseName + ".TEC"));
+}
+
+TEST_F(DxfDrawing, TheFileIsAnR10DrawingEzdxfReads)
+{
+    FixedSheet(2000, 1414);
+    Write(true, 1);
+    const QStringList lines = DxfLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QString()) << "CR LF after the last line";
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("EOF"));
+    EXPECT_EQ(After(lines, "LAYER", 2), QStringLiteral("   8")) << "the table header declares 8";
+    EXPECT_EQ(lines.count(QStringLiteral("LAYER")), 26) << "the header's and 25 entries";
+    EXPECT_EQ(KFields.K_NAHT, QStringLiteral("0")) << "No Weld Symbol";
+    EXPECT_TRUE(QFileInfo::exists(ExportBaseName + ".TEC"));
+
+    const QString check = QStringLiteral(
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "auditor = doc.audit()\n"
+        "assert doc.dxfversion <= 'AC1009', doc.dxfversion\n"
+        "assert doc.header['$ACADVER'] in ('AC1006', 'AC1009'), doc.header['$ACADVER']\n"
+        "layers = {l.dxf.name: l.dxf.color for l in doc.layers}\n"
+        "for e in doc.modelspace():\n"
+        "    assert e.dxf.layer in layers, e.dxf.layer\n"
+        "print(len(auditor.errors), len(layers), sorted(layers)[0], layers.get('FRAME'))\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), check, ExportBaseName + ".DXF"});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QString result = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(result.startsWith(QStringLiteral("0 "))) << result.toStdString();
+    EXPECT_TRUE(result.endsWith(QString::number(DxfDialog.FRM_CO_LN))) << result.toStdString();
+}
+
+TEST(DxfSheetSize, TheSheetFollowsThePictureAndThePaper)
+{
+    const struct
+    {
+        const char *name;
+        TDrwRect picture;
+        double paperWidth, paperHeight;
+        std::int32_t W, H;
+        double scale;
+    } cases[] = {
+        {"1000 x 400 on A3", {0, 0, 400, 1000}, 420, 297, 2000, 1414, 2000.0 / 6300},
+        {"100 x 1000 (tall) on A3", {0, 0, 1000, 100}, 420, 297, 1697, 1200, 1697.0 / 6300},
+        {"A4 portrait widened once by 3800/3150", {0, 0, 400, 1000}, 210, 297, 2413, 3413, 2413.0 / 3150},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDxfSheetSize size = DxfSheetSizeOf(c.picture, c.paperWidth, c.paperHeight);
+        EXPECT_EQ(size.W, c.W);
+        EXPECT_EQ(size.H, c.H);
+        EXPECT_NEAR(size.Scale, c.scale, 1e-12);
+    }
+    EXPECT_THROW(DxfSheetSizeOf(TDrwRect{0, 0, 0, 100}, 420, 297), std::range_error);
+}
+
+namespace {
+
+/// The real picture library drawing a demo support of tests/fixtures/supports
+/// in place of the records a stored support would give; the view fields the
+/// run sets (pans, side view, what is shown) are passed on.
+zapra::tools::SupportRecordSet demoRecords;
+
+std::int32_t DemoPictureEntry(const TUebergabe4 *, TUebergabe3, TUebergabe2 view, const TUebergabe1 *, TDxfCfgRec cfg,
+                              const char16_t **entityText, char16_t *message, std::int32_t messageBytes,
+                              TDrwRect *bounds)
+{
+    TUebergabe2 demoView = demoRecords.view;
+    demoView.PanX = view.PanX;
+    demoView.PanY = view.PanY;
+    demoView.SideView = view.SideView;
+    demoView.ShowPositions = view.ShowPositions;
+    demoView.ShowNutPositions = view.ShowNutPositions;
+    demoView.ShowDimensions = view.ShowDimensions;
+    return DxfLibraryEntry(&demoRecords.rods, demoRecords.dimensions, demoView, &demoRecords.parts, cfg, entityText,
+                           message, messageBytes, bounds);
+}
+
+} // namespace
+
+// `make screenshot-export`: a demo support drawn by the real library into a
+// DXF file with the sheet's layers, rendered to PNG by ezdxf.
+TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
+{
+    demoRecords = zapra::tools::readSupportRecordSet(
+        (QStringLiteral(ZAPRA_SUPPORT_RECORDS_DIR) + QStringLiteral("/spring-hanger.support")).toStdString());
+    zapra::tools::setGraphicFolder(demoRecords, binDir().toStdU16String());
+    DxfLibraryCall = &DemoPictureEntry;
+    const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR", OutFolder());
+    QDir().mkpath(folder);
+    ExportBaseName = folder + "/spring-hanger";
+    Write();
+    const QString render = QStringLiteral(
+        "import sys, ezdxf, matplotlib\n"
+        "matplotlib.use('Agg')\n"
+        "import matplotlib.pyplot as plt\n"
+        "from ezdxf.addons.drawing import RenderContext, Frontend\n"
+        "from ezdxf.addons.drawing.matplotlib import MatplotlibBackend\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "print('audit errors', len(doc.audit().errors))\n"
+        "fig = plt.figure(figsize=(8, 8))\n"
+        "ax = fig.add_axes([0, 0, 1, 1])\n"
+        "Frontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(doc.modelspace())\n"
+        "fig.savefig(sys.argv[2], dpi=100)\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), render, ExportBaseName + ".DXF", ExportBaseName + ".png"});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    std::printf("%s", python.readAllStandardOutput().constData());
+}

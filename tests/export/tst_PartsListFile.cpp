@@ -1,0 +1,263 @@
+// The parts list file over stored parts lists and extra items: golden
+// ".TXT" and ".STL" files of a support with three parts and two extra
+// items, a table of cases, an independent check in Python that every line
+// splits into seven fields for each delimiter, and write failures.
+
+#include "ExportFixture.h"
+
+#include "common/FormatSettings.h"
+#include "common/TextFiles.h"
+#include "data/store/KFields.h"
+#include "export/DxfSettings.h"
+#include "export/ExportWriters.h"
+#include "export/PartsListFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace zapra::test;
+using zapra::data::DatabaseKind;
+
+namespace {
+
+struct StoredPart
+{
+    int pos;
+    QString btl;
+    QString type;
+    QString kbez;
+    int quantity;
+    QString dimension;
+    QString dimensionInch;
+    double weight;
+    int material;
+};
+
+struct StoredExtraItem
+{
+    QString type;
+    QString description;
+    int quantity;
+    QString dimension;
+    double weight; ///< kg, as stored
+    QString material;
+};
+
+const QList<StoredPart> ThreeParts{
+    {1, "110120", "110120-M16", "110", 1, "M16", "5/8\"", 12.5, 1},
+    {2, "660160", "660160 L=1200", "660", 2, "M16x1200", "5/8\"x47\"", 1.25, 2},
+    {3, "640160", "640160", "640", 2, "M16", "5/8\"", 0.333, 99},
+};
+const QList<StoredExtraItem> TwoExtraItems{
+    {"EX-1", "Clamp bolt", 5, "M12", 0.5, "A2-70"},
+    {"EX-2", "Washer", 12, "", 0.01, ""},
+};
+
+class PartsListFile : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExportFixture::SetUp();
+        saved = FormatSettings();
+        FormatSettings().DecimalSeparator = QLatin1Char('.');
+        AddSupports({{100, 1, QStringLiteral("H-1")}});
+        CurrentSupportKeyText = QStringLiteral("100000001");
+        KFields = TKFields{};
+        PrintSettings.DRCK_GEW_KZ = true;
+        PartsListDelimiter = QLatin1Char(';');
+        PartsListWithTitles = true;
+        ExportBaseName = OutFolder() + "H-1";
+    }
+    void TearDown() override
+    {
+        FormatSettings() = saved;
+        zapra::SetTextFileWriteFault({});
+        ExportBaseName.clear();
+        ExportFixture::TearDown();
+    }
+
+    void Store(const QList<StoredPart> &parts, const QList<StoredExtraItem> &items = {})
+    {
+        zapra::db::Connection &project = connection(DatabaseKind::Project);
+        for (const StoredPart &p : parts)
+            insertMinimalRow(project, QStringLiteral("KONBTL10"),
+                             {"KB_F_NR_AUS", "KB_POS", "KB_BTL_8", "KB_BTL", "KB_BTL_ZUS", "KB_KBEZ", "KB_ANZ", "KB_ZUS",
+                              "KB_ZUS_I", "KB_GEW", "KB_WST"},
+                             {qint64(100000001), p.pos, p.btl.trimmed().isEmpty() ? 0 : p.btl.toInt() * 100, p.btl,
+                              p.type, p.kbez, p.quantity, p.dimension, p.dimensionInch, p.weight, p.material});
+        for (const StoredExtraItem &e : items)
+            insertMinimalRow(project, QStringLiteral("KONETR10"),
+                             {"KE_F_NR_AUS", "KE_BTL_ZUS", "KE_BEZ", "KE_ANZ", "KE_ZUS", "KE_GEW", "KE_WST"},
+                             {qint64(100000001), e.type, e.description, e.quantity, e.dimension, e.weight, e.material});
+    }
+
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    /// The data lines' column `col` (0-based).
+    static QStringList Column(const QStringList &lines, int col, QChar d = QLatin1Char(';'))
+    {
+        QStringList cells;
+        for (const QString &line : lines)
+            cells << line.split(d).value(col);
+        return cells;
+    }
+
+    TFormatSettings saved;
+};
+
+} // namespace
+
+TEST_F(PartsListFile, GoldenFilesWithAndWithoutTitles)
+{
+    Store(ThreeParts, TwoExtraItems);
+    const QString golden = sourceDir() + QStringLiteral("/tests/fixtures/export/parts_3_extra_2");
+    WritePartsListFile();
+    EXPECT_EQ(Bytes(ExportBaseName + ".TXT"), Bytes(golden + ".TXT"));
+    PartsListWithTitles = false;
+    WritePartsListFile();
+    EXPECT_EQ(Bytes(ExportBaseName + ".STL"), Bytes(golden + ".STL"));
+}
+
+TEST_F(PartsListFile, EmptyListGivesTheTitleLineOrTheMarkAlone)
+{
+    WritePartsListFile();
+    EXPECT_EQ(Bytes(ExportBaseName + ".TXT"), QByteArray("\xEF\xBB\xBFNo.;Type;Description;Quantity;Dimension;Weight;Material\r\n"));
+    PartsListWithTitles = false;
+    WritePartsListFile();
+    EXPECT_EQ(Bytes(ExportBaseName + ".STL"), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST_F(PartsListFile, PositionsAreWrittenUpToTheFirstBlankOne)
+{
+    QList<StoredPart> parts;
+    for (int pos = 1; pos <= 25; ++pos)
+        parts.append({pos, "110120", QStringLiteral("T%1").arg(pos), "110", 1, "M16", "", 1.0, 1});
+    Store(parts);
+    PartsListWithTitles = false;
+    EXPECT_EQ(PartsListFileLines().size(), 24) << "24 positions; a 25th row is never read";
+}
+
+TEST_F(PartsListFile, ABlankPartNumberEndsThePartLines)
+{
+    QList<StoredPart> parts = ThreeParts;
+    parts[2].btl = QStringLiteral(" ");
+    parts.append({4, "110120", "110120-M16", "110", 1, "M16", "", 1.0, 1});
+    Store(parts, TwoExtraItems);
+    PartsListWithTitles = false;
+    const QStringList lines = PartsListFileLines();
+    EXPECT_EQ(Column(lines, 0), (QStringList{"1", "2", "3", "4"})) << "two parts, then the extra items as 3 and 4";
+    EXPECT_EQ(Column(lines, 2).at(2).trimmed(), QStringLiteral("Clamp bolt"));
+}
+
+TEST_F(PartsListFile, ExtraItemsWithoutPartsAndTheirQuantities)
+{
+    Store({}, {{"A", "a", 5, "", 1, ""}, {"B", "b", 0, "", 1, ""}, {"C", "c", 12, "", 1, ""}, {"D", "d", 123, "", 1, ""},
+               {"E", "e", -7, "", 1, ""}});
+    PartsListWithTitles = false;
+    const QStringList lines = PartsListFileLines();
+    EXPECT_EQ(Column(lines, 0), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Column(lines, 3), (QStringList{" 5", " 0", "12", "23", " 7"}));
+    EXPECT_EQ(Column(lines, 5).at(2), QStringLiteral("   12.00"));
+}
+
+TEST_F(PartsListFile, UnitsFollowThePrintFlag)
+{
+    Store({{1, "110120", "110120-M16", "110", 1, "M16", "5/8\"", 10, 1}}, {{"EX", "x", 1, "M12", 2, ""}});
+    PartsListWithTitles = false;
+    PrintSettings.DRCK_GEW_KZ = false;
+    QStringList lines = PartsListFileLines();
+    EXPECT_EQ(Column(lines, 4).at(0), QStringLiteral("5/8\"").leftJustified(14));
+    EXPECT_EQ(Column(lines, 5).at(0), QStringLiteral("   22.05")) << "10 kg in lb";
+    EXPECT_EQ(Column(lines, 4).at(1), QStringLiteral("M12").leftJustified(14)) << "extra items keep their dimension";
+    EXPECT_EQ(Column(lines, 5).at(1), QStringLiteral("    4.41"));
+
+    // An inch-input support: the extra item's stored kilograms, converted once.
+    PrintSettings.DRCK_GEW_KZ = true;
+    KFields.K_EINH_KZ = true;
+    lines = PartsListFileLines();
+    EXPECT_EQ(Column(lines, 5).at(1), QStringLiteral("    2.00"));
+}
+
+TEST_F(PartsListFile, TextsAreCutAndTheDelimiterStaysOutOfThem)
+{
+    Store({{1, "110120", "1234567890ABCDEF", "164", 1, "M16;x", "", 1, 1}}, {{"E;1", "Bolt;nut\r\nx", 1, "", 1, "A2;70"}});
+    PartsListWithTitles = false;
+    const QStringList lines = PartsListFileLines();
+    EXPECT_EQ(Column(lines, 1).at(0), QStringLiteral("1234567890ABCD"));
+    EXPECT_EQ(Column(lines, 2).at(0).size(), 55);
+    EXPECT_EQ(Column(lines, 4).at(0), QStringLiteral("M16 x         "));
+    EXPECT_EQ(lines.at(1).toStdString(), (QStringLiteral("2;E 1           ;") + QStringLiteral("Bolt nut  x").leftJustified(55)
+                                          + QStringLiteral("; 1;              ;    1.00;A2 70       "))
+                                             .toStdString());
+}
+
+TEST_F(PartsListFile, EveryLineHasSevenFieldsForEachDelimiter)
+{
+    // Decimal comma with the comma as delimiter, and every delimiter inside
+    // a description and a type.
+    FormatSettings().DecimalSeparator = QLatin1Char(',');
+    Store(ThreeParts, {{"X \";:#,", "A \" ; : # , b", 3, "1,5 m", 1.5, "m;x"}});
+    const QString folder = OutFolder();
+    const QString delimiters = QStringLiteral(" ;,:#\"");
+    for (int i = 0; i < delimiters.size(); ++i) {
+        PartsListDelimiter = delimiters.at(i);
+        ExportBaseName = folder + QStringLiteral("d%1").arg(i);
+        WritePartsListFile();
+    }
+    const QString check = QStringLiteral(
+        "import re, sys, pathlib\n"
+        "delims = ' ;,:#\"'\n"
+        "# With the blank as delimiter the data columns are read by their widths.\n"
+        "blank = re.compile(r'^(\\d+) (.{14}) (.{55}) ( ?\\d+) (.{14}) (.{8}) (.{12})$')\n"
+        "for i, d in enumerate(delims):\n"
+        "    raw = pathlib.Path(sys.argv[1], 'd%d.TXT' % i).read_bytes()\n"
+        "    assert raw.startswith(b'\\xef\\xbb\\xbf'), 'mark'\n"
+        "    assert raw.endswith(b'\\r\\n'), 'last line end'\n"
+        "    lines = raw[3:].decode('utf-8').split('\\r\\n')[:-1]\n"
+        "    assert len(lines) == 5, (d, len(lines))\n"
+        "    assert len(lines[0].split(d)) == 7, (d, lines[0])\n"
+        "    for line in lines[1:]:\n"
+        "        assert '\\n' not in line and '\\r' not in line, (d, line)\n"
+        "        m = blank.match(line)\n"
+        "        assert d != ' ' or m, (d, line)\n"
+        "        fields = m.groups() if d == ' ' else line.split(d)\n"
+        "        assert len(fields) == 7, (d, line)\n"
+        "print('ok')\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), check, folder});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("ok"));
+
+    PartsListDelimiter = QLatin1Char(',');
+    PartsListWithTitles = false;
+    EXPECT_EQ(PartsListFileLines().at(0).split(QLatin1Char(',')).at(5), QStringLiteral("   12.50"))
+        << "the weight takes '.' when the delimiter is the decimal separator";
+    PartsListDelimiter = QLatin1Char(';');
+    EXPECT_EQ(PartsListFileLines().at(0).split(QLatin1Char(';')).at(5), QStringLiteral("   12,50"));
+}
+
+TEST_F(PartsListFile, AFailedWriteLeavesNoFileAndTheOldOneUnchanged)
+{
+    Store(ThreeParts);
+    ExportBaseName = OutFolder() + "missing/H-1";
+    EXPECT_THROW(WritePartsListFile(), zapra::ETextFileError);
+    EXPECT_FALSE(QFileInfo::exists(OutFolder() + "missing"));
+
+    ExportBaseName = OutFolder() + "H-1";
+    {
+        QFile old(ExportBaseName + ".TXT");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    zapra::SetTextFileWriteFault([](const QString &) { return false; });
+    EXPECT_THROW(WritePartsListFile(), zapra::ETextFileError);
+    EXPECT_EQ(Bytes(ExportBaseName + ".TXT"), QByteArray("old"));
+    EXPECT_EQ(QDir(OutFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"H-1.TXT"}) << "no partial file";
+}
