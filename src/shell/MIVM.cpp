@@ -17,6 +17,7 @@
 #include "data/store/KFields.h"
 #include "data/uZapraV10Config.h"
 #include "forms/MIVO.h"
+#include "import/gui/MIV20.h"
 #include "shell/DesignerLoop.h"
 #include "shell/INFO.h"
 #include "shell/MainStdPrgU.h"
@@ -230,6 +231,7 @@ TFMIVM::TFMIVM(QWidget *owner)
                                 "Support data to ASCII", "Extended data transfer to EXCEL", "Create abas ERP import file",
                                 "Create ZOF files", "Create Z3D files", "Create ITM files", "D&XF"})
         AddCommand(QString::fromLatin1(caption), QString::fromLatin1(caption), QString(), FileMenu);
+    SetModule(QStringLiteral("Read support data"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV20>()); });
     FileMenu->addSeparator();
     QAction *closeItem = FileMenu->addAction(QStringLiteral("Close application"));
     closeItem->setObjectName(QStringLiteral("mnuClose"));
