@@ -5,6 +5,7 @@
 //   form_pick_list.png   the same with the pick list open under a title
 //   import_log.png       the log of names the assignment could not bind
 //   form_range.png       the range narrowed to rows 2 to 3 of ten, row 3 excluded
+//   export_si.png, export_unc.png  "Support data to ASCII" over two demo supports
 //   import_screenshot FOLDER SOURCE_DIR
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
@@ -12,6 +13,10 @@
 #include "import/ImportObject.h"
 #include "import/ImportOpt.h"
 #include "import/gui/MIV20.h"
+#include "import/gui/MIV30.h"
+#include "DemoDrawings.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "forms/LMULSELCT.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
@@ -22,6 +27,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -162,6 +168,27 @@ int main(int argc, char *argv[])
             if (!save(form->grab(), QStringLiteral("form_range.png"), form->windowTitle() + QStringLiteral(" (rows 2 to 3)")))
                 return 1;
             form->close();
+        }
+        {
+            zapra::demo::AddDemoDrawings(DM_ZAPRA_PRJDB->ZAPRA_PRJDB,
+                                         {{1, 100, 1, QStringLiteral("H-1"), QStringLiteral("CD 1"), QStringLiteral("C1")},
+                                          {1, 100, 2, QStringLiteral("H-2"), QString(), QString()}});
+            DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+                QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 123, K_HM_D_1 = 1234.5, K_HM_Q_1 = 1257.3, K_LAST = 12.5, "
+                               "K_TEM = 350, K_TEM_I = 662, K_RDM = 114.3, K_AN_GEB = 75, K_ABHG_ANZ = 1"));
+            TFMIV30 exportForm;
+            exportForm.ExecuteSelection = [](TFMIV30 &) {
+                *MultiSelectionKeys = QStringList{QStringLiteral("100000001"), QStringLiteral("100000002")};
+            };
+            exportForm.resize(1100, 300);
+            exportForm.show();
+            exportForm.SelectBClick();
+            if (!save(exportForm.grab(), QStringLiteral("export_si.png"), exportForm.windowTitle() + QStringLiteral(" (SI)")))
+                return 1;
+            exportForm.UNCButton->setChecked(true);
+            exportForm.GridAufbauen();
+            if (!save(exportForm.grab(), QStringLiteral("export_unc.png"), exportForm.windowTitle() + QStringLiteral(" (UNC)")))
+                return 1;
         }
         FreeDataModules();
     } catch (const std::exception &e) {

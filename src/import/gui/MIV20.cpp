@@ -11,6 +11,7 @@
 #include "import/excel/Export2ExcelUtils.h"
 #include "import/gui/ImportFileDialog.h"
 #include "import/gui/ImportOptionsForm.h"
+#include "import/gui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -49,16 +50,6 @@ const QString True = QStringLiteral("true");
 const QString False = QStringLiteral("false");
 const char *const AutoAssigned = "Field assignment was done automatically !";
 const char *const NotPossible = "Automatically field assignment not possible!";
-
-/// The hourglass for the lifetime of the guard.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 /// Runs a handler of the form; an exception ends it with an error box, so
 /// that none crosses the event loop and the form stays usable.
