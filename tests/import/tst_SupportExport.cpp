@@ -9,11 +9,22 @@
 #include "data/DataModules.h"
 #include "forms/LMULSELCT.h"
 #include "import/gui/MIV30.h"
+#include "import/ImportConsts.h"
+#include "import/ImportObject.h"
+#include "import/ImportOpt.h"
+#include "import/ImportRowConversion.h"
+#include "import/excel/ImportReaders.h"
+#include "calc/uCalcState.h"
+#include "common/diafeld.h"
+#include "data/store/KFields.h"
+#include "data/store/uSupportRecordStore.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/excel/Workbook.h"
 #include "support/FreshDatabases.h"
 
 #include <QFile>
+#include <cmath>
+#include <tuple>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,6 +168,85 @@ TEST_F(SupportExport, TheWorkbookHoldsTextsAndAFailureIsReported)
     EXPECT_EQ(out[QStringLiteral("i2")].toString(), QStringLiteral("1234.5"));
     EXPECT_TRUE(out[QStringLiteral("i2text")].toBool());
     EXPECT_EQ(out[QStringLiteral("rows")].toInt(), 3);
+}
+
+TEST_F(SupportExport, WrittenOutAndReadBackTheSupportComesBack)
+{
+    connection(DatabaseKind::Project)
+        .exec(QStringLiteral("UPDATE KONSTR10 SET K_HM_D_1 = 1200, K_LAST = 12.5, K_HYDRO_LAST = 15, K_HYDTEST_KZ = 1, "
+                             "K_DAEMMST = 50, K_WEG_X = 1.5, K_WEG_Y = -2, K_WEG_Z = 3, K_RDM = 114.3, K_DREH_Z = 90, "
+                             "K_TEM = 350, K_AN_GEB = 75, K_BREITE = 800, K_KOOR_X = 1000, K_KOOR_Y = 2000, "
+                             "K_KOOR_Z = 3000, K_ABHG_ANZ = 2, K_CALC_NR = 'C;2', K_OMASS_1 = 'A1', K_ORT_1 = 'ABCD' "
+                             "WHERE K_LFD_NR = 2"));
+    chosen = QStringList{QStringLiteral("100000002")};
+    QTest::mouseClick(form->SelectB, Qt::LeftButton);
+    CurrentSupportKeyText = QStringLiteral("100000002");
+    ReadSupportRecord();
+    const TKFields stored = KFields;
+
+    // The table as the workbook gets it, read back by the import with the
+    // first row as names.
+    zapra::excel::TWorkbook book;
+    for (int r = 0; r < form->RowCount(); ++r)
+        for (int c = 0; c < 40; ++c)
+            book.SetText(r + 1, c + 1, form->Cells(c, r));
+    const QString file = folder() + QStringLiteral("/supports.xlsx");
+    ASSERT_EQ(book.SaveAs(file), QString());
+    ResetImportOptions();
+    ImpOpt_ExcelFieldNamesInFirstRow = true;
+    RegisterSpreadsheetImportReaders();
+    IImportDialogs *previous = SetImportDialogs(nullptr);
+    TImportData data;
+    QString name = file;
+    const bool read = data.ReadFileData(name);
+    SetImportDialogs(previous);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(data.Rows(), 1);
+    std::array<int, 122> columns{};
+    QStringList row{QStringLiteral("1"), QStringLiteral("true")};
+    const QStringList names = data.FieldAssociation();
+    ASSERT_EQ(names, MIV30Captions());
+    for (int k = 1; k <= data.Cols(); ++k) {
+        columns[static_cast<std::size_t>(ImportFieldIndex(names.at(k - 1)))] = k + 1;
+        row << data.Cells(1, k);
+    }
+    ClearSupportRecord();
+    TImportRowConverter converter;
+    converter.StartRun();
+    converter.ConvertImportRow(row, columns);
+    const TKFields &back = KFields;
+
+    EXPECT_EQ(converter.DrawingNumberText, QStringLiteral("2-3-100"));
+    EXPECT_EQ(back.K_A_NR, stored.K_A_NR);
+    EXPECT_EQ(back.K_POS_NR, stored.K_POS_NR);
+    EXPECT_EQ(back.K_KDN_ZNR, stored.K_KDN_ZNR);
+    EXPECT_EQ(back.K_OMASS_1, stored.K_OMASS_1);
+    EXPECT_EQ(QString::fromUtf16(back.K_CALC_NR.data(), 32), QStringLiteral("C_2").leftJustified(32)) << "\";\" becomes \"_\"";
+    for (const auto &[what, a, b] : {std::tuple{"K_HM_D_1", back.K_HM_D_1, stored.K_HM_D_1},
+                                     std::tuple{"K_LAST", back.K_LAST, stored.K_LAST},
+                                     std::tuple{"K_HYDRO_LAST", back.K_HYDRO_LAST, stored.K_HYDRO_LAST},
+                                     std::tuple{"K_DAEMMST", back.K_DAEMMST, stored.K_DAEMMST},
+                                     std::tuple{"K_WEG_X", back.K_WEG_X, stored.K_WEG_X},
+                                     std::tuple{"K_WEG_Y", back.K_WEG_Y, stored.K_WEG_Y},
+                                     std::tuple{"K_WEG_Z", back.K_WEG_Z, stored.K_WEG_Z},
+                                     std::tuple{"K_RDM", back.K_RDM, stored.K_RDM},
+                                     std::tuple{"K_DREH_Z", back.K_DREH_Z, stored.K_DREH_Z},
+                                     std::tuple{"K_TEM", back.K_TEM, stored.K_TEM},
+                                     std::tuple{"K_BREITE", back.K_BREITE, stored.K_BREITE},
+                                     std::tuple{"K_KOOR_X", back.K_KOOR_X, stored.K_KOOR_X},
+                                     std::tuple{"K_KOOR_Y", back.K_KOOR_Y, stored.K_KOOR_Y},
+                                     std::tuple{"K_KOOR_Z", back.K_KOOR_Z, stored.K_KOOR_Z}})
+        EXPECT_NEAR(a, b, std::fabs(b) * 1e-7) << what;
+    EXPECT_EQ(back.K_AN_GEB, stored.K_AN_GEB);
+    EXPECT_EQ(back.K_ABHG_ANZ, stored.K_ABHG_ANZ);
+    EXPECT_EQ(back.K_RSRL_OHNE, stored.K_RSRL_OHNE);
+    EXPECT_EQ(back.K_RSRL_OHNE_NR, stored.K_RSRL_OHNE_NR);
+    EXPECT_EQ(back.K_HYDTEST_KZ, stored.K_HYDTEST_KZ);
+    EXPECT_EQ(back.K_VGB_KZ, stored.K_VGB_KZ);
+    EXPECT_EQ(CalcInputs.PreselectedHangerKey, 21010118);
+    EXPECT_EQ(back.K_S_Y_KZ, false) << "configuration 301";
+    CalcInputs = TCalcInputs{};
+    ResetImportOptions();
 }
 
 TEST(SupportExportTexts, FeetInchTexts)
