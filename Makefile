@@ -78,6 +78,14 @@ screenshot-input: configure
 	@cmake --build $(BUILD_DIR) --target input_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/input_screenshot $(BUILD_DIR)/screenshots/input
 
+# The import form ("Read support data") with a loaded ALIAS file, its pick
+# list open, the import log and a narrowed range, one PNG each with
+# titles.txt, in $(BUILD_DIR)/screenshots/import.
+.PHONY: screenshot-import
+screenshot-import: configure
+	@cmake --build $(BUILD_DIR) --target import_screenshot
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/import_screenshot $(BUILD_DIR)/screenshots/import $(CURDIR)
+
 # The paint box of the drawing windows over demo supports, as PNG files.
 # The export dialogs and the DXF settings editor page by page, as PNG files
 # in $(BUILD_DIR)/screenshots/export.

@@ -1,16 +1,15 @@
 // A ROHR2 file of 10,000 hangers (19 columns) read and converted to the
-// 17-column table, without windows and with a progress window that lets
-// the event loop run once per line.
+// 17-column table, without windows and with the program's progress window
+// (painted, and the event loop run, at most every 50 ms; aim: at most
+// 100 ms with it).
 
 #include "import/ImportObject.h"
 #include "import/ImportOpt.h"
+#include "import/gui/ImportProgressWindow.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -35,45 +34,14 @@ QString writeRohr2File(const QDir &dir, int rows)
     return name;
 }
 
-/// A progress window: a caption, a text and a bar, painted as it goes.
-class ProgressWindow : public IImportProgress
-{
-public:
-    ProgressWindow()
-    {
-        auto *layout = new QVBoxLayout(&m_window);
-        layout->addWidget(&m_label);
-        layout->addWidget(&m_bar);
-        m_bar.setRange(0, 100);
-    }
-    void Begin(const QString &caption) override
-    {
-        m_window.setWindowTitle(caption);
-        m_bar.setValue(0);
-        m_window.show();
-    }
-    void Step(const QString &text, int step) override
-    {
-        m_label.setText(text);
-        m_bar.setValue(std::min(100, m_bar.value() + step));
-        QCoreApplication::processEvents();
-    }
-    void End() override { m_window.hide(); }
-
-private:
-    QWidget m_window;
-    QLabel m_label;
-    QProgressBar m_bar;
-};
-
 void readFile(benchmark::State &state, bool withProgress)
 {
     QTemporaryDir dir;
     const QString name = writeRohr2File(QDir(dir.path()), 10000);
     ResetImportOptions();
-    std::unique_ptr<ProgressWindow> window;
+    std::unique_ptr<TImportProgressWindow> window;
     if (withProgress)
-        window = std::make_unique<ProgressWindow>();
+        window = std::make_unique<TImportProgressWindow>();
     IImportProgress *previous = SetImportProgress(window.get());
     for (auto _ : state) {
         TSigmaImpObj reader(name);

@@ -237,6 +237,9 @@ public:
     QStringList FieldAssociation() const;
     TFileType FileType() const { return fFileType; }
     TImportObject *ImportObject() const { return fImpObj.get(); }
+    /// The 1-based filter index the file dialog starts with (and chose last).
+    int FilterIndex() const { return m_filterIndex; }
+    void SetFilterIndex(int index) { m_filterIndex = index; }
 
 private:
     TFileType fFileType = ftUnknown;

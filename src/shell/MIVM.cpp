@@ -17,6 +17,8 @@
 #include "data/store/KFields.h"
 #include "data/config/uZapraV10Config.h"
 #include "forms/MIVO.h"
+#include "import/gui/MIV20.h"
+#include "import/gui/MIV30.h"
 #include "shell/DesignerLoop.h"
 #include "shell/INFO.h"
 #include "shell/MainStdPrgU.h"
@@ -230,6 +232,8 @@ TFMIVM::TFMIVM(QWidget *owner)
                                 "Support data to ASCII", "Extended data transfer to EXCEL", "Create abas ERP import file",
                                 "Create ZOF files", "Create Z3D files", "Create ITM files", "D&XF"})
         AddCommand(QString::fromLatin1(caption), QString::fromLatin1(caption), QString(), FileMenu);
+    SetModule(QStringLiteral("Read support data"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV20>()); });
+    SetModule(QStringLiteral("Support data to ASCII"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV30>()); });
     FileMenu->addSeparator();
     QAction *closeItem = FileMenu->addAction(QStringLiteral("Close application"));
     closeItem->setObjectName(QStringLiteral("mnuClose"));

@@ -9,6 +9,8 @@
 #include "common/gui/ReadWaitWindow.h"
 #include "data/DataModules.h"
 #include "import/ImportOpt.h"
+#include "import/excel/ImportReaders.h"
+#include "import/gui/ImportProgressWindow.h"
 #include "input/gui/EditStyleHookColorU.h"
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/LogObj_def.h"
@@ -150,6 +152,8 @@ int ZapraV10Main(int argc, char *argv[])
     InstallPresetPositionDialog();
     RegisterEditStyleHook();
     InstallReadWaitWindow();
+    InstallImportWindows();
+    RegisterSpreadsheetImportReaders();
     InstallCloseRequestHandler();
     const QStringList arguments = QCoreApplication::arguments();
     // A test start ("test <ini>") answers the question for a clamp of

@@ -125,6 +125,8 @@ TEST_F(MainWindow, FirstActivationEnablesTheBuiltModules)
     EXPECT_TRUE(Enabled("RUNMIVO"));
     EXPECT_TRUE(Enabled("PROJEKT"));
     EXPECT_TRUE(Enabled("mnuProject"));
+    EXPECT_TRUE(Enabled("Read support data"));
+    EXPECT_TRUE(Enabled("Support data to ASCII"));
     for (const char *unbuilt : {"RUNMIV1", "RUNMIV2", "RUNMIV8", "RUNMIV3", "RUNMIV7", "RUNMIV4", "VIEW", "btnSendMail"})
         EXPECT_FALSE(Enabled(unbuilt)) << unbuilt;
     window->UpdateInfoLabels();

@@ -1,5 +1,7 @@
 #include "import/gui/ImportInfoDialogs.h"
 
+#include "common/ZA_MsgDlgBoxs.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -150,7 +153,13 @@ bool TQtImportDialogs::ShowInformation(TImportInformation &information)
     }
     if (BeforeShow)
         BeforeShow(*dialog);
-    const bool ok = dialog->exec() == QDialog::Accepted;
+    // Unattended runs answer as OK would, the dialog's content on standard
+    // error like the boxes'.
+    bool ok = true;
+    if (UnattendedMode())
+        QTextStream(stderr) << dialog->windowTitle() << ": " << information.fileName << " (" << information.fileType << ")\n";
+    else
+        ok = dialog->exec() == QDialog::Accepted;
     if (ok) {
         if (firstRow)
             information.firstRow = firstRow->isChecked();
