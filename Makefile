@@ -78,6 +78,13 @@ screenshot-input: configure
 	@cmake --build $(BUILD_DIR) --target input_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/input_screenshot $(BUILD_DIR)/screenshots/input
 
+# Draws the item pictures of the support input again into src/input/gui/bitmaps
+# (checked in; run after changing tools/bitmaps/DrawInputBitmaps.cpp).
+.PHONY: input-bitmaps
+input-bitmaps: configure
+	@cmake --build $(BUILD_DIR) --target DrawInputBitmaps
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/DrawInputBitmaps src/input/gui/bitmaps
+
 # The paint box of the drawing windows over demo supports, as PNG files.
 .PHONY: screenshot-sheets
 screenshot-sheets: configure
