@@ -10,6 +10,7 @@
 #include "data/DataModules.h"
 #include "import/ImportOpt.h"
 #include "input/gui/EditStyleHookColorU.h"
+#include "input/gui/ufrmConfigOptions.h"
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/LogObj_def.h"
 #include "platform/db/FirebirdEnvironment.h"
@@ -32,7 +33,8 @@ QHash<QString, std::function<void()>> &initializationHooks()
 {
     static QHash<QString, std::function<void()>> hooks = [] {
         QHash<QString, std::function<void()>> filled;
-        filled.insert(QStringLiteral("ConfigurationFrames"), {});
+        // The option frame classes the input form creates by name.
+        filled.insert(QStringLiteral("ConfigurationFrames"), [] { RegisterConfigurationFrames(); });
         filled.insert(QStringLiteral("ZaType_Ports"), {});
         // Import separators opposite the number format's decimal separator.
         filled.insert(QStringLiteral("ImportOpt"), [] { ResetImportOptions(); });

@@ -11,6 +11,8 @@
 //   input_static_101.png, input_dynamic_303.png, input_cold_203.png
 //                                the input frames of the three stress conditions
 //   part_*.png                   each part frame of the option frames
+//   option_frames.png            a contact sheet of the 93 option frame classes
+//   clamp_base_130_*.png         the clamp base frame: plate list, guide with beam, pipe shoe
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -31,6 +33,8 @@
 #include "input/gui/KOOR3D.h"
 #include "input/gui/SCHWEISSNAHT.h"
 #include "data/store/KFields.h"
+#include "input/gui/ufrmClampBase.h"
+#include "input/gui/ufrmConfigOptions.h"
 #include "input/gui/ufrmDesignInput.h"
 #include "input/gui/ufrmOptionParts.h"
 #include "input/gui/ufrmValueEdits.h"
@@ -46,6 +50,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -243,6 +249,91 @@ bool SavePartFrames(const TSave &save)
     return true;
 }
 
+/// Every option frame class in a tile of its own, on one sheet.
+bool SaveOptionFrames(const TSave &save, const QString &folder)
+{
+    RegisterConfigurationFrames();
+    const QStringList classes = RegisteredConfigurationFrameClasses();
+    constexpr int TileWidth = 240;
+    constexpr int TileHeight = 330;
+    constexpr int Columns = 10;
+    const int rows = (static_cast<int>(classes.size()) + Columns - 1) / Columns;
+    QImage sheet(Columns * TileWidth, rows * TileHeight, QImage::Format_ARGB32);
+    sheet.fill(QColor(200, 200, 200));
+    QPainter painter(&sheet);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 9, QFont::Bold));
+    for (int i = 0; i < classes.size(); ++i) {
+        QWidget host;
+        FMIV100 = &host;
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(2, 2, 2, 2);
+        TfrmCustom *frame = CreateConfigurationFrame(classes.at(i), &host);
+        layout->addWidget(frame);
+        host.resize(460, 10);
+        host.show();
+        frame->Init();
+        QCoreApplication::processEvents();
+        host.adjustSize();
+        host.resize(460, std::max(host.sizeHint().height(), 40));
+        const QImage shot = host.grab().toImage().scaled(TileWidth - 8, TileHeight - 24, Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation);
+        const QPoint corner((i % Columns) * TileWidth, (i / Columns) * TileHeight);
+        painter.drawText(corner + QPoint(4, 14), classes.at(i));
+        painter.drawImage(corner + QPoint(4, 20), shot);
+        FMIV100 = nullptr;
+    }
+    painter.end();
+    const QString file = folder + QStringLiteral("/option_frames.png");
+    if (!sheet.save(file))
+        return false;
+    std::printf("%s\n", qPrintable(file));
+    (void)save;
+    return true;
+}
+
+/// The clamp base frame of configuration 130 in three variants.
+bool SaveClampBaseFrames(const TSave &save)
+{
+    const struct
+    {
+        const char *file;
+        const char *title;
+        int variant;
+    } shots[] = {{"clamp_base_130_plates.png", "Configuration 130: clamp base with PTFE sliding plates", 0},
+                 {"clamp_base_130_guide.png", "Configuration 130: 2-way parallel with guide, beam HEB 200", 10},
+                 {"clamp_base_130_pipe_shoe.png", "Configuration 130: welded pipe shoe", 8}};
+    for (const auto &shot : shots) {
+        auto host = FrameHost(QString::fromUtf8(shot.title), 560);
+        FMIV100 = host.get();
+        auto *frame = new TfrmClampBase(host.get());
+        frame->setObjectName(QStringLiteral("frmClampBase1"));
+        host->layout()->addWidget(frame);
+        host->show();
+        frame->Init();
+        frame->TravikImageComboBox1->SetItemIndex(shot.variant);
+        if (shot.variant == 0) {
+            frame->cbPTFEslidingPlate->setCurrentIndex(1);
+            frame->SettingChanged(GUI_HOTCOLD_LOAD.toString(), [] {
+                TsettingsRecord r = ZeroSettingsRecord();
+                r.DataType = dtHotColdLoad;
+                r.HotColdLoadValue.Load = MakeLoadSetting(TLoadUnits::KN, 12.3, 2765, 1254).LoadValue;
+                return r;
+            }());
+            frame->SettingChanged(GUI_PIPE_TEMP.toString(), MakeTemperatureSetting(false, 320, 608));
+        } else if (shot.variant == 10) {
+            frame->cbProfilTyp->setCurrentText(QStringLiteral("HEB"));
+            frame->cbProfileHeight->setCurrentText(QStringLiteral("200"));
+        }
+        QCoreApplication::processEvents();
+        host->resize(560, std::max(host->sizeHint().height(), shot.variant == 0 ? 560 : 0));
+        const bool saved = save(host.get(), QString::fromLatin1(shot.file));
+        FMIV100 = nullptr;
+        if (!saved)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -382,7 +473,8 @@ int main(int argc, char **argv)
             if (!save(list.get(), QString::fromLatin1(shot.file)))
                 return 1;
         }
-        if (!SaveDesignInputFrames(save) || !SavePartFrames(save))
+        if (!SaveDesignInputFrames(save) || !SavePartFrames(save) || !SaveOptionFrames(save, folder) ||
+            !SaveClampBaseFrames(save))
             return 1;
         FreeDataModules();
     } catch (const std::exception &e) {

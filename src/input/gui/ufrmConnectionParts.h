@@ -18,6 +18,7 @@
 //   an index outside the table stores -100, a code without an entry leaves
 //   the combo without a selection.
 
+#include "common/LanguageModules.h"
 #include "input/gui/ufrmCustom.h"
 
 #include <QStringList>
