@@ -13,6 +13,7 @@
 //   part_*.png                   each part frame of the option frames
 //   option_frames.png            a contact sheet of the 93 option frame classes
 //   clamp_base_130_*.png         the clamp base frame: plate list, guide with beam, pipe shoe
+//   browser_*.png                the five configuration picture browsers
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -26,6 +27,7 @@
 #include "data/catalogue/ABHGNR.h"
 #include "data/uFirstRunSetup.h"
 #include "input/gui/Achsenbez.h"
+#include "input/gui/FAllAbHgPictsU.h"
 #include "input/gui/HDurdat.h"
 #include "input/gui/HaengerTyp.h"
 #include "input/gui/Hzdim.h"
@@ -464,10 +466,18 @@ int main(int argc, char **argv)
             {"hanger_types_spring.png", "Spring hanger types with spring rates",
              [] { return std::unique_ptr<QWidget>(std::make_unique<TFTypSH>(nullptr)); }},
             {"axis_designations.png", "Axis designations", [] { return std::unique_ptr<QWidget>(std::make_unique<TFAchse>(nullptr)); }},
+            {"browser_static.png", nullptr, [] { return std::unique_ptr<QWidget>(std::make_unique<TFShowAllAbHgPictsStatic>()); }},
+            {"browser_static_horizontal.png", nullptr,
+             [] { return std::unique_ptr<QWidget>(std::make_unique<TFShowAllAbHgPictsStaticHori>()); }},
+            {"browser_static_vertical.png", nullptr,
+             [] { return std::unique_ptr<QWidget>(std::make_unique<TFShowAllAbHgPictsStaticVert>()); }},
+            {"browser_dynamic.png", nullptr, [] { return std::unique_ptr<QWidget>(std::make_unique<TFShowAllAbHgPictsDynamic>()); }},
+            {"browser_cold.png", nullptr, [] { return std::unique_ptr<QWidget>(std::make_unique<TFShowAllAbHgPictsCold>()); }},
         };
         for (const Shot &shot : shots) {
             std::unique_ptr<QWidget> list = shot.make();
-            list->setWindowTitle(QString::fromLatin1(shot.title));
+            if (shot.title != nullptr)
+                list->setWindowTitle(QString::fromLatin1(shot.title));
             if (qobject_cast<TFHelpDurdat *>(list.get()) != nullptr || qobject_cast<TFTyp *>(list.get()) != nullptr)
                 list->resize(list->width(), 420);
             if (!save(list.get(), QString::fromLatin1(shot.file)))
