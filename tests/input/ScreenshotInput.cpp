@@ -14,6 +14,7 @@
 //   option_frames.png            a contact sheet of the 93 option frame classes
 //   clamp_base_130_*.png         the clamp base frame: plate list, guide with beam, pipe shoe
 //   browser_*.png                the five configuration picture browsers
+//   input_form_*.png             the support input form, static (102) and cold (203)
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -28,6 +29,8 @@
 #include "data/uFirstRunSetup.h"
 #include "input/gui/Achsenbez.h"
 #include "input/gui/FAllAbHgPictsU.h"
+#include "input/gui/MIV100.h"
+#include "input/uSettingCopyTable.h"
 #include "input/gui/HDurdat.h"
 #include "input/gui/HaengerTyp.h"
 #include "input/gui/Hzdim.h"
@@ -336,6 +339,24 @@ bool SaveClampBaseFrames(const TSave &save)
     return true;
 }
 
+/// The input form loaded with a demo support of two configurations.
+bool SaveInputForm(const TSave &save)
+{
+    for (const auto &[configuration, file] : {std::pair{102, "input_form_static_102.png"}, {203, "input_form_cold_203.png"}}) {
+        KFields.K_A_NR = static_cast<std::int16_t>(configuration);
+        MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("H-101"));
+        KFields.K_LAST = 12.5;
+        KFields.K_RDM = 114.3;
+        TFMIV100 form;
+        form.resize(1280, 720);
+        form.SetGuiDataFromKfields();
+        form.setWindowTitle(QStringLiteral("Support input form, configuration %1").arg(configuration));
+        if (!save(&form, QString::fromLatin1(file)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -484,7 +505,7 @@ int main(int argc, char **argv)
                 return 1;
         }
         if (!SaveDesignInputFrames(save) || !SavePartFrames(save) || !SaveOptionFrames(save, folder) ||
-            !SaveClampBaseFrames(save))
+            !SaveClampBaseFrames(save) || !SaveInputForm(save))
             return 1;
         FreeDataModules();
     } catch (const std::exception &e) {
