@@ -86,7 +86,13 @@ screenshot-import: configure
 	@cmake --build $(BUILD_DIR) --target import_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/import_screenshot $(BUILD_DIR)/screenshots/import $(CURDIR)
 
-# The paint box of the drawing windows over demo supports, as PNG files.
+# Draws the item pictures of the support input again into src/input/gui/bitmaps
+# (checked in; run after changing tools/bitmaps/DrawInputBitmaps.cpp).
+.PHONY: input-bitmaps
+input-bitmaps: configure
+	@cmake --build $(BUILD_DIR) --target DrawInputBitmaps
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/DrawInputBitmaps src/input/gui/bitmaps
+
 # The export dialogs and the DXF settings editor page by page, as PNG files
 # in $(BUILD_DIR)/screenshots/export.
 .PHONY: screenshot-export
@@ -95,6 +101,7 @@ screenshot-export: configure
 	@ZAPRA_SCREENSHOT_DIR=$(CURDIR)/$(BUILD_DIR)/screenshots/export QT_QPA_PLATFORM=offscreen \
 	  $(BUILD_DIR)/bin/test_export --gtest_also_run_disabled_tests --gtest_filter='ExportScreenshots.*:DxfDrawing.DISABLED_RealLibraryPicture'
 
+# The paint box of the drawing windows over demo supports, as PNG files.
 .PHONY: screenshot-sheets
 screenshot-sheets: configure
 	@cmake --build $(BUILD_DIR) --target sheets_screenshot

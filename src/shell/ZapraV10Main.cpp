@@ -12,6 +12,7 @@
 #include "import/excel/ImportReaders.h"
 #include "import/gui/ImportProgressWindow.h"
 #include "input/gui/EditStyleHookColorU.h"
+#include "input/gui/ufrmConfigOptions.h"
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/LogObj_def.h"
 #include "OLE_SERVER/ZaType_Ports.h"
@@ -35,7 +36,8 @@ QHash<QString, std::function<void()>> &initializationHooks()
 {
     static QHash<QString, std::function<void()>> hooks = [] {
         QHash<QString, std::function<void()>> filled;
-        filled.insert(QStringLiteral("ConfigurationFrames"), {});
+        // The option frame classes the input form creates by name.
+        filled.insert(QStringLiteral("ConfigurationFrames"), [] { RegisterConfigurationFrames(); });
         filled.insert(QStringLiteral("ZaType_Ports"), [] { zapra::ole::CheckPortDefinitions(); });
         // Import separators opposite the number format's decimal separator.
         filled.insert(QStringLiteral("ImportOpt"), [] { ResetImportOptions(); });

@@ -8,6 +8,7 @@
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/CatalogueFixture.h"
+#include "input/FrameTestHost.h"
 #include "input/InputTestSupport.h"
 #include "input/gui/ufrmValueEdits.h"
 
@@ -25,26 +26,6 @@
 using namespace zapra::test;
 
 namespace {
-
-/// The input form of the tests: holds the frames and keeps every
-/// broadcast it receives ("name value").
-class TBroadcastCatcher : public QWidget, public IFrameMessageReceiver
-{
-public:
-    TBroadcastCatcher() { setObjectName(QStringLiteral("FMIV100")); }
-    void FrameMessage(TFrameMessage &message) override
-    {
-        if (message.Msg == WM_SETTING_CHANGED) {
-            Broadcasts << message.ValueName + u' ' + SettingToText(message.Settings);
-            Records << message.Settings;
-        }
-    }
-    QStringList Broadcasts;
-    QList<TsettingsRecord> Records;
-
-protected:
-    bool event(QEvent *event) override { return HandlePostedFrameMessage(this, event) || QWidget::event(event); }
-};
 
 class ValueEditFrames : public CatalogueFixture
 {

@@ -350,7 +350,8 @@ void TfrmPipeDiaEdit::SettingChanged(const QString &valueName, TsettingsRecord r
         part = record.BottomConVert.ConPart;
     else
         return;
-    WITH_PIPE = part == 36 || part == 37 || (part >= 40 && part <= 49) || part == 57;
+    // 411 is the welded lug on an elbow: it sits on the pipe as 41 does.
+    WITH_PIPE = part == 36 || part == 37 || (part >= 40 && part <= 49) || part == 411 || part == 57;
 }
 
 bool TfrmPipeDiaEdit::CheckOwnInputData()

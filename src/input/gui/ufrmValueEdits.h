@@ -142,7 +142,7 @@ class TfrmPipeDiaEdit : public TfrmDistanceEdit
 public:
     explicit TfrmPipeDiaEdit(QWidget *owner = nullptr);
 
-    /// With a bottom connection that holds the pipe (36, 37, 40 to 49, 57) a
+    /// With a bottom connection that holds the pipe (36, 37, 40 to 49, 411, 57) a
     /// diameter is required.
     void SettingChanged(const QString &valueName, TsettingsRecord record) override;
     /// Enabled and required: a diameter of at most 0.01 mm is refused with

@@ -1,0 +1,93 @@
+#pragma once
+
+// The configuration picture browsers: instead of typing a configuration
+// number the user of the input form picks a configuration of the current
+// group from a grid of its sketches (four columns, ascending numbers) with a
+// double click on the picture or on its caption strip "No.: n". One browser
+// per group:
+//
+//   TFShowAllAbHgPictsStatic      static, horizontal and vertical pipes  1-68
+//   TFShowAllAbHgPictsStaticHori  static, horizontal pipes   1-30, 39-50, 55-67
+//   TFShowAllAbHgPictsStaticVert  static, vertical pipes     31-38, 51-54, 68
+//   TFShowAllAbHgPictsDynamic     dynamic                    1-6
+//   TFShowAllAbHgPictsCold        low temperature            1-18
+//
+// The caller shows one modally and, after OK, reads FSelected_ABHG_NR: the
+// number within the group (the form adds 100, 200 or 300). A wheel step of
+// any size over the grid scrolls it by one step. There is deliberately no
+// way to save the form to a file or rebuild it from one.
+
+#include "common/gui/TemplateFormMultiLang.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+
+class TFShowAllAbHgPicts : public TTemplateFormMultiLang
+{
+    Q_OBJECT
+public:
+    explicit TFShowAllAbHgPicts(QWidget *owner = nullptr);
+
+    /// The number chosen; 0 until a picture is double-clicked.
+    int FSelected_ABHG_NR = 0;
+
+    /// The numbers the grid offers, in ascending order.
+    const std::vector<int> &Numbers() const { return fNumbers; }
+    /// The caption strip and the picture of a number; null when not offered.
+    QLabel *CaptionOf(int number) const;
+    QLabel *PictureOf(int number) const;
+
+    /// A double click on a cell's picture or caption: its number, OK.
+    void ImageDblClick(QObject *sender);
+
+    QLabel *TopPanel = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+
+protected:
+    /// Fills the grid with the numbers of the group `groupOffset` (100, 200
+    /// or 300) and scrolls to its top.
+    void BuildGrid(const QString &caption, int groupOffset, std::vector<int> numbers);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::vector<int> fNumbers;
+};
+
+class TFShowAllAbHgPictsStatic : public TFShowAllAbHgPicts
+{
+    Q_OBJECT
+public:
+    explicit TFShowAllAbHgPictsStatic(QWidget *owner = nullptr);
+};
+
+class TFShowAllAbHgPictsStaticHori : public TFShowAllAbHgPicts
+{
+    Q_OBJECT
+public:
+    explicit TFShowAllAbHgPictsStaticHori(QWidget *owner = nullptr);
+};
+
+class TFShowAllAbHgPictsStaticVert : public TFShowAllAbHgPicts
+{
+    Q_OBJECT
+public:
+    explicit TFShowAllAbHgPictsStaticVert(QWidget *owner = nullptr);
+};
+
+class TFShowAllAbHgPictsDynamic : public TFShowAllAbHgPicts
+{
+    Q_OBJECT
+public:
+    explicit TFShowAllAbHgPictsDynamic(QWidget *owner = nullptr);
+};
+
+class TFShowAllAbHgPictsCold : public TFShowAllAbHgPicts
+{
+    Q_OBJECT
+public:
+    explicit TFShowAllAbHgPictsCold(QWidget *owner = nullptr);
+};

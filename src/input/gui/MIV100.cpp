@@ -1,0 +1,1040 @@
+#include "input/gui/MIV100.h"
+
+#include "input/gui/FAllAbHgPictsU.h"
+#include "input/gui/ufrmConfigOptions.h"
+#include "input/gui/ufrmDesignInput.h"
+#include "input/uSettingCopyTable.h"
+
+#include "TRAVIK_PACKAGE/FlEdit.h"
+#include "TRAVIK_PACKAGE/TravikEdit.h"
+#include "calc/uCalcState.h"
+#include "common/CblTools.h"
+#include "common/FixedField.h"
+#include "common/FormatSettings.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/btlname_rc.h"
+#include "common/diafeld.h"
+#include "common/gui/PrintWindowImage.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/catalogue/uCatalogueTable.h"
+#include "data/store/KFields.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum TNavButton { nbFirst, nbPrior, nbNext, nbLast };
+
+/// Fills "%0:d"-style and "%s"/"%d" placeholders in order.
+QString FormatText(QString text, const QStringList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QString indexed = QStringLiteral("%%1:").arg(i);
+        const qsizetype at = text.indexOf(indexed);
+        if (at >= 0) {
+            const qsizetype end = at + indexed.size() + 1; // the type letter
+            text.replace(at, end - at, values.at(i));
+            continue;
+        }
+        for (const char *plain : {"%d", "%s"}) {
+            const qsizetype p = text.indexOf(QLatin1String(plain));
+            if (p >= 0) {
+                text.replace(p, 2, values.at(i));
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+QString StringOf(const TSettingsDictionary &dictionary, QStringView key)
+{
+    TsettingsRecord record = UnknownSettingsRecord();
+    if (!dictionary.TryGetValue(key, record))
+        throw std::out_of_range("Item not found: " + key.toString().toStdString());
+    return record.DataType == dtString ? FixedCharsText(record.StringValue) : QString();
+}
+
+TsettingsRecord RecordOf(const TSettingsDictionary &dictionary, QStringView key)
+{
+    TsettingsRecord record = UnknownSettingsRecord();
+    if (!dictionary.TryGetValue(key, record))
+        throw std::out_of_range("Item not found: " + key.toString().toStdString());
+    return record;
+}
+
+QDate OleDateToDate(TDateTime oleDate)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(static_cast<double>(oleDate))));
+}
+
+QRadioButton *RadioButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QPushButton *PushButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    return button;
+}
+
+QLineEdit *LineEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+TFMIV100::TFMIV100(QWidget *owner) : TTravikForm(owner)
+{
+    setObjectName(QStringLiteral("FMIV100"));
+    BuildControls();
+    // FormCreate, in its order.
+    fModifyMode = false;
+    FMIV100 = this;
+    InSetUnitSystem = false;
+    MatRohrbuegel_ItemIndex = 0;
+    last_ABHG_NR_Text.clear();
+    IN_InitializeForm4AbhgNr = false;
+    // The date of a new support is today's (a fixed date would be stored
+    // with a standalone support).
+    LDATUM->setText(FormatShortDate(QDate::currentDate()));
+    myK_RDM = myK_LAST = myK_DAEMMST = myK_TEMP = 0;
+    Bauteilname_label->clear();
+    FormCreate();
+    ABHG_NR->setToolTip(QStringLiteral("Nummer der Konfiguration"));
+    CalcInputs.RollerBearingKind = 3;
+    fConfigurations = zapra::data::CatalogueTable(QStringLiteral("ABHGNR"));
+}
+
+TFMIV100::~TFMIV100()
+{
+    if (FMIV100 == this)
+        FMIV100 = nullptr;
+}
+
+void TFMIV100::BuildControls()
+{
+    resize(1100, 700);
+    auto *formLayout = new QVBoxLayout(this);
+    formLayout->setContentsMargins(4, 4, 4, 4);
+
+    // The top: drawing numbers and date.
+    auto *top = new QHBoxLayout;
+    LFD_NR = LineEdit(this, "LFD_NR", 10);
+    LFD_NR->setReadOnly(true);
+    KDN_NR = LineEdit(this, "KDN_NR", 10);
+    KDN_NR->setReadOnly(true);
+    ANL_NR = LineEdit(this, "ANL_NR", 5);
+    ANL_NR->setToolTip(QStringLiteral("Feld f\u00FCr eine f\u00FCnfstellige Projektnummer"));
+    LDATUM = new QLabel(this);
+    LDATUM->setObjectName(QStringLiteral("LDATUM"));
+    top->addWidget(LFD_NR);
+    top->addWidget(new QLabel(QStringLiteral(" - 3 - "), this));
+    top->addWidget(KDN_NR);
+    top->addWidget(ANL_NR);
+    top->addStretch(1);
+    top->addWidget(LDATUM);
+    formLayout->addLayout(top);
+
+    auto *splitter = new QSplitter(this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    formLayout->addWidget(splitter, 1);
+
+    // The left side: stress condition, identification, configuration.
+    auto *dataPanel = new QWidget(splitter);
+    dataPanel->setObjectName(QStringLiteral("Panel_Data"));
+    dataPanel->setMinimumWidth(330);
+    auto *dataLayout = new QVBoxLayout(dataPanel);
+    auto *stress = new QGroupBox(QStringLiteral("Stress Condition Section"), dataPanel);
+    stress->setObjectName(QStringLiteral("Panel_StatDynCold"));
+    auto *stressLayout = new QHBoxLayout(stress);
+    rbStatic = RadioButton(stress, "rbStatic", QStringLiteral("Static"));
+    rbDynamic = RadioButton(stress, "rbDynamic", QStringLiteral("Dynamic"));
+    rbCold = RadioButton(stress, "rbCold", QStringLiteral("Cold"));
+    for (QRadioButton *b : {rbStatic, rbDynamic, rbCold})
+        stressLayout->addWidget(b);
+    dataLayout->addWidget(stress);
+    auto *marks = new QGridLayout;
+    UPOS = LineEdit(dataPanel, "UPOS", 32);
+    ZNR = LineEdit(dataPanel, "ZNR", 25);
+    CALC = LineEdit(dataPanel, "CALC", 32);
+    marks->addWidget(new QLabel(QStringLiteral("Hanger mark no."), dataPanel), 0, 0);
+    marks->addWidget(UPOS, 0, 1);
+    marks->addWidget(new QLabel(QStringLiteral("Drawing no."), dataPanel), 1, 0);
+    marks->addWidget(ZNR, 1, 1);
+    marks->addWidget(new QLabel(QStringLiteral("Calculation point"), dataPanel), 2, 0);
+    marks->addWidget(CALC, 2, 1);
+    dataLayout->addLayout(marks);
+    auto *nav = new QHBoxLayout;
+    NavFirst = PushButton(dataPanel, "NavFirst", QStringLiteral("|<"));
+    NavPrior = PushButton(dataPanel, "NavPrior", QStringLiteral("<"));
+    NavNext = PushButton(dataPanel, "NavNext", QStringLiteral(">"));
+    NavLast = PushButton(dataPanel, "NavLast", QStringLiteral(">|"));
+    ABHG_NR = new TIntegerEdit(dataPanel);
+    ABHG_NR->setObjectName(QStringLiteral("ABHG_NR"));
+    ABHG_NR->SetMin(1);
+    ABHG_NR->SetMax(100);
+    ABHG_NR->SetValue(1);
+    btnShowAbHgPicts = PushButton(dataPanel, "btnShowAbHgPicts", QStringLiteral("..."));
+    Bauteilname_label = new QLabel(dataPanel);
+    Bauteilname_label->setObjectName(QStringLiteral("Bauteilname_label"));
+    Bauteilname_label->hide();
+    for (QPushButton *b : {NavFirst, NavPrior}) {
+        b->setFixedWidth(32);
+        nav->addWidget(b);
+    }
+    nav->addWidget(ABHG_NR);
+    for (QPushButton *b : {NavNext, NavLast, btnShowAbHgPicts}) {
+        b->setFixedWidth(32);
+        nav->addWidget(b);
+    }
+    nav->addWidget(Bauteilname_label, 1);
+    dataLayout->addLayout(nav);
+    DBImage1 = new QLabel(dataPanel);
+    DBImage1->setObjectName(QStringLiteral("DBImage1"));
+    DBImage1->setToolTip(QStringLiteral("Weiter \u00FCber Ende-Taste oder Mausklick"));
+    DBImage1->setScaledContents(true);
+    DBImage1->setMinimumSize(300, 300);
+    DBImage1->setFrameShape(QFrame::StyledPanel);
+    DBImage1->installEventFilter(this);
+    dataLayout->addWidget(DBImage1, 1);
+    auto *pipeDir = new QHBoxLayout;
+    DIRECTION = new QGroupBox(QStringLiteral("Pipe direction"), dataPanel);
+    DIRECTION->setObjectName(QStringLiteral("DIRECTION"));
+    auto *dirLayout = new QHBoxLayout(DIRECTION);
+    rbtnHorizontal = RadioButton(DIRECTION, "rbtnHorizontal", QStringLiteral("Horizontal"));
+    rbtnVertical = RadioButton(DIRECTION, "rbtnVertical", QStringLiteral("Vertical"));
+    rbtnHoriAndVert = RadioButton(DIRECTION, "rbtnHoriAndVert", QStringLiteral("Both"));
+    for (QRadioButton *b : {rbtnHorizontal, rbtnVertical, rbtnHoriAndVert})
+        dirLayout->addWidget(b);
+    DIRECTION->hide();
+    DiffKnopf = PushButton(dataPanel, "DiffKnopf", QStringLiteral("&Differences"), QStringLiteral("Headroom dimensions"));
+    KotenKnopf = PushButton(dataPanel, "KotenKnopf", QStringLiteral("&Notations"), QStringLiteral("Installation heights"));
+    DiffKnopf->setEnabled(false);
+    KotenKnopf->setEnabled(false);
+    dataLayout->addWidget(DIRECTION);
+    pipeDir->addStretch(1);
+    pipeDir->addWidget(DiffKnopf);
+    pipeDir->addWidget(KotenKnopf);
+    dataLayout->addLayout(pipeDir);
+
+    // The right side: the input frame with the units, the option frame.
+    auto *right = new QSplitter(splitter);
+    right->setObjectName(QStringLiteral("Panel_RightSide"));
+    auto *tech = new QWidget(right);
+    tech->setObjectName(QStringLiteral("Panel_tech_data_host"));
+    tech->setMinimumWidth(330);
+    auto *techLayout = new QVBoxLayout(tech);
+    techLayout->setContentsMargins(0, 0, 0, 0);
+    Panel_tech_data = new QWidget(tech);
+    Panel_tech_data->setObjectName(QStringLiteral("Panel_tech_data"));
+    new QVBoxLayout(Panel_tech_data);
+    Panel_tech_data->layout()->setContentsMargins(0, 0, 0, 0);
+    techLayout->addWidget(Panel_tech_data, 1);
+    auto *units = new QGroupBox(QStringLiteral("Units"), tech);
+    units->setObjectName(QStringLiteral("Unit_Box"));
+    auto *unitsLayout = new QHBoxLayout(units);
+    cbUnitSystem = new QComboBox(units);
+    cbUnitSystem->setObjectName(QStringLiteral("cbUnitSystem"));
+    cbUnitSystem->addItems({QStringLiteral("Metric (kN)"), QStringLiteral("Metric (kg)"), QStringLiteral("UNC"),
+                            QStringLiteral("Special")});
+    cbUnitSystem->setCurrentIndex(0);
+    cbSpecialUnitSettings = new QComboBox(units);
+    cbSpecialUnitSettings->setObjectName(QStringLiteral("cbSpecialUnitSettings"));
+    cbSpecialUnitSettings->addItems(
+        {QStringLiteral("kN   | mm        | \u00B0F"), QStringLiteral("kN   | Imperial | \u00B0C"),
+         QStringLiteral("kN   | Imperial | \u00B0F"), QStringLiteral("kg   | mm        | \u00B0F"),
+         QStringLiteral("kg   | Imperial | \u00B0C"), QStringLiteral("kg   | Imperial | \u00B0F"),
+         QStringLiteral("Lbs | mm        | \u00B0C"), QStringLiteral("Lbs | mm        | \u00B0F"),
+         QStringLiteral("Lbs | Imperial | \u00B0C")});
+    cbSpecialUnitSettings->setCurrentIndex(0);
+    cbSpecialUnitSettings->hide();
+    unitsLayout->addWidget(cbUnitSystem);
+    unitsLayout->addWidget(cbSpecialUnitSettings);
+    techLayout->addWidget(units);
+    Panel_Details = new QWidget(right);
+    Panel_Details->setObjectName(QStringLiteral("Panel_Details"));
+    Panel_Details->setMinimumWidth(327);
+    new QVBoxLayout(Panel_Details);
+    Panel_Details->layout()->setContentsMargins(0, 0, 0, 0);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    // The right side takes two thirds, the input frame somewhat more than
+    // the option frame.
+    splitter->setSizes({360, 740});
+    right->setSizes({400, 340});
+
+    // The bottom buttons and the status bar.
+    auto *bottom = new QHBoxLayout;
+    ENDE = PushButton(this, "ENDE", QStringLiteral("Cancel"), QStringLiteral("Return to main menu"));
+    OPTIONEN = PushButton(this, "OPTIONEN", QStringLiteral("Options"), QStringLiteral("Modify specifications"));
+    OpenIniBtn = PushButton(this, "OpenIniBtn", QStringLiteral("Open"), QStringLiteral("Read support data from file"));
+    Weiter = PushButton(this, "Weiter", QStringLiteral("Next"), QStringLiteral("Next"));
+    Weiter->setEnabled(false);
+    LStrCataloginUse = new QLabel(this);
+    LStrCataloginUse->setObjectName(QStringLiteral("LStrCataloginUse"));
+    LStrNuclear = new QLabel(this);
+    LStrNuclear->setObjectName(QStringLiteral("LStrNuclear"));
+    for (QWidget *w : {static_cast<QWidget *>(ENDE), static_cast<QWidget *>(OPTIONEN), static_cast<QWidget *>(OpenIniBtn),
+                       static_cast<QWidget *>(LStrCataloginUse), static_cast<QWidget *>(LStrNuclear)})
+        bottom->addWidget(w);
+    bottom->addStretch(1);
+    bottom->addWidget(Weiter);
+    formLayout->addLayout(bottom);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->addWidget(new QLabel(StatusBar1), 1);
+    StatusBar1->addPermanentWidget(new QLabel(QStringLiteral("Hanger selection"), StatusBar1));
+    StatusHangerState = new QLabel(LoadResString(SAutoPreselection), StatusBar1);
+    StatusHangerState->setObjectName(QStringLiteral("StatusHangerState"));
+    StatusBar1->addPermanentWidget(StatusHangerState);
+    formLayout->addWidget(StatusBar1);
+
+    TimerAbHgNrChanged = new QTimer(this);
+    TimerAbHgNrChanged->setObjectName(QStringLiteral("TimerAbHgNrChanged"));
+    TimerAbHgNrChanged->setInterval(250);
+
+    const auto reported = [this](auto work) {
+        return [this, work] {
+            try {
+                work();
+            } catch (const std::exception &e) {
+                ShowProgramMessage(this, QString::fromUtf8(e.what()), mtError, mbOKOnly, false);
+            }
+        };
+    };
+    connect(rbStatic, &QRadioButton::clicked, this, reported([this] { StressButtonClicked(TRange::rngStatic); }));
+    connect(rbDynamic, &QRadioButton::clicked, this, reported([this] { StressButtonClicked(TRange::rngDynamic); }));
+    connect(rbCold, &QRadioButton::clicked, this, reported([this] { StressButtonClicked(TRange::rngCold); }));
+    for (QRadioButton *b : {rbtnHorizontal, rbtnVertical, rbtnHoriAndVert})
+        connect(b, &QRadioButton::clicked, this, reported([this] { SetABHGDBFilterAndInitForm(); }));
+    connect(ABHG_NR, &QLineEdit::textChanged, this, [this] {
+        if (fNumberChangeAttached)
+            ABHG_NRChange();
+    });
+    connect(TimerAbHgNrChanged, &QTimer::timeout, this, [this] { TimerAbHgNrChangedTimer(); });
+    const int buttons[] = {nbFirst, nbPrior, nbNext, nbLast};
+    QPushButton *navButtons[] = {NavFirst, NavPrior, NavNext, NavLast};
+    for (int i = 0; i < 4; ++i)
+        connect(navButtons[i], &QPushButton::clicked, this, reported([this, b = buttons[i]] { NavigateTo(b); }));
+    connect(btnShowAbHgPicts, &QPushButton::clicked, this, reported([this] { ShowConfigurationPictures(); }));
+    connect(cbUnitSystem, &QComboBox::currentIndexChanged, this, [this] { SetUnitSystem(nullptr); });
+    connect(cbSpecialUnitSettings, &QComboBox::currentIndexChanged, this, [this] {
+        if (!cbSpecialUnitSettings->isHidden())
+            SetUnitSystem(nullptr);
+    });
+    connect(ENDE, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void TFMIV100::AcceptStep()
+{
+    done(ModalResultNext);
+}
+
+// ---------------------------------------------------------------- loading and collecting
+
+void TFMIV100::SetGuiDataFromKfields()
+{
+    fInitialInputDataDict.Clear();
+    BuildSettingsFromKfields(fInitialInputDataDict);
+    fTimerAttached = false;
+    try {
+        SetGuiData(fInitialInputDataDict);
+    } catch (...) {
+        fTimerAttached = true;
+        throw;
+    }
+    fTimerAttached = true;
+}
+
+void TFMIV100::UpdateGuiDataFromKfields()
+{
+    TSettingsDictionary dictionary;
+    AddLfdNrSetting(dictionary);
+    UpdateGuiData(dictionary);
+}
+
+void TFMIV100::UpdateGuiData(const TSettingsDictionary &DataDict)
+{
+    LFD_NR->setText(QString::number(RecordOf(DataDict, GUI_LFD_NR).IntValue));
+}
+
+void TFMIV100::SetGuiData(const TSettingsDictionary &DataDict)
+{
+    TimerAbHgNrChanged->stop();
+    const bool wasAttached = fTimerAttached;
+    fTimerAttached = false;
+    struct TReattach
+    {
+        TFMIV100 *form;
+        bool attached;
+        ~TReattach() { form->fTimerAttached = attached; }
+    } reattach{this, wasAttached};
+
+    UPOS->setText(StringOf(DataDict, GUI_HANGER_MARK).left(160));
+    ZNR->setText(StringOf(DataDict, GUI_DRW_NO).left(160));
+    CALC->setText(StringOf(DataDict, GUI_CALC_NR).left(160));
+    ANL_NR->setText(StringOf(DataDict, GUI_PLANT_NO).left(160));
+    LFD_NR->setText(QString::number(RecordOf(DataDict, GUI_LFD_NR).IntValue));
+    KDN_NR->setText(QString::number(RecordOf(DataDict, GUI_KDN_NR).IntValue));
+    LDATUM->setText(FormatShortDate(OleDateToDate(RecordOf(DataDict, GUI_DATE).Date)));
+
+    const int configuration = RecordOf(DataDict, GUI_ABHGNR).IntValue;
+    ABHG_GROUP_100 = configuration / 100 * 100;
+    if (ABHG_GROUP_100 < 100 || ABHG_GROUP_100 > 300)
+        ABHG_GROUP_100 = 100;
+    SelectStress(ABHG_GROUP_100 == 200 ? TRange::rngCold : ABHG_GROUP_100 == 300 ? TRange::rngDynamic : TRange::rngStatic);
+    SetNumberQuietly(configuration - ABHG_GROUP_100);
+    InitializeForm4AbhgNr(ABHG_NR->Value() + ABHG_GROUP_100, true, DataDict);
+
+    const int unitSystem = RecordOf(DataDict, GUI_EINH_KZ).BoolValue ? 2 : RecordOf(DataDict, GUI_KN_KG).BoolValue ? 1 : 0;
+    {
+        const QSignalBlocker block(cbUnitSystem);
+        cbUnitSystem->setCurrentIndex(unitSystem);
+    }
+    SetUnitSystem(nullptr);
+
+    TSettingsDictionary &values = const_cast<TSettingsDictionary &>(DataDict);
+    for (TfrmCustom *frame : {frmInput, frmOptions}) {
+        if (frame == nullptr)
+            continue;
+        TFrameMessage message = EditValuesMessage(WM_SET_EDIT_VALUES, values);
+        DispatchToControlTree(frame, message);
+    }
+}
+
+void TFMIV100::GetGuiData()
+{
+    fInputDataDict.Clear();
+    fInputDataDict.Add(GUI_EINH_KZ, MakeBooleanSetting(cbUnitSystem->currentIndex() == 2));
+    fInputDataDict.Add(GUI_KN_KG, MakeBooleanSetting(cbUnitSystem->currentIndex() == 1));
+    const struct
+    {
+        QStringView key;
+        QLineEdit *edit;
+    } texts[] = {{GUI_HANGER_MARK, UPOS}, {GUI_DRW_NO, ZNR}, {GUI_CALC_NR, CALC}, {GUI_PLANT_NO, ANL_NR}};
+    for (const auto &t : texts) {
+        TsettingsRecord record = ZeroSettingsRecord();
+        MakeStringSetting(record, t.edit->text().left(160));
+        fInputDataDict.Add(t.key, record);
+    }
+    fInputDataDict.Add(GUI_LFD_NR, MakeIntegerSettingFromText(LFD_NR->text()));
+    fInputDataDict.Add(GUI_KDN_NR, MakeIntegerSettingFromText(KDN_NR->text()));
+    TsettingsRecord date = ZeroSettingsRecord();
+    MakeDateSetting(date, LDATUM->text());
+    fInputDataDict.Add(GUI_DATE, date);
+    fInputDataDict.Add(GUI_ABHGNR, MakeIntegerSetting(ABHG_NR->Value() + ABHG_GROUP_100));
+    for (TfrmCustom *frame : {frmInput, frmOptions}) {
+        if (frame == nullptr)
+            continue;
+        TFrameMessage message = EditValuesMessage(WM_GET_EDIT_VALUES, fInputDataDict);
+        DispatchToControlTree(frame, message);
+    }
+}
+
+// ---------------------------------------------------------------- units
+
+void TFMIV100::SetUnitSystem(QWidget *Target)
+{
+    if (InSetUnitSystem)
+        return;
+    InSetUnitSystem = true;
+    struct TGuard
+    {
+        bool &flag;
+        ~TGuard() { flag = false; }
+    } guard{InSetUnitSystem};
+    QWidget *target = Target != nullptr ? Target : this;
+    const int system = cbUnitSystem->currentIndex();
+    cbSpecialUnitSettings->setVisible(system > 2);
+    const auto send = [target](int msg, qintptr lParam) {
+        TFrameMessage message = UnitMessage(msg, lParam);
+        DispatchToControlTree(target, message);
+    };
+    if (system > 2) {
+        const int special = cbSpecialUnitSettings->currentIndex();
+        if (special < 0 || special > 8)
+            return;
+        const TSpecialUnits &units = SpecialUnitItems[special];
+        send(WM_LOADUNIT, units.Load);
+        QCoreApplication::processEvents();
+        send(WM_DIMUNIT, units.Length);
+        QCoreApplication::processEvents();
+        send(WM_TEMPERATUREUNIT, units.Temperature);
+        QCoreApplication::processEvents();
+        return;
+    }
+    const bool imperial = system == 2;
+    const bool kilogram = system == 1;
+    send(WM_UNITSYSTEM, (imperial ? 1 : 0) | (!imperial && kilogram ? 0x100 : 0));
+}
+
+void TFMIV100::ApplyUnitSystemToOptionFrame()
+{
+    if (frmOptions == nullptr)
+        return;
+    SetUnitSystem(frmOptions);
+    ResendToOptionFrame(GUI_T49TEMP_GRAD);
+}
+
+void TFMIV100::ResendToInputFrame(QStringView key)
+{
+    TsettingsRecord record = UnknownSettingsRecord();
+    if (frmInput == nullptr || !fInitialInputDataDict.TryGetValue(key, record))
+        return;
+    TFrameMessage message = SettingChangedMessage(key, record);
+    DispatchToControlTree(frmInput, message);
+}
+
+void TFMIV100::ResendToOptionFrame(QStringView key)
+{
+    TsettingsRecord record = UnknownSettingsRecord();
+    if (frmOptions == nullptr || !fInitialInputDataDict.TryGetValue(key, record))
+        return;
+    TFrameMessage message = SettingChangedMessage(key, record);
+    DispatchToControlTree(frmOptions, message);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool TFMIV100::event(QEvent *event)
+{
+    if (HandlePostedFrameMessage(this, event))
+        return true;
+    return TTravikForm::event(event);
+}
+
+void TFMIV100::FrameMessage(TFrameMessage &message)
+{
+    if (message.Msg == WM_SETTING_CHANGED)
+        CmSupportOptChanged(message);
+}
+
+void TFMIV100::CmSupportOptChanged(const TFrameMessage &message)
+{
+    const QString &key = message.ValueName;
+    const TsettingsRecord &record = message.Settings;
+    FrameTrace(QStringLiteral("TFMIV100.CmSupportOptChanged: Value \"%1\"; Type: %2").arg(key, DataTypeName(record.DataType)));
+    if (key == GUI_HOTCOLD_LOAD)
+        myK_LAST = record.HotColdLoadValue.Load.KNValue;
+    else if (key == GUI_LOAD)
+        myK_LAST = record.LoadValue.KNValue;
+    const bool vertical = ConfigurationLetter(3) == u'V';
+    if (vertical || ConfigurationLetter(6) == u'L') {
+        if (key == GUI_PIPE_DIA)
+            myK_RDM = record.DistValue.MMvalue;
+        else if (key == GUI_PIPE_ISO)
+            myK_DAEMMST = record.DistValue.MMvalue;
+    }
+    if (vertical && key == GUI_PIPE_TEMP)
+        myK_TEMP = record.TempValue.CelsiusValue;
+    if (key == HANGER_PRE_SEL) {
+        if (record.HangerPreSel.xVGB_KZ) {
+            const QString type = FixedCharsText(TConstCharsRef(record.HangerPreSel.xHG_VGB_6).first(6));
+            StatusHangerState->setText(FormatText(LoadResString(SManualPreselection), {type}));
+        } else {
+            StatusHangerState->setText(LoadResString(SAutoPreselection));
+        }
+    }
+    if (key == GUI_UBOLT_MATERIAL_IDX)
+        MatRohrbuegel_ItemIndex = record.IntValue;
+}
+
+// ---------------------------------------------------------------- stress condition and filter
+
+void TFMIV100::SelectStress(TRange range)
+{
+    QRadioButton *button = range == TRange::rngCold ? rbCold : range == TRange::rngDynamic ? rbDynamic : rbStatic;
+    if (button->isChecked())
+        return;
+    button->setChecked(true);
+    StressButtonClicked(range);
+}
+
+void TFMIV100::StressButtonClicked(TRange range)
+{
+    InitializeForm(range);
+    const bool staticCase = range == TRange::rngStatic;
+    const bool cold = range == TRange::rngCold;
+    StressFlagStaticOrCold = staticCase || cold;
+    StressFlagCold = cold;
+    KFields.K_S_Y_KZ = staticCase || cold;
+    KFields.K_S_CS_KZ = cold;
+}
+
+void TFMIV100::InitializeForm(TRange Range)
+{
+    DIRECTION->hide();
+    SetNumberQuietly(0);
+    if (Range == TRange::rngStatic) {
+        ABHG_GROUP_100 = 100;
+        DIRECTION->show();
+        rbtnHoriAndVert->setChecked(true);
+    } else {
+        ABHG_GROUP_100 = Range == TRange::rngDynamic ? 300 : 200;
+    }
+    InitializeInputFrames(Range);
+    SetABHGDBFilterAndInitForm();
+    SetUnitSystem(nullptr);
+}
+
+void TFMIV100::InitializeInputFrames(TRange Range)
+{
+    TfrmCustom *previous = frmInput;
+    TfrmCustom *frame = nullptr;
+    switch (Range) {
+    case TRange::rngStatic: frame = new TfrmStaticInput(Panel_tech_data); break;
+    case TRange::rngDynamic: frame = new TfrmDynamicInput(Panel_tech_data); break;
+    case TRange::rngCold: frame = new TfrmColdInput(Panel_tech_data); break;
+    }
+    frame->setObjectName(QStringLiteral("frmInput"));
+    Panel_tech_data->layout()->addWidget(frame);
+    frame->show();
+    frmInput = frame;
+    delete previous;
+}
+
+void TFMIV100::SetABHGDBFilterAndInitForm()
+{
+    const bool pipeOriSelection = !DIRECTION->isHidden() && !rbtnHoriAndVert->isChecked();
+    const bool horizontal = rbStatic->isChecked() && rbtnHorizontal->isChecked();
+    const bool cold = rbCold->isChecked();
+    const bool staticOrCold = rbStatic->isChecked() || rbCold->isChecked();
+    SetABHGDBFilter(staticOrCold, cold, pipeOriSelection, horizontal);
+    InitializeForm4AbhgNr(CurrentConfiguration(), true, fInitialInputDataDict);
+    for (QRadioButton *b : {rbStatic, rbDynamic, rbCold, rbtnHorizontal, rbtnVertical, rbtnHoriAndVert})
+        b->setFocusPolicy(Qt::ClickFocus);
+}
+
+void TFMIV100::SetABHGDBFilter(bool bStatic, bool bCold, bool bPipeOriSelection, bool bHorizontal)
+{
+    fFilter = {bStatic, bCold, bPipeOriSelection, bHorizontal};
+    const zapra::data::TCatalogueTable &t = *fConfigurations;
+    const int statDyn = t.Column(QStringLiteral("STAT_DYN"));
+    const int statCold = t.Column(QStringLiteral("STAT_COLD"));
+    const int horizontal = t.Column(QStringLiteral("HORIZONTAL"));
+    fFiltered.clear();
+    for (int row = 0; row < t.RowCount(); ++row) {
+        // A null flag matches no condition, as in the database.
+        if (t.IsNull(row, statDyn) || t.IsNull(row, statCold))
+            continue;
+        if (t.AsBoolean(row, statDyn) != bStatic || t.AsBoolean(row, statCold) != bCold)
+            continue;
+        if (bPipeOriSelection && (t.IsNull(row, horizontal) || t.AsBoolean(row, horizontal) != bHorizontal))
+            continue;
+        fFiltered.push_back(row);
+    }
+    std::stable_sort(fFiltered.begin(), fFiltered.end(), [this](int a, int b) { return RowNumber(a) < RowNumber(b); });
+    fCurrent = fFiltered.empty() ? -1 : 0;
+    setLastFirstNum();
+}
+
+int TFMIV100::RowNumber(int row) const
+{
+    return fConfigurations->AsInteger(row, fConfigurations->Column(QStringLiteral("A_NR")));
+}
+
+std::vector<int> TFMIV100::FilteredConfigurations() const
+{
+    std::vector<int> numbers;
+    for (const int row : fFiltered)
+        numbers.push_back(RowNumber(row));
+    return numbers;
+}
+
+int TFMIV100::CurrentConfiguration() const
+{
+    return fCurrent < 0 ? 0 : RowNumber(fFiltered[static_cast<std::size_t>(fCurrent)]);
+}
+
+void TFMIV100::setLastFirstNum()
+{
+    if (fFiltered.empty()) {
+        FIRST_NUM = LAST_NUM = 0;
+        return;
+    }
+    LAST_NUM = RowNumber(fFiltered.back());
+    FIRST_NUM = RowNumber(fFiltered.front());
+    fNumberChangeAttached = false;
+    if (!ABHG_NR->text().isEmpty() && ABHG_NR->Value() < FIRST_NUM % 100)
+        ABHG_NR->SetValue(FIRST_NUM % 100);
+    if (!ABHG_NR->text().isEmpty() && ABHG_NR->Value() > LAST_NUM % 100)
+        ABHG_NR->SetValue(LAST_NUM % 100);
+    ABHG_NR->SetMin(FIRST_NUM % 100);
+    ABHG_NR->SetMax(LAST_NUM % 100);
+    fNumberChangeAttached = true;
+    const int number = ABHG_NR->Value() + ABHG_GROUP_100;
+    if (number == LAST_NUM)
+        fCurrent = static_cast<int>(fFiltered.size()) - 1;
+    else if (number == FIRST_NUM)
+        fCurrent = 0;
+}
+
+// ---------------------------------------------------------------- the number
+
+void TFMIV100::SetNumberQuietly(int value)
+{
+    fNumberChangeAttached = false;
+    ABHG_NR->SetValue(value);
+    fNumberChangeAttached = true;
+}
+
+void TFMIV100::ABHG_NRChange()
+{
+    TimerAbHgNrChanged->stop();
+    FrameTrace(QStringLiteral("ABHG_NRChange: ABHG_NR.Text = \"%1\", ABHG_NR.Value = %2")
+                   .arg(ABHG_NR->text())
+                   .arg(ABHG_NR->text().isEmpty() ? 0 : ABHG_NR->Value()));
+    if (ABHG_GROUP_100 != 100 && ABHG_GROUP_100 != 200 && ABHG_GROUP_100 != 300)
+        ABHG_GROUP_100 = 100;
+    if (fTimerAttached)
+        TimerAbHgNrChanged->start();
+    else
+        FrameTrace(QStringLiteral("ABHG_NRChange: TimerAbHgNrChanged has no OnTimer handler"));
+}
+
+void TFMIV100::TimerAbHgNrChangedTimer()
+{
+    TimerAbHgNrChanged->stop();
+    if (!fTimerAttached || ABHG_NR->text() == last_ABHG_NR_Text)
+        return;
+    last_ABHG_NR_Text = ABHG_NR->text();
+    try {
+        if (!ABHG_NR->text().isEmpty() && ABHG_NR->Value() > 0) {
+            for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast})
+                b->setEnabled(true);
+            InitializeForm4AbhgNr(ABHG_NR->Value() + ABHG_GROUP_100, true, fInitialInputDataDict);
+        } else if (ABHG_NR->text().isEmpty()) {
+            for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast})
+                b->setEnabled(false);
+            fCurrent = fFiltered.empty() ? -1 : 0;
+            DBImage1->setPixmap(QPixmap());
+        }
+    } catch (const std::exception &e) {
+        const int shown = ABHG_NR->text().isEmpty() ? 0 : ABHG_NR->Value();
+        MsgErrorOk(FormatText(LoadResString(SPictureUpdateError),
+                              {QString::number(shown), QString::number(fCurrent < 0 ? -1 : CurrentConfiguration()),
+                               QString::fromUtf8(e.what())}));
+    }
+}
+
+void TFMIV100::NavigateTo(int button)
+{
+    // The focused control commits its edit before the navigation acts.
+    if (QWidget *active = focusWidget()) {
+        active->clearFocus();
+        QCoreApplication::processEvents();
+        active->setFocus(Qt::OtherFocusReason);
+    }
+    if (fFiltered.empty())
+        return;
+    const int last = static_cast<int>(fFiltered.size()) - 1;
+    switch (button) {
+    case nbFirst: fCurrent = 0; break;
+    case nbPrior: fCurrent = std::max(0, fCurrent - 1); break;
+    case nbNext: fCurrent = std::min(last, fCurrent + 1); break;
+    default: fCurrent = last; break;
+    }
+    InitializeForm4AbhgNr(CurrentConfiguration(), false, fInitialInputDataDict);
+}
+
+bool TFMIV100::LocateConfiguration(int number)
+{
+    for (std::size_t i = 0; i < fFiltered.size(); ++i) {
+        if (RowNumber(fFiltered[i]) == number) {
+            fCurrent = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TSettingsDictionary &DataDict)
+{
+    if (IN_InitializeForm4AbhgNr)
+        return;
+    update();
+    IN_InitializeForm4AbhgNr = true;
+    struct TGuard
+    {
+        bool &flag;
+        ~TGuard() { flag = false; }
+    } guard{IN_InitializeForm4AbhgNr};
+    Bauteilname_label->hide();
+
+    // The part label of the configuration read last.
+    int partType = 0;
+    if (ABHG_GROUP_100 == 100 && ConfigurationLetter(4) == u'F')
+        partType = 202;
+    else if (ABHG_GROUP_100 == 100 && ConfigurationLetter(4) == u'G')
+        partType = 270;
+    else if (ABHG_GROUP_100 == 300 && ConfigurationLetter(7) == u'C')
+        partType = 32;
+    if (partType != 0) {
+        Bauteilname_label->setText(ProductTypeName(partType));
+        Bauteilname_label->show();
+    }
+    if (fFiltered.empty())
+        return;
+    if (NewAbhgNr < 101 || NewAbhgNr > 399)
+        throw std::out_of_range(FormatText(LoadResString(SConfigurationOutOfRange), {QString::number(NewAbhgNr)}).toStdString());
+    if (ABHG_NR->text().isEmpty() || ABHG_NR->Value() != NewAbhgNr - ABHG_GROUP_100) {
+        SetNumberQuietly(NewAbhgNr - ABHG_GROUP_100);
+        ABHG_NR->selectAll();
+    }
+    if (Set2FirstLast) {
+        const int number = ABHG_NR->Value() + ABHG_GROUP_100;
+        if (number == LAST_NUM)
+            fCurrent = static_cast<int>(fFiltered.size()) - 1;
+        if (number == FIRST_NUM)
+            fCurrent = 0;
+    }
+    Weiter->setEnabled(false);
+    DiffKnopf->setEnabled(false);
+    KotenKnopf->setEnabled(false);
+
+    const int wanted = ABHG_NR->Value() + ABHG_GROUP_100;
+    if (CurrentConfiguration() != wanted && !LocateConfiguration(wanted)) {
+        if (!ABHG_NR->text().isEmpty()) {
+            // The nearest row at or after the number.
+            std::size_t next = 0;
+            while (next < fFiltered.size() && RowNumber(fFiltered[next]) < wanted)
+                ++next;
+            fCurrent = static_cast<int>(std::min(next, fFiltered.size() - 1));
+            const QString reached = QString::number(CurrentConfiguration() - ABHG_GROUP_100);
+            const QString entered = QString::number(ABHG_NR->Value());
+            const QString horizontal = LoadResString(SHorizontalWord);
+            const QString vertical = LoadResString(SVerticalWord);
+            if (rbtnHorizontal->isChecked() && !DIRECTION->isHidden())
+                MsgInfoOk(FormatText(LoadResString(SDirectionNotAvailable), {horizontal, entered, vertical, reached}));
+            else if (rbtnVertical->isChecked() && !DIRECTION->isHidden())
+                MsgInfoOk(FormatText(LoadResString(SDirectionNotAvailable), {vertical, entered, horizontal, reached}));
+            else
+                MsgInfoOk(FormatText(LoadResString(SUnknownConfiguration), {entered, reached}));
+        } else {
+            MsgInfoOk(LoadResString(SNoConfigurationEntered));
+            fCurrent = 0;
+        }
+        SetNumberQuietly(CurrentConfiguration() - ABHG_GROUP_100);
+    }
+    LeseKoordinaten();
+    ABHG_NR->setCursorPosition(ABHG_NR->text().size());
+    ShowConfigurationPicture();
+
+    SetOptionFrame(OptionFrameClassName());
+    if (frmOptions != nullptr)
+        frmOptions->Init();
+    NotifyConfigurationChanged();
+    ApplyUnitSystemToOptionFrame();
+    InitEditFelder();
+    if (!CheckNoClampOption())
+        return;
+    (void)DataDict; // the field mode comes with the dimension fields
+    update();
+}
+
+void TFMIV100::LeseKoordinaten()
+{
+    if (fCurrent < 0)
+        return;
+    const zapra::data::TCatalogueTable &t = *fConfigurations;
+    const int row = fFiltered[static_cast<std::size_t>(fCurrent)];
+    const auto text = [&](const char *column) {
+        const int c = t.Column(QString::fromLatin1(column));
+        return t.IsNull(row, c) ? QString() : t.AsString(row, c);
+    };
+    const auto integer = [&](const char *column) {
+        if (!t.HasColumn(QString::fromLatin1(column)))
+            return 0;
+        const int c = t.Column(QString::fromLatin1(column));
+        return t.IsNull(row, c) ? 0 : t.AsInteger(row, c);
+    };
+    T_ABHG_Rec.A_NR = static_cast<std::int16_t>(RowNumber(row));
+    MoveStr2Chars(T_ABHG_Rec.A_NAME, text("A_NAME").left(8));
+    const QString ber = text("A_BER");
+    T_ABHG_Rec.A_BER[0] = ber.isEmpty() ? u' ' : ber.at(0).unicode();
+    T_ABHG_Rec.A_ANZ_D = static_cast<std::int16_t>(integer("A_ANZ_D"));
+    T_ABHG_Rec.A_ANZ_Q = static_cast<std::int16_t>(integer("A_ANZ_Q"));
+    BX = integer("BX");
+    BY = integer("RENAMED_BY");
+    for (int i = 1; i <= 4; ++i) {
+        XD[i] = integer(QStringLiteral("DX%1").arg(i).toLatin1().constData());
+        YD[i] = integer(QStringLiteral("DY%1").arg(i).toLatin1().constData());
+    }
+    for (int i = 1; i <= 5; ++i) {
+        XQ[i] = integer(QStringLiteral("QX%1").arg(i).toLatin1().constData());
+        YQ[i] = integer(QStringLiteral("QY%1").arg(i).toLatin1().constData());
+    }
+}
+
+void TFMIV100::ShowConfigurationPicture()
+{
+    QPixmap picture;
+    const zapra::data::TCatalogueTable &t = *fConfigurations;
+    if (fCurrent >= 0 && t.HasColumn(QStringLiteral("BILD"))) {
+        const int row = fFiltered[static_cast<std::size_t>(fCurrent)];
+        const int column = t.Column(QStringLiteral("BILD"));
+        if (!t.IsNull(row, column))
+            picture.loadFromData(t.Value(row, column).toByteArray());
+    }
+    DBImage1->setPixmap(picture);
+}
+
+QString TFMIV100::OptionFrameClassName() const
+{
+    if (fCurrent < 0)
+        return {};
+    const zapra::data::TCatalogueTable &t = *fConfigurations;
+    const int column = t.Column(QStringLiteral("OPT_FRAMECLASS"));
+    const int row = fFiltered[static_cast<std::size_t>(fCurrent)];
+    return t.IsNull(row, column) ? QString() : t.AsString(row, column).trimmed();
+}
+
+void TFMIV100::InitEditFelder()
+{
+    LeseKoordinaten();
+    DiffKnopf->setEnabled(T_ABHG_Rec.A_ANZ_D != 0);
+    KotenKnopf->setEnabled(T_ABHG_Rec.A_ANZ_Q != 0);
+    Weiter->setEnabled(!DiffKnopf->isEnabled() && !KotenKnopf->isEnabled());
+}
+
+bool TFMIV100::CheckNoClampOption()
+{
+    if (!KFields.K_RSRL_OHNE)
+        return true;
+    const auto l = [](int n) { return ConfigurationLetter(n); };
+    const bool refused = (l(4) == u'F' && l(6) == u'S') || (l(4) == u'G' && l(6) == u'S') ||
+                         (l(1) == u'S' && l(4) == u'R' && (l(6) == u'L' || l(6) == u'X')) ||
+                         (l(4) == u'R' && l(7) == u'F' && l(8) == u'H') || l(1) == u'G';
+    if (!refused)
+        return true;
+    FormMsgErrorOk(this, LoadResString(SNoClampOption));
+    Weiter->setEnabled(false);
+    return false;
+}
+
+void TFMIV100::SetOptionFrame(const QString &className)
+{
+    if (frmOptions != nullptr && fOptionClassName == className)
+        return;
+    delete frmOptions;
+    frmOptions = nullptr;
+    fOptionClassName.clear();
+    if (className.isEmpty())
+        return;
+    frmOptions = CreateFrameByClassName(className, Panel_Details);
+    if (frmOptions != nullptr)
+        fOptionClassName = className;
+}
+
+TfrmCustom *TFMIV100::CreateFrameByClassName(const QString &className, QWidget *parentPanel)
+{
+    try {
+        TfrmCustom *frame = CreateConfigurationFrame(className, parentPanel);
+        if (frame == nullptr)
+            return nullptr;
+        parentPanel->layout()->addWidget(frame);
+        frame->show();
+        return frame;
+    } catch (const std::exception &) {
+        ShowProgramMessage(this, LoadResString(SInvalidClassName), mtError, mbOKOnly, false);
+        return nullptr;
+    }
+}
+
+void TFMIV100::NotifyConfigurationChanged()
+{
+    if (frmInput == nullptr)
+        return;
+    QString name;
+    for (int i = 1; i <= 8; ++i)
+        name += QChar(ConfigurationLetter(i));
+    TFrameMessage message = ConfigChangedMessage(static_cast<std::uint32_t>(ABHG_NR->Value() + ABHG_GROUP_100), name);
+    DispatchToControlTree(frmInput, message);
+    ResendToInputFrame(GUI_CONSTANT_DESIGN);
+    ResendToInputFrame(GUI_SPRING_SUP_TELE);
+}
+
+void TFMIV100::ShowConfigurationPictures()
+{
+    std::unique_ptr<TFShowAllAbHgPicts> browser;
+    if (rbStatic->isChecked() && rbtnHorizontal->isChecked())
+        browser = std::make_unique<TFShowAllAbHgPictsStaticHori>(this);
+    else if (rbStatic->isChecked() && rbtnVertical->isChecked())
+        browser = std::make_unique<TFShowAllAbHgPictsStaticVert>(this);
+    else if (rbStatic->isChecked())
+        browser = std::make_unique<TFShowAllAbHgPictsStatic>(this);
+    else if (rbDynamic->isChecked())
+        browser = std::make_unique<TFShowAllAbHgPictsDynamic>(this);
+    else
+        browser = std::make_unique<TFShowAllAbHgPictsCold>(this);
+    browser->resize(size());
+    if (browser->exec() == QDialog::Accepted)
+        ABHG_NR->SetValue(browser->FSelected_ABHG_NR);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TFMIV100::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_F10) {
+        PrintWindowImage(this);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (Weiter->isEnabled())
+                Weiter->click();
+            return;
+        }
+        // No dimension fields yet: Enter on the number does nothing.
+        if (focusWidget() == ABHG_NR)
+            return;
+        focusNextChild();
+        return;
+    }
+    const bool inEdit = qobject_cast<QLineEdit *>(focusWidget()) != nullptr;
+    if (inEdit && (key == Qt::Key_Up || key == Qt::Key_PageUp)) {
+        focusPreviousChild();
+        return;
+    }
+    if (inEdit && (key == Qt::Key_Down || key == Qt::Key_PageDown)) {
+        focusNextChild();
+        return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && (key == Qt::Key_Left || key == Qt::Key_Right) &&
+        focusWidget() != nullptr && !focusWidget()->objectName().isEmpty()) {
+        (key == Qt::Key_Left ? NavPrior : NavNext)->click();
+        return;
+    }
+    TTravikForm::keyPressEvent(event);
+}

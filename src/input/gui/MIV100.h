@@ -1,0 +1,226 @@
+#pragma once
+
+// The support input form: stress condition, configuration (number, navigator
+// or picture browser) with its picture, the support's identification, the
+// input frame of the stress condition and the configuration's option frame,
+// and the unit system. It exchanges values with its frames only through the
+// frame messages (input/gui/ufrmMessages.h) and a settings dictionary:
+//
+//   SetGuiDataFromKfields()  the K fields -> dictionary -> SetGuiData
+//   GetGuiData()             the form and its frames -> InputDataDict
+//
+// The configurations are the catalogue's ABHGNR rows held in memory; the
+// stress condition and pipe direction filter them by typed comparisons
+// (TConfigurationFilter), never by filter text. A typed number acts once,
+// 250 ms after the last key (TimerAbHgNrChanged).
+//
+// Not here yet: the dimension fields over the picture and the minimum width,
+// "Next" with its checks and calculation, the options dialog and the support
+// data file (their buttons are present and do nothing).
+
+#include "common/LanguageModules.h"
+#include "common/gui/TravikFormTemplate.h"
+#include "input/gui/ufrmCustom.h"
+#include "input/uSettingsDictioaryType.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+class TIntegerEdit;
+
+namespace zapra::data {
+class TCatalogueTable;
+}
+
+inline constexpr int ModalResultNext = 1245;
+
+inline constexpr TResStringRec SConfigurationOutOfRange{64112, "Configuration %d number out of range (101 - 399)"};
+inline constexpr TResStringRec SUnknownConfiguration{64113,
+                                                     "Unknown Configuration number %0:d, will move to nearest (%1:d) now!"};
+inline constexpr TResStringRec SDirectionNotAvailable{
+    64114, "You selected %0:s configurations and the number %1:d is not available!\r\nPlease check entered number for "
+           "%2:s configuration\r\nNext possible number %3:d will be selected now!"};
+inline constexpr TResStringRec SHorizontalWord{64115, "horizontal"};
+inline constexpr TResStringRec SVerticalWord{64116, "vertical"};
+inline constexpr TResStringRec SNoConfigurationEntered{64117,
+                                                       "No configuration number entered, will move to first configuration!"};
+inline constexpr TResStringRec SNoClampOption{
+    64118, "Option: 'Hanger supports without pipe clamps' active,can't use this configuration!"};
+inline constexpr TResStringRec SManualPreselection{64119, "Manually: %s"};
+inline constexpr TResStringRec SAutoPreselection{64120, "AUTO"};
+inline constexpr TResStringRec SInvalidClassName{64121, "Invalid class name."};
+inline constexpr TResStringRec SPictureUpdateError{64122, "Error during picture update (Edit=%0:d X DB=%1:d) :\r\n%s"};
+
+enum class TRange { rngStatic, rngDynamic, rngCold };
+
+/// The typed conditions on the configuration rows.
+struct TConfigurationFilter
+{
+    bool Static = true;          ///< STAT_DYN
+    bool Cold = false;           ///< STAT_COLD
+    bool PipeOriSelection = false;
+    bool Horizontal = false;     ///< HORIZONTAL, only with PipeOriSelection
+};
+
+/// The load, length and temperature units of the nine "Special" items.
+struct TSpecialUnits
+{
+    int Load;        ///< 0 kN, 1 lbs, 2 kg
+    int Length;      ///< 0 mm, 1 imperial
+    int Temperature; ///< 0 °C, 1 °F
+};
+inline constexpr TSpecialUnits SpecialUnitItems[9] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {2, 0, 1}, {2, 1, 0},
+                                                      {2, 1, 1}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
+
+class TFMIV100 : public TTravikForm, public IFrameMessageReceiver
+{
+    Q_OBJECT
+public:
+    explicit TFMIV100(QWidget *owner = nullptr);
+    ~TFMIV100() override;
+
+    bool ModifyMode() const { return fModifyMode; }
+    void SetModifyMode(bool value) { fModifyMode = value; }
+    /// Closes the form with 1245 (the end of a successful "Next").
+    virtual void AcceptStep();
+
+    void SetGuiDataFromKfields();
+    void UpdateGuiDataFromKfields();
+    void SetGuiData(const TSettingsDictionary &DataDict);
+    void UpdateGuiData(const TSettingsDictionary &DataDict);
+    void GetGuiData();
+    const TSettingsDictionary &InputDataDict() const { return fInputDataDict; }
+    const TSettingsDictionary &InitialInputDataDict() const { return fInitialInputDataDict; }
+
+    /// The unit system (or the special units) to `Target`, the whole form
+    /// when null.
+    void SetUnitSystem(QWidget *Target);
+    void ApplyUnitSystemToOptionFrame();
+    void ResendToInputFrame(QStringView key);
+    void ResendToOptionFrame(QStringView key);
+
+    // Configuration choice.
+    void InitializeForm(TRange Range);
+    void InitializeInputFrames(TRange Range);
+    void SetABHGDBFilterAndInitForm();
+    void SetABHGDBFilter(bool bStatic, bool bCold, bool bPipeOriSelection, bool bHorizontal);
+    void setLastFirstNum();
+    void InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TSettingsDictionary &DataDict);
+    void LeseKoordinaten();
+    void InitEditFelder();
+    bool CheckNoClampOption();
+    void SetOptionFrame(const QString &className);
+    TfrmCustom *CreateFrameByClassName(const QString &className, QWidget *parentPanel);
+    void NotifyConfigurationChanged();
+    void ShowConfigurationPictures();
+    /// The navigator: first, prior, next, last row of the filtered table.
+    void NavigateTo(int button);
+
+    /// The filtered rows (table rows, ascending A_NR) and the current one.
+    const TConfigurationFilter &ConfigurationFilter() const { return fFilter; }
+    std::vector<int> FilteredConfigurations() const;
+    int CurrentConfiguration() const;
+    int FIRST_NUM = 0;
+    int LAST_NUM = 0;
+    int ABHG_GROUP_100 = 100;
+
+    void FrameMessage(TFrameMessage &message) override;
+    void CmSupportOptChanged(const TFrameMessage &message);
+
+    // Controls by their names.
+    QLineEdit *LFD_NR = nullptr;
+    QLineEdit *KDN_NR = nullptr;
+    QLineEdit *ANL_NR = nullptr;
+    QLabel *LDATUM = nullptr;
+    QRadioButton *rbStatic = nullptr;
+    QRadioButton *rbDynamic = nullptr;
+    QRadioButton *rbCold = nullptr;
+    QLineEdit *UPOS = nullptr;
+    QLineEdit *ZNR = nullptr;
+    QLineEdit *CALC = nullptr;
+    QPushButton *NavFirst = nullptr;
+    QPushButton *NavPrior = nullptr;
+    QPushButton *NavNext = nullptr;
+    QPushButton *NavLast = nullptr;
+    TIntegerEdit *ABHG_NR = nullptr;
+    QPushButton *btnShowAbHgPicts = nullptr;
+    QLabel *Bauteilname_label = nullptr;
+    QLabel *DBImage1 = nullptr;
+    QGroupBox *DIRECTION = nullptr;
+    QRadioButton *rbtnHorizontal = nullptr;
+    QRadioButton *rbtnVertical = nullptr;
+    QRadioButton *rbtnHoriAndVert = nullptr;
+    QPushButton *DiffKnopf = nullptr;
+    QPushButton *KotenKnopf = nullptr;
+    QWidget *Panel_tech_data = nullptr;
+    QWidget *Panel_Details = nullptr;
+    QComboBox *cbUnitSystem = nullptr;
+    QComboBox *cbSpecialUnitSettings = nullptr;
+    QPushButton *ENDE = nullptr;
+    QPushButton *OPTIONEN = nullptr;
+    QPushButton *OpenIniBtn = nullptr;
+    QPushButton *Weiter = nullptr;
+    QLabel *LStrCataloginUse = nullptr;
+    QLabel *LStrNuclear = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusHangerState = nullptr; ///< status panel 2 ("AUTO" or the preselection)
+    QTimer *TimerAbHgNrChanged = nullptr;
+
+    TfrmCustom *frmInput = nullptr;
+    TfrmCustom *frmOptions = nullptr;
+    int MatRohrbuegel_ItemIndex = 0;
+    double myK_LAST = 0;
+    double myK_RDM = 0;
+    double myK_DAEMMST = 0;
+    double myK_TEMP = 0;
+    int BX = 0;
+    int BY = 0;
+    int XD[5]{};
+    int YD[5]{};
+    int XQ[6]{};
+    int YQ[6]{};
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void BuildControls();
+    void ABHG_NRChange();
+    void TimerAbHgNrChangedTimer();
+    void StressButtonClicked(TRange range);
+    /// Selects a stress button; runs its handler when it was not selected.
+    void SelectStress(TRange range);
+    void SetNumberQuietly(int value);
+    void ShowConfigurationPicture();
+    QString OptionFrameClassName() const;
+    int RowNumber(int row) const;
+    /// Locates A_NR in the filtered rows; false when none has it.
+    bool LocateConfiguration(int number);
+
+    std::shared_ptr<const zapra::data::TCatalogueTable> fConfigurations;
+    TConfigurationFilter fFilter;
+    std::vector<int> fFiltered; ///< table rows under the filter, ascending A_NR
+    int fCurrent = -1;          ///< index into fFiltered
+    bool fModifyMode = false;
+    bool IN_InitializeForm4AbhgNr = false;
+    bool InSetUnitSystem = false;
+    bool fNumberChangeAttached = true;
+    bool fTimerAttached = true;
+    QString last_ABHG_NR_Text;
+    QString fOptionClassName;
+    TSettingsDictionary fInitialInputDataDict;
+    TSettingsDictionary fInputDataDict;
+};

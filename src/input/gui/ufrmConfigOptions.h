@@ -1,0 +1,127 @@
+#pragma once
+
+// The configuration option frames: one class per configuration of the
+// catalogue (ABHGNR.OPT_FRAMECLASS names it), each a fixed stack of part
+// frames (input/gui/ufrmConnectionParts.h, ufrmOptionParts.h, ufrmClampBase.h).
+// The input form creates the frame of the chosen configuration by class name
+// through the registry below and talks to it only by frame messages.
+//
+// The 93 classes are rows of one composition table (ConfigurationCompositions):
+// TfrmConfig101Options ... TfrmConfig168Options, TfrmConfig201Options ...
+// TfrmConfig217Options, TfrmConfig301Options ... TfrmConfig306Options,
+// TfrmConfigDynamic and TfrmConfigDARVOMINT. Three need code of their own:
+// TfrmConfig129Options (an edit frame with keys of its own), TfrmConfigDynamic
+// and the dynamic frames 301 to 306 (they add the top connection 35).
+// RegisterConfigurationFrames() registers every class once; the program does
+// it at start (initialisation hook "ConfigurationFrames").
+
+#include "input/gui/ufrmCustom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+
+class QCheckBox;
+class QGroupBox;
+
+/// The part frames an option frame is composed of.
+enum class TOptionPart {
+    BasePlate_Brackets,
+    TopConAll,
+    TopConPartStd,
+    TopConPartStd_II,
+    ConstSel,
+    ClampBaseOnly,
+    TrapezeSelection,
+    BottomConHori,
+    BottomConVert,
+    ClampBase,
+    SpringSupportExt,
+    SpringSupPTFE,
+    Extension,
+    DynClampPressureOnly,
+    ShearLugsInlay,
+    UboltMaterial,
+    RollerBearingMovement,
+    Stanchion,
+    RollerBearingLiftOffRestraint,
+    CryogenicClampBase,
+    CryogenicClampBaseX,
+    CryoBaseType,
+};
+
+/// How an option frame lays out what it holds.
+enum class TOptionLayout {
+    Parts,       ///< the part frames stacked at the top
+    PanelParts,  ///< the part frames on a panel filling the frame (Init does not reach them)
+    EmptyLabel,  ///< one empty centred label filling the frame
+    EmptyPanel,  ///< one empty panel filling the frame
+    Nothing,
+};
+
+struct TOptionComposition
+{
+    QString ClassName;
+    TOptionLayout Layout = TOptionLayout::Parts;
+    std::vector<TOptionPart> Parts;
+};
+
+/// One row per class, in the order of the class names.
+std::span<const TOptionComposition> ConfigurationCompositions();
+/// The row of a class name; null for a name that is none.
+const TOptionComposition *FindComposition(const QString &className);
+
+/// Creates a frame with `owner` as parent; nothing for a name that is not
+/// registered.
+using TConfigurationFrameFactory = std::function<TfrmCustom *(QWidget *owner)>;
+void RegisterConfigurationFrameClass(const QString &className, TConfigurationFrameFactory factory);
+/// Registers the 93 classes (once; a second call does nothing).
+void RegisterConfigurationFrames();
+bool IsConfigurationFrameClassRegistered(const QString &className);
+/// A new frame of the registered class, its objectName the class name;
+/// nullptr for an unknown or empty name.
+TfrmCustom *CreateConfigurationFrame(const QString &className, QWidget *owner);
+QStringList RegisteredConfigurationFrameClasses();
+
+/// An option frame made from its composition row.
+class TfrmConfigOptions : public TfrmCustom
+{
+    Q_OBJECT
+public:
+    TfrmConfigOptions(const TOptionComposition &composition, QWidget *owner);
+    QString ClassName() const { return fClassName; }
+
+private:
+    QString fClassName;
+};
+
+/// The dynamic option frames add the top connection 35 on every collection.
+class TfrmConfigDynamic : public TfrmConfigOptions
+{
+    Q_OBJECT
+public:
+    TfrmConfigDynamic(const TOptionComposition &composition, QWidget *owner);
+    void FrameMessage(TFrameMessage &message) override;
+};
+
+/// Configuration 129: the clamp base list of seven, the spring support, the
+/// constant/spring hanger design box (keys GUI_SPRING_SUP_TELE and
+/// GUI_CONSTANT_DESIGN) and the PTFE load plate.
+class TfrmConfig129Options : public TfrmCustomEdit
+{
+    Q_OBJECT
+public:
+    explicit TfrmConfig129Options(QWidget *owner);
+    QString ClassName() const { return QStringLiteral("TfrmConfig129Options"); }
+
+    void GetEditValues(TSettingsDictionary &dictionary) override;
+    void SetEditValues(const TSettingsDictionary &dictionary) override;
+
+    QGroupBox *gbSpringSupportType = nullptr;
+    QCheckBox *ChkBoxSpringSupportType = nullptr;
+};
+
+/// Adds the part frames of `parts` to `frame`'s layout (or to `host`).
+void AddOptionParts(QWidget *host, std::span<const TOptionPart> parts);

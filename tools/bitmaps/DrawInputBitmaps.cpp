@@ -1,0 +1,424 @@
+// Draws the item pictures of the support input's picture combo boxes and
+// buttons (plain line sketches, 96 x 96) into FOLDER as NAME.png. The PNGs
+// are checked in under src/input/gui/bitmaps; run `make input-bitmaps` after
+// changing a sketch here.
+//   DrawInputBitmaps FOLDER
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Size = 96;
+const QColor Steel(70, 70, 80);
+const QColor PipeFill(205, 215, 230);
+const QColor PartFill(150, 160, 175);
+const QColor Accent(200, 60, 40);
+
+struct TSketch
+{
+    QPainter &p;
+
+    void pen(double width = 2, QColor color = Steel) { p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)); }
+    void pipe(QPointF c, double r)
+    {
+        pen();
+        p.setBrush(PipeFill);
+        p.drawEllipse(c, r, r);
+        p.setBrush(Qt::NoBrush);
+    }
+    void box(QRectF r, QColor fill = PartFill)
+    {
+        pen();
+        p.setBrush(fill);
+        p.drawRect(r);
+        p.setBrush(Qt::NoBrush);
+    }
+    void line(QPointF a, QPointF b, double width = 2) { pen(width); p.drawLine(a, b); }
+    /// An I-beam section centred at `c`.
+    void beam(QPointF c, double w = 40, double h = 22)
+    {
+        box(QRectF(c.x() - w / 2, c.y() - h / 2, w, 4));
+        box(QRectF(c.x() - w / 2, c.y() + h / 2 - 4, w, 4));
+        box(QRectF(c.x() - 2, c.y() - h / 2 + 4, 4, h - 8));
+    }
+    /// A rod down from y0 to y1 at x.
+    void rod(double x, double y0, double y1) { line({x, y0}, {x, y1}, 3); }
+    /// A clamp ring around the pipe with two lugs upwards.
+    void clamp(QPointF c, double r)
+    {
+        pipe(c, r);
+        pen(4);
+        p.drawEllipse(c, r + 3, r + 3);
+        box(QRectF(c.x() - 8, c.y() - r - 14, 4, 12));
+        box(QRectF(c.x() + 4, c.y() - r - 14, 4, 12));
+    }
+    void spring(double x, double y0, double y1)
+    {
+        pen(2);
+        QPainterPath path({x, y0});
+        const int turns = 6;
+        for (int i = 1; i <= turns; ++i)
+            path.lineTo(x + (i % 2 ? 10 : -10), y0 + (y1 - y0) * i / (turns + 1));
+        path.lineTo(x, y1);
+        p.drawPath(path);
+    }
+    void ground(double y)
+    {
+        line({8, y}, {88, y}, 2);
+        for (int x = 10; x < 88; x += 8)
+            line({double(x), y}, {x - 5.0, y + 6}, 1);
+    }
+    void roller(QPointF c, double r)
+    {
+        pen();
+        p.setBrush(PartFill);
+        p.drawEllipse(c, r, r);
+        p.setBrush(Qt::NoBrush);
+    }
+    void arrow(QPointF a, QPointF b)
+    {
+        pen(2, Accent);
+        p.drawLine(a, b);
+        const QPointF d = (b - a) / std::max(1.0, std::hypot((b - a).x(), (b - a).y()));
+        const QPointF n(-d.y(), d.x());
+        p.drawLine(b, b - d * 7 + n * 4);
+        p.drawLine(b, b - d * 7 - n * 4);
+    }
+    void text(QPointF at, const QString &t, int size = 10)
+    {
+        QFont f(QStringLiteral("Liberation Sans"), size, QFont::Bold);
+        p.setFont(f);
+        pen(1, Accent);
+        p.drawText(at, t);
+    }
+};
+
+using TDraw = std::function<void(TSketch &)>;
+
+/// A clamp base: pipe in a clamp on a foot standing on the steel.
+void ClampBase(TSketch &s, int guides)
+{
+    s.ground(84);
+    s.box(QRectF(26, 72, 44, 8));
+    s.box(QRectF(44, 52, 8, 20));
+    s.clamp({48, 36}, 14);
+    if (guides >= 1)
+        s.arrow({48, 90}, {14, 90}), s.arrow({48, 90}, {82, 90});
+    if (guides == 2) // parallel: along the pipe
+        s.arrow({86, 60}, {86, 30});
+    if (guides >= 3)
+        s.arrow({14, 60}, {14, 30});
+    if (guides >= 4)
+        s.arrow({82, 30}, {82, 60});
+}
+
+/// Lift-off restraint: brackets over the foot plate; guide: blocks beside it.
+void ClampBaseExtras(TSketch &s, bool liftOff, bool guide)
+{
+    if (liftOff) {
+        s.box(QRectF(18, 68, 8, 16));
+        s.box(QRectF(18, 66, 14, 4));
+        s.box(QRectF(70, 68, 8, 16));
+        s.box(QRectF(64, 66, 14, 4));
+    }
+    if (guide) {
+        s.box(QRectF(14, 70, 10, 14), Accent);
+        s.box(QRectF(72, 70, 10, 14), Accent);
+    }
+}
+
+void CryoBase(TSketch &s, int guides)
+{
+    s.ground(84);
+    s.box(QRectF(20, 70, 56, 10));
+    s.p.setBrush(QColor(240, 230, 160));
+    s.pen();
+    s.p.drawEllipse(QPointF(48, 42), 24, 24);
+    s.p.setBrush(Qt::NoBrush);
+    s.pipe({48, 42}, 14);
+    for (int i = 0; i < guides; ++i)
+        s.arrow({8.0 + i * 22, 14}, {22.0 + i * 22, 14});
+}
+
+std::vector<std::pair<const char *, TDraw>> Pictures()
+{
+    std::vector<std::pair<const char *, TDraw>> all;
+    // Top connections: the steel above, the hanger's rod below.
+    all.push_back({"TOPCON_7271", [](TSketch &s) {
+                       s.box(QRectF(18, 10, 60, 6));
+                       s.box(QRectF(26, 16, 44, 46), QColor(220, 220, 225));
+                       s.spring(48, 20, 58);
+                       s.rod(48, 62, 90);
+                   }});
+    all.push_back({"TOPCON_2511", [](TSketch &s) {
+                       s.beam({48, 14});
+                       s.rod(48, 25, 34);
+                       s.box(QRectF(30, 34, 36, 34), QColor(220, 220, 225));
+                       s.spring(48, 38, 64);
+                       s.rod(48, 68, 90);
+                   }});
+    all.push_back({"TOPCON_75", [](TSketch &s) {
+                       s.beam({48, 20}, 56);
+                       s.box(QRectF(28, 32, 40, 5));
+                       s.rod(48, 37, 90);
+                   }});
+    all.push_back({"TOPCON_73", [](TSketch &s) {
+                       s.beam({48, 16}, 56);
+                       s.roller({38, 34}, 6);
+                       s.roller({58, 34}, 6);
+                       s.box(QRectF(30, 40, 36, 5));
+                       s.rod(48, 45, 90);
+                   }});
+    all.push_back({"TOPCON_78", [](TSketch &s) {
+                       s.beam({48, 20}, 50, 26);
+                       s.line({20, 36}, {24, 44}, 3);
+                       s.line({76, 36}, {72, 44}, 3);
+                       s.line({24, 44}, {72, 44}, 3);
+                       s.rod(48, 44, 90);
+                   }});
+    all.push_back({"TOPCON_76", [](TSketch &s) {
+                       s.beam({30, 20}, 40, 26);
+                       s.box(QRectF(50, 28, 38, 6));
+                       s.rod(80, 34, 90);
+                       s.text({56, 54}, QStringLiteral("L"));
+                   }});
+    all.push_back({"TOPCON_74", [](TSketch &s) {
+                       s.beam({48, 16}, 56);
+                       s.roller({48, 34}, 7);
+                       s.box(QRectF(22, 28, 6, 18));
+                       s.box(QRectF(68, 28, 6, 18));
+                       s.rod(48, 41, 90);
+                   }});
+    all.push_back({"TOPCON_61", [](TSketch &s) {
+                       s.box(QRectF(12, 10, 72, 6));
+                       s.box(QRectF(30, 16, 36, 8));
+                       s.box(QRectF(24, 16, 5, 14));
+                       s.box(QRectF(67, 16, 5, 14));
+                       s.rod(48, 24, 90);
+                   }});
+    all.push_back({"TOPCON_60", [](TSketch &s) {
+                       s.box(QRectF(12, 10, 72, 6));
+                       s.box(QRectF(30, 16, 36, 8));
+                       s.rod(48, 24, 90);
+                   }});
+    all.push_back({"TOPCON_63", [](TSketch &s) {
+                       s.box(QRectF(12, 10, 72, 8));
+                       s.box(QRectF(42, 18, 12, 20));
+                       s.pen();
+                       s.p.drawEllipse(QPointF(48, 30), 3, 3);
+                       s.rod(48, 38, 90);
+                   }});
+    // Pipe connections of horizontal pipes.
+    all.push_back({"BOTTOM_43", [](TSketch &s) {
+                       s.rod(48, 6, 30);
+                       s.clamp({48, 58}, 20);
+                   }});
+    all.push_back({"BOTTOM_41", [](TSketch &s) {
+                       s.rod(48, 6, 28);
+                       s.box(QRectF(42, 26, 12, 16));
+                       s.pipe({48, 62}, 20);
+                   }});
+    all.push_back({"BOTTOM_411", [](TSketch &s) {
+                       s.rod(48, 6, 26);
+                       s.box(QRectF(42, 24, 12, 14));
+                       s.pen(14, PipeFill);
+                       s.p.drawArc(QRectF(20, 38, 76, 76), 90 * 16, 90 * 16);
+                       s.pen(2);
+                       s.p.drawArc(QRectF(13, 31, 90, 90), 90 * 16, 90 * 16);
+                       s.p.drawArc(QRectF(27, 45, 62, 62), 90 * 16, 90 * 16);
+                   }});
+    all.push_back({"BOTTOM_60", [](TSketch &s) {
+                       s.pipe({48, 34}, 20);
+                       s.box(QRectF(44, 54, 8, 18));
+                       s.box(QRectF(24, 72, 48, 6));
+                       s.ground(86);
+                   }});
+    all.push_back({"BOTTOM_61", [](TSketch &s) {
+                       s.pipe({48, 34}, 20);
+                       s.box(QRectF(44, 54, 8, 18));
+                       s.box(QRectF(30, 72, 36, 6));
+                       s.box(QRectF(20, 66, 6, 18));
+                       s.box(QRectF(70, 66, 6, 18));
+                       s.ground(86);
+                   }});
+    all.push_back({"BOTTOM_74", [](TSketch &s) {
+                       s.pipe({48, 34}, 20);
+                       s.roller({48, 66}, 10);
+                       s.box(QRectF(20, 58, 6, 24));
+                       s.box(QRectF(70, 58, 6, 24));
+                       s.ground(84);
+                   }});
+    all.push_back({"BOTTOM_63", [](TSketch &s) {
+                       s.pipe({48, 36}, 22);
+                       s.box(QRectF(42, 58, 12, 16));
+                       s.box(QRectF(30, 74, 36, 5));
+                       s.ground(86);
+                   }});
+    all.push_back({"BOTTOM_66", [](TSketch &s) {
+                       s.pipe({48, 36}, 22);
+                       s.pen(5);
+                       s.p.drawArc(QRectF(22, 10, 52, 52), 200 * 16, 140 * 16);
+                       s.box(QRectF(28, 66, 40, 8));
+                       s.ground(84);
+                   }});
+    all.push_back({"BOTTOM_73", [](TSketch &s) {
+                       s.pipe({48, 34}, 20);
+                       s.roller({48, 66}, 10);
+                       s.box(QRectF(24, 76, 48, 5));
+                       s.ground(86);
+                   }});
+    all.push_back({"BOTTOM_75", [](TSketch &s) {
+                       s.pipe({48, 34}, 20);
+                       s.box(QRectF(44, 54, 8, 14));
+                       s.box(QRectF(22, 68, 52, 5), QColor(240, 240, 240));
+                       s.box(QRectF(18, 73, 60, 6));
+                       s.ground(86);
+                   }});
+    // Pipe connections of risers: the pipe stands, the clamp lies across it.
+    all.push_back({"BOTTOM_48", [](TSketch &s) {
+                       s.box(QRectF(36, 6, 24, 84), PipeFill);
+                       s.box(QRectF(12, 44, 72, 8));
+                       s.box(QRectF(14, 30, 6, 14));
+                       s.box(QRectF(76, 30, 6, 14));
+                   }});
+    all.push_back({"BOTTOM_46", [](TSketch &s) {
+                       s.box(QRectF(36, 6, 24, 84), PipeFill);
+                       s.box(QRectF(10, 42, 76, 12));
+                       s.rod(16, 10, 42);
+                       s.rod(80, 10, 42);
+                   }});
+    for (int i = 0; i < 7; ++i) {
+        static const char *names[] = {"CLAMPBASE_0", "CLAMPBASE_1", "CLAMPBASE_2", "CLAMPBASE_3",
+                                      "CLAMPBASE_4", "CLAMPBASE_5", "CLAMPBASE_6"};
+        all.push_back({names[i], [i](TSketch &s) {
+                           if (i == 1) { // welded pipe shoe
+                               s.ground(84);
+                               s.box(QRectF(26, 72, 44, 8));
+                               s.box(QRectF(44, 56, 8, 16));
+                               s.pipe({48, 36}, 20);
+                           } else if (i == 2) { // base plate only
+                               s.ground(84);
+                               s.box(QRectF(26, 72, 44, 8));
+                               s.box(QRectF(44, 40, 8, 32));
+                           } else {
+                               ClampBase(s, i == 0 ? 0 : i == 3 ? 1 : i == 4 ? 2 : i - 2);
+                           }
+                       }});
+    }
+    const struct
+    {
+        const char *name;
+        int guides;
+        bool liftOff;
+        bool guide;
+    } extras[] = {{"CLAMPBASE_LO", 0, true, false},      {"CLAMPBASE_GUIDE", 0, false, true},
+                  {"CLAMPBASE_GUIDE_LO", 0, true, true},  {"CLAMPBASE_G2P_LO", 2, true, false},
+                  {"CLAMPBASE_G2P_GUIDE", 2, false, true}};
+    for (const auto &e : extras)
+        all.push_back({e.name, [e](TSketch &s) {
+                           ClampBase(s, e.guides);
+                           ClampBaseExtras(s, e.liftOff, e.guide);
+                       }});
+    all.push_back({"TRAPEZE_0", [](TSketch &s) {
+                       s.rod(20, 6, 70);
+                       s.rod(76, 6, 70);
+                       s.beam({48, 72}, 80, 14);
+                       s.pipe({48, 52}, 12);
+                   }});
+    all.push_back({"TRAPEZE_1", [](TSketch &s) {
+                       s.rod(20, 6, 60);
+                       s.rod(76, 6, 60);
+                       s.box(QRectF(10, 60, 76, 10));
+                       s.box(QRectF(10, 70, 6, 18));
+                       s.box(QRectF(80, 70, 6, 18));
+                       s.pipe({48, 46}, 12);
+                   }});
+    all.push_back({"SPRINGSUP_0", [](TSketch &s) {
+                       s.ground(86);
+                       s.box(QRectF(28, 40, 40, 46), QColor(220, 220, 225));
+                       s.spring(48, 44, 82);
+                       s.box(QRectF(30, 30, 36, 6));
+                       s.box(QRectF(44, 18, 8, 12));
+                   }});
+    all.push_back({"SPRINGSUP_1", [](TSketch &s) {
+                       s.ground(86);
+                       s.box(QRectF(28, 50, 40, 36), QColor(220, 220, 225));
+                       s.spring(48, 54, 82);
+                       s.box(QRectF(44, 12, 8, 38));
+                       s.box(QRectF(30, 6, 36, 6));
+                       s.text({58, 34}, QStringLiteral("+"), 14);
+                   }});
+    for (int i = 0; i < 5; ++i) {
+        static const char *names[] = {"CRYOBASE_0", "CRYOBASE_1", "CRYOBASE_2", "CRYOBASE_3", "CRYOBASE_4"};
+        all.push_back({names[i], [i](TSketch &s) { CryoBase(s, i == 0 ? 0 : i == 1 || i == 2 ? 1 + (i == 2) : i); }});
+    }
+    for (int i = 0; i < 4; ++i) {
+        static const char *names[] = {"SHEARLUG_0", "SHEARLUG_1", "SHEARLUG_2", "SHEARLUG_3"};
+        all.push_back({names[i], [i](TSketch &s) {
+                           s.clamp({48, 52}, 22);
+                           if (i == 1 || i == 3) {
+                               s.box(QRectF(20, 76, 8, 12), Accent);
+                               s.box(QRectF(68, 76, 8, 12), Accent);
+                           }
+                           if (i == 2 || i == 3) {
+                               s.pen(3, Accent);
+                               s.p.drawArc(QRectF(24, 28, 48, 48), 200 * 16, 140 * 16);
+                           }
+                       }});
+    }
+    all.push_back({"AXIS_CROSS", [](TSketch &s) {
+                       s.arrow({40, 60}, {40, 12});
+                       s.arrow({40, 60}, {88, 60});
+                       s.arrow({40, 60}, {10, 86});
+                   }});
+    all.push_back({"PRESEL_CONSTANT", [](TSketch &s) {
+                       s.rod(48, 4, 20);
+                       s.box(QRectF(18, 20, 60, 40), QColor(220, 220, 225));
+                       s.pen(3);
+                       s.p.drawLine(QPointF(30, 40), QPointF(66, 40));
+                       s.roller({30, 40}, 6);
+                       s.rod(66, 60, 90);
+                   }});
+    all.push_back({"PRESEL_SPRING", [](TSketch &s) {
+                       s.rod(48, 4, 18);
+                       s.box(QRectF(28, 18, 40, 50), QColor(220, 220, 225));
+                       s.spring(48, 22, 64);
+                       s.rod(48, 68, 90);
+                   }});
+    return all;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+    for (const auto &[name, draw] : Pictures()) {
+        QImage image(Size, Size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            TSketch sketch{painter};
+            draw(sketch);
+        }
+        const QString file = folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png");
+        if (!image.save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
