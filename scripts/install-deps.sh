@@ -17,6 +17,7 @@ PACKAGES=(
   python3-ezdxf
   mold
   dbus-daemon dbus-bin
+  xdg-utils
 )
 
 missing=()

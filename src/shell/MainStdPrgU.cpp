@@ -12,6 +12,7 @@
 #include "data/uDataLocations.h"
 #include "data/uFirstRunSetup.h"
 #include "data/uZapraV10Config.h"
+#include "lists/gui/ListModules.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
@@ -254,7 +255,13 @@ TStandardStartUp StandardStartUpSteps()
     steps.SetUpDatabases = SetUpZapraDatabases;
     steps.CreateDataModule = CreateZapraDataModule;
     steps.ApplyUserLook = ApplyZapraUserLook;
-    steps.CreateMainWindow = [] { return std::unique_ptr<QWidget>(new TFMIVM()); };
+    steps.CreateMainWindow = [] {
+        auto window = std::make_unique<TFMIVM>();
+        RegisterListModules([main = window.get()](const QString &command, TListModuleMaker make) {
+            main->SetModule(command, std::move(make));
+        });
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
     steps.PlaceMainWindow = PlaceZapraMainWindow;
     steps.RunLoop = RunZapraLoop;
     return steps;

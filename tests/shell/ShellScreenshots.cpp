@@ -9,6 +9,10 @@
 #include "forms/Password1.h"
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
+#include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS8.h"
+#include "lists/gui/MIVS8mail.h"
 #include "shell/INFO.h"
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
@@ -18,6 +22,9 @@
 #include "shell/uHistory.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +60,46 @@ QList<ShellScreenshot> ShellScreenshotList()
                      auto form = SelectionWindow<T_FtemplateSelGoPrintExcel>(QStringLiteral(" [ Drawing list ] "), true);
                      static_cast<T_FtemplateSelGoPrintExcel *>(form.get())->EnableButtons(true);
                      return form;
+                 }});
+    // "Select drawings" after a filter on the hanger mark ran; "Delete
+    // drawing" with that filter ticked and two drawings chosen.
+    list.append({QStringLiteral("select_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIV51>();
+                     form->show();
+                     form->UPosLikeCheck->setChecked(true);
+                     form->Upos3->setText(QStringLiteral("PS-%"));
+                     form->Bearb->setText(QStringLiteral("M%"));
+                     form->BearbCheck->setChecked(false);
+                     form->SELKButtonClick();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("delete_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIVS2>();
+                     form->show();
+                     form->Selktion->setChecked(true);
+                     form->SelktionClick();
+                     form->StringGrid1->SelectRows(2, 3);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Loeschen->setEnabled(true);
+                     form->StatusBar1->showMessage(QStringLiteral("2-3-100"));
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("backup_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIVS8>();
+                     form->show();
+                     form->StringGrid1->SelectRows(1, 3);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Start->setEnabled(true);
+                     form->chkbCopyCatalogParts->setChecked(true);
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("mail_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIVS8mail>();
+                     form->show();
+                     form->StringGrid1->SelectRows(2, 2);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Start->setEnabled(true);
+                     return std::unique_ptr<QWidget>(std::move(form));
                  }});
     list.append({QStringLiteral("multi_select"), QString(),
                  [] { return SelectionWindow<TFMULSELECT>(QString(), false); }});

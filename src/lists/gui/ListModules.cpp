@@ -1,0 +1,16 @@
+#include "lists/gui/ListModules.h"
+
+#include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS8.h"
+#include "lists/gui/MIVS8mail.h"
+
+void RegisterListModules(const TListModuleSetter &setModule)
+{
+    setModule(QStringLiteral("Select drawings"), [] { return std::unique_ptr<TTravikForm>(new TFMIV51()); });
+    setModule(QStringLiteral("Delete drawing"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS2()); });
+    setModule(QStringLiteral("Create backup of stored drawings (ZBF out)"),
+              [] { return std::unique_ptr<TTravikForm>(new TFMIVS8()); });
+    for (const char *command : {"btnSendMail", "mnuSendMail"})
+        setModule(QString::fromLatin1(command), [] { return std::unique_ptr<TTravikForm>(new TFMIVS8mail()); });
+}
