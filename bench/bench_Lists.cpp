@@ -7,6 +7,7 @@
 #include "common/diafeld.h"
 #include "data/DataModules.h"
 #include "forms/FtemplateSelGrids.h"
+#include "TRAVIK_PACKAGE/FlEdit.h"
 #include "lists/gui/MIV51.h"
 #include "lists/gui/MIVS2.h"
 #include "platform/db/ConnectionDefs.h"
@@ -127,7 +128,8 @@ BENCHMARK(BM_DeleteThousandDrawingsWithAll)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char **argv)
 {
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
-    qputenv("ZAPRA_UNATTENDED", "1");
+    // The boxes are answered by the benchmarks' scripted presenter.
+    qunsetenv("ZAPRA_UNATTENDED");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

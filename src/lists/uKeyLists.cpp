@@ -1,5 +1,6 @@
 #include "lists/uKeyLists.h"
 
+#include "data/store/uTableColumns.h"
 #include "platform/db/Connection.h"
 
 #include <QVariantList>
@@ -37,18 +38,6 @@ std::vector<qint64> ParseSupportKeys(const QStringList &cells, int firstRow)
     return keys;
 }
 
-QString KeyPlaceholders(int count)
-{
-    QString marks;
-    marks.reserve(count * 3);
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            marks += QStringLiteral(", ");
-        marks += u'?';
-    }
-    return marks;
-}
-
 void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<const qint64> keys,
                      const std::function<void(QSqlQuery &)> &read, const QVariantList &before)
 {
@@ -58,7 +47,7 @@ void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<c
         values.reserve(values.size() + qsizetype(count));
         for (size_t i = first; i < first + count; ++i)
             values << QVariant::fromValue<qint64>(keys[i]);
-        QSqlQuery query = connection.exec(sql.arg(KeyPlaceholders(int(count))), values);
+        QSqlQuery query = connection.exec(sql.arg(data::ParameterMarks(int(count))), values);
         if (read)
             read(query);
         query.finish();

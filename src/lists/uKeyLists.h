@@ -48,9 +48,6 @@ constexpr int KeyGroupSize = 1000;
 /// that is not one: nothing is returned then.
 std::vector<qint64> ParseSupportKeys(const QStringList &cells, int firstRow = 1);
 
-/// "?, ?, ?" for `count` values.
-QString KeyPlaceholders(int count);
-
 /// Runs `sql` once per group of at most KeyGroupSize keys. `sql` holds
 /// "%1" where the group's placeholders go (inside "IN (%1)"); `before`
 /// values are bound ahead of the keys. `read` sees each group's query after

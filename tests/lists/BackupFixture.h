@@ -68,20 +68,6 @@ protected:
 
     QString Destination() const { return QDir(out.path()).filePath(QStringLiteral("drawings.ZBF100")); }
 
-    /// isql-fb's rows of a query on a file, one line each, blanks squeezed.
-    static QStringList Rows(const QString &file, const QString &sql)
-    {
-        const ProcessResult r = isql(file, QStringLiteral("SET HEADING OFF;\n") + sql + QStringLiteral(";\n"));
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        QStringList rows;
-        for (const QString &line : r.out.split(u'\n')) {
-            const QString row = line.simplified();
-            if (!row.isEmpty())
-                rows << row;
-        }
-        return rows;
-    }
-
     /// A folder no file can be made in (root ignores a folder's mode).
     QString ReadOnlyFolder()
     {

@@ -61,6 +61,21 @@ protected:
         return match.hasMatch() ? match.captured(1).toLongLong() : -1;
     }
 
+    /// isql-fb's rows of a query on a file, one line each, blanks squeezed.
+    static QStringList Rows(const QString &file, const QString &sql)
+    {
+        const ProcessResult r = isql(file, QStringLiteral("SET HEADING OFF;\n") + sql + QStringLiteral(";\n"));
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList rows;
+        for (const QString &line : r.out.split(u'\n')) {
+            const QString row = line.simplified();
+            if (!row.isEmpty())
+                rows << row;
+        }
+        return rows;
+    }
+    QStringList ProjectRows(const QString &sql) { return Rows(databaseFile(data::DatabaseKind::Project), sql); }
+
     db::ConnectionDefs defs;
     bool modulesOpen = false;
     TScriptedMessagePresenter messages;

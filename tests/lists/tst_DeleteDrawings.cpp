@@ -5,6 +5,7 @@
 
 #include "data/config/uZapraV10Config.h"
 #include "lists/gui/MIVS2.h"
+#include "lists/uDeleteDrawings.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -230,4 +231,15 @@ TEST_F(DeleteDrawings, AKeyCellThatIsNoKeyIsRefusedAndNothingIsDeleted)
         form->StringGrid2->SetCells(5, 2, key);
         QTest::mouseClick(form->NACHLINKS, Qt::LeftButton);
     }
+}
+
+TEST_F(DeleteDrawings, ProtectedKeysAreFoundInEveryGroupOfBoundKeys)
+{
+    std::vector<qint64> keys;
+    for (int i = 0; i < 2500; ++i)
+        keys.push_back(900000000 + i);
+    keys[1999] = KeyM; // in the second group
+    keys[0] = Key1;    // not protected
+    EXPECT_EQ(zapra::lists::ProtectedSupportKeys(connection(zapra::data::DatabaseKind::Project), keys),
+              QSet<qint64>{KeyM});
 }

@@ -34,11 +34,9 @@ TEST(KeyLists, RefusesEveryCellThatIsNotAKeyNamingIt)
     }
 }
 
-TEST(KeyLists, PlaceholdersPerGroup)
+TEST(KeyLists, GroupsStayBelowFirebirdsLimitForInLists)
 {
-    EXPECT_EQ(KeyPlaceholders(1), QStringLiteral("?"));
-    EXPECT_EQ(KeyPlaceholders(3), QStringLiteral("?, ?, ?"));
-    EXPECT_LT(KeyGroupSize, 1500) << "Firebird's limit for IN lists";
+    EXPECT_LT(KeyGroupSize, 1500);
 }
 
 TEST(DrawingSelectionStatement, NoBoxTicked)

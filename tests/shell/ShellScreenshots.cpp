@@ -10,7 +10,10 @@
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
 #include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS11.h"
+#include "lists/gui/MIVS12.h"
 #include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS21.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
 #include "shell/INFO.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +104,32 @@ QList<ShellScreenshot> ShellScreenshotList()
                      form->StringGrid1->SelectionMoveTo(form->StringGrid2);
                      form->Start->setEnabled(true);
                      return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // The windows that change many drawings at once: header data with the
+    // date panel open, the checked-by entry, the hanger marks' preview.
+    list.append({QStringLiteral("modify_project_data"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS11>(QString(), true);
+                     form->show();
+                     auto *window = static_cast<TFMIVS11 *>(form.get());
+                     window->Fields[0].box->click();
+                     window->Fields[0].edit->setText(QStringLiteral("Refinery Inc."));
+                     window->CBoxDate->click();
+                     return form;
+                 }});
+    list.append({QStringLiteral("set_checked_by"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS12>(QString(), true);
+                     form->show();
+                     static_cast<TFMIVS12 *>(form.get())->Edit1->setText(QStringLiteral("J. Checker"));
+                     return form;
+                 }});
+    list.append({QStringLiteral("change_hanger_marks"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS21>(QString(), true);
+                     form->show();
+                     auto *window = static_cast<TFMIVS21 *>(form.get());
+                     window->EstartPos->setValue(4);
+                     window->EnumChars->setValue(2);
+                     window->EreplaceWithStr->setText(QStringLiteral("XY"));
+                     return form;
                  }});
     list.append({QStringLiteral("multi_select"), QString(),
                  [] { return SelectionWindow<TFMULSELECT>(QString(), false); }});

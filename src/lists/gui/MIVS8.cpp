@@ -116,11 +116,12 @@ TFMIVS8::TFMIVS8(QWidget *owner)
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedWidth(29);
-    SpeedButton1 = NewBackupButton(Panel3, "SpeedButton1", ">>", 27);
-    NACHLINKS = NewBackupButton(Panel3, "NACHLINKS", "<<", 27);
-    SingelRechts = NewBackupButton(Panel3, "SingelRechts", ">", 27);
-    SingleLinks = NewBackupButton(Panel3, "SingleLinks", "<", 27);
+    // As wide as the other windows' move buttons: "<<" needs 30 pixels.
+    Panel3->setFixedWidth(34);
+    SpeedButton1 = NewBackupButton(Panel3, "SpeedButton1", ">>", 30);
+    NACHLINKS = NewBackupButton(Panel3, "NACHLINKS", "<<", 30);
+    SingelRechts = NewBackupButton(Panel3, "SingelRechts", ">", 30);
+    SingleLinks = NewBackupButton(Panel3, "SingleLinks", "<", 30);
     Panel4 = new QFrame(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     StringGrid2 = new TTravikGrid(Panel4);
@@ -135,7 +136,7 @@ TFMIVS8::TFMIVS8(QWidget *owner)
         inner->addWidget(panel == Panel2 ? StringGrid1 : StringGrid2);
     }
     auto *arrows = new QVBoxLayout(Panel3);
-    arrows->setContentsMargins(1, 0, 1, 0);
+    arrows->setContentsMargins(2, 0, 2, 0);
     arrows->addStretch();
     for (QPushButton *button : {SpeedButton1, SingelRechts, SingleLinks, NACHLINKS})
         arrows->addWidget(button);
@@ -351,7 +352,7 @@ void TFMIVS8::resizeEvent(QResizeEvent *event)
 
 void TFMIVS8::FormResize()
 {
-    Panel2->setFixedWidth(std::max((width() - 29) / 2, 100));
+    Panel2->setFixedWidth(std::max((width() - Panel3->width()) / 2, 100));
     for (TTravikGrid *grid : {StringGrid1, StringGrid2})
         grid->setColumnWidth(2, std::max(grid->viewport()->width() - 92, 60));
 }
