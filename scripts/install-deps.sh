@@ -17,6 +17,7 @@ PACKAGES=(
   python3-ezdxf
   mold
   dbus-daemon dbus-bin dbus python3-dbus libglib2.0-bin
+  xdg-utils
 )
 
 missing=()

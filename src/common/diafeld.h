@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <cstdint>
 
@@ -42,8 +43,13 @@ inline QString ProgramDir;
 inline QString PrintLanguage;
 /// The options password while the options dialog runs.
 inline QString OptionsPassword;
-/// Condition of the drawing selection filter.
+/// The statement of the last drawing selection filter (empty until one ran),
+/// with the parameter :CurrentProjectId and the filter's own named
+/// parameters, whose values are DrawingSelectionParameters: a reader binds
+/// both, so nothing typed into the filter ever becomes SQL text.
 inline QString DrawingSelectionSql;
+/// The values of the filter's parameters, by name without the colon.
+inline QVariantMap DrawingSelectionParameters;
 /// The user's company logo as stored (encoded picture bytes).
 inline QByteArray CustomerLogo;
 inline bool CnStandard = false;

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -61,6 +62,18 @@ QString FieldText(const QSqlRecord &record, const char *name)
 
 } // namespace
 
+void BindNamedParameters(QSqlQuery &query, const QString &sql, const QVariantMap &parameters)
+{
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        // Only names the statement holds (a whole word after the colon).
+        const QRegularExpression placeholder(
+            QStringLiteral(":%1(?![A-Za-z0-9_$])").arg(QRegularExpression::escape(it.key())),
+            QRegularExpression::CaseInsensitiveOption);
+        if (sql.contains(placeholder))
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    }
+}
+
 void InitSelGridColumns(TTravikGrid *grid)
 {
     if (grid->ColCount() < 6)
@@ -76,6 +89,11 @@ void InitSelGridColumns(TTravikGrid *grid)
 
 void TSelektQuery::Open(zapra::db::Connection &connection, qint32 currentProjectId)
 {
+    Open(connection, currentProjectId, SQL == DrawingSelectionSql ? DrawingSelectionParameters : QVariantMap());
+}
+
+void TSelektQuery::Open(zapra::db::Connection &connection, qint32 currentProjectId, const QVariantMap &parameters)
+{
     fRecords.clear();
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
@@ -83,6 +101,7 @@ void TSelektQuery::Open(zapra::db::Connection &connection, qint32 currentProject
         throw zapra::db::DbError(query.lastError().text(), SQL);
     if (SQL.contains(CurrentProjectIdParam, Qt::CaseInsensitive))
         query.bindValue(CurrentProjectIdParam, currentProjectId);
+    BindNamedParameters(query, SQL, parameters);
     if (!query.exec())
         throw zapra::db::DbError(query.lastError().text(), SQL);
     while (query.next())

@@ -16,8 +16,10 @@
 #include "common/gui/TravikFormTemplate.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -36,14 +38,23 @@ class Connection;
 /// and the hidden support key.
 void InitSelGridColumns(TTravikGrid *grid);
 
+/// Binds each value of `parameters` (names without the colon) whose
+/// placeholder `sql` holds.
+void BindNamedParameters(QSqlQuery &query, const QString &sql, const QVariantMap &parameters);
+
 /// The query behind the left list: its SQL with the parameter
 /// :CurrentProjectId, run on the project database; rows are read at once.
 class TSelektQuery
 {
 public:
     QString SQL;
-    /// Runs SQL with CurrentProjectId bound; throws zapra::db::DbError.
+    /// Runs SQL with CurrentProjectId bound, and when SQL is the drawing
+    /// filter's (DrawingSelectionSql), the filter's values too
+    /// (DrawingSelectionParameters): so every list that shows the filter
+    /// lists exactly its drawings. Throws zapra::db::DbError.
     void Open(zapra::db::Connection &connection, qint32 currentProjectId);
+    /// The same with the given values bound.
+    void Open(zapra::db::Connection &connection, qint32 currentProjectId, const QVariantMap &parameters);
     void Close() { fRecords.clear(); }
     int RecordCount() const { return int(fRecords.size()); }
     const QList<QSqlRecord> &Records() const { return fRecords; }

@@ -12,6 +12,7 @@
 #include "data/uDataLocations.h"
 #include "data/uFirstRunSetup.h"
 #include "data/config/uZapraV10Config.h"
+#include "lists/gui/ListModules.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
@@ -258,6 +259,9 @@ TStandardStartUp StandardStartUpSteps()
     steps.CreateMainWindow = [] {
         auto window = std::make_unique<TFMIVM>();
         InstallExportModules(*window);
+        RegisterListModules([main = window.get()](const QString &command, TListModuleMaker make) {
+            main->SetModule(command, std::move(make));
+        });
         return std::unique_ptr<QWidget>(window.release());
     };
     steps.PlaceMainWindow = PlaceZapraMainWindow;

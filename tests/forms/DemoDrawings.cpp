@@ -68,14 +68,17 @@ void AddDemoDrawings(db::Connection &project, const QList<DemoDrawing> &drawings
 {
     const QStringList given{QStringLiteral("ID"),        QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_F_NR_AUS"),
                             QStringLiteral("K_NR"),      QStringLiteral("K_LFD_NR"),    QStringLiteral("K_POS_NR"),
-                            QStringLiteral("K_KDN_ZNR"), QStringLiteral("K_CALC_NR")};
+                            QStringLiteral("K_KDN_ZNR"), QStringLiteral("K_CALC_NR"),  QStringLiteral("K_DAT_BEARB"),
+                            QStringLiteral("K_BEARB"),   QStringLiteral("K_NR_ANL"),    QStringLiteral("K_INFO1"),
+                            QStringLiteral("K_INFO2"),   QStringLiteral("K_INFO3"),     QStringLiteral("K_KONST_KZ")};
     const RowStatement row = MinimalRow(project, QStringLiteral("KONSTR10"), given);
     db::TransactionGuard transaction(project);
     QSqlQuery insert = project.prepare(row.sql);
     for (const DemoDrawing &d : drawings) {
         QVariantList values = row.fixed;
         values << 0 << d.projectId << DemoKey(d) << d.userNumber << d.runningNumber << d.hangerMark << d.customerDrawing
-               << d.calcNumber;
+               << d.calcNumber << d.date << d.author << d.plant << d.comment1 << d.comment2 << d.comment3
+               << d.madeBy;
         project.execPrepared(insert, values);
     }
     insert.finish();

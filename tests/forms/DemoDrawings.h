@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QDate>
 #include <QString>
 
 namespace zapra::demo {
@@ -18,6 +19,14 @@ struct DemoDrawing
     QString hangerMark;    // K_POS_NR
     QString customerDrawing;
     QString calcNumber;
+    // Defaulted so that lists of the first fields stay complete initializers.
+    QDate date = QDate(2026, 1, 1); // K_DAT_BEARB
+    QString author = {};            // K_BEARB
+    QString plant = {};             // K_NR_ANL
+    QString comment1 = {};          // K_INFO1..3
+    QString comment2 = {};
+    QString comment3 = {};
+    QString madeBy = {};            // K_KONST_KZ ('M': the other edition)
 };
 
 /// A project row with the given id and name.

@@ -9,6 +9,13 @@
 #include "forms/Password1.h"
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
+#include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS11.h"
+#include "lists/gui/MIVS12.h"
+#include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS21.h"
+#include "lists/gui/MIVS8.h"
+#include "lists/gui/MIVS8mail.h"
 #include "shell/INFO.h"
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
@@ -18,6 +25,10 @@
 #include "shell/uHistory.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +63,72 @@ QList<ShellScreenshot> ShellScreenshotList()
     list.append({QStringLiteral("selection_go_print_excel"), QString(), [] {
                      auto form = SelectionWindow<T_FtemplateSelGoPrintExcel>(QStringLiteral(" [ Drawing list ] "), true);
                      static_cast<T_FtemplateSelGoPrintExcel *>(form.get())->EnableButtons(true);
+                     return form;
+                 }});
+    // "Select drawings" after a filter on the hanger mark ran; "Delete
+    // drawing" with that filter ticked and two drawings chosen.
+    list.append({QStringLiteral("select_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIV51>();
+                     form->show();
+                     form->UPosLikeCheck->setChecked(true);
+                     form->Upos3->setText(QStringLiteral("PS-%"));
+                     form->Bearb->setText(QStringLiteral("M%"));
+                     form->BearbCheck->setChecked(false);
+                     form->SELKButtonClick();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("delete_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIVS2>();
+                     form->show();
+                     form->Selktion->setChecked(true);
+                     form->SelktionClick();
+                     form->StringGrid1->SelectRows(2, 3);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Loeschen->setEnabled(true);
+                     form->StatusBar1->showMessage(QStringLiteral("2-3-100"));
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("backup_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIVS8>();
+                     form->show();
+                     form->StringGrid1->SelectRows(1, 3);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Start->setEnabled(true);
+                     form->chkbCopyCatalogParts->setChecked(true);
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("mail_drawings"), QString(), [] {
+                     auto form = std::make_unique<TFMIVS8mail>();
+                     form->show();
+                     form->StringGrid1->SelectRows(2, 2);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Start->setEnabled(true);
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // The windows that change many drawings at once: header data with the
+    // date panel open, the checked-by entry, the hanger marks' preview.
+    list.append({QStringLiteral("modify_project_data"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS11>(QString(), true);
+                     form->show();
+                     auto *window = static_cast<TFMIVS11 *>(form.get());
+                     window->Fields[0].box->click();
+                     window->Fields[0].edit->setText(QStringLiteral("Refinery Inc."));
+                     window->CBoxDate->click();
+                     return form;
+                 }});
+    list.append({QStringLiteral("set_checked_by"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS12>(QString(), true);
+                     form->show();
+                     static_cast<TFMIVS12 *>(form.get())->Edit1->setText(QStringLiteral("J. Checker"));
+                     return form;
+                 }});
+    list.append({QStringLiteral("change_hanger_marks"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS21>(QString(), true);
+                     form->show();
+                     auto *window = static_cast<TFMIVS21 *>(form.get());
+                     window->EstartPos->setValue(4);
+                     window->EnumChars->setValue(2);
+                     window->EreplaceWithStr->setText(QStringLiteral("XY"));
                      return form;
                  }});
     list.append({QStringLiteral("multi_select"), QString(),

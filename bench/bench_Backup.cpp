@@ -1,0 +1,119 @@
+// Backing up 10,000 drawings (10 parts and one extra item each) into a
+// ZBF100 file; the peak memory of the process is reported beside the time.
+#include "BenchDatabases.h"
+#include "DemoDrawings.h"
+#include "data/DataModules.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "lists/uBackupWriter.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Drawings = 10000;
+QString OutFolder;
+
+void AddDrawings(zapra::db::Connection &project)
+{
+    QList<zapra::demo::DemoDrawing> drawings;
+    drawings.reserve(Drawings);
+    for (int i = 0; i < Drawings; ++i) {
+        zapra::demo::DemoDrawing d;
+        d.runningNumber = i + 1;
+        d.hangerMark = QStringLiteral("PS-%1").arg(i);
+        drawings.append(d);
+    }
+    zapra::demo::AddDemoDrawings(project, drawings);
+    zapra::db::TransactionGuard transaction(project);
+    QSqlQuery part = project.prepare(QStringLiteral(
+        "INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
+        "KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_ZUS_I, KB_HD_KZ) "
+        "VALUES (0, ?, ?, 63012345, '630123', '63012345 M16', 0, 0, 'M16', 2, '63', 1.5, 1, 0.25, '', 0)"));
+    QSqlQuery extra = project.prepare(QStringLiteral(
+        "INSERT INTO KONETR10 (ID, KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST) "
+        "VALUES (0, ?, 'X1', 'extra', 1, 2, 1, '', 'S235')"));
+    for (int i = 0; i < Drawings; ++i) {
+        const qint64 key = 100 * qint64(1000000) + i + 1;
+        for (int pos = 1; pos <= 10; ++pos)
+            project.execPrepared(part, {key, pos});
+        project.execPrepared(extra, {key});
+    }
+    part.finish();
+    extra.finish();
+    transaction.commit();
+}
+
+long PeakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_BackupTenThousandDrawings(benchmark::State &state)
+{
+    std::vector<qint64> keys;
+    for (int i = 0; i < Drawings; ++i)
+        keys.push_back(100 * qint64(1000000) + i + 1);
+    const long before = PeakRssKb();
+    int run = 0;
+    for (auto _ : state) {
+        zapra::lists::TBackupWriter writer(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        writer.Keys = keys;
+        writer.ProjectId = 1;
+        writer.Destination = QDir(OutFolder).filePath(QStringLiteral("bench-%1.ZBF100").arg(++run));
+        const zapra::lists::TBackupResult result = writer.Run();
+        if (!result.ok())
+            state.SkipWithError(result.messages.value(0).text.toStdString().c_str());
+        state.PauseTiming();
+        QFile::remove(writer.Destination);
+        state.ResumeTiming();
+    }
+    state.counters["drawings"] = Drawings;
+    state.counters["peak_rss_growth_MB"] = double(PeakRssKb() - before) / 1024.0;
+}
+BENCHMARK(BM_BackupTenThousandDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    OutFolder = dir.path();
+    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
+    try {
+        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
+        {
+            zapra::db::Connection project(QStringLiteral("bench-fill"));
+            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
+            AddDrawings(project);
+            project.close();
+        }
+        CreateDataModules(defs, options.loginName);
+        std::fprintf(stderr, "peak memory after filling: %ld MB\n", PeakRssKb() / 1024);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        FreeDataModules();
+        return 1;
+    }
+    FreeDataModules();
+    benchmark::Shutdown();
+    return 0;
+}

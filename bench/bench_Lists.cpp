@@ -1,0 +1,158 @@
+// Drawing management on a project of 50,000 drawings beside a second project
+// of 50,000: "GO" of "Select drawings" with three criteria, a selection
+// window filled from that filter, and deleting 1,000 drawings with "All".
+#include "BenchDatabases.h"
+#include "DemoDrawings.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/DataModules.h"
+#include "forms/FtemplateSelGrids.h"
+#include "TRAVIK_PACKAGE/FlEdit.h"
+#include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS2.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/db/FirebirdEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int DrawingsPerProject = 50000;
+int NextDeletedRunning = 1;
+
+void AddDrawings(zapra::db::Connection &project)
+{
+    zapra::demo::AddDemoProject(project, 2, QStringLiteral("Second"));
+    const char *const authors[] = {"MEIER", "MILLER", "SMITH", "JONES"};
+    for (int projectId : {1, 2}) {
+        QList<zapra::demo::DemoDrawing> drawings;
+        drawings.reserve(DrawingsPerProject);
+        for (int i = 0; i < DrawingsPerProject; ++i) {
+            zapra::demo::DemoDrawing d;
+            d.projectId = projectId;
+            d.userNumber = projectId == 1 ? 100 : 300;
+            d.runningNumber = i + 1;
+            d.hangerMark = QStringLiteral("PS-%1").arg(i % 9000, 4, 10, QLatin1Char('0'));
+            d.customerDrawing = QStringLiteral("CD-%1").arg(i);
+            d.date = QDate(2020, 1, 1).addDays(i % 2000);
+            d.author = QString::fromLatin1(authors[i % 4]);
+            d.plant = QStringLiteral("A%1").arg(i % 10);
+            drawings.append(d);
+        }
+        zapra::demo::AddDemoDrawings(project, drawings);
+    }
+}
+
+/// Manager "M%", hanger marks "PS-1%" and running numbers 1..40,000.
+void ThreeCriteria(TFMIV51 &form)
+{
+    form.BearbCheck->setChecked(true);
+    form.Bearb->setText(QStringLiteral("M%"));
+    form.UPosLikeCheck->setChecked(true);
+    form.Upos3->setText(QStringLiteral("PS-1%"));
+    form.ZnrCheck->setChecked(true);
+    form.Lfd1->setText(QStringLiteral("1"));
+    form.Lfd2->setText(QStringLiteral("40000"));
+}
+
+void BM_SelectDrawingsGo(benchmark::State &state)
+{
+    TFMIV51 form;
+    form.FormCreate();
+    ThreeCriteria(form);
+    for (auto _ : state) {
+        form.SELKButtonClick();
+        benchmark::DoNotOptimize(form.Rows->rowCount());
+    }
+    state.counters["listed"] = form.Rows->rowCount();
+}
+BENCHMARK(BM_SelectDrawingsGo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SelectionWindowFromFilter(benchmark::State &state)
+{
+    {
+        TFMIV51 form;
+        form.FormCreate();
+        ThreeCriteria(form);
+        form.SELKButtonClick();
+    }
+    ShowSelectionFlag = true;
+    int listed = 0;
+    for (auto _ : state) {
+        std::unique_ptr<T_TemplateFormSelGrids> list(T_TemplateFormSelGrids::CreateForm<T_TemplateFormSelGrids>());
+        listed = list->StringGrid1->RowCount() - 1;
+        if (!list->Selktion->isChecked())
+            state.SkipWithError("the filter was not used");
+    }
+    state.counters["listed"] = listed;
+}
+BENCHMARK(BM_SelectionWindowFromFilter)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DeleteThousandDrawingsWithAll(benchmark::State &state)
+{
+    TScriptedMessagePresenter messages;
+    TScopedMessagePresenter scope(&messages);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TFMIVS2 form;
+        form.FormCreate();
+        // The next 1,000 running numbers (rows sorted by running number).
+        const int first = NextDeletedRunning;
+        NextDeletedRunning += 1000;
+        int row = 1;
+        while (row < form.StringGrid1->RowCount() && form.StringGrid1->Cells(0, row).toInt() < first)
+            ++row;
+        form.StringGrid1->SelectRows(row, row + 999);
+        form.StringGrid1->SelectionMoveTo(form.StringGrid2);
+        messages.Clear();
+        messages.Answer(mrAll);
+        state.ResumeTiming();
+        form.LoeschenClick();
+        if (!form.StringGrid2->IsEmpty())
+            state.SkipWithError("not every drawing deleted");
+    }
+    state.counters["deleted"] = 1000;
+}
+BENCHMARK(BM_DeleteThousandDrawingsWithAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
+    // The boxes are answered by the benchmarks' scripted presenter.
+    qunsetenv("ZAPRA_UNATTENDED");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir dir;
+    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
+    try {
+        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
+        {
+            zapra::db::Connection project(QStringLiteral("bench-fill"));
+            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
+            AddDrawings(project);
+            project.close();
+        }
+        CreateDataModules(defs, options.loginName);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        FreeDataModules();
+        return 1;
+    }
+    FreeDataModules();
+    benchmark::Shutdown();
+    return 0;
+}

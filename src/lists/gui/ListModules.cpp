@@ -1,0 +1,22 @@
+#include "lists/gui/ListModules.h"
+
+#include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS11.h"
+#include "lists/gui/MIVS12.h"
+#include "lists/gui/MIVS21.h"
+#include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS8.h"
+#include "lists/gui/MIVS8mail.h"
+
+void RegisterListModules(const TListModuleSetter &setModule)
+{
+    setModule(QStringLiteral("Select drawings"), [] { return std::unique_ptr<TTravikForm>(new TFMIV51()); });
+    setModule(QStringLiteral("Delete drawing"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS2()); });
+    setModule(QStringLiteral("Create backup of stored drawings (ZBF out)"),
+              [] { return std::unique_ptr<TTravikForm>(new TFMIVS8()); });
+    setModule(QStringLiteral("Modify project data"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS11()); });
+    setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
+    setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });
+    for (const char *command : {"btnSendMail", "mnuSendMail"})
+        setModule(QString::fromLatin1(command), [] { return std::unique_ptr<TTravikForm>(new TFMIVS8mail()); });
+}

@@ -1,0 +1,355 @@
+#include "lists/uBackupWriter.h"
+
+#include "data/uFirstRunSetup.h"
+#include "data/uSchemaUpdates.h"
+#include "data/store/KFields.h"
+#include "lists/uKeyLists.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FirebirdClient.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStorageInfo>
+#include <QUuid>
+
+#include <cstdio>
+#include <optional>
+
+namespace zapra::lists {
+
+namespace {
+
+/// A copy failed: the table and the drawing it was at.
+struct BackupCopyError
+{
+    QString table;
+    QString drawing;
+    QString reason;
+};
+
+/// Rows of one table copied by column name into the backup file.
+class BackupTableCopy
+{
+public:
+    BackupTableCopy(db::Connection &target, const QString &table) : fTarget(target), fTable(table) {}
+
+    /// Reads the rows of `sql` (with `values`) from the source as value
+    /// lists in the column order of this copy.
+    void Read(db::Connection &source, const QString &sql, const QVariantList &values, std::vector<QVariantList> &rows)
+    {
+        QSqlQuery query = source.exec(sql, values);
+        Collect(query, rows);
+        query.finish();
+    }
+
+    void Collect(QSqlQuery &query, std::vector<QVariantList> &rows)
+    {
+        const QSqlRecord record = query.record();
+        if (fColumns.isEmpty())
+            Prepare(record);
+        std::vector<int> at;
+        at.reserve(size_t(fColumns.size()));
+        for (const QString &column : std::as_const(fColumns))
+            at.push_back(record.indexOf(column));
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(fColumns.size());
+            for (int i : at)
+                row << query.value(i);
+            rows.push_back(std::move(row));
+        }
+    }
+
+    int ColumnIndex(const QString &name) const { return int(fColumns.indexOf(name)); }
+
+    void Write(QVariantList &row) { fTarget.execPrepared(fInsert, row); }
+
+    QString Table() const { return fTable; }
+
+private:
+    /// The columns both the source rows and the backup's table have.
+    void Prepare(const QSqlRecord &source)
+    {
+        const QSqlRecord target = fTarget.database().record(fTable);
+        QStringList quoted;
+        QStringList marks;
+        for (int i = 0; i < source.count(); ++i) {
+            const QString name = source.fieldName(i).trimmed().toUpper();
+            if (target.indexOf(name) < 0)
+                continue;
+            fColumns << name;
+            quoted << db::quoteIdentifier(name);
+            marks << QStringLiteral(":c%1").arg(fColumns.size());
+        }
+        if (fColumns.isEmpty())
+            throw db::DbError(QStringLiteral("Table %1 has no columns to copy").arg(fTable));
+        // Prepared inside the copy transaction: a statement belongs to the
+        // transaction open when it was prepared.
+        fInsert = fTarget.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(db::quoteIdentifier(fTable), quoted.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", "))));
+    }
+
+    db::Connection &fTarget;
+    QString fTable;
+    QStringList fColumns;
+    QSqlQuery fInsert;
+};
+
+QString CannotCreateText(const QString &requested, const QString &built, int step)
+{
+    return QStringLiteral("Can not created %1 file !").arg(requested)
+           + QStringLiteral(" [%1]:(%2)").arg(step).arg(built);
+}
+
+/// A name in `folder` that does not exist yet, beginning with `stem`.
+QString FreshName(const QString &folder, const QString &stem)
+{
+    for (;;) {
+        const QString candidate = QDir(folder).filePath(
+            stem + QString::number(QRandomGenerator::global()->generate64(), 16));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+/// The temporary folder's name for a file: 32 hexadecimal digits.
+QString GuidFileName(const QString &folder)
+{
+    for (;;) {
+        const QString candidate = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper());
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool ReplaceFile(const QString &from, const QString &to)
+{
+    // rename(2) replaces the target in one step: there is never a moment
+    // without a file of that name once one existed.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+bool IsLocalDiskFolder(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    if (!storage.isValid())
+        return false;
+    const QByteArray type = storage.fileSystemType().toLower();
+    static const char *const network[] = {"nfs", "nfs4", "cifs", "smb", "smb2", "smbfs", "smb3", "ncpfs", "afs",
+                                          "9p",  "fuse.sshfs", "sshfs", "davfs", "fuse.davfs", "ceph", "glusterfs",
+                                          "fuse.glusterfs", "lustre", "gfs2", "ocfs2", "fuse.rclone"};
+    for (const char *name : network)
+        if (type == name)
+            return false;
+    // A removable drive: its block device's "removable" flag.
+    const QString device = QFileInfo(QString::fromLocal8Bit(storage.device())).canonicalFilePath();
+    if (device.startsWith(QStringLiteral("/dev/"))) {
+        QString block = device.mid(5);
+        // A partition (sdb1, mmcblk0p1, nvme0n1p2) reports through its disk.
+        for (const QString &disk : QDir(QStringLiteral("/sys/block")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (block.startsWith(disk)) {
+                QFile removable(QStringLiteral("/sys/block/%1/removable").arg(disk));
+                if (removable.open(QIODevice::ReadOnly) && removable.readAll().trimmed() == "1")
+                    return false;
+            }
+    }
+    return true;
+}
+
+TBackupWriter::TBackupWriter(db::Connection &project)
+    : UpdatesDir(data::shippedUpdatesDirectory()), TempDir(QDir::tempPath()), fProject(project)
+{
+}
+
+TBackupResult TBackupWriter::Run()
+{
+    TBackupResult result;
+    const auto fail = [&](TMsgDlgType type, const QString &text) {
+        result.messages.append({type, text});
+        return result;
+    };
+    fLastDrawingNumber.clear();
+
+    // Where the file is built.
+    const QFileInfo requested(Destination);
+    const QString folder = requested.absolutePath();
+    const bool local = IsLocalFolder(folder);
+    if (local) {
+        fBuildFile = FreshName(folder, requested.fileName() + QStringLiteral(".creating-"));
+    } else {
+        fBuildFile = GuidFileName(TempDir);
+        if (!IsLocalFolder(TempDir))
+            return fail(mtError, CannotCreateText(Destination, fBuildFile, 1));
+    }
+    const auto removeBuildFile = [&] { QFile::remove(fBuildFile); };
+
+    db::ConnectionDef def = Login;
+    def.name = QStringLiteral("ZAPRAExportDB");
+    def.database = fBuildFile;
+    def.server.clear();
+    def.port.clear();
+    def.baseDir.clear();
+    def.createDatabase = false;
+    db::Connection backup(QStringLiteral("ZAPRAExportDB"));
+    try {
+        db::createDatabase(def);
+        backup.open(def);
+    } catch (const db::DbError &e) {
+        backup.close();
+        removeBuildFile();
+        result.messages.append({mtError, QStringLiteral("Unable to open database !")});
+        return fail(mtError, e.message());
+    }
+
+    // The schema, committed before any row: the project's creation script,
+    // then the update scripts, as a new project database gets them.
+    try {
+        db::ScriptRunner(backup).run(SchemaScript.isEmpty() ? data::creationScript(data::DatabaseKind::Project)
+                                                            : SchemaScript);
+        data::BringDatabaseToNewestVersion(backup, UpdatesDir, QString::fromLatin1(data::ProjectUpdatePrefix));
+    } catch (const std::exception &e) {
+        const QString reason = dynamic_cast<const db::DbError *>(&e)
+                                   ? static_cast<const db::DbError &>(e).message()
+                                   : dynamic_cast<const data::SchemaUpdateError *>(&e)
+                                         ? static_cast<const data::SchemaUpdateError &>(e).message()
+                                         : QString::fromUtf8(e.what());
+        backup.close();
+        removeBuildFile();
+        return fail(mtError, QStringLiteral("Error while creating backup file %1").arg(reason));
+    }
+
+    // The rows, in one transaction.
+    bool aborted = false;
+    try {
+        db::TransactionGuard copy(backup);
+        BackupCopyError at{QStringLiteral("PRJINF10"), QString(), QString()};
+        try {
+            BackupTableCopy project(backup, QStringLiteral("PRJINF10"));
+            std::vector<QVariantList> rows;
+            project.Read(fProject, QStringLiteral("SELECT * FROM PRJINF10 WHERE ID = ?"), {ProjectId}, rows);
+            if (rows.size() != 1)
+                throw db::DbError(QStringLiteral("Project %1 not found").arg(ProjectId));
+            project.Write(rows.front());
+            const qint64 backupProjectId = rows.front().at(project.ColumnIndex(QStringLiteral("ID"))).toLongLong();
+
+            if (CopyCatalogParts) {
+                at.table = QStringLiteral("MIV8");
+                BackupTableCopy parts(backup, QStringLiteral("MIV8"));
+                rows.clear();
+                parts.Read(fProject, QStringLiteral("SELECT * FROM MIV8 WHERE PRJINF_ID = ?"), {ProjectId}, rows);
+                for (QVariantList &row : rows) {
+                    if (const int i = parts.ColumnIndex(QStringLiteral("PRJINF_ID")); i >= 0)
+                        row[i] = backupProjectId;
+                    parts.Write(row);
+                }
+            }
+
+            BackupTableCopy drawings(backup, QStringLiteral("KONSTR10"));
+            BackupTableCopy partsLists(backup, QStringLiteral("KONBTL10"));
+            BackupTableCopy extraItems(backup, QStringLiteral("KONETR10"));
+            const int count = int(Keys.size());
+            for (size_t first = 0; first < Keys.size() && !aborted; first += KeyGroupSize) {
+                // One group of drawings in memory at a time.
+                const std::span<const qint64> group(Keys.data() + first, std::min<size_t>(KeyGroupSize, Keys.size() - first));
+                const auto readGroup = [&](BackupTableCopy &table, const char *sql, const char *keyColumn) {
+                    std::vector<QVariantList> groupRows;
+                    ForEachKeyGroup(fProject, QString::fromLatin1(sql), group,
+                                    [&](QSqlQuery &query) { table.Collect(query, groupRows); });
+                    QHash<qint64, std::vector<QVariantList>> byKey;
+                    const int keyAt = table.ColumnIndex(QString::fromLatin1(keyColumn));
+                    for (QVariantList &row : groupRows)
+                        byKey[keyAt >= 0 ? row.at(keyAt).toLongLong() : 0].push_back(std::move(row));
+                    return byKey;
+                };
+                at.table = QStringLiteral("KONSTR10");
+                auto groupDrawings = readGroup(drawings, "SELECT * FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)", "K_F_NR_AUS");
+                at.table = QStringLiteral("KONBTL10");
+                auto groupParts = readGroup(partsLists, "SELECT * FROM KONBTL10 WHERE KB_F_NR_AUS IN (%1) ORDER BY ID",
+                                            "KB_F_NR_AUS");
+                at.table = QStringLiteral("KONETR10");
+                auto groupExtras = readGroup(extraItems, "SELECT * FROM KONETR10 WHERE KE_F_NR_AUS IN (%1) ORDER BY ID",
+                                             "KE_F_NR_AUS");
+                for (size_t i = 0; i < group.size(); ++i) {
+                    const int position = int(first + i) + 1;
+                    if (OnDrawing && !OnDrawing(position, count)) {
+                        aborted = true;
+                        break;
+                    }
+                    const qint64 key = group[i];
+                    at.drawing = DrawingNumberFromKey(key);
+                    at.table = QStringLiteral("KONSTR10");
+                    // A drawing deleted meanwhile has no row; its parts are
+                    // looked up all the same.
+                    for (QVariantList &row : groupDrawings[key]) {
+                        row[drawings.ColumnIndex(QStringLiteral("K_PRJINF_ID"))] = backupProjectId;
+                        row[drawings.ColumnIndex(QStringLiteral("K_SAV_ORDER"))] = position;
+                        drawings.Write(row);
+                    }
+                    at.table = QStringLiteral("KONBTL10");
+                    for (QVariantList &row : groupParts[key])
+                        partsLists.Write(row);
+                    at.table = QStringLiteral("KONETR10");
+                    for (QVariantList &row : groupExtras[key])
+                        extraItems.Write(row);
+                    fLastDrawingNumber = at.drawing;
+                }
+            }
+        } catch (const db::DbError &e) {
+            throw BackupCopyError{at.table, at.drawing, e.message()};
+        } catch (const std::exception &e) {
+            throw BackupCopyError{at.table, at.drawing, QString::fromUtf8(e.what())};
+        }
+        if (aborted) {
+            copy.rollback();
+        } else {
+            copy.commit();
+        }
+    } catch (const BackupCopyError &e) {
+        backup.close();
+        removeBuildFile();
+        return fail(mtError, QStringLiteral("Unable to copy data of table %1 : (%2)\r\n[%3]").arg(e.table, e.drawing, e.reason));
+    } catch (const db::DbError &e) {
+        backup.close();
+        removeBuildFile();
+        return fail(mtError, QStringLiteral("Unable to copy data of table %1 : (%2)\r\n[%3]")
+                                 .arg(QStringLiteral("KONSTR10"), fLastDrawingNumber, e.message()));
+    }
+    backup.close();
+    if (aborted) {
+        removeBuildFile();
+        result.kind = TBackupResult::Kind::Aborted;
+        return fail(mtInformation, QStringLiteral("Process was terminated !"));
+    }
+
+    // Into place.
+    if (local) {
+        if (!ReplaceFile(fBuildFile, Destination)) {
+            removeBuildFile();
+            return fail(mtError, CannotCreateText(Destination, fBuildFile, 2));
+        }
+    } else {
+        // Copied beside the destination first, then renamed over it.
+        const QString copy = FreshName(folder, requested.fileName() + QStringLiteral(".creating-"));
+        if (!QFile::copy(fBuildFile, copy) || !ReplaceFile(copy, Destination)) {
+            QFile::remove(copy);
+            return fail(mtError, CannotCreateText(Destination, fBuildFile, 2));
+        }
+        removeBuildFile();
+    }
+    result.kind = TBackupResult::Kind::Done;
+    return result;
+}
+
+} // namespace zapra::lists

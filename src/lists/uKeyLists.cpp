@@ -1,0 +1,57 @@
+#include "lists/uKeyLists.h"
+
+#include "data/store/uTableColumns.h"
+#include "platform/db/Connection.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace zapra::lists {
+
+EKeyListError::EKeyListError(const QString &cell, int row)
+    : std::runtime_error("not a drawing key"),
+      m_cell(cell),
+      m_row(row),
+      m_message(QStringLiteral("\"%1\" in row %2 is not a drawing key: nothing was done.").arg(cell).arg(row))
+{
+}
+
+std::vector<qint64> ParseSupportKeys(const QStringList &cells, int firstRow)
+{
+    std::vector<qint64> keys;
+    keys.reserve(size_t(cells.size()));
+    int row = firstRow;
+    for (const QString &cell : cells) {
+        const QString text = cell.trimmed();
+        // Digits only: toLongLong alone would take a sign and, with base 0,
+        // hexadecimal; a key is never anything but a plain decimal number.
+        const bool digits = !text.isEmpty()
+                            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        bool ok = false;
+        const qint64 key = digits ? text.toLongLong(&ok, 10) : 0;
+        if (!ok || key <= 0)
+            throw EKeyListError(cell, row);
+        keys.push_back(key);
+        ++row;
+    }
+    return keys;
+}
+
+void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<const qint64> keys,
+                     const std::function<void(QSqlQuery &)> &read, const QVariantList &before)
+{
+    for (size_t first = 0; first < keys.size(); first += KeyGroupSize) {
+        const size_t count = std::min<size_t>(KeyGroupSize, keys.size() - first);
+        QVariantList values = before;
+        values.reserve(values.size() + qsizetype(count));
+        for (size_t i = first; i < first + count; ++i)
+            values << QVariant::fromValue<qint64>(keys[i]);
+        QSqlQuery query = connection.exec(sql.arg(data::ParameterMarks(int(count))), values);
+        if (read)
+            read(query);
+        query.finish();
+    }
+}
+
+} // namespace zapra::lists

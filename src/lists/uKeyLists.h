@@ -1,0 +1,58 @@
+#pragma once
+
+// Support keys taken from a drawing list, for the statements of the batch
+// tools. A list's key column is text a user can reach (drag and drop, a
+// list filled from elsewhere), so every cell is read as a 64-bit number
+// before anything runs, and keys reach a statement only as bound values,
+// in groups below Firebird's limit for IN lists.
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace zapra::db {
+class Connection;
+}
+
+namespace zapra::lists {
+
+/// A cell of a key column that is not a support key.
+class EKeyListError : public std::runtime_error
+{
+public:
+    EKeyListError(const QString &cell, int row);
+    QString cell() const { return m_cell; }
+    int row() const { return m_row; }
+    /// The message naming the cell, as the windows show it.
+    QString message() const { return m_message; }
+
+private:
+    QString m_cell;
+    int m_row = 0;
+    QString m_message;
+};
+
+/// The column of a drawing list that holds the support key (K_F_NR_AUS).
+constexpr int KeyColumn = 5;
+/// Keys bound per statement: Firebird refuses IN lists of more than 1,500.
+constexpr int KeyGroupSize = 1000;
+
+/// Each cell read as a support key (a positive 64-bit decimal number,
+/// blanks around it allowed), in list order. `firstRow` is the row number
+/// the first cell is reported as. Throws EKeyListError for the first cell
+/// that is not one: nothing is returned then.
+std::vector<qint64> ParseSupportKeys(const QStringList &cells, int firstRow = 1);
+
+/// Runs `sql` once per group of at most KeyGroupSize keys. `sql` holds
+/// "%1" where the group's placeholders go (inside "IN (%1)"); `before`
+/// values are bound ahead of the keys. `read` sees each group's query after
+/// it ran (for a SELECT). Throws zapra::db::DbError.
+void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<const qint64> keys,
+                     const std::function<void(QSqlQuery &)> &read = {}, const QVariantList &before = {});
+
+} // namespace zapra::lists
