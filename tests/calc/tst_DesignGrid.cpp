@@ -190,21 +190,9 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
     // support's height). Left out: the seated springs (101-103), whose rod
     // is printed from its upper end on the spring's seat above the steel,
     // and the cold bearings (202, 203), drawn at the picture's height.
-    // Also left out for now: supports with the hand-drawn beam lug and
-    // weld-on clevis of load group 12 (600020, 730020), whose heightStep
-    // (50, 110) is not yet the catalogue's E (21, 90).
-    const auto withKnownDeviation = [](const zapra::tools::SupportRecordSet &set) {
-        for (const TUebergabe1Item &item : set.parts.Items) {
-            const std::u16string code(item.TypeCode, item.TypeCode + 6);
-            if (code == u"600020" || code == u"730020")
-                return true;
-        }
-        return false;
-    };
     std::vector<const Drawn *> chainSupports;
     for (const Drawn &s : drawnSupports)
-        if (s.design.configuration > 103 && s.design.configuration != 202 && s.design.configuration != 203 &&
-            !withKnownDeviation(s.records))
+        if (s.design.configuration > 103 && s.design.configuration != 202 && s.design.configuration != 203)
             chainSupports.push_back(&s);
     const std::size_t step = std::max<std::size_t>(1, chainSupports.size() / 20);
     int sampled = 0;
