@@ -28,31 +28,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 using namespace zapra::test;
 
 namespace {
-
-/// Beginnings of the picture names a grid support may still stop at (the
-/// families not drawn yet); the test fails when none of a beginning's names
-/// is asked for any more (take it off then).
-const std::vector<std::string> &NotYetDrawn()
-{
-    static const std::vector<std::string> names = {"20", "30", "32", "34"};
-    return names;
-}
-
-/// The entry of NotYetDrawn() the name begins with, empty when none.
-std::string NotYetDrawnFamily(const std::string &name)
-{
-    for (const std::string &family : NotYetDrawn())
-        if (name.rfind(family, 0) == 0)
-            return family;
-    return {};
-}
 
 /// The drawing library as the main program loads it.
 class GridDrawLibrary
@@ -128,7 +109,6 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
     ASSERT_NE(library.entry, nullptr) << dlerror();
 
     int tried = 0, accepted = 0, drawn = 0;
-    std::map<std::string, int> stoppedAt; // missing picture -> supports
     struct Drawn
     {
         zapra::tools::GridDesign design;
@@ -166,22 +146,13 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
 
         const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
         const GridDrawing d = drawGridSupport(library.entry, records);
+        EXPECT_EQ(d.result, 0) << d.message;
         if (d.result == 0) {
             ++drawn;
             drawnSupports.push_back({design, records, total});
-            continue;
         }
-        ++stoppedAt[d.message];
-        EXPECT_TRUE(d.result > 1 && !NotYetDrawnFamily(d.message).empty()) << "result " << d.result << " " << d.message;
     }
     std::printf("designs tried %d, calculated %d, drawn %d\n", tried, accepted, drawn);
-    for (const auto &[name, supports] : stoppedAt)
-        std::printf("  %d stopped at the missing picture %s\n", supports, name.c_str());
-    std::set<std::string> familiesAsked;
-    for (const auto &[name, supports] : stoppedAt)
-        familiesAsked.insert(NotYetDrawnFamily(name));
-    for (const std::string &family : NotYetDrawn())
-        EXPECT_NE(familiesAsked.count(family), 0u) << family << "... are drawn now: take it off NotYetDrawn()";
     EXPECT_GT(accepted, tried / 5);
 
     // A sample spread over the drawn supports, laid out again by the
@@ -190,21 +161,9 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
     // support's height). Left out: the seated springs (101-103), whose rod
     // is printed from its upper end on the spring's seat above the steel,
     // and the cold bearings (202, 203), drawn at the picture's height.
-    // Also left out for now: supports with the hand-drawn beam lug and
-    // weld-on clevis of load group 12 (600020, 730020), whose heightStep
-    // (50, 110) is not yet the catalogue's E (21, 90).
-    const auto withKnownDeviation = [](const zapra::tools::SupportRecordSet &set) {
-        for (const TUebergabe1Item &item : set.parts.Items) {
-            const std::u16string code(item.TypeCode, item.TypeCode + 6);
-            if (code == u"600020" || code == u"730020")
-                return true;
-        }
-        return false;
-    };
     std::vector<const Drawn *> chainSupports;
     for (const Drawn &s : drawnSupports)
-        if (s.design.configuration > 103 && s.design.configuration != 202 && s.design.configuration != 203 &&
-            !withKnownDeviation(s.records))
+        if (s.design.configuration > 103 && s.design.configuration != 202 && s.design.configuration != 203)
             chainSupports.push_back(&s);
     const std::size_t step = std::max<std::size_t>(1, chainSupports.size() / 20);
     int sampled = 0;

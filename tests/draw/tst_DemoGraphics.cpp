@@ -260,7 +260,7 @@ TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
         y = drawList[i].nextY;
     }
     drawListCount = static_cast<std::int32_t>(chain.size());
-    EXPECT_EQ(y, 50 + 26 + 400 + 300 + 60 + 200 + 170);
+    EXPECT_EQ(y, 21 + 26 + 400 + 300 + 60 + 200 + 170);
 
     constexpr double scale = 0.4;
     constexpr int width = 300;
@@ -291,7 +291,7 @@ TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
                              at(-96, y)})
         EXPECT_TRUE(zapra::test::darkNear(png, p.x(), p.y(), 2)) << p.x() << "," << p.y();
     // Nothing between the rod and the can's side.
-    EXPECT_EQ(zapra::test::darkPixelsIn(png, QRect(at(25, 150).toPoint(), at(60, 450).toPoint())), 0);
+    EXPECT_EQ(zapra::test::darkPixelsIn(png, QRect(at(25, 150).toPoint(), at(60, 440).toPoint())), 0);
     if (HasFailure()) {
         pictures.setAutoRemove(false);
         std::cout << "picture kept in " << path.toStdString() << std::endl;

@@ -543,6 +543,162 @@ def family_struts():
     return out
 
 
+def dynamic_rows(prefix):
+    """PGDYNA rows whose number begins with `prefix`."""
+    for row in rows('PGDYNA'):
+        number = '%08d' % int(float(row['DYN_NRN']))
+        if number.startswith(prefix):
+            yield number, row
+
+
+# The sizes of the dynamic elements (struts, shock and energy absorbers):
+# the size digit the calculation writes into the bracket's and clamp's code.
+DYNAMIC_SIZES = range(1, 8)
+
+
+def size_factor(size, template_size):
+    """Widths of a dynamic element grow with the square root of its size."""
+    return math.sqrt(size / float(template_size))
+
+
+def family_elements_by_width():
+    """Elements by width (type 34) under the steel: 34 WWW s 00 (WWW the
+    width in centimetres) for each width of the PGDYNA rows 34 0WWW 0x
+    (millimetres) and each size s of the dynamic
+    element hanging from them (the calculation writes it as character 6),
+    with the side view "S". From 34015300 (sizes up to 3) and 34015400
+    (from 4): the base plate across the width, the lug and pin with the
+    square root of the size; the pin stays 120 below the steel (the rows'
+    E)."""
+    hand = hand_drawn()
+    widths = sorted({int(n[2:6]) for n, _ in dynamic_rows('34')})
+    out = []
+    for width in widths:
+        for size in DYNAMIC_SIZES:
+            tsize = 3 if size <= 3 else 4
+            for suffix in ('', 'S'):
+                template = '34015%d00%s' % (tsize, suffix)
+                name = '34%03d%d00%s' % (width // 10, size, suffix)
+                if name in hand or template not in hand:
+                    continue
+                f = size_factor(size, tsize)
+                w = width / 150.0
+
+                def point(x, y, f=f, w=w):
+                    # the flange and base plate (down to 15 below the steel)
+                    # span the width; the rest is the lug
+                    return (x * w if y <= 15 and abs(x) > 40 else x * f, y)
+                exact = {'auxWidth': width} if index_value(hand[template], 'auxWidth') else {}
+                out.append(stretch(hand[template], name, f, 1.0, exact, point=point,
+                                   radius=lambda r, f=f: max(1.0, r * f), arc_radius=lambda r, f=f: max(1.0, r * f)))
+    return out
+
+
+def family_dynamic_clamps():
+    """Dynamic clamps of variant 20 (36 DD 2 t s: the catalogue's 36 DD 2 t
+    followed by the size s of the element above, the name's seven
+    characters), turned with "S": from 3615223 (sizes up to 3) and 3615224
+    (from 4), the lug and bolts with the square root of the size, the shells
+    and the pipe kept (the rows' E, the pin's height above the pipe, is the
+    template's)."""
+    hand = hand_drawn()
+    out = []
+    numbers = sorted({row['DYN_L_NR'] for _, row in dynamic_rows('36')
+                      if row['DYN_L_NR'][4] == '2' and row['DYN_L_NR'][2:4] == '15'})
+    for number in numbers:
+        for size in DYNAMIC_SIZES:
+            tsize = 3 if size <= 3 else 4
+            for suffix in ('', 'S'):
+                template = '361522%d%s' % (tsize, suffix)
+                name = '%s%d%s' % (number, size, suffix)
+                if name in hand or template not in hand:
+                    continue
+                f = size_factor(size, tsize)
+
+                def point(x, y, f=f):
+                    # the lug above the shells (y < 60) scales about the pin
+                    return (x * f, y * f) if y < 60 else (x, y)
+                texts = {}
+                out.append(stretch(hand[template], name, f, 1.0, {}, texts, point=point,
+                                   radius=lambda r: r, arc_radius=lambda r, f=f: max(1.0, r * f)))
+    return out
+
+
+def family_angulation():
+    """Angulation springs (group 20) by load group LL (recoded RR) and variant
+    v of the PGSTAT rows 202 LL v 13: 202 RR v the spring body (auxWidth the
+    row's E, the length the chain prints; the drawing stretched to it), 201
+    RR 0 the fork and 203 RR 0 the eye round their pins, 209 RR 9 the first
+    rod's piece (drawn at its picture's length), each with the thread of the
+    group (the body's width with its square root); the side views "S" of
+    fork, body and eye. From the pictures of
+    load group 13 (201030, 202032, 203030, 209039)."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    for number, row in statics('202'):
+        if not number.endswith('13') or not number[3:5].isdigit():
+            continue
+        g, v = int(number[3:5]), number[5]
+        if g not in THREAD:
+            continue
+        rr = RECODE[g]
+        t = THREAD[g] / THREAD[13]
+        e = int(float(row['STA_E']))
+        parts = [('202032', '202' + rr + v, e / 388.0, {'auxWidth': e}, math.sqrt(t))]
+        parts += [('201030', '201' + rr + '0', t, {}, t), ('203030', '203' + rr + '0', t, {}, t),
+                  ('209039', '209' + rr + '9', 1.0, {}, t)]
+        for template, base, fy, exact, fx in parts:
+            for suffix in ('', 'S'):
+                name, tname = base + suffix, template + suffix
+                if name in hand or name in done or tname not in hand:
+                    continue
+                done.add(name)
+                out.append(stretch(hand[tname], name, fx, fy, exact, thread_texts(13, g)))
+    return out
+
+
+def family_shock_absorbers():
+    """Shock absorbers (group 30) of each size S of the PGDYNA rows 300 S ..:
+    300 S 20 the cylinder, 300 S 10 the piston rod's end, 300 S 00 the
+    absorber on an extension piece, from the size-1 pictures (301120,
+    301110) and the size-3 one (300300), the widths with the square root of
+    the size, the heights kept (the layout prints the installed length
+    itself); and the top bracket and link of the catalogue's absorbers
+    (character 3 '0': 300001, 300006 turned, 300008 the link turned) as
+    those of 3011."""
+    hand = hand_drawn()
+    out = []
+    sizes = sorted({int(row['DYN_L_NR'][3]) for _, row in dynamic_rows('30')
+                    if row['DYN_L_NR'][:3] in ('300', '330') and row['DYN_L_NR'][3].isdigit()})
+    for size in sizes:
+        for template, tsize, name in (('301120', 1, '300%d20' % size), ('301110', 1, '300%d10' % size),
+                                      ('300300', 3, '300%d00' % size)):
+            if name in hand or template not in hand:
+                continue
+            out.append(stretch(hand[template], name, size_factor(size, tsize), 1.0))
+    for template, name in (('301001', '300001'), ('301006', '300006'), ('301008', '300008')):
+        if name not in hand:
+            out.append(stretch(hand[template], name, 1.0, 1.0))
+    return out
+
+
+def family_energy_absorbers():
+    """Energy absorbers (group 32) of each size S of the PGDYNA rows 320 S 0
+    and turned ("S"), from 320030: the widths with the square root of the
+    size; the layout draws them at their length."""
+    hand = hand_drawn()
+    out = []
+    for number, row in dynamic_rows('320'):
+        size = int(number[4])
+        for suffix in ('', 'S'):
+            name = number[:6] + suffix
+            if name in hand:
+                continue
+            out.append(stretch(hand['320030' + suffix], name, size_factor(size, 3), 1.0))
+    return out
+
+
 FAMILIES = {
     'springs': family_springs,
     'spring-cans': family_spring_cans,
@@ -557,6 +713,11 @@ FAMILIES = {
     'stanchions': family_stanchions,
     'trapeze-beams': family_trapeze_beams,
     'struts': family_struts,
+    'elements-by-width': family_elements_by_width,
+    'dynamic-clamps': family_dynamic_clamps,
+    'angulation': family_angulation,
+    'shock-absorbers': family_shock_absorbers,
+    'energy-absorbers': family_energy_absorbers,
 }
 
 
