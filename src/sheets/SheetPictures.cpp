@@ -4,8 +4,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
 #include <cmath>
 #include <exception>
@@ -29,26 +31,21 @@ gdi::Bitmap BitmapOf(QImage image)
         image = image.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Transparent parts of a picture stand on white paper.
     QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    {
-        QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < converted.height(); ++y) {
-            const auto *source = reinterpret_cast<const QRgb *>(converted.constScanLine(y));
-            auto *target = reinterpret_cast<QRgb *>(opaque.scanLine(y));
-            for (int x = 0; x < converted.width(); ++x) {
-                const QRgb p = source[x];
-                const int a = qAlpha(p);
-                target[x] = qRgb(qRed(p) + (255 - a), qGreen(p) + (255 - a), qBlue(p) + (255 - a));
-            }
-        }
+    if (image.hasAlphaChannel()) {
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+    } else {
+        opaque = image.convertToFormat(QImage::Format_RGB32);
     }
     bitmap.width = opaque.width();
     bitmap.height = opaque.height();
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
     for (int y = 0; y < bitmap.height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(opaque.constScanLine(y));
+        std::uint32_t *target = bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width;
         for (int x = 0; x < bitmap.width; ++x)
-            bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x] = line[x] & 0x00FFFFFFu;
+            target[x] = line[x] & 0x00FFFFFFu;
     }
     return bitmap;
 }
@@ -96,21 +93,36 @@ gdi::Rect FittedBitmapRect(const gdi::Rect &DestRect, std::int32_t BitmapWidth, 
 
 gdi::Bitmap SheetResourceBitmap(const QString &Name)
 {
+    // The program's pictures never change: each is decoded once.
+    static QHash<QString, gdi::Bitmap> decoded;
+    if (const auto found = decoded.constFind(Name); found != decoded.constEnd())
+        return *found;
     QFile file(QStringLiteral(":/sheetpictures/%1.png").arg(Name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return BitmapOf(ReadImage(file));
+    gdi::Bitmap bitmap = BitmapOf(ReadImage(file));
+    decoded.insert(Name, bitmap);
+    return bitmap;
 }
 
 gdi::Bitmap DecodePictureBytes(const QByteArray &Bytes)
 {
     if (Bytes.isEmpty())
         return {};
+    // A print job puts the same logo on every sheet: the last one decoded
+    // is kept.
+    static QByteArray lastBytes;
+    static gdi::Bitmap lastBitmap;
+    if (Bytes == lastBytes)
+        return lastBitmap;
     QByteArray copy = Bytes;
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    return BitmapOf(ReadImage(buffer));
+    gdi::Bitmap bitmap = BitmapOf(ReadImage(buffer));
+    lastBytes = Bytes;
+    lastBitmap = bitmap;
+    return bitmap;
 }
 
 void TZapraDrawingPage::OutputBitmap(gdi::DeviceContext &ACanvas, const gdi::Rect &DestRect,

@@ -9,10 +9,18 @@
 #include "common/MultiLang.h"
 #include "common/diafeld.h"
 #include "data/store/KONETR.h"
+#include "platform/gdi/QPainterDeviceContext.h"
 #include "platform/gdi/RecordingDeviceContext.h"
+#include "support/TestEnvironment.h"
 #include "sheets/DrawingPage.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -557,6 +565,66 @@ TEST_F(DrawingSheetTest, GermanPrintLanguageHoldsUnderAnEnglishInterface)
     // Written after the first description: still German.
     EXPECT_TRUE(Has(QStringLiteral("* Preise auf Anfrage")));
     EXPECT_FALSE(LanguageResStringsActive());
+}
+
+TEST_F(DrawingSheetTest, APdfPageAt360DpiReadBackByPoppler)
+{
+    KFields.K_KD_KOM_NR_1 = 12;
+    KFields.K_KD_KOM_NR_2 = 345;
+    KFields.K_KD_KOM_NR_3 = 6;
+    KFields.K_NR = 4;
+    KFields.K_LFD_NR = 17;
+    test::SetChars(KFields.K_NR_ANL, QStringLiteral("A1"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(360);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        QPainter painter(&pdf);
+        gdi::QPainterDeviceContext dc(painter);
+        sheets::TZapraDrawingPage page;
+        page.SetSettings(&m_settings);
+        page.Generate(dc, pdf.width(), pdf.height(), 0, 0, QStringLiteral("EUR"), 1.0, false, true, true, true, true,
+                      false, true, true, false, true, false, false, -1);
+    }
+
+    // One pixel per sheet unit: the frame's left edge at 14, the title
+    // block's at 14 + 2077 left of the frame's right edge.
+    const test::ProcessResult ppm = test::runProcess(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("360"), QStringLiteral("-gray"),
+                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("sheet"))});
+    ASSERT_EQ(ppm.exitCode, 0) << ppm.err.toStdString();
+    const QImage image(dir.filePath(QStringLiteral("sheet.png")));
+    ASSERT_FALSE(image.isNull());
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(14, 1000) || dark(15, 1000));
+    EXPECT_FALSE(dark(30, 1000));
+    EXPECT_TRUE(dark(xTB, 2500) || dark(xTB + 1, 2500));
+    EXPECT_FALSE(dark(xTB - 10, 2500));
+
+    // Words in points (one sheet unit is 0.2 pt).
+    const test::ProcessResult text =
+        test::runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    QMap<QString, QPointF> words;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(text.out); it.hasNext();) {
+        const auto m = it.next();
+        if (!words.contains(m.captured(3)))
+            words.insert(m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    ASSERT_TRUE(words.contains(QStringLiteral("12-8-345")) && words.contains(QStringLiteral("17-3-4")) &&
+                words.contains(QStringLiteral("TRAVIK-Angebots-Nr.:")))
+        << text.out.toStdString();
+    const double column = (xR - 683 + 28) * 0.2;
+    EXPECT_NEAR(words[QStringLiteral("12-8-345")].x(), column, 1.0);
+    EXPECT_NEAR(words[QStringLiteral("17-3-4")].x(), column, 1.0);
+    EXPECT_NEAR(words[QStringLiteral("17-3-4")].y() - words[QStringLiteral("12-8-345")].y(), 3 * RowPitch * 0.2, 0.5);
+    EXPECT_NEAR(words[QStringLiteral("12-8-345")].y() - words[QStringLiteral("TRAVIK-Angebots-Nr.:")].y(),
+                RowPitch * 0.2, 0.5);
+    EXPECT_TRUE(words.contains(QStringLiteral("A1")));
 }
 
 } // namespace
