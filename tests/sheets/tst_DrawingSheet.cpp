@@ -393,6 +393,14 @@ TEST_F(DrawingSheetTest, PartsListWeightsPricesAndTotals)
     Compose({.prices = true, .rate = 0.0});
     EXPECT_FALSE(Has(QStringLiteral("[EUR]")));
     EXPECT_FALSE(Has(QStringLiteral("* Prices on request")));
+
+    // Numbers keep every digit; a material without a row prints nothing.
+    PartList.KB_GEW[1] = 100000.0;
+    PartList.KB_ANZ[1] = 1;
+    PartList.KB_WST[1] = 7;
+    Compose();
+    EXPECT_EQ(weights(ListRow(1)), QStringList{QStringLiteral("100000.00")});
+    EXPECT_EQ(At(ListRow(1), xP6), QStringList{QString()});
 }
 
 TEST_F(DrawingSheetTest, ExtraItemsNumberedOnNotesAndTheSumBand)
