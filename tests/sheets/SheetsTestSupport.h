@@ -126,6 +126,13 @@ void SetChars(TFixedChars<N> &field, const QString &text)
         field[static_cast<std::size_t>(i)] = text[i].unicode();
 }
 
+/// A fixed-width field as text, blanks included.
+template <std::size_t N>
+QString CharsText(const TFixedChars<N> &field)
+{
+    return QString::fromUtf16(field.data(), static_cast<qsizetype>(N));
+}
+
 inline bool SameBytes(const TUebergabe2 &a, const TUebergabe2 &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 inline bool SameBytes(const TUebergabe3 &a, const TUebergabe3 &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
