@@ -6,6 +6,10 @@
 #include "SheetsTestSupport.h"
 #include "sheets/gui/EXTDRAWPaintbox.h"
 #include "sheets/gui/Lageplan.h"
+#include "sheets/gui/MIVGRAHPLUS.h"
+#include "data/store/KONETR.h"
+
+#include <QTableWidget>
 
 #include <QApplication>
 #include <QDir>
@@ -112,6 +116,36 @@ int main(int argc, char **argv)
         plan.show();
         const QString path = QDir(folder).filePath(QString::fromLatin1(shot.file));
         if (!plan.grab().save(path))
+            ++failures;
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    // The add-item dialog over a parts grid of three parts and two extra
+    // items, one row added.
+    {
+        QTableWidget source(6, 8);
+        const char *rows[6][8] = {{"No.", "Type", "Description", "Quantity", "Weight", "Material", "Dimension", "Price"},
+                                  {"01", "29010300", "Spring hanger", "1", "12.40", "S235JR", "", "120.00"},
+                                  {"02", "61002000", "Threaded rod", "1", "1.10", "S235JR", "L=850", "8.00"},
+                                  {"03", "42102000", "Pipe clamp", "1", "4.94", "S235JR", "", "44.00"},
+                                  {"04", "", "", "", "", "", "", ""},
+                                  {"05", "", "", "", "", "", "", ""}};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 8; ++c)
+                source.setItem(r, c, new QTableWidgetItem(QString::fromLatin1(rows[r][c])));
+        ExtraItemList = TExtraItemList{};
+        ExtraItemList.Count = 2;
+        ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("Paint, extra coat");
+        ExtraItemList.Entry(1).KE_ANZ = 1;
+        ExtraItemList.Entry(1).KE_PRS = 25;
+        ExtraItemList.Entry(2).KE_BEZ = QStringLiteral("Name plate");
+        ExtraItemList.Entry(2).KE_ANZ = 2;
+        ExtraItemList.Entry(2).KE_GEW = 0.2;
+        TFMIVGRAHPLUS dialog(nullptr, &source);
+        dialog.show();
+        dialog.Additem->click();
+        const QString path = QDir(folder).filePath(QStringLiteral("extra-items.png"));
+        if (!dialog.grab().save(path))
             ++failures;
         std::printf("%s\n", qPrintable(path));
     }
