@@ -107,6 +107,14 @@ screenshot-sheets: configure
 	@cmake --build $(BUILD_DIR) --target sheets_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/sheets_screenshot $(BUILD_DIR)/screenshots/sheets
 
+# Drawing sheets of demo supports as PDF pages and PNG images (metric and
+# imperial), and the location-plan panel as PNG and DXF, in
+# $(BUILD_DIR)/sheets, for a person to look at.
+.PHONY: sheets
+sheets: configure
+	@cmake --build $(BUILD_DIR) --target sheet_gallery
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/sheet_gallery $(BUILD_DIR)/sheets
+
 # The seeded mutation runs of the drawing library (demo record sets with
 # every record field changed, annotations, damaged graphic databases) in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer

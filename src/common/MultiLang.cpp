@@ -8,10 +8,13 @@
 
 namespace {
 
-bool &RedirectActive()
+/// How many Begins are not yet ended: a text that switches to the print
+/// language for itself (a product name) inside a sheet must not end the
+/// sheet's switch.
+int &RedirectDepth()
 {
-    static bool active = false;
-    return active;
+    static int depth = 0;
+    return depth;
 }
 
 QString &OverrideFileSetting()
@@ -59,17 +62,18 @@ QString LoadLanguageString(const TResStringRec &rec)
 
 void BeginLanguageResStrings()
 {
-    RedirectActive() = true;
+    ++RedirectDepth();
 }
 
 void EndLanguageResStrings()
 {
-    RedirectActive() = false;
+    if (RedirectDepth() > 0)
+        --RedirectDepth();
 }
 
 bool LanguageResStringsActive()
 {
-    return RedirectActive();
+    return RedirectDepth() > 0;
 }
 
 void LanguageLoadResString(const TResStringRec *rec, QString &text)

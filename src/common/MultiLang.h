@@ -22,7 +22,8 @@ void SetLanguageModule(const QString &abbreviation);
 QString LoadLanguageString(const TResStringRec &rec);
 
 /// From Begin to End every resource string (LoadResString) is read in the
-/// print language. Not nested: End switches back whatever came between.
+/// print language. They nest: the switch holds until every Begin has had
+/// its End (an End without a Begin changes nothing).
 void BeginLanguageResStrings();
 void EndLanguageResStrings();
 bool LanguageResStringsActive();

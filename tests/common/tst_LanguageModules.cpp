@@ -315,6 +315,28 @@ TEST_F(LanguageModules, BeginAndEndSwitchAllResourceStringsToThePrintLanguage)
     EXPECT_EQ(text, QStringLiteral("Project")); // no print module: the program's own table
 }
 
+TEST_F(LanguageModules, PrintLanguageSwitchesNestAndAnUnmatchedEndChangesNothing)
+{
+    writeModule(QStringLiteral("FR"), {{62101, QStringLiteral("Projet")}});
+    SetLanguageModule(QStringLiteral("FR"));
+    {
+        TLanguageResStringsScope sheet;
+        {
+            TLanguageResStringsScope productName; // a text that switches for itself
+            EXPECT_EQ(LoadResString(SProject), QStringLiteral("Projet"));
+        }
+        EXPECT_TRUE(LanguageResStringsActive());
+        EXPECT_EQ(LoadResString(SProject), QStringLiteral("Projet"));
+    }
+    EXPECT_FALSE(LanguageResStringsActive());
+    EndLanguageResStrings();
+    BeginLanguageResStrings();
+    EXPECT_TRUE(LanguageResStringsActive());
+    EndLanguageResStrings();
+    EXPECT_FALSE(LanguageResStringsActive());
+    SetLanguageModule(QString());
+}
+
 TEST_F(LanguageModules, ReportKeysTranslateInThePrintLanguage)
 {
     writeModule(QStringLiteral("FR"), {{62101, QStringLiteral("Projet")}});

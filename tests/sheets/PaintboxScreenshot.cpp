@@ -5,6 +5,11 @@
 #include "DemoSupport.h"
 #include "SheetsTestSupport.h"
 #include "sheets/gui/EXTDRAWPaintbox.h"
+#include "sheets/gui/Lageplan.h"
+#include "sheets/gui/MIVGRAHPLUS.h"
+#include "data/store/KONETR.h"
+
+#include <QTableWidget>
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +72,82 @@ int main(int argc, char **argv)
         if (!image.save(path))
             ++failures;
         std::printf("%s\t%s\n", qPrintable(path), qPrintable(box.LastMessage()));
+    }
+
+    // The location plan dialog: pipe at 0° and 45°, a vertical pipe, the
+    // steel attachment with distances and movements.
+    struct PlanShot
+    {
+        const char *file;
+        std::function<void()> adjust;
+    };
+    const PlanShot planShots[] = {
+        {"location-plan-0.png", [] {}},
+        {"location-plan-45.png", [] { KFields.K_ALPHA = 45; }},
+        {"location-plan-vertical.png", [] { KFields.K_RICHTG_KZ = 2; }},
+        {"location-plan-attachment.png",
+         [] {
+             KFields.K_SHOW_STEEL_ATTA = true;
+             KFields.K_ST_ATTA_POS1 = 40;
+             KFields.K_ST_ATTA_POS2 = -30;
+             KFields.K_KOORAXES_DEF = 90;
+             KFields.K_NORD_DIR = 30;
+             KFields.K_WEG_X = 12;
+             KFields.K_WEG_Y = -7;
+         }},
+    };
+    for (const PlanShot &shot : planShots) {
+        KFields = TKFields{};
+        const auto set = [](auto &field, const char *text) {
+            field.fill(u' ');
+            for (std::size_t i = 0; text[i] && i < field.size(); ++i)
+                field[i] = static_cast<char16_t>(text[i]);
+        };
+        set(KFields.K_ORT_1, "A");
+        set(KFields.K_ORT_2, "B");
+        set(KFields.K_ORT_3, "3");
+        set(KFields.K_ORT_4, "4");
+        set(KFields.K_OMASS_1, "1250");
+        set(KFields.K_OMASS_2, "2750");
+        set(KFields.K_BESCHRI_1, "N");
+        set(KFields.K_BESCHRI_2, "E");
+        shot.adjust();
+        TFLageplan plan;
+        plan.show();
+        const QString path = QDir(folder).filePath(QString::fromLatin1(shot.file));
+        if (!plan.grab().save(path))
+            ++failures;
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    // The add-item dialog over a parts grid of three parts and two extra
+    // items, one row added.
+    {
+        QTableWidget source(6, 8);
+        const char *rows[6][8] = {{"No.", "Type", "Description", "Quantity", "Weight", "Material", "Dimension", "Price"},
+                                  {"01", "29010300", "Spring hanger", "1", "12.40", "S235JR", "", "120.00"},
+                                  {"02", "61002000", "Threaded rod", "1", "1.10", "S235JR", "L=850", "8.00"},
+                                  {"03", "42102000", "Pipe clamp", "1", "4.94", "S235JR", "", "44.00"},
+                                  {"04", "", "", "", "", "", "", ""},
+                                  {"05", "", "", "", "", "", "", ""}};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 8; ++c)
+                source.setItem(r, c, new QTableWidgetItem(QString::fromLatin1(rows[r][c])));
+        ExtraItemList = TExtraItemList{};
+        ExtraItemList.Count = 2;
+        ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("Paint, extra coat");
+        ExtraItemList.Entry(1).KE_ANZ = 1;
+        ExtraItemList.Entry(1).KE_PRS = 25;
+        ExtraItemList.Entry(2).KE_BEZ = QStringLiteral("Name plate");
+        ExtraItemList.Entry(2).KE_ANZ = 2;
+        ExtraItemList.Entry(2).KE_GEW = 0.2;
+        TFMIVGRAHPLUS dialog(nullptr, &source);
+        dialog.show();
+        dialog.Additem->click();
+        const QString path = QDir(folder).filePath(QStringLiteral("extra-items.png"));
+        if (!dialog.grab().save(path))
+            ++failures;
+        std::printf("%s\n", qPrintable(path));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -117,6 +117,22 @@ inline void ResetDrawingState()
     std::memcpy(T_ABHG_Rec.A_NAME.data(), name, 8 * sizeof(char16_t));
 }
 
+/// A fixed-width field of the support record set to a text, blank-padded.
+template <std::size_t N>
+void SetChars(TFixedChars<N> &field, const QString &text)
+{
+    field = BlankChars<N>();
+    for (qsizetype i = 0; i < text.size() && i < static_cast<qsizetype>(N); ++i)
+        field[static_cast<std::size_t>(i)] = text[i].unicode();
+}
+
+/// A fixed-width field as text, blanks included.
+template <std::size_t N>
+QString CharsText(const TFixedChars<N> &field)
+{
+    return QString::fromUtf16(field.data(), static_cast<qsizetype>(N));
+}
+
 inline bool SameBytes(const TUebergabe2 &a, const TUebergabe2 &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 inline bool SameBytes(const TUebergabe3 &a, const TUebergabe3 &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

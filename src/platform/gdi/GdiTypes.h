@@ -61,6 +61,8 @@ enum class PenStyle
     psDashDotDot,
     psDashDot,
     psClear,
+    /// Dotted.
+    psDot,
 };
 
 /// Pen: style, width in logical units (0 and 1 are one device pixel in the

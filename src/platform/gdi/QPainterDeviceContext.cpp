@@ -47,6 +47,9 @@ QPen toQPen(const Pen &pen)
     case PenStyle::psDashDotDot:
         q.setDashPattern({12.0, 4.0, 2.0, 4.0, 2.0, 4.0});
         break;
+    case PenStyle::psDot:
+        q.setDashPattern({1.0, 2.0});
+        break;
     case PenStyle::psSolid:
     case PenStyle::psClear:
         break;
