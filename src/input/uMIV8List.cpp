@@ -1,5 +1,7 @@
 #include "input/uMIV8List.h"
 
+#include <cmath>
+
 namespace zapra::input {
 
 QString PartNumberDesignation(TCataloguePartKind kind, const QString &partNumber, const QString &partNumberK,
@@ -82,6 +84,61 @@ std::vector<TMIV8PrintRow> MIV8PrintTable(const std::vector<TMIV8Row> &rows, con
         p.GES_GEW_STR = QString::asprintf("%.2f", weightSum);
         p.PRS_GES = priceSum;
         out.push_back(std::move(p));
+    }
+    return out;
+}
+
+TMIV8PriceKey MIV8PriceKey(const TMIV8Row &row, QChar diameterFlag)
+{
+    TMIV8PriceKey key;
+    key.partNumber = row.STA_N6.left(6);
+    key.width = row.BREITE;
+    key.hdPrice = row.STA_N6.size() >= 8 && row.STA_N6.at(7) == QLatin1Char('H');
+    key.withFactor = diameterFlag == QLatin1Char('S');
+    return key;
+}
+
+double RoundHalfEvenToCents(double value)
+{
+    // nearbyint rounds halves to even in the default rounding mode.
+    return std::nearbyint(value * 100.0) / 100.0;
+}
+
+std::vector<std::vector<QVariant>> MIV8SheetRows(const std::vector<TMIV8Row> &rows, bool withPrices,
+                                                 const std::function<QString(const char *)> &title,
+                                                 const std::function<QString(int)> &materialName,
+                                                 const std::function<QString(const QString &)> &typeName)
+{
+    static const char *const titles[] = {"No.",           "Hanger mark no.", "Description", "Type",  "Quantity",
+                                         "Weight",        "Material",        "Width",       "Pipe diameter",
+                                         "Load",          "F(Bk)",           "Blocking",    "Price"};
+    const std::size_t columns = withPrices ? 13 : 12;
+    std::vector<std::vector<QVariant>> out;
+    out.reserve(rows.size() + 1);
+    std::vector<QVariant> head;
+    for (std::size_t c = 0; c < columns; ++c)
+        head.emplace_back(title ? title(titles[c]) : QString::fromLatin1(titles[c]));
+    out.push_back(std::move(head));
+    int number = 0;
+    for (const TMIV8Row &row : rows) {
+        const QString material = materialName ? materialName(row.WST.trimmed().toInt()) : QString();
+        std::vector<QVariant> cells = {
+            ++number,
+            row.UPOS,
+            typeName ? typeName(row.KBEZ) : QString(),
+            row.STA_N6,
+            row.QTY,
+            RoundHalfEvenToCents(row.GEW),
+            material.isEmpty() ? QVariant() : QVariant(material),
+            QString::number(row.BREITE),
+            RoundHalfEvenToCents(row.RDM),
+            RoundHalfEvenToCents(row.LAST_BETRIEB),
+            RoundHalfEvenToCents(row.BLOCKLAST),
+            row.BLOCKIERUNG,
+        };
+        if (withPrices)
+            cells.emplace_back(RoundHalfEvenToCents(row.PRS));
+        out.push_back(std::move(cells));
     }
     return out;
 }

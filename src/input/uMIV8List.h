@@ -5,6 +5,7 @@
 // and the rows of the material list print with their running sums.
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -50,6 +51,11 @@ struct TMIV8Row
     double PRS = 0.0; ///< price of one piece
     QString UPOS;
     int QTY = 0;
+    int BREITE = 0;
+    double RDM = 0.0;
+    double LAST_BETRIEB = 0.0;
+    double BLOCKLAST = 0.0;
+    int BLOCKIERUNG = 0;
 };
 
 /// One row of the print table (`MIV8MemTable`).
@@ -87,5 +93,31 @@ struct TMIV8PrintSettings
 /// The print table of the list rows in their order; the last row's sums
 /// are the totals.
 std::vector<TMIV8PrintRow> MIV8PrintTable(const std::vector<TMIV8Row> &rows, const TMIV8PrintSettings &settings);
+
+/// What the export prices a row by (`GetPartPrice`): the first six
+/// characters of `STA_N6`, the width, the HD price when character 8 is 'H'
+/// (a "-HD" designation), the factor when the support's diameter flag is 'S'.
+struct TMIV8PriceKey
+{
+    QString partNumber;
+    int width = 0;
+    bool hdPrice = false;
+    bool withFactor = false;
+};
+TMIV8PriceKey MIV8PriceKey(const TMIV8Row &row, QChar diameterFlag);
+
+/// round(value x 100) / 100, halves to the even hundredth.
+double RoundHalfEvenToCents(double value);
+
+/// The export's sheet: titles in row 1 (through `title`, the print
+/// language), then one row per list row: No., hanger mark, description,
+/// type, quantity, weight, material (empty when there is none), width, pipe
+/// diameter, load, F(Bk), blocking, and the price only with prices shown.
+/// Numbers are doubles rounded to cents or ints, texts QStrings; an empty
+/// QVariant is a cell left empty.
+std::vector<std::vector<QVariant>> MIV8SheetRows(const std::vector<TMIV8Row> &rows, bool withPrices,
+                                                 const std::function<QString(const char *)> &title,
+                                                 const std::function<QString(int)> &materialName,
+                                                 const std::function<QString(const QString &)> &typeName);
 
 } // namespace zapra::input

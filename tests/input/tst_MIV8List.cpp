@@ -156,4 +156,66 @@ TEST(MIV8List, ARowLongerThanItsColumnsIsNamedByTheFirstColumnItOverruns)
     EXPECT_EQ(MIV8OverlongColumn(r), QStringLiteral("WST"));
 }
 
+TEST(MIV8List, TheExportPricesAnHdDesignationAtTheHdPriceAndASpecialDiameterWithTheFactor)
+{
+    TMIV8Row r = Row("431502-HD", 1, 1);
+    r.BREITE = 250;
+    TMIV8PriceKey key = MIV8PriceKey(r, QLatin1Char(' '));
+    EXPECT_EQ(key.partNumber, QStringLiteral("431502"));
+    EXPECT_EQ(key.width, 250);
+    EXPECT_TRUE(key.hdPrice);
+    EXPECT_FALSE(key.withFactor);
+    key = MIV8PriceKey(Row("431502S-250", 1, 1), QLatin1Char('S'));
+    EXPECT_FALSE(key.hdPrice);
+    EXPECT_TRUE(key.withFactor);
+    EXPECT_FALSE(MIV8PriceKey(Row("660220", 1, 1), QLatin1Char(' ')).hdPrice);
+}
+
+TEST(MIV8List, CentsAreRoundedHalfToEven)
+{
+    const std::pair<double, double> cases[] = {{0.625, 0.62}, {0.635, 0.64}, {0.125, 0.12}, {2.5, 2.5},
+                                               {1.005, 1.0}, {-0.625, -0.62}, {10.0, 10.0}};
+    for (const auto &[value, expected] : cases)
+        EXPECT_DOUBLE_EQ(RoundHalfEvenToCents(value), expected) << value;
+}
+
+TEST(MIV8List, TheSheetHasTitlesAndThirteenColumnsOrTwelveWithoutPrices)
+{
+    TMIV8Row r = Row("660220-300", 0.625, 2, 3.145, "99");
+    r.BREITE = 300;
+    r.RDM = 168.3;
+    r.LAST_BETRIEB = 12.346;
+    r.BLOCKLAST = 1.5;
+    r.BLOCKIERUNG = 3;
+    const auto title = [](const char *text) { return QStringLiteral("T:") + QString::fromLatin1(text); };
+    const auto material = [](int number) { return number == 1 ? QStringLiteral("S235JR") : QString(); };
+    const auto type = [](const QString &code) { return QStringLiteral("Rod ") + code; };
+    const auto sheet = MIV8SheetRows({Row("660220", 2.5, 2), r}, true, title, material, type);
+    ASSERT_EQ(sheet.size(), 3u);
+    ASSERT_EQ(sheet[0].size(), 13u);
+    EXPECT_EQ(sheet[0][0].toString(), QStringLiteral("T:No."));
+    EXPECT_EQ(sheet[0][12].toString(), QStringLiteral("T:Price"));
+    const std::vector<QVariant> &second = sheet[2];
+    ASSERT_EQ(second.size(), 13u);
+    EXPECT_EQ(second[0].toInt(), 2);
+    EXPECT_EQ(second[1].toString(), QStringLiteral("H-1"));
+    EXPECT_EQ(second[2].toString(), QStringLiteral("Rod 660"));
+    EXPECT_EQ(second[3].toString(), QStringLiteral("660220-300"));
+    EXPECT_EQ(second[4].toInt(), 2);
+    EXPECT_DOUBLE_EQ(second[5].toDouble(), 0.62);
+    EXPECT_FALSE(second[6].isValid()) << "no material 99: the cell stays empty";
+    EXPECT_EQ(sheet[1][6].toString(), QStringLiteral("S235JR"));
+    EXPECT_EQ(second[7].toString(), QStringLiteral("300"));
+    EXPECT_DOUBLE_EQ(second[8].toDouble(), 168.3);
+    EXPECT_DOUBLE_EQ(second[9].toDouble(), 12.35);
+    EXPECT_DOUBLE_EQ(second[10].toDouble(), 1.5);
+    EXPECT_EQ(second[11].toInt(), 3);
+    EXPECT_DOUBLE_EQ(second[12].toDouble(), 3.14);
+
+    const auto withoutPrices = MIV8SheetRows({r}, false, title, material, type);
+    ASSERT_EQ(withoutPrices.size(), 2u);
+    EXPECT_EQ(withoutPrices[0].size(), 12u);
+    EXPECT_EQ(withoutPrices[1].size(), 12u);
+}
+
 } // namespace
