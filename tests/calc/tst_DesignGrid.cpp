@@ -3,8 +3,9 @@
 // two headrooms (tools/graphics/DesignGrid) is calculated as the import
 // does; every support the calculation accepts is saved, read back into
 // emptied records and drawn through the built drawing library with the demo
-// graphic database. Each must draw; for a sample of them the printed
-// dimension chain must reach the calculated total height.
+// graphic database. Each must draw, in the main and in the side view; for a
+// sample of them the printed dimension chain must reach the calculated total
+// height.
 //
 // ZAPRA_UPDATE_GOLDEN=1 also writes 24 of the drawn supports (spread over
 // the configurations and sizes) as record sets into
@@ -108,7 +109,7 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
     GridDrawLibrary library;
     ASSERT_NE(library.entry, nullptr) << dlerror();
 
-    int tried = 0, accepted = 0, drawn = 0;
+    int tried = 0, accepted = 0, drawn = 0, drawnSide = 0;
     struct Drawn
     {
         zapra::tools::GridDesign design;
@@ -147,12 +148,24 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
         const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
         const GridDrawing d = drawGridSupport(library.entry, records);
         EXPECT_EQ(d.result, 0) << d.message;
+        // The side view turns hanger, steel connection and clamp: other
+        // pictures of the same parts.
+        zapra::tools::SupportRecordSet side = records;
+        side.view.SideView = 1;
+        // A twin support seen from the side may be wider than its span: the
+        // drawing is complete and warns (100001 to 100003).
+        const GridDrawing s = drawGridSupport(library.entry, side);
+        const bool sideDrawn = s.result == 0 || (s.result >= 100001 && s.result <= 100003);
+        EXPECT_TRUE(sideDrawn) << "side view: " << s.result << " " << s.message;
         if (d.result == 0) {
             ++drawn;
             drawnSupports.push_back({design, records, total});
         }
+        if (sideDrawn)
+            ++drawnSide;
     }
-    std::printf("designs tried %d, calculated %d, drawn %d\n", tried, accepted, drawn);
+    std::printf("designs tried %d, calculated %d, drawn %d, drawn in the side view %d\n", tried, accepted, drawn,
+                drawnSide);
     EXPECT_GT(accepted, tried / 5);
 
     // A sample spread over the drawn supports, laid out again by the

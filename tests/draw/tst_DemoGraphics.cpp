@@ -76,6 +76,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     // Parts that hang one under the other.
     const std::set<std::string> hanging = {
         "600020", "606020",           // beam attachment, and turned
+        "602020",                     // its side under a weld-on clevis
         "610020", "612020",           // clevis, and turned under a top connection
         "620020", "620020S",          // eye nut, and in a side view
         "660420", "660220", "660620", // threaded rods
@@ -169,6 +170,8 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // angulation spring's fork and eye
                                                      "01-00-1-0", "272213", "201030", "203030",
                                                      "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S",
+                                                     // the bolt through a lug under a weld-on clevis, side view
+                                                     "602020A73",
                                                      // cold bearing and roller bearing of a DN 150 pipe, the
                                                      // insulated clamp on the bearing and its insert
                                                      "520130", "530130", "561521", "561521I",
