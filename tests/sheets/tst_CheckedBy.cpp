@@ -9,6 +9,7 @@
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "sheets/gui/CHECKDWG.h"
+#include "sheets/gui/MIVOPRJ.h"
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
 
@@ -92,6 +93,60 @@ TEST_F(CheckedByTest, CheckedStoresNameAndDateAndRemoveEmptiesBothAtOnce)
     EXPECT_TRUE(again.isVisible()); // stays open; "Checked" can follow
     EXPECT_TRUE(again.Edit1->text().isEmpty());
     EXPECT_TRUE(Stored().contains(QStringLiteral("<|1899-12-30>"))) << Stored().toStdString();
+}
+
+TEST_F(CheckedByTest, TitleBlockDataEditedInTheRowAndSavedOnRequest)
+{
+    // The value between '<' and '>' as isql-fb prints it.
+    const auto stored = [this](const char *column) {
+        const QString out =
+            zapra::test::isql(databaseFile(DatabaseKind::Project),
+                              QStringLiteral("select '<' || %1 || '>' from KONSTR10;").arg(QLatin1String(column)))
+                .out;
+        const qsizetype from = out.indexOf(u'<');
+        const qsizetype to = out.indexOf(u'>', from);
+        return from < 0 || to < 0 ? out : out.mid(from, to - from + 1);
+    };
+    {
+        TFMIVOPRJ form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.DrawingNumber->text(), QStringLiteral("17 - 3 - 4"));
+        EXPECT_EQ(form.Edit2->text(), QStringLiteral("dd.mm.yyyy"));
+        form.FieldEdit(QStringLiteral("K_BEST"))->setText(QStringLiteral("Demo Power Plant"));
+        emit form.FieldEdit(QStringLiteral("K_BEST"))->editingFinished();
+        form.FieldEdit(QStringLiteral("K_POS_NR"))->setText(QStringLiteral("  H-7  "));
+        emit form.FieldEdit(QStringLiteral("K_POS_NR"))->editingFinished();
+        EXPECT_EQ(form.FieldEdit(QStringLiteral("K_POS_NR"))->text(), QStringLiteral("H-7"));
+        form.FieldEdit(QStringLiteral("K_CALC_NR"))->setText(QStringLiteral("CP 230"));
+        emit form.FieldEdit(QStringLiteral("K_CALC_NR"))->editingFinished();
+        form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->setText(QStringLiteral("12a"));
+        emit form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->editingFinished();
+        EXPECT_EQ(m_messages.Requests().size(), 1u);
+        EXPECT_EQ(form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->text(), QStringLiteral("0"));
+        form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->setText(QStringLiteral("65536"));
+        emit form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->editingFinished();
+        EXPECT_TRUE(form.Modified());
+        EXPECT_EQ(stored("K_BEST"), QStringLiteral("<>")); // nothing posted yet
+        m_messages.Answer(mrYes);
+        form.ENDE->click();
+        EXPECT_EQ(m_messages.Requests().back().text, QStringLiteral("Update modifications?"));
+    }
+    EXPECT_EQ(stored("K_BEST"), QStringLiteral("<Demo Power Plant>"));
+    EXPECT_EQ(stored("K_POS_NR"), QStringLiteral("<H-7>"));
+    EXPECT_EQ(stored("K_CALC_NR"), QStringLiteral("<CP 230>"));
+    EXPECT_EQ(stored("K_KD_KOM_NR_2"), QStringLiteral("<65536>"));
+
+    // Escape closes without saving; the pending change stays for the opener.
+    TFMIVOPRJ again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.FieldEdit(QStringLiteral("K_CALC_NR"))->text(), QStringLiteral("CP 230"));
+    again.FieldEdit(QStringLiteral("K_SYS"))->setText(QStringLiteral("Main steam"));
+    emit again.FieldEdit(QStringLiteral("K_SYS"))->editingFinished();
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_EQ(stored("K_SYS"), QStringLiteral("<>"));
 }
 
 TEST(ShortDates, ReadInTheUsersFormat)
