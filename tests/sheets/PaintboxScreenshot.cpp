@@ -7,6 +7,9 @@
 #include "sheets/gui/EXTDRAWPaintbox.h"
 #include "sheets/gui/Lageplan.h"
 #include "sheets/gui/MIVGRAHPLUS.h"
+#include "sheets/gui/CHECKDWG.h"
+#include "sheets/gui/MIVOPRJ.h"
+#include "sheets/gui/SmallEditDialogs.h"
 #include "data/store/KONETR.h"
 
 #include <QTableWidget>
@@ -148,6 +151,29 @@ int main(int argc, char **argv)
         if (!dialog.grab().save(path))
             ++failures;
         std::printf("%s\n", qPrintable(path));
+    }
+
+    // The small dialogs (without a project database: empty rows).
+    {
+        const auto save = [&](QWidget &w, const char *file) {
+            w.show();
+            const QString path = QDir(folder).filePath(QString::fromLatin1(file));
+            if (!w.grab().save(path))
+                ++failures;
+            std::printf("%s\n", qPrintable(path));
+        };
+        TFMIVOPRJ titleBlock;
+        save(titleBlock, "title-block-data.png");
+        TFCHECKDWG checked;
+        save(checked, "checked-by.png");
+        TFKDN_REVIS revision;
+        revision.KDM_REV_STR = QStringLiteral("B");
+        save(revision, "revision.png");
+        TFUPOSEDIT mark;
+        save(mark, "hanger-mark.png");
+        QString text = QStringLiteral("Demo Power Plant");
+        TFPRJDATAMOD field(nullptr, QStringLiteral("Customer"), &text);
+        save(field, "project-data-field.png");
     }
     return failures == 0 ? 0 : 1;
 }
