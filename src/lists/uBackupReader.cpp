@@ -1,5 +1,6 @@
 #include "lists/uBackupReader.h"
 
+#include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -30,7 +31,7 @@ const struct
 } // namespace
 
 TBackupFile::TBackupFile(db::ConnectionDef login)
-    : fLogin(std::move(login))
+    : UpdatesDir(data::shippedUpdatesDirectory()), fLogin(std::move(login))
 {
 }
 
@@ -73,6 +74,24 @@ bool TBackupFile::Open(const QString &path)
         fConnection->open(def);
     } catch (const db::DbError &e) {
         fMessage = QStringLiteral("Couldn't open database !") + QStringLiteral("\r\r") + e.message();
+        Close();
+        return false;
+    }
+    // A file of a newer program may hold what this one cannot read.
+    try {
+        fVersion = data::SelectDatabaseVersion(*fConnection);
+    } catch (const db::DbError &) {
+        fVersion.clear(); // no INFOTAB: judged with the tables below
+    }
+    if (fVersion.isEmpty())
+        fVersion = QString::fromLatin1(data::InitialVersion);
+    const QList<data::UpdateScript> scripts = data::CollectUpdateScripts(
+        UpdatesDir, QString::fromLatin1(data::ProjectUpdatePrefix), QString::fromLatin1(data::InitialVersion));
+    const QString newest = scripts.isEmpty() ? QString::fromLatin1(data::InitialVersion) : scripts.last().version;
+    if (fVersion > newest) {
+        fMessage = QStringLiteral("The backup file has the database version %1, newer than %2 of this program: it "
+                                  "cannot be read.")
+                       .arg(fVersion, newest);
         Close();
         return false;
     }

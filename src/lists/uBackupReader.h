@@ -32,8 +32,9 @@ public:
 
     /// Opens a private copy of `path`; false with Message() set to the box
     /// text ("Can not open write protected database files !", "Couldn't open
-    /// database !" with the reason, "This is not a ZAPRA Backup file !" with
-    /// the missing table or column).
+    /// database !" with the reason, a version newer than the program's
+    /// naming both, "This is not a ZAPRA Backup file !" with the missing
+    /// table or column).
     bool Open(const QString &path);
     QString Message() const { return fMessage; }
     /// The open copy (valid after a successful Open).
@@ -43,12 +44,20 @@ public:
     QList<QStringList> Drawings() const;
     /// Closes the copy and removes it.
     void Close();
+    /// The file's schema version (INFOTAB; the initial version without a
+    /// record), valid after a successful Open.
+    QString Version() const { return fVersion; }
+
+    /// The folder of the update scripts, whose newest version is the
+    /// newest file version the program reads.
+    QString UpdatesDir;
 
 private:
     db::ConnectionDef fLogin;
     std::unique_ptr<QTemporaryDir> fFolder;
     std::unique_ptr<db::Connection> fConnection;
     QString fMessage;
+    QString fVersion;
 };
 
 } // namespace zapra::lists
