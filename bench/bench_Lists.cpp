@@ -1,6 +1,8 @@
 // Drawing management on a project of 50,000 drawings beside a second project
 // of 50,000: "GO" of "Select drawings" with three criteria, a selection
-// window filled from that filter, and deleting 1,000 drawings with "All".
+// window filled from that filter, one header field, the checked-by entry and
+// a hanger-mark replacement over all 50,000, and deleting 1,000 drawings
+// with "All".
 #include "BenchDatabases.h"
 #include "DemoDrawings.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -10,6 +12,8 @@
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "lists/gui/MIV51.h"
 #include "lists/gui/MIVS2.h"
+#include "lists/uBatchUpdates.h"
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/FirebirdEnvironment.h"
 
@@ -21,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -95,6 +100,53 @@ void BM_SelectionWindowFromFilter(benchmark::State &state)
     state.counters["listed"] = listed;
 }
 BENCHMARK(BM_SelectionWindowFromFilter)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The keys of the first project's drawings.
+std::vector<qint64> FirstProjectKeys()
+{
+    std::vector<qint64> keys;
+    for (int i = 0; i < DrawingsPerProject; ++i)
+        keys.push_back(100 * qint64(1000000) + i + 1);
+    return keys;
+}
+
+/// One statement over all 50,000 drawings of the project, in one transaction.
+void RunOverProject(benchmark::State &state, const std::function<zapra::lists::TDrawingUpdate(int)> &make)
+{
+    const std::vector<qint64> keys = FirstProjectKeys();
+    int run = 0;
+    for (auto _ : state) {
+        try {
+            zapra::lists::RunDrawingUpdate(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, make(++run), keys);
+        } catch (const std::exception &e) {
+            state.SkipWithError(e.what());
+        }
+    }
+    state.counters["drawings"] = DrawingsPerProject;
+}
+
+void BM_HeaderFieldOfAllDrawings(benchmark::State &state)
+{
+    RunOverProject(state, [](int run) {
+        return zapra::lists::BuildHeaderUpdate({{QStringLiteral("K_BEST"), QStringLiteral("Customer %1").arg(run)}});
+    });
+}
+BENCHMARK(BM_HeaderFieldOfAllDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CheckedByOfAllDrawings(benchmark::State &state)
+{
+    RunOverProject(state, [](int run) {
+        return zapra::lists::BuildCheckedByUpdate(QStringLiteral("Checker %1").arg(run), QDate(2026, 1, 1).addDays(run));
+    });
+}
+BENCHMARK(BM_CheckedByOfAllDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_MarkReplacementOfAllDrawings(benchmark::State &state)
+{
+    // "PS-" becomes "PS-" again: the marks keep their length run after run.
+    RunOverProject(state, [](int) { return zapra::lists::BuildMarkReplacement(1, 3, QStringLiteral("PS-")); });
+}
+BENCHMARK(BM_MarkReplacementOfAllDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DeleteThousandDrawingsWithAll(benchmark::State &state)
 {

@@ -25,7 +25,7 @@
 
 namespace {
 
-struct HeaderFieldSpec
+struct HeaderFieldRow
 {
     const char *box;
     const char *caption;
@@ -34,7 +34,7 @@ struct HeaderFieldSpec
     int maxLength;
 };
 
-const HeaderFieldSpec HeaderFields[] = {
+const HeaderFieldRow HeaderFields[] = {
     {"CheckBoxBesteller", "Customer (who has ordered)", "Edit1", "K_BEST", 20},
     {"CheckBoxAnlagennummer", "Plant number", "Edit2", "K_ANL", 20},
     {"CheckBoxSystembezeichnung", "System designation", "Edit3", "K_SYS", 20},
@@ -70,18 +70,18 @@ TFMIVS11::TFMIVS11(QWidget *owner)
     grid->addWidget(new QLabel(QStringLiteral("Please mark fields to be altered."), Panel6), 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Enter the new text into the fields."), Panel6), 1, 0, 1, 3);
     int row = 2;
-    for (const HeaderFieldSpec &spec : HeaderFields) {
+    for (const HeaderFieldRow &def : HeaderFields) {
         TField field;
-        field.box = new QCheckBox(QString::fromUtf8(spec.caption), Panel6);
-        field.box->setObjectName(QString::fromLatin1(spec.box));
+        field.box = new QCheckBox(QString::fromUtf8(def.caption), Panel6);
+        field.box->setObjectName(QString::fromLatin1(def.box));
         grid->addWidget(field.box, row, 0);
-        if (spec.edit) {
+        if (def.edit) {
             field.edit = new QLineEdit(Panel6);
-            field.edit->setObjectName(QString::fromLatin1(spec.edit));
-            field.edit->setMaxLength(spec.maxLength);
+            field.edit->setObjectName(QString::fromLatin1(def.edit));
+            field.edit->setMaxLength(def.maxLength);
             field.edit->setEnabled(false);
             ColourEdit(field.edit, false);
-            field.columns << QString::fromLatin1(spec.column);
+            field.columns << QString::fromLatin1(def.column);
             grid->addWidget(field.edit, row, 2, Qt::AlignRight);
         } else {
             Panel7 = new QFrame(Panel6);

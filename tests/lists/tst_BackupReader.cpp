@@ -1,0 +1,101 @@
+// A backup file opened for reading back: a private copy, the drawings in
+// list order, refusals of files that are no backup, the file's bytes kept.
+#include "BackupFixture.h"
+
+#include "data/uSchemaUpdates.h"
+#include "lists/uBackupReader.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+using zapra::test::BackupFixture;
+
+namespace {
+
+using BackupReader = BackupFixture;
+
+QByteArray Hash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+/// The newest version of the shipped update scripts.
+QString NewestVersion()
+{
+    const auto scripts = zapra::data::CollectUpdateScripts(zapra::data::shippedUpdatesDirectory(),
+                                                           QString::fromLatin1(zapra::data::ProjectUpdatePrefix),
+                                                           QString::fromLatin1(zapra::data::InitialVersion));
+    return scripts.isEmpty() ? QString::fromLatin1(zapra::data::InitialVersion) : scripts.last().version;
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST_F(BackupReader, OpensAPrivateCopyAndListsTheDrawingsInListOrder)
+{
+    ASSERT_TRUE(Writer({Key3, Key1, Key2}, Destination()).Run().ok());
+    QFile::setPermissions(Destination(), QFile::ReadOwner | QFile::ReadGroup);
+    const QByteArray before = Hash(Destination());
+    {
+        zapra::lists::TBackupFile file(zapra::db::ConnectionDef{});
+        ASSERT_TRUE(file.Open(Destination())) << file.Message().toStdString();
+        EXPECT_EQ(file.Version(), NewestVersion()) << "the writer's file is at the program's version";
+        const QList<QStringList> rows = file.Drawings();
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0], (QStringList{"3", "100", "A-3", "", "", "100000003", "1"}));
+        EXPECT_EQ(rows[1][5], QStringLiteral("100000001"));
+        EXPECT_EQ(rows[2][6], QStringLiteral("3"));
+    }
+    EXPECT_EQ(Hash(Destination()), before) << "the chosen file is never opened itself";
+}
+
+TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
+{
+    ASSERT_TRUE(Writer({Key1}, Destination()).Run().ok());
+    const QString noColumn = QDir(out.path()).filePath(QStringLiteral("no-column.ZBF100"));
+    ASSERT_TRUE(QFile::copy(Destination(), noColumn));
+    const auto dropped = zapra::test::isql(noColumn, "ALTER TABLE KONSTR10 DROP K_SAV_ORDER;\nCOMMIT;\n");
+    ASSERT_EQ(dropped.exitCode, 0) << dropped.err.toStdString();
+    const QString newer = QDir(out.path()).filePath(QStringLiteral("newer.ZBF100"));
+    ASSERT_TRUE(QFile::copy(Destination(), newer));
+    const auto recorded = zapra::test::isql(
+        newer, "insert into InfoTab (version, executed_sql) values ('99_00_00_0001', 'a later program');\nCOMMIT;\n");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err.toStdString();
+    const QString random = QDir(out.path()).filePath(QStringLiteral("random.ZBF100"));
+    QByteArray noise(64 * 1024, '\0');
+    for (char &c : noise)
+        c = char(QRandomGenerator::global()->bounded(256));
+    WriteBytes(random, noise);
+    const QString sqlite = QDir(out.path()).filePath(QStringLiteral("sqlite.ZBF100"));
+    WriteBytes(sqlite, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0'));
+
+    struct Case
+    {
+        QString file;
+        QString message;
+    } cases[] = {
+        {QDir(out.path()).filePath(QStringLiteral("missing.ZBF100")), QStringLiteral("Can not open write protected database files !")},
+        {random, QStringLiteral("Couldn't open database !\r\r")},
+        {sqlite, QStringLiteral("Couldn't open database !\r\r")},
+        {noColumn, QStringLiteral("This is not a ZAPRA Backup file !\r\rKONSTR10.K_SAV_ORDER")},
+        {newer, QStringLiteral("The backup file has the database version 99_00_00_0001, newer than %1 of this "
+                               "program: it cannot be read.").arg(NewestVersion())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QByteArray before = Hash(c.file);
+        zapra::lists::TBackupFile file(zapra::db::ConnectionDef{});
+        EXPECT_FALSE(file.Open(c.file));
+        EXPECT_TRUE(file.Message().startsWith(c.message)) << file.Message().toStdString();
+        EXPECT_EQ(Hash(c.file), before);
+    }
+}
