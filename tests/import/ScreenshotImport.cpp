@@ -6,6 +6,7 @@
 //   import_log.png       the log of names the assignment could not bind
 //   form_range.png       the range narrowed to rows 2 to 3 of ten, row 3 excluded
 //   export_si.png, export_unc.png  "Support data to ASCII" over two demo supports
+//   protocol.png         the import protocol viewer over a few rows
 //   import_screenshot FOLDER SOURCE_DIR
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
@@ -14,6 +15,7 @@
 #include "import/ImportOpt.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV30.h"
+#include "import/gui/MIV20I.h"
 #include "DemoDrawings.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "forms/LMULSELCT.h"
@@ -188,6 +190,17 @@ int main(int argc, char *argv[])
             exportForm.UNCButton->setChecked(true);
             exportForm.GridAufbauen();
             if (!save(exportForm.grab(), QStringLiteral("export_unc.png"), exportForm.windowTitle() + QStringLiteral(" (UNC)")))
+                return 1;
+        }
+        {
+            const QDateTime when(QDate(2026, 12, 15), QTime(8, 30));
+            WriteProtocolRow(1, 100, when, QStringLiteral("H-1"), 0, QString());
+            WriteProtocolRow(2, 100, when, QStringLiteral("H-2"), 9999, QStringLiteral("Attention : Default height used !"));
+            WriteProtocolRow(3, 100, when, QStringLiteral("H-3"), 8080, QStringLiteral("Input load required !"));
+            TFMIV20I viewer;
+            viewer.resize(900, 300);
+            viewer.show();
+            if (!save(viewer.grab(), QStringLiteral("protocol.png"), viewer.windowTitle()))
                 return 1;
         }
         FreeDataModules();

@@ -11,6 +11,7 @@
 #include "import/excel/Export2ExcelUtils.h"
 #include "import/gui/ImportFileDialog.h"
 #include "import/gui/ImportOptionsForm.h"
+#include "import/gui/MIV20I.h"
 #include "import/gui/WaitCursor.h"
 
 #include <QApplication>
@@ -985,8 +986,19 @@ void TFMIV20::GenerateSupBtnClick()
 
 void TFMIV20::ShowProtocolBtnClick()
 {
-    // The protocol viewer comes with the batch generation, which enables
-    // the protocol commands.
+    TFMIV20I viewer;
+    viewer.SetSizeAndState(SizeAndState());
+    viewer.exec();
+}
+
+void TFMIV20::AddProtocolRow(int runningNumber, int userNumber, const QDateTime &date, const QString &hangerMark,
+                             int code, const QString &text)
+{
+    QString reason;
+    if (WriteProtocolRow(runningNumber, userNumber, date, hangerMark, code, text, &reason) || ProtocolFailureReported)
+        return;
+    ProtocolFailureReported = true;
+    FormMsgErrorOk(this, QStringLiteral("The import protocol could not be written:\n") + reason);
 }
 
 std::vector<std::vector<QVariant>> TFMIV20::ExcelExportArray() const

@@ -16,6 +16,7 @@
 #include "import/ImportObject.h"
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QDialog>
 #include <QTableView>
 
@@ -242,6 +243,13 @@ public:
     void FillPickList();
     int PickListIndexOf(const QString &Name) const;
     void BuildColumnTable();
+
+    /// One row of the import protocol (MIV20_ERR of the program's project
+    /// connection); a text longer than 80 characters is cut. A row that
+    /// cannot be written is reported once per run (ProtocolFailureReported).
+    void AddProtocolRow(int runningNumber, int userNumber, const QDateTime &date, const QString &hangerMark, int code,
+                        const QString &text);
+    bool ProtocolFailureReported = false;
 
     /// Loads a column-list file into the captions (Algorithm of the Open
     /// command after its dialog). Raises zapra::ETextFileError.
