@@ -1,0 +1,85 @@
+#include "import/ImportBatchChecks.h"
+
+#include "common/diafeld.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/store/KFields.h"
+
+namespace {
+
+bool Letter(int n, char16_t c) { return ConfigurationLetter(n) == c; }
+
+bool Refuse(const QString &reason)
+{
+    KFields.K_FMT_NR = 8900;
+    LastMessageText = QStringLiteral("Error: ") + reason;
+    return false;
+}
+
+} // namespace
+
+bool CheckWithoutClampOption()
+{
+    if (!KFields.K_RSRL_OHNE)
+        return true;
+    const bool needsClamp = (Letter(1, u'S') && Letter(4, u'R') && (Letter(6, u'L') || Letter(6, u'X')))
+                            || (Letter(4, u'R') && Letter(7, u'F') && Letter(8, u'H')) || Letter(1, u'G');
+    if (!needsClamp)
+        return true;
+    return Refuse(QStringLiteral("Option: 'Hanger supports without pipe clamps' active,can't use this configuration!"));
+}
+
+bool CheckMovementAndConfiguration(QStringList &messages)
+{
+    const TKFields &k = KFields;
+    const QString attention = QStringLiteral("Attention: ");
+    if (Letter(4, u'Y') && Letter(8, u'S') && !Letter(7, u'C') && (k.K_WEG_Y != 0 || k.K_WEG_X != 0))
+        messages << attention + QStringLiteral("Rigid support with pipe movement?");
+    if (Letter(8, u'S') && k.K_WEG_Z != 0)
+        messages << attention + QStringLiteral("Rigid support with pipe movement!");
+    if (Letter(4, u'R') && !k.K_RSRL_OHNE && (k.K_WEG_X != 0 || k.K_WEG_Y != 0))
+        messages << attention + QStringLiteral("Pipe support with horizontal movement!");
+    QString name;
+    for (int i = 1; i <= 8; ++i)
+        name += QChar(ConfigurationLetter(i));
+    if (name == QLatin1String("SHHADLXS") && k.K_RDM > 80)
+        return Refuse(QStringLiteral("This configuration is for pipe sizes below 80 mm (3 1/4 inch) available!"));
+    if (Letter(4, u'R') && Letter(7, u'F') && Letter(8, u'H') && (k.K_TEM > 80 || k.K_TEM_I > 175))
+        return Refuse(QStringLiteral("Stanchions for temperature up to  176\u00b0F or 80\u00b0C!"));
+    return true;
+}
+
+TImportDrawingNumber ParseImportDrawingNumber(const QString &text, std::int32_t &runningNumber, std::int32_t &userNumber)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return TImportDrawingNumber::None;
+    if (t.size() != 12)
+        return TImportDrawingNumber::WrongLength;
+    if (t.at(4) != QLatin1Char('-') || t.at(6) != QLatin1Char('-'))
+        return TImportDrawingNumber::ConversionError;
+    bool okRunning = false;
+    bool okUser = false;
+    const int running = t.left(4).toInt(&okRunning);
+    const int user = t.right(5).toInt(&okUser);
+    for (const qsizetype at : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), qsizetype(7),
+                               qsizetype(8), qsizetype(9), qsizetype(10), qsizetype(11)})
+        if (!t.at(at).isDigit())
+            return TImportDrawingNumber::ConversionError;
+    if (!okRunning || !okUser)
+        return TImportDrawingNumber::ConversionError;
+    runningNumber = running;
+    userNumber = user;
+    return TImportDrawingNumber::Valid;
+}
+
+QString ImportDrawingNumberMessage(TImportDrawingNumber result)
+{
+    switch (result) {
+    case TImportDrawingNumber::WrongLength:
+        return QStringLiteral("ZAPRA drawing number has the wrong length; support will be saved with a new number !");
+    case TImportDrawingNumber::ConversionError:
+        return QStringLiteral("ZAPRA drawing number conversion error !");
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the batch generation checks of a converted row before it calculates
+// it, and the drawing number a row may bring along. They read the support
+// record and the configuration record (T_ABHG_Rec) as the row left them.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+/// A support without pipe clamp in a configuration that needs one: false,
+/// with K_FMT_NR 8900 and the reason in LastMessageText.
+bool CheckWithoutClampOption();
+
+/// The movement and configuration tests in their order: the first three add
+/// remarks to `messages` and go on; the last two refuse (false, K_FMT_NR
+/// 8900, the reason in LastMessageText).
+bool CheckMovementAndConfiguration(QStringList &messages);
+
+enum class TImportDrawingNumber
+{
+    None,            ///< the cell is empty: a new number is taken
+    WrongLength,     ///< not "dddd-d-ddddd"
+    ConversionError, ///< the digits do not convert
+    Valid,
+};
+
+/// Reads a drawing number "dddd-d-ddddd" (running number, "-", one digit,
+/// "-", user number); `runningNumber` and `userNumber` are set only when
+/// it is valid.
+TImportDrawingNumber ParseImportDrawingNumber(const QString &text, std::int32_t &runningNumber, std::int32_t &userNumber);
+
+/// The row message of a drawing number that cannot be used (empty for None
+/// and Valid).
+QString ImportDrawingNumberMessage(TImportDrawingNumber result);
