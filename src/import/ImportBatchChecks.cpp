@@ -1,8 +1,11 @@
 #include "import/ImportBatchChecks.h"
 
+#include "calc/uCalcState.h"
+#include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
+#include "import/ImportOpt.h"
 
 namespace {
 
@@ -82,4 +85,56 @@ QString ImportDrawingNumberMessage(TImportDrawingNumber result)
     default:
         return QString();
     }
+}
+
+bool ResetImportRowFields(const TImportRunDefaults &defaults)
+{
+    TKFields &k = KFields;
+    k.K_STA_NRN = k.K_RSL_NRN = 0;
+    k.K_LAST = k.K_LAST_I = k.K_HYDRO_LAST = k.K_HYDRO_LAST_I = 0;
+    k.K_HM_D_1 = k.K_HM_D_2 = k.K_HM_D_3 = k.K_HM_D_4 = 0;
+    k.K_HM_Q_1 = k.K_HM_Q_2 = k.K_HM_Q_3 = k.K_HM_Q_4 = k.K_HM_Q_5 = 0;
+    k.K_WEG_X = k.K_WEG_X_I = k.K_WEG_Y = k.K_WEG_Y_I = k.K_WEG_Z = k.K_WEG_Z_I = 0;
+    k.K_RDM = k.K_RDM_I = k.K_DAEMMST = k.K_TEM = k.K_TEM_I = 0;
+    k.K_KOOR_X = k.K_KOOR_Y = k.K_KOOR_Z = 0;
+    k.K_A_NR = 0;
+    k.K_BREITE = 0;
+    const QString zero = QStringLiteral("0'-0.0\"");
+    for (QString *text : {&k.K_HI_D_F_1, &k.K_HI_D_F_2, &k.K_HI_D_F_3, &k.K_HI_D_F_4, &k.K_HI_Q_F_1, &k.K_HI_Q_F_2,
+                          &k.K_HI_Q_F_3, &k.K_HI_Q_F_4, &k.K_HI_Q_F_5})
+        *text = zero;
+    k.K_POS_NR.fill(u' ');
+    k.K_OMASS_1.fill(u' ');
+    k.K_OMASS_2.fill(u' ');
+    k.K_OMASS_3.fill(u' ');
+    k.K_OMASS_4.fill(u' ');
+    k.K_CALC_NR.fill(u' ');
+    k.K_KDN_ZNR.fill(u' ');
+    k.K_RSRL_OHNE = true;
+    k.K_RSRL_OHNE_NR = 0;
+    k.K_AN_GEB = 75;
+    k.K_OB_ANSCH = false;
+    k.K_ABHG_ANZ = 1;
+    k.K_KNAG_KZ = true;
+    CalcInputs.PreselectedHangerPartNo = QStringLiteral("000000");
+    CalcInputs.PreselectedHangerKey = 0;
+    k.K_VGB_KZ = false;
+    k.K_STANCHION_ZHL = defaults.K_STANCHION_ZHL;
+    k.K_AUFLAGER_KZ = defaults.K_AUFLAGER_KZ;
+    k.K_ROHRLAGER_KZ = defaults.K_ROHRLAGER_KZ;
+    const bool coldLoad = k.K_KALWAR_KZ;
+    k.K_KALWAR_KZ = ImpOpt_LoadIsCold;
+    k.K_FMT_NR = 0;
+    return coldLoad;
+}
+
+TImportRunEnd ImportRunEndMessage(bool errors, bool warnings)
+{
+    if (errors && warnings)
+        return {mtError, QStringLiteral("Errors and Warnings occours while importing\rDetails see protocol!"), true};
+    if (errors)
+        return {mtError, QStringLiteral("Errors occours while importing\rDetails see protocol!"), true};
+    if (warnings)
+        return {mtInformation, QStringLiteral("Warnings occours while importing\rDetails see protocol!"), true};
+    return {mtInformation, QStringLiteral("Finished\rImported without errors.!"), false};
 }

@@ -34,3 +34,29 @@ TImportDrawingNumber ParseImportDrawingNumber(const QString &text, std::int32_t 
 /// The row message of a drawing number that cannot be used (empty for None
 /// and Valid).
 QString ImportDrawingNumberMessage(TImportDrawingNumber result);
+
+/// The user's defaults a run takes at its start and puts back into every
+/// row after its reset.
+struct TImportRunDefaults
+{
+    std::int16_t K_STANCHION_ZHL = 0;
+    bool K_AUFLAGER_KZ = false;
+    bool K_ROHRLAGER_KZ = false;
+};
+
+/// The reset of the import fields of the support record before a row is
+/// converted: numbers 0, the nine feet-inch height texts the zero text,
+/// texts blank, no pipe clamp, top connection 75, one support, vertical
+/// clamp with lugs, no hanger preselection, the run's defaults, K_FMT_NR 0.
+/// K_KALWAR_KZ becomes ImpOpt_LoadIsCold; its value before is returned (the
+/// run puts the user's value back at its end).
+bool ResetImportRowFields(const TImportRunDefaults &defaults);
+
+/// The box at the end of a run and whether the protocol viewer follows.
+struct TImportRunEnd
+{
+    int type = 0; ///< TMsgDlgType
+    QString text;
+    bool showProtocol = false;
+};
+TImportRunEnd ImportRunEndMessage(bool errors, bool warnings);

@@ -1,7 +1,10 @@
 // The checks of a converted row before its calculation, by the letters of
 // its configuration, and the drawing number a row brings along.
 
+#include "calc/uCalcState.h"
+#include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
+#include "import/ImportOpt.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "import/ImportBatchChecks.h"
@@ -122,4 +125,59 @@ TEST(ImportDrawingNumbers, OnlyTwelveCharactersOfDigitsAndDashes)
     EXPECT_EQ(ImportDrawingNumberMessage(TImportDrawingNumber::ConversionError),
               QStringLiteral("ZAPRA drawing number conversion error !"));
     EXPECT_TRUE(ImportDrawingNumberMessage(TImportDrawingNumber::Valid).isEmpty());
+}
+
+TEST_F(ImportBatchChecks, EachRowStartsFromTheResetImportFields)
+{
+    KFields.K_LAST = 5;
+    KFields.K_A_NR = 113;
+    KFields.K_HI_Q_F_3 = QStringLiteral("x");
+    KFields.K_POS_NR[0] = u'H';
+    KFields.K_AN_GEB = 60;
+    KFields.K_VGB_KZ = true;
+    KFields.K_KALWAR_KZ = true;
+    KFields.K_FMT_NR = 8080;
+    CalcInputs.PreselectedHangerKey = 7;
+    ImpOpt_LoadIsCold = false;
+    const bool saved = ResetImportRowFields({2, true, false});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(KFields.K_LAST, 0);
+    EXPECT_EQ(KFields.K_A_NR, 0);
+    EXPECT_EQ(KFields.K_HI_Q_F_3, QStringLiteral("0'-0.0\""));
+    EXPECT_EQ(KFields.K_POS_NR[0], u' ');
+    EXPECT_EQ(KFields.K_AN_GEB, 75);
+    EXPECT_TRUE(KFields.K_RSRL_OHNE);
+    EXPECT_TRUE(KFields.K_KNAG_KZ);
+    EXPECT_FALSE(KFields.K_VGB_KZ);
+    EXPECT_EQ(KFields.K_ABHG_ANZ, 1);
+    EXPECT_EQ(KFields.K_STANCHION_ZHL, 2);
+    EXPECT_TRUE(KFields.K_AUFLAGER_KZ);
+    EXPECT_FALSE(KFields.K_KALWAR_KZ);
+    EXPECT_EQ(KFields.K_FMT_NR, 0);
+    EXPECT_EQ(CalcInputs.PreselectedHangerPartNo, QStringLiteral("000000"));
+    EXPECT_EQ(CalcInputs.PreselectedHangerKey, 0);
+    CalcInputs = TCalcInputs{};
+    ResetImportOptions();
+}
+
+TEST(ImportRunEnd, TheBoxOfTheFlags)
+{
+    const struct
+    {
+        bool errors, warnings;
+        int type;
+        const char *text;
+        bool viewer;
+    } cases[] = {
+        {true, true, mtError, "Errors and Warnings occours while importing\rDetails see protocol!", true},
+        {true, false, mtError, "Errors occours while importing\rDetails see protocol!", true},
+        {false, true, mtInformation, "Warnings occours while importing\rDetails see protocol!", true},
+        {false, false, mtInformation, "Finished\rImported without errors.!", false},
+    };
+    for (const auto &c : cases) {
+        const TImportRunEnd end = ImportRunEndMessage(c.errors, c.warnings);
+        EXPECT_EQ(end.type, c.type);
+        EXPECT_EQ(end.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(end.showProtocol, c.viewer);
+    }
 }
