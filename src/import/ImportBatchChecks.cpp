@@ -1,11 +1,16 @@
 #include "import/ImportBatchChecks.h"
 
+#include "calc/Miv15Warten.h"
 #include "calc/uCalcState.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_SYSDB.h"
 #include "data/catalogue/ABHGNR.h"
+#include "data/store/KONBTL.h"
 #include "data/store/KFields.h"
 #include "import/ImportOpt.h"
+#include "import/ImportRowConversion.h"
 
 namespace {
 
@@ -137,4 +142,39 @@ TImportRunEnd ImportRunEndMessage(bool errors, bool warnings)
     if (warnings)
         return {mtInformation, QStringLiteral("Warnings occours while importing\rDetails see protocol!"), true};
     return {mtInformation, QStringLiteral("Finished\rImported without errors.!"), false};
+}
+
+void CalculateImportedSupport(QStringList &messages)
+{
+    TKFields &k = KFields;
+    k.K_FDIFF_EFF = 0;
+    k.K_RSL_NRN = 0;
+    ClearPartList();
+    if (DM_ZAPRA_GLOBDAT != nullptr) {
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        if (!user.isEmpty())
+            k.K_WINKEL_KZ = user.field(QStringLiteral("F_WINKEL_KZ")).asBoolean();
+    }
+    // The calculation's own working state (input-load copy, intermediate
+    // results and flags) is reset by the driver at its start.
+    ABHGLesen(k.K_A_NR);
+    k.K_H_ZHL = k.K_ST_E_6 ? T_ABHG_Rec.A_ANZ_D : T_ABHG_Rec.A_ANZ_Q;
+    // A catalogue without the width column says nothing about widths.
+    if (DM_ZAPRA_SYSDB != nullptr && DM_ZAPRA_SYSDB->ABHGDB.hasField(QStringLiteral("BX"))) {
+        zapra::db::Dataset &table = DM_ZAPRA_SYSDB->ABHGDB;
+        if (table.locate({QStringLiteral("A_NR")}, {int(T_ABHG_Rec.A_NR)}) && table.value(QStringLiteral("BX")).toInt() < 1
+            && k.K_BREITE != 0) {
+            k.K_BREITE = 0;
+            k.K_BREITE_I = ImportFeetInchText(0);
+            messages << QStringLiteral("Width value set but not required");
+        }
+    }
+    if (!CheckWithoutClampOption() || !CheckMovementAndConfiguration(messages))
+        return;
+    struct TBatchRun
+    {
+        TBatchRun() { CalcInputs.BatchRun = true; }
+        ~TBatchRun() { CalcInputs.BatchRun = false; }
+    } batch;
+    CalculateSupportBatch(nullptr, nullptr, 0, 0, k.K_A_NR);
 }

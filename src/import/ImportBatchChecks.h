@@ -60,3 +60,12 @@ struct TImportRunEnd
     bool showProtocol = false;
 };
 TImportRunEnd ImportRunEndMessage(bool errors, bool warnings);
+
+/// Prepares the converted record for its calculation (the working fields
+/// the calculation expects at a support's start, the configuration read,
+/// the level count, a width the configuration does not take cleared with a
+/// remark) and, when both checks pass, calculates it without dialogs
+/// (CalcInputs.BatchRun set around the call, also when it throws). The
+/// outcome is K_FMT_NR and LastMessageText. Raises what the configuration
+/// reader or the calculation raise (the batch records 5208).
+void CalculateImportedSupport(QStringList &messages);
