@@ -1011,7 +1011,6 @@ void TFMIV20::RunGeneration()
         FormMsgErrorOk(this, QStringLiteral("The columns of the grid must first\rbe attached to ZAPRA field names !"));
         return;
     }
-    importing = true;
     ProtocolFailureReported = false;
     std::optional<TWaitCursor> wait(std::in_place);
     LoadUserDefaults();
@@ -1025,9 +1024,24 @@ void TFMIV20::RunGeneration()
     progress.ProgressBar1->SetStep(LastImportRow->value() > 0 ? 100 / LastImportRow->value() : 0);
     progress.CenterOn(this);
     progress.ShowNow();
+    bool savedCold = KFields.K_KALWAR_KZ;
+    // Every way out of the run gives the boxes back, the user's cold-load
+    // flag and the form's state (the progress window and the cursor go
+    // with their scope).
+    struct TRunState
+    {
+        TFMIV20 *form;
+        bool &coldLoad;
+        ~TRunState()
+        {
+            InteractiveMessages = true;
+            KFields.K_KALWAR_KZ = coldLoad;
+            form->importing = false;
+        }
+    } runState{this, savedCold};
+    importing = true;
     InteractiveMessages = false;
     int overrideAnswer = 0;
-    bool savedCold = KFields.K_KALWAR_KZ;
     const int rows = ImportDataGrid->RowCount() - 1;
     for (int row = 1; row <= rows; ++row) {
         if (ImportDataGrid->Cells(1, row) == False) {
