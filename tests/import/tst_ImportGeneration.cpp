@@ -127,3 +127,64 @@ TEST_F(ImportGeneration, WithoutCaptionsNothingRuns)
               QStringLiteral("The columns of the grid must first\rbe attached to ZAPRA field names !"));
     EXPECT_FALSE(form.importing);
 }
+
+TEST_F(ImportGeneration, AFileDrawingNumberThatIsStoredIsOverriddenOnlyWhenAllowed)
+{
+    const int user = connection(DatabaseKind::Global)
+                         .scalar(QStringLiteral("SELECT F_NR FROM FIRDAT WHERE F_USER = ?"), {testLogin()})
+                         .toInt();
+    const QString existing = QStringLiteral("0007-3-%1").arg(user, 5, 10, QLatin1Char('0'));
+    const QString file = folder() + QStringLiteral("/numbers.txt");
+    zapra::SaveTextFileLines(file,
+                             {QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Drawing N\u00b0"),
+                              QStringLiteral("H-1;1;10;168,3;2000;") + existing,
+                              QStringLiteral("H-2;1;10;168,3;2000;12-3-7")},
+                             zapra::TTextEncoding::Windows1252);
+    TFMIV20 form;
+    form.OptionsChecked = true;
+    form.ShowProtocolAfterRun = false;
+    form.ImportData->OpenDialogImportFile = [&](QString &name, int &index) {
+        name = file;
+        index = 1;
+        return true;
+    };
+    form.ImportDataBtnClick();
+    ASSERT_EQ(form.ImportDataGrid->RowCount(), 3);
+    // The drawing 0007 is stored by a first run that uses the file's number.
+    connection(DatabaseKind::Project).exec(QStringLiteral("DELETE FROM KONSTR10"));
+    const int n = counter();
+    // Stored drawings as "number mark", sorted as texts.
+    const auto marks = [&] {
+        QSqlQuery q = connection(DatabaseKind::Project).exec(QStringLiteral("SELECT K_LFD_NR, K_POS_NR FROM KONSTR10"));
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed());
+        out.sort();
+        return out;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    presenter.Clear();
+    form.RunGeneration(); // 0007 not stored yet: taken as it is; 12-3-7: a new number
+    EXPECT_EQ(marks(), sorted({QStringLiteral("7 H-1"), QStringLiteral("%1 H-2").arg(n)}));
+    EXPECT_EQ(counter(), n + 1);
+
+    presenter.Clear();
+    presenter.Answer(mrNo);
+    form.RunGeneration(); // stored: No gives a new number
+    EXPECT_EQ(marks(), sorted({QStringLiteral("7 H-1"), QStringLiteral("%1 H-2").arg(n), QStringLiteral("%1 H-1").arg(n + 1),
+                               QStringLiteral("%1 H-2").arg(n + 2)}));
+    ASSERT_FALSE(presenter.Requests().empty());
+    EXPECT_EQ(presenter.Requests().front().text, QStringLiteral("Override existing drawing?"));
+
+    form.ImportDataGrid->SetCells(2, 1, QStringLiteral("H-1 new"));
+    presenter.Clear();
+    presenter.Answer(mrAll);
+    form.RunGeneration(); // All: replaced in place, no new number for it
+    const QStringList after = marks();
+    EXPECT_TRUE(after.contains(QStringLiteral("7 H-1 new"))) << after.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("7 H-1")));
+    EXPECT_EQ(counter(), n + 4);
+}
