@@ -188,3 +188,34 @@ TEST_F(ImportGeneration, AFileDrawingNumberThatIsStoredIsOverriddenOnlyWhenAllow
     EXPECT_FALSE(after.contains(QStringLiteral("7 H-1")));
     EXPECT_EQ(counter(), n + 4);
 }
+
+TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
+{
+    const QString file = folder() + QStringLiteral("/slope.txt");
+    zapra::SaveTextFileLines(file,
+                             {QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Delta_X_Pipe;Delta_Y_Pipe;Delta_Z_Pipe"),
+                              QStringLiteral("H-1;1;10;168,3;2000;60000;0;0"), QStringLiteral("H-2;1;10;168,3;2000;;;")},
+                             zapra::TTextEncoding::Windows1252);
+    TFMIV20 form;
+    form.OptionsChecked = true;
+    form.ShowProtocolAfterRun = false;
+    form.ImportData->OpenDialogImportFile = [&](QString &name, int &index) {
+        name = file;
+        index = 1;
+        return true;
+    };
+    form.ImportDataBtnClick();
+    const int n = counter();
+    form.RunGeneration();
+    QSqlQuery stored = connection(DatabaseKind::Project).exec(QStringLiteral("SELECT K_POS_NR FROM KONSTR10"));
+    QStringList marks;
+    while (stored.next())
+        marks << stored.value(0).toString().trimmed();
+    EXPECT_EQ(marks, QStringList{QStringLiteral("H-2")});
+    EXPECT_EQ(counter(), n + 1);
+    TFMIV20I viewer;
+    ASSERT_GE(viewer.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(viewer.DBGrid1->item(0, 4)->text(), QStringLiteral("5208"));
+    EXPECT_EQ(viewer.DBGrid1->item(0, 5)->text(), QStringLiteral("The pipe direction is too large to be converted"));
+    EXPECT_TRUE(InteractiveMessages);
+}
