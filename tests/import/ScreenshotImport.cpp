@@ -7,6 +7,7 @@
 //   form_range.png       the range narrowed to rows 2 to 3 of ten, row 3 excluded
 //   export_si.png, export_unc.png  "Support data to ASCII" over two demo supports
 //   protocol.png         the import protocol viewer over a few rows
+//   progress.png         the progress window of a generation as a run shows it
 //   import_screenshot FOLDER SOURCE_DIR
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
@@ -16,6 +17,8 @@
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV30.h"
 #include "import/gui/MIV20I.h"
+#include "common/gui/FPROGRESS.h"
+#include <QLabel>
 #include "DemoDrawings.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "forms/LMULSELCT.h"
@@ -201,6 +204,18 @@ int main(int argc, char *argv[])
             viewer.resize(900, 300);
             viewer.show();
             if (!save(viewer.grab(), QStringLiteral("protocol.png"), viewer.windowTitle()))
+                return 1;
+            // The run's progress window, as RunGeneration sets it up, after row 2 of 3.
+            TFPROGRESS progress(&viewer);
+            progress.setWindowTitle(QStringLiteral("Generating supports from Import data"));
+            progress.ProgressBar1->SetMin(0);
+            progress.ProgressBar1->SetMax(100);
+            progress.ProgressBar1->SetStep(33);
+            progress.ProgressBar1->StepIt();
+            progress.ProgressBar1->StepIt();
+            progress.Label1->setText(QStringLiteral("2 von 3"));
+            progress.show();
+            if (!save(progress.grab(), QStringLiteral("progress.png"), progress.windowTitle()))
                 return 1;
         }
         FreeDataModules();
