@@ -6,6 +6,8 @@
 //   import_log.png       the log of names the assignment could not bind
 //   form_range.png       the range narrowed to rows 2 to 3 of ten, row 3 excluded
 //   export_si.png, export_unc.png  "Support data to ASCII" over two demo supports
+//   protocol.png         the import protocol viewer over a few rows
+//   progress.png         the progress window of a generation as a run shows it
 //   import_screenshot FOLDER SOURCE_DIR
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
@@ -14,6 +16,9 @@
 #include "import/ImportOpt.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV30.h"
+#include "import/gui/MIV20I.h"
+#include "common/gui/FPROGRESS.h"
+#include <QLabel>
 #include "DemoDrawings.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "forms/LMULSELCT.h"
@@ -188,6 +193,29 @@ int main(int argc, char *argv[])
             exportForm.UNCButton->setChecked(true);
             exportForm.GridAufbauen();
             if (!save(exportForm.grab(), QStringLiteral("export_unc.png"), exportForm.windowTitle() + QStringLiteral(" (UNC)")))
+                return 1;
+        }
+        {
+            const QDateTime when(QDate(2026, 12, 15), QTime(8, 30));
+            WriteProtocolRow(1, 100, when, QStringLiteral("H-1"), 0, QString());
+            WriteProtocolRow(2, 100, when, QStringLiteral("H-2"), 9999, QStringLiteral("Attention : Default height used !"));
+            WriteProtocolRow(3, 100, when, QStringLiteral("H-3"), 8080, QStringLiteral("Input load required !"));
+            TFMIV20I viewer;
+            viewer.resize(900, 300);
+            viewer.show();
+            if (!save(viewer.grab(), QStringLiteral("protocol.png"), viewer.windowTitle()))
+                return 1;
+            // The run's progress window, as RunGeneration sets it up, after row 2 of 3.
+            TFPROGRESS progress(&viewer);
+            progress.setWindowTitle(QStringLiteral("Generating supports from Import data"));
+            progress.ProgressBar1->SetMin(0);
+            progress.ProgressBar1->SetMax(100);
+            progress.ProgressBar1->SetStep(33);
+            progress.ProgressBar1->StepIt();
+            progress.ProgressBar1->StepIt();
+            progress.Label1->setText(QStringLiteral("2 von 3"));
+            progress.show();
+            if (!save(progress.grab(), QStringLiteral("progress.png"), progress.windowTitle()))
                 return 1;
         }
         FreeDataModules();

@@ -8,9 +8,18 @@
 #include "data/store/uSupportRecordStore.h"
 #include "import/ImportConsts.h"
 #include "import/ImportOpt.h"
+#include "import/ImportBatchChecks.h"
+#include "import/ImportRowConversion.h"
+#include "calc/uCalcState.h"
+#include "common/CblTools.h"
+#include "common/gui/FPROGRESS.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uPartBuffer.h"
 #include "import/excel/Export2ExcelUtils.h"
 #include "import/gui/ImportFileDialog.h"
 #include "import/gui/ImportOptionsForm.h"
+#include "import/gui/MIV20I.h"
 #include "import/gui/WaitCursor.h"
 
 #include <QApplication>
@@ -40,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(ImportFormLog, "zapra.import", QtWarningMsg)
@@ -981,12 +991,190 @@ void TFMIV20::GenerateSupBtnClick()
 {
     if (GenerateSupports)
         GenerateSupports(*this);
+    else
+        RunGeneration();
+}
+
+void TFMIV20::RunGeneration()
+{
+    CalcInputs.AnswerAllGiven = false;
+    bool warnings = false;
+    bool errors = false;
+    bool stopped = false;
+    TImportRowConverter converter;
+    converter.StartRun();
+    const bool tension = KFields.K_ZUG_DRUCK_KZ;
+    bool anyCaption = false;
+    for (int col = 2; col < ImportDataGrid->ColCount(); ++col)
+        anyCaption = anyCaption || !ImportDataGrid->Cells(col, 0).isEmpty();
+    if (!anyCaption) {
+        FormMsgErrorOk(this, QStringLiteral("The columns of the grid must first\rbe attached to ZAPRA field names !"));
+        return;
+    }
+    ProtocolFailureReported = false;
+    std::optional<TWaitCursor> wait(std::in_place);
+    LoadUserDefaults();
+    const std::int32_t userNumber = KFields.K_NR;
+    const TImportRunDefaults defaults{KFields.K_STANCHION_ZHL, KFields.K_AUFLAGER_KZ, KFields.K_ROHRLAGER_KZ};
+    BuildColumnTable();
+    TFPROGRESS progress(this);
+    progress.setWindowTitle(QStringLiteral("Generating supports from Import data"));
+    progress.ProgressBar1->SetMin(0);
+    progress.ProgressBar1->SetMax(100);
+    progress.ProgressBar1->SetStep(LastImportRow->value() > 0 ? 100 / LastImportRow->value() : 0);
+    progress.CenterOn(this);
+    progress.ShowNow();
+    bool savedCold = KFields.K_KALWAR_KZ;
+    // Every way out of the run gives the boxes back, the user's cold-load
+    // flag and the form's state (the progress window and the cursor go
+    // with their scope).
+    struct TRunState
+    {
+        TFMIV20 *form;
+        bool &coldLoad;
+        ~TRunState()
+        {
+            InteractiveMessages = true;
+            KFields.K_KALWAR_KZ = coldLoad;
+            form->importing = false;
+        }
+    } runState{this, savedCold};
+    importing = true;
+    InteractiveMessages = false;
+    int overrideAnswer = 0;
+    const int rows = ImportDataGrid->RowCount() - 1;
+    for (int row = 1; row <= rows; ++row) {
+        if (ImportDataGrid->Cells(1, row) == False) {
+            AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 9999,
+                           QStringLiteral("Import row %1 skipped due to unchecked option").arg(row));
+            continue;
+        }
+        ClearSupportRecord();
+        KFields.K_ZUG_DRUCK_KZ = tension;
+        ClearPartList();
+        ClearExtraItems();
+        ClearSupportResults();
+        LoadUserDefaults();
+        KFields.K_NR = userNumber;
+        if (KFields.K_LFD_NR > 99999) {
+            stopped = true;
+            break;
+        }
+        savedCold = ResetImportRowFields(defaults);
+        progress.Label1->setText(QStringLiteral("%1 von %2").arg(row).arg(rows));
+        progress.ProgressBar1->StepIt();
+        QCoreApplication::processEvents();
+
+        QStringList messages;
+        QStringList gridRow;
+        for (int col = 0; col < ImportDataGrid->ColCount(); ++col)
+            gridRow << ImportDataGrid->Cells(col, row);
+        bool converted = true;
+        try {
+            converter.ConvertImportRow(gridRow, ImportColumnOfField);
+            messages = converter.Messages;
+        } catch (const std::exception &e) {
+            // Nothing of a row that cannot be converted is stored.
+            converted = false;
+            KFields.K_FMT_NR = 5208;
+            LastMessageText = QString::fromUtf8(e.what());
+        }
+        TSupportSaveKind kind = TSupportSaveKind::NewDrawing;
+        if (converted) {
+            std::int32_t running = 0;
+            std::int32_t user = 0;
+            const TImportDrawingNumber number = ParseImportDrawingNumber(converter.DrawingNumberText, running, user);
+            if (number == TImportDrawingNumber::WrongLength || number == TImportDrawingNumber::ConversionError)
+                messages << ImportDrawingNumberMessage(number);
+            if (number == TImportDrawingNumber::Valid) {
+                const QVariant stored = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {QVariant::fromValue<qint64>(ComposeSupportKey(user, running))});
+                bool useIt = true;
+                if (stored.toInt() > 0) {
+                    if (overrideAnswer != mrAll)
+                        overrideAnswer = MsgWarningYesNoAll(QStringLiteral("Override existing drawing?"));
+                    // A question closed without an answer counts as No.
+                    useIt = overrideAnswer == mrYes || overrideAnswer == mrAll;
+                    if (!useIt)
+                        messages << QStringLiteral("ZAPRA drawing number exist, should use a new one !");
+                }
+                if (useIt) {
+                    KFields.K_NR = user;
+                    KFields.K_LFD_NR = running;
+                    kind = TSupportSaveKind::Overwrite;
+                }
+            }
+            try {
+                if ((KFields.K_EINH_KZ ? KFields.K_LAST_I : KFields.K_LAST) == 0) {
+                    LastMessageText = QStringLiteral("Input load required !");
+                    KFields.K_FMT_NR = 8080;
+                } else {
+                    CalculateImportedSupport(messages);
+                }
+            } catch (const std::exception &e) {
+                KFields.K_FMT_NR = 5208;
+                LastMessageText = QString::fromUtf8(e.what());
+            }
+            MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("A"));
+            if (KFields.K_FMT_NR > 0)
+                ClearPartBuffer(); // no parts of a failed calculation on the drawing
+            QString reason;
+            if (!SaveSupport(kind, &reason)) {
+                KFields.K_FMT_NR = 9990;
+                LastMessageText = reason;
+            }
+        }
+        warnings = warnings || !messages.isEmpty();
+        errors = errors || KFields.K_FMT_NR > 0;
+        if (KFields.K_FMT_NR < 0) {
+            warnings = true;
+            KFields.K_FMT_NR = static_cast<std::int16_t>(-KFields.K_FMT_NR);
+        }
+        const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
+        const QDateTime date = QDateTime::currentDateTime();
+        if (KFields.K_FMT_NR == 0 && messages.isEmpty())
+            AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 0, QString());
+        if (KFields.K_FMT_NR > 0)
+            AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, KFields.K_FMT_NR, LastMessageText);
+        for (const QString &message : messages)
+            AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 9999, message);
+    }
+    InteractiveMessages = true;
+    KFields.K_KALWAR_KZ = savedCold;
+    progress.close();
+    wait.reset();
+    if (stopped) {
+        FormMsgWarningOk(this, QStringLiteral("The drawing numbers of the user are used up.\r")
+                                   + QStringLiteral("It is not possible to continue with a new support !"));
+    } else {
+        const TImportRunEnd end = ImportRunEndMessage(errors, warnings);
+        if (end.type == mtError)
+            FormMsgErrorOk(this, end.text);
+        else
+            FormMsgInfoOk(this, end.text);
+        if (end.showProtocol && ShowProtocolAfterRun)
+            ShowProtocolBtnClick();
+    }
+    ShowProtocolBtn->setEnabled(true);
+    Showsupportgenerationprotocol1->setEnabled(true);
+    importing = false;
 }
 
 void TFMIV20::ShowProtocolBtnClick()
 {
-    // The protocol viewer comes with the batch generation, which enables
-    // the protocol commands.
+    TFMIV20I viewer;
+    viewer.SetSizeAndState(SizeAndState());
+    viewer.exec();
+}
+
+void TFMIV20::AddProtocolRow(int runningNumber, int userNumber, const QDateTime &date, const QString &hangerMark,
+                             int code, const QString &text)
+{
+    QString reason;
+    if (WriteProtocolRow(runningNumber, userNumber, date, hangerMark, code, text, &reason) || ProtocolFailureReported)
+        return;
+    ProtocolFailureReported = true;
+    FormMsgErrorOk(this, QStringLiteral("The import protocol could not be written:\n") + reason);
 }
 
 std::vector<std::vector<QVariant>> TFMIV20::ExcelExportArray() const

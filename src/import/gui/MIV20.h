@@ -16,6 +16,7 @@
 #include "import/ImportObject.h"
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QDialog>
 #include <QTableView>
 
@@ -234,6 +235,9 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void GenerateSupBtnClick();
+    /// The batch generation of the included rows, one transaction per
+    /// support (the store takes a new drawing's number from the counter).
+    void RunGeneration();
     void ShowProtocolBtnClick();
     /// The grid to a workbook. With BexcelExport as sender the workbook is
     /// shown; with another sender (the protocol viewer) it stays held for
@@ -242,6 +246,15 @@ public:
     void FillPickList();
     int PickListIndexOf(const QString &Name) const;
     void BuildColumnTable();
+
+    /// One row of the import protocol (MIV20_ERR of the program's project
+    /// connection); a text longer than 80 characters is cut. A row that
+    /// cannot be written is reported once per run (ProtocolFailureReported).
+    void AddProtocolRow(int runningNumber, int userNumber, const QDateTime &date, const QString &hangerMark, int code,
+                        const QString &text);
+    bool ProtocolFailureReported = false;
+    /// The viewer after a run with errors or warnings (tests switch it off).
+    bool ShowProtocolAfterRun = true;
 
     /// Loads a column-list file into the captions (Algorithm of the Open
     /// command after its dialog). Raises zapra::ETextFileError.

@@ -1,0 +1,203 @@
+// The import protocol over fresh databases: rows written on the program's
+// project connection (cut to the column, never dropped; another connection
+// sees none), the viewer's filters and close question, and its workbook of
+// the import grid and the protocol.
+
+#include "../platform/excel/PythonCheck.h"
+#include "ImportFixture.h"
+#include "common/ProgramExit.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/DataModules.h"
+#include "import/excel/Export2ExcelUtils.h"
+#include "import/gui/MIV20.h"
+#include "import/gui/MIV20I.h"
+#include "platform/db/ConnectionDefs.h"
+#include "platform/excel/Workbook.h"
+#include "support/FreshDatabases.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using zapra::data::DatabaseKind;
+
+namespace {
+
+class ImportProtocol : public zapra::test::FreshDatabases
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabases::SetUp();
+        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
+        zapra::db::ConnectionDefs defs;
+        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
+            defs.set(connectionDef(kind));
+        CreateDataModules(defs, testLogin());
+        ResetImportOptions();
+        previousDialogs = SetImportDialogs(nullptr);
+    }
+    void TearDown() override
+    {
+        SetImportDialogs(previousDialogs);
+        FreeDataModules();
+        SetProgramTerminator({});
+        FreshDatabases::TearDown();
+    }
+
+    /// Rows of the protocol: (running number, user number, hanger mark,
+    /// code, text).
+    void write(std::initializer_list<std::tuple<int, int, const char *, int, QString>> rows)
+    {
+        for (const auto &[lfd, user, mark, code, text] : rows)
+            ASSERT_TRUE(WriteProtocolRow(lfd, user, QDateTime(QDate(2026, 12, 15), QTime(8, 30)), QLatin1String(mark),
+                                         code, text));
+    }
+
+    QStringList column(const TFMIV20I &viewer, int col) const
+    {
+        QStringList cells;
+        for (int r = 0; r < viewer.DBGrid1->rowCount(); ++r)
+            cells << viewer.DBGrid1->item(r, col)->text();
+        return cells;
+    }
+
+    TScriptedMessagePresenter presenter;
+    TScopedMessagePresenter scope{&presenter};
+    IImportDialogs *previousDialogs = nullptr;
+};
+
+} // namespace
+
+TEST_F(ImportProtocol, RowsAreCutToTheColumnAndLiveWithTheConnection)
+{
+    const QString long89 = QStringLiteral("Error: Option: 'Hanger supports without pipe clamps' is set and the pipe is missing!!");
+    write({{1, 100, "H-1", 8900, long89}, {2, 100, "H-2", 0, QString()}});
+    TFMIV20I viewer;
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("ZAPRA - Import protocol"));
+    ASSERT_EQ(viewer.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(column(viewer, 5).first(), long89.left(80));
+    EXPECT_EQ(column(viewer, 4), (QStringList{QStringLiteral("8900"), QStringLiteral("0")}));
+    EXPECT_EQ(column(viewer, 2).first(), QStringLiteral("15.12.2026 08:30:00"));
+    QStringList captions;
+    for (int c = 0; c < 6; ++c)
+        captions << viewer.DBGrid1->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Lfd.-Nr"), QStringLiteral("Prog.-Id."), QStringLiteral("Datum"),
+                                     QStringLiteral("Hanger mark"), QStringLiteral("Code"), QStringLiteral("Beschreibung")}));
+    // Another connection (isql-fb on the file) sees none of them.
+    const auto other = zapra::test::isql(databaseFile(DatabaseKind::Project),
+                                         QStringLiteral("SELECT 'rows=' || COUNT(*) FROM MIV20_ERR;"));
+    ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_TRUE(other.out.contains(QStringLiteral("rows=0"))) << other.out.toStdString();
+}
+
+TEST_F(ImportProtocol, TheFiltersShowTheirKinds)
+{
+    write({{1, 100, "H-1", 0, QString()},
+           {2, 100, "H-2", 9999, QStringLiteral("Attention : Default height used !")},
+           {3, 100, "H-3", 8080, QStringLiteral("Input load required !")},
+           {4, 100, "H-4", 0, QString()}});
+    TFMIV20I viewer;
+    const struct
+    {
+        QToolButton *button;
+        const char *sql;
+        QStringList marks;
+    } cases[] = {
+        {viewer.BitBtn1, MIV20Filter::Errors, {QStringLiteral("H-3")}},
+        {viewer.BitBtn2, MIV20Filter::Warnings, {QStringLiteral("H-2")}},
+        {viewer.BitBtn3, MIV20Filter::Correct, {QStringLiteral("H-1"), QStringLiteral("H-4")}},
+        {viewer.BitBtn4, MIV20Filter::ErrorsAndWarnings, {QStringLiteral("H-2"), QStringLiteral("H-3")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(viewer.Query1Sql(), QLatin1String(c.sql));
+        QStringList marks = column(viewer, 3);
+        marks.sort();
+        EXPECT_EQ(marks, c.marks);
+    }
+    QTest::mouseClick(viewer.BshowAll, Qt::LeftButton);
+    EXPECT_EQ(viewer.DBGrid1->rowCount(), 4);
+}
+
+TEST_F(ImportProtocol, ClosingAsksAndYesKeepsTheViewerOpen)
+{
+    TFMIV20I viewer;
+    viewer.show();
+    presenter.Answer(mrYes);
+    EXPECT_FALSE(viewer.close());
+    ASSERT_EQ(presenter.Requests().size(), 1u);
+    EXPECT_EQ(presenter.Requests().front().text,
+              QStringLiteral("Attention: The protocol will be erased after program exit!\r\rTo your safety! Please "
+                             "transfer the protocol to EXCEL or make a print-out.\r\rPrint protocol or transfer "
+                             "protocol to EXCEL before exit?"));
+    presenter.Answer(mrNo);
+    EXPECT_TRUE(viewer.close());
+}
+
+TEST_F(ImportProtocol, AProtocolRowThatCannotBeWrittenIsReportedOnce)
+{
+    TFMIV20 form;
+    DM_ZAPRA_PRJDB->ZAPRA_PRJDB.close();
+    form.AddProtocolRow(1, 100, QDateTime::currentDateTime(), QStringLiteral("H-1"), 0, QString());
+    form.AddProtocolRow(2, 100, QDateTime::currentDateTime(), QStringLiteral("H-2"), 0, QString());
+    ASSERT_EQ(presenter.Requests().size(), 1u);
+    EXPECT_EQ(presenter.Requests().front().type, mtError);
+    EXPECT_TRUE(presenter.Requests().front().text.startsWith(QStringLiteral("The import protocol could not be written:")));
+}
+
+TEST_F(ImportProtocol, TheWorkbookHoldsTheImportGridAndTheProtocol)
+{
+    TFMIV20 form;
+    form.OptionsChecked = true;
+    form.ImportData->OpenDialogImportFile = [](QString &name, int &index) {
+        name = zapra::test::importFixture("alias_ok.alx");
+        index = 1;
+        return true;
+    };
+    form.ImportDataBtnClick();
+    write({{1, 100, "H-1.5", 9999, QStringLiteral("a\tb\nc")}, {1, 100, "H-1.5", 0, QString()}, {2, 100, "H2", 0, QString()}});
+    QStringList opened;
+    const auto previous = zapra::excel::SetOpenFileHook([&](const QString &name) {
+        opened << name;
+        return true;
+    });
+    TFMIV20I viewer;
+    presenter.Clear();
+    QTest::mouseClick(viewer.BitBtn5, Qt::LeftButton);
+    zapra::excel::SetOpenFileHook(previous);
+    EXPECT_TRUE(presenter.Requests().empty()) << presenter.Requests().front().text.toStdString();
+    EXPECT_FALSE(ExcelObjectsReady);
+    ASSERT_EQ(opened.size(), 1);
+    if (!zapra::test::pythonHas(QStringLiteral("openpyxl"))) {
+        QFile::remove(opened.front());
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    }
+    const auto result = zapra::test::runPython(
+        QStringLiteral("import json, sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[1]\n"
+                       "print(json.dumps({'sheets': wb.sheetnames, 'c1': ws['C1'].value, 'row2': [c.value for c in ws[2]],"
+                       " 'numbers': [ws.cell(row=r, column=1).value for r in range(3, 6)],"
+                       " 'drawings': [ws.cell(row=r, column=2).value for r in range(3, 6)], 'f3': ws['F3'].value,"
+                       " 'grid': wb.worksheets[0]['C2'].value}))\n"),
+        {opened.front()});
+    QFile::remove(opened.front());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    EXPECT_EQ(out[QStringLiteral("sheets")].toVariant().toStringList(),
+              (QStringList{QStringLiteral("Import Data & Field Assignment"), QStringLiteral("Import protocol")}));
+    EXPECT_EQ(out[QStringLiteral("c1")].toString(), QStringLiteral("Import protocol"));
+    EXPECT_EQ(out[QStringLiteral("row2")].toVariant().toStringList(),
+              (QStringList{QStringLiteral("Import No."), QStringLiteral("ZAPRA-No."), QStringLiteral("Build"),
+                           QStringLiteral("Hanger mark"), QStringLiteral("Error No."), QStringLiteral("Error description")}));
+    EXPECT_EQ(out[QStringLiteral("numbers")].toArray(), (QJsonArray{1, QJsonValue(), 2}));
+    EXPECT_EQ(out[QStringLiteral("drawings")].toVariant().toStringList(),
+              (QStringList{QStringLiteral("1-3-100"), QStringLiteral("1-3-100"), QStringLiteral("2-3-100")}));
+    EXPECT_EQ(out[QStringLiteral("f3")].toString(), QStringLiteral("a b c"));
+    EXPECT_EQ(out[QStringLiteral("grid")].toString(), QStringLiteral("Hanger mark"));
+}
