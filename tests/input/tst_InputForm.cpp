@@ -240,6 +240,40 @@ TEST_F(InputForm, EnterOnTheNumberWithoutFieldsIsSwallowedAndCancelAnswers2)
     EXPECT_EQ(form->result(), 2);
 }
 
+TEST_F(InputForm, ClearingTheNumberGoesToTheFirstRowWithABlankPicture)
+{
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    form->InitializeForm4AbhgNr(111, true, form->InitialInputDataDict());
+    EXPECT_EQ(form->CurrentConfiguration(), 111);
+    form->ABHG_NR->clear();
+    QTest::qWait(350);
+    EXPECT_EQ(form->CurrentConfiguration(), 101);
+    EXPECT_TRUE(form->DBImage1->pixmap().isNull());
+    EXPECT_FALSE(form->NavNext->isEnabled());
+}
+
+TEST_F(InputForm, TheNoClampOptionRefusesLetter1GAndNextStaysOff)
+{
+    changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = 'GXHASSAH' WHERE A_NR = 103"));
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
+    KFields.K_RSRL_OHNE = true;
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    boxes.Clear();
+    form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text,
+              QStringLiteral("Option: 'Hanger supports without pipe clamps' active,can't use this configuration!"));
+    EXPECT_FALSE(form->Weiter->isEnabled());
+    // Without the option the same configuration is taken.
+    KFields.K_RSRL_OHNE = false;
+    boxes.Clear();
+    form->InitializeForm4AbhgNr(102, true, form->InitialInputDataDict());
+    form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    EXPECT_TRUE(boxes.Requests().empty());
+}
+
 TEST_F(InputForm, ThePreselectionShowsInTheStatusBar)
 {
     QTest::mouseClick(form->rbStatic, Qt::LeftButton);

@@ -705,6 +705,8 @@ void TFMIV100::SetNumberQuietly(int value)
     fNumberChangeAttached = false;
     ABHG_NR->SetValue(value);
     fNumberChangeAttached = true;
+    // The number the form stands on is the one acted on last.
+    last_ABHG_NR_Text = ABHG_NR->text();
 }
 
 void TFMIV100::ABHG_NRChange()
