@@ -381,6 +381,19 @@ TEST_F(DimensionFields, DifferencesMayBeEqualNotationsMayNot)
     EXPECT_TRUE(form->CheckDimensionField(2));
 }
 
+TEST_F(DimensionFields, NoFieldBeyondThePicturesPositions)
+{
+    configure("SXHASSAH", 6, 7, 150);
+    form->DiffKnopfClick(nullptr);
+    EXPECT_EQ(form->Zaehler, 4);
+    EXPECT_NE(form->EditFeld[4], nullptr);
+    EXPECT_TRUE(form->EditFeld[5]->objectName().contains(QStringLiteral("Width"))); // the width after the four
+    EXPECT_EQ(form->EditFeld[6], nullptr);
+    form->KotenKnopfClick(nullptr);
+    EXPECT_EQ(form->Zaehler, 5);
+    EXPECT_EQ(form->EditFeld[7], nullptr);
+}
+
 TEST_F(DimensionFields, AHigherRightNotationIsSwappedOnOk)
 {
     configure("SXHADSAH", 2, 3, 0);

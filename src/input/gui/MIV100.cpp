@@ -1280,7 +1280,7 @@ void TFMIV100::CreateDimensionFields(const int *X, const QString &prefix, const 
         field->raise();
         return field;
     };
-    for (int p = 1; p <= std::min(Zaehler, 5); ++p) {
+    for (int p = 1; p <= Zaehler; ++p) {
         TmmUncEdit *field =
             make(p, QStringLiteral("%1_%2").arg(prefix + QStringLiteral("_EditFeld")).arg(p), fCurrentDimUnc, 40, X[p], Y[p]);
         if (!myK_ST_E_6) {
@@ -1317,7 +1317,8 @@ void TFMIV100::DiffKnopfClick(QObject *Sender)
     Plattmachen();
     LeseKoordinaten();
     myK_ST_E_6 = true;
-    Zaehler = T_ABHG_Rec.A_ANZ_D;
+    // The picture has positions for four difference fields; more are not made.
+    Zaehler = std::clamp<int>(T_ABHG_Rec.A_ANZ_D, 0, 4);
     KFields.K_H_ZHL = static_cast<std::int16_t>(Zaehler);
     Weiter->setEnabled(true);
     CreateDimensionFields(XD, QStringLiteral("Diff"), YD);
@@ -1335,7 +1336,8 @@ void TFMIV100::KotenKnopfClick(QObject *Sender)
     Plattmachen();
     LeseKoordinaten();
     myK_ST_E_6 = false;
-    Zaehler = T_ABHG_Rec.A_ANZ_Q;
+    // ... and for five notation fields.
+    Zaehler = std::clamp<int>(T_ABHG_Rec.A_ANZ_Q, 0, 5);
     KFields.K_H_ZHL = static_cast<std::int16_t>(Zaehler);
     Weiter->setEnabled(true);
     CreateDimensionFields(XQ, QStringLiteral("Cote"), YQ);
