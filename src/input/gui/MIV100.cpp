@@ -561,6 +561,17 @@ bool TFMIV100::event(QEvent *event)
 {
     if (HandlePostedFrameMessage(this, event))
         return true;
+    if (event->type() == QEvent::WindowActivate) {
+        // FormActivate: the running number may have changed meanwhile (a
+        // drawing stored); the hanger mark is where typing starts.
+        try {
+            UpdateGuiDataFromKfields();
+        } catch (const std::exception &e) {
+            ShowProgramMessage(this, QString::fromUtf8(e.what()), mtError, mbOKOnly, false);
+        }
+        if (UPOS->isVisible() && UPOS->isEnabled())
+            UPOS->setFocus();
+    }
     return TTravikForm::event(event);
 }
 
