@@ -79,11 +79,15 @@ screenshot-input: configure
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/input_screenshot $(BUILD_DIR)/screenshots/input
 
 # Draws the item pictures of the support input again into src/input/gui/bitmaps
-# (checked in; run after changing tools/bitmaps/DrawInputBitmaps.cpp).
+# and the demo configuration pictures with their field positions into
+# assets/catalogue/ABHGNR.csv (checked in; run after changing
+# tools/bitmaps/DrawInputBitmaps.cpp).
 .PHONY: input-bitmaps
 input-bitmaps: configure
 	@cmake --build $(BUILD_DIR) --target DrawInputBitmaps
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/DrawInputBitmaps src/input/gui/bitmaps
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/DrawInputBitmaps --configurations $(BUILD_DIR)/configuration-pictures
+	@python3 tools/bitmaps/embed_configuration_pictures.py $(BUILD_DIR)/configuration-pictures assets/catalogue/ABHGNR.csv
 
 # The paint box of the drawing windows over demo supports, as PNG files.
 .PHONY: screenshot-sheets
