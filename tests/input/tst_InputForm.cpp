@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,19 @@ TEST_F(InputForm, TheNoClampOptionRefusesLetter1GAndNextStaysOff)
     form->InitializeForm4AbhgNr(102, true, form->InitialInputDataDict());
     form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
     EXPECT_TRUE(boxes.Requests().empty());
+}
+
+TEST_F(InputForm, TheRightSideTakesTwoThirdsAndTheInputFrameHalfOfIt)
+{
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    for (const int width : {1200, 1500}) {
+        form->resize(width, 700);
+        QCoreApplication::processEvents();
+        const int client = form->Splitter1->width();
+        EXPECT_NEAR(form->Panel_RightSide->width(), client * 2 / 3, 1) << width;
+        const QList<int> halves = form->Panel_RightSide->sizes();
+        EXPECT_LE(std::abs(halves.at(0) - halves.at(1)), 1) << width;
+    }
 }
 
 TEST_F(InputForm, ThePreselectionShowsInTheStatusBar)

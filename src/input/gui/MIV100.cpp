@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -166,6 +167,7 @@ void TFMIV100::BuildControls()
 
     auto *splitter = new QSplitter(this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1 = splitter;
     formLayout->addWidget(splitter, 1);
 
     // The left side: stress condition, identification, configuration.
@@ -252,6 +254,8 @@ void TFMIV100::BuildControls()
     // The right side: the input frame with the units, the option frame.
     auto *right = new QSplitter(splitter);
     right->setObjectName(QStringLiteral("Panel_RightSide"));
+    right->setMinimumWidth(660);
+    Panel_RightSide = right;
     auto *tech = new QWidget(right);
     tech->setObjectName(QStringLiteral("Panel_tech_data_host"));
     tech->setMinimumWidth(330);
@@ -288,12 +292,8 @@ void TFMIV100::BuildControls()
     Panel_Details->setMinimumWidth(327);
     new QVBoxLayout(Panel_Details);
     Panel_Details->layout()->setContentsMargins(0, 0, 0, 0);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
-    // The right side takes two thirds, the input frame somewhat more than
-    // the option frame.
-    splitter->setSizes({360, 740});
-    right->setSizes({400, 340});
+    splitter->setChildrenCollapsible(false);
+    right->setChildrenCollapsible(false);
 
     // The bottom buttons and the status bar.
     auto *bottom = new QHBoxLayout;
@@ -1471,6 +1471,16 @@ void TFMIV100::ApplyMinimumWidth()
             MsgWarningOk(LoadResString(SWidthSetToMinimum));
     }
     fUserEnterdWidth = 0;
+}
+
+void TFMIV100::resizeEvent(QResizeEvent *event)
+{
+    TTravikForm::resizeEvent(event);
+    const int width = Splitter1->width();
+    const int right = width * 2 / 3;
+    Splitter1->setSizes({width - right - Splitter1->handleWidth(), right});
+    const int rest = right - Panel_RightSide->handleWidth();
+    Panel_RightSide->setSizes({rest / 2, rest - rest / 2});
 }
 
 bool TFMIV100::eventFilter(QObject *watched, QEvent *event)

@@ -37,6 +37,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QStatusBar;
 class QTimer;
 class TIntegerEdit;
@@ -187,6 +188,8 @@ public:
     long double fUserEnterdWidth = 0;
     ToldEditFeldValuesRec oldEditFeldData;
     QWidget *DBImagePanel = nullptr;
+    QSplitter *Splitter1 = nullptr;      ///< between Panel_Data and Panel_RightSide
+    QSplitter *Panel_RightSide = nullptr; ///< Panel_tech_data | Splitter2 | Panel_Details
 
     /// The navigator: first, prior, next, last row of the filtered table.
     void NavigateTo(int button);
@@ -259,6 +262,8 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// The right side takes two thirds of the width, the input frame half of it.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildControls();
