@@ -395,6 +395,17 @@ TEST_F(DimensionFields, DifferencesMayBeEqualNotationsMayNot)
     EXPECT_TRUE(form->CheckDimensionField(2));
 }
 
+TEST_F(DimensionFields, ASupportOfKindMNeedsTheRightToChangeEverything)
+{
+    configure("SXHASSAH", 1, 1, 0);
+    MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("M"));
+    form->DiffKnopfClick(nullptr);
+    EXPECT_FALSE(form->Weiter->isEnabled()); // the demo user may not
+    MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral(" "));
+    form->KotenKnopfClick(nullptr);
+    EXPECT_TRUE(form->Weiter->isEnabled());
+}
+
 TEST_F(DimensionFields, NoFieldBeyondThePicturesPositions)
 {
     configure("SXHASSAH", 6, 7, 150);

@@ -18,6 +18,8 @@
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
+#include "data/config/uSettings.h"
+#include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 
 #include <QApplication>
@@ -88,6 +90,18 @@ QDate OleDateToDate(TDateTime oleDate)
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(static_cast<double>(oleDate))));
 }
 
+/// A user setting; false where no configuration can be read (a form made
+/// without a logged-in user, as in batch tools).
+template <typename Read>
+bool UserFlag(Read read)
+{
+    try {
+        return read(ZapraConfig().Settings());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 QRadioButton *RadioButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *button = new QRadioButton(caption, parent);
@@ -129,6 +143,7 @@ TFMIV100::TFMIV100(QWidget *owner) : TTravikForm(owner)
     LDATUM->setText(FormatShortDate(QDate::currentDate()));
     myK_RDM = myK_LAST = myK_DAEMMST = myK_TEMP = 0;
     Bauteilname_label->clear();
+    fbUseCotesLastChoice = UserFlag([](ISettings &settings) { return settings.GetNotationsAsDefault(); });
     FormCreate();
     ABHG_NR->setToolTip(QStringLiteral("Nummer der Konfiguration"));
     CalcInputs.RollerBearingKind = 3;
@@ -1320,6 +1335,15 @@ void TFMIV100::CreateDimensionFields(const int *X, const QString &prefix, const 
     }
 }
 
+void TFMIV100::EnableNextForFields()
+{
+    // A support of construction kind 'M' may be changed only by users who may
+    // change and delete everything.
+    const bool restricted = KFields.K_KONST_KZ[0] == u'M';
+    Weiter->setEnabled(!restricted ||
+                       UserFlag([](ISettings &settings) { return settings.GetALLOW_ALL_MODIFY_DELETE(); }));
+}
+
 void TFMIV100::DiffKnopfClick(QObject *Sender)
 {
     if (fbUseCotesLastChoice)
@@ -1331,7 +1355,7 @@ void TFMIV100::DiffKnopfClick(QObject *Sender)
     // The picture has positions for four difference fields; more are not made.
     Zaehler = std::clamp<int>(T_ABHG_Rec.A_ANZ_D, 0, 4);
     KFields.K_H_ZHL = static_cast<std::int16_t>(Zaehler);
-    Weiter->setEnabled(true);
+    EnableNextForFields();
     CreateDimensionFields(XD, QStringLiteral("Diff"), YD);
     SetEditFieldValues();
     update();
@@ -1350,7 +1374,7 @@ void TFMIV100::KotenKnopfClick(QObject *Sender)
     // ... and for five notation fields.
     Zaehler = std::clamp<int>(T_ABHG_Rec.A_ANZ_Q, 0, 5);
     KFields.K_H_ZHL = static_cast<std::int16_t>(Zaehler);
-    Weiter->setEnabled(true);
+    EnableNextForFields();
     CreateDimensionFields(XQ, QStringLiteral("Cote"), YQ);
     SetEditFieldValues();
     update();

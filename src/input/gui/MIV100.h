@@ -279,6 +279,7 @@ private:
     QString CurrentCode() const;
     void ExitClick(TmmUncEdit *field);
     void ExitBClick();
+    void EnableNextForFields();
     void PlaceField(int i);
     /// Locates A_NR in the filtered rows; false when none has it.
     bool LocateConfiguration(int number);
