@@ -87,11 +87,15 @@ screenshot-import: configure
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/import_screenshot $(BUILD_DIR)/screenshots/import $(CURDIR)
 
 # Draws the item pictures of the support input again into src/input/gui/bitmaps
-# (checked in; run after changing tools/bitmaps/DrawInputBitmaps.cpp).
+# and the demo configuration pictures with their field positions into
+# assets/catalogue/ABHGNR.csv (checked in; run after changing
+# tools/bitmaps/DrawInputBitmaps.cpp).
 .PHONY: input-bitmaps
 input-bitmaps: configure
 	@cmake --build $(BUILD_DIR) --target DrawInputBitmaps
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/DrawInputBitmaps src/input/gui/bitmaps
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/DrawInputBitmaps --configurations $(BUILD_DIR)/configuration-pictures
+	@python3 tools/bitmaps/embed_configuration_pictures.py $(BUILD_DIR)/configuration-pictures assets/catalogue/ABHGNR.csv
 
 # The export dialogs and the DXF settings editor page by page, as PNG files
 # in $(BUILD_DIR)/screenshots/export.

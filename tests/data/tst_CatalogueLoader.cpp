@@ -76,6 +76,18 @@ TEST_F(CatalogueLoader, LoadsEachFileIntoItsTableWithTypedValues)
     EXPECT_EQ(sys.scalar(QStringLiteral("SELECT W_BZ FROM WST WHERE W_NR = 4711")).toString(), QStringLiteral("S235JR, galv."));
 }
 
+TEST_F(CatalogueLoader, BytesAreWrittenInHexadecimal)
+{
+    zapra::db::Connection &sys = connection(DatabaseKind::System);
+    const QString dir = writeFolder({{QStringLiteral("ABHGNR.csv"), QStringLiteral("A_NR,BILD\n398,hex:89504E470d0a1a0a\n399,\n")}});
+    EXPECT_EQ(zapra::data::loadCatalogueRows(sys, dir), 2);
+    EXPECT_EQ(sys.scalar(QStringLiteral("SELECT BILD FROM ABHGNR WHERE A_NR = 398")).toByteArray(),
+              QByteArray::fromHex("89504e470d0a1a0a"));
+    EXPECT_TRUE(sys.scalar(QStringLiteral("SELECT BILD FROM ABHGNR WHERE A_NR = 399")).isNull());
+    const QString bad = writeFolder({{QStringLiteral("ABHGNR.csv"), QStringLiteral("A_NR,BILD\n397,hex:89zz\n")}});
+    EXPECT_THROW(zapra::data::loadCatalogueRows(sys, bad), zapra::db::DbError);
+}
+
 TEST_F(CatalogueLoader, ABadValueIsReportedAndNothingIsLoaded)
 {
     zapra::db::Connection &sys = connection(DatabaseKind::System);

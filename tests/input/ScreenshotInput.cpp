@@ -14,7 +14,8 @@
 //   option_frames.png            a contact sheet of the 93 option frame classes
 //   clamp_base_130_*.png         the clamp base frame: plate list, guide with beam, pipe shoe
 //   browser_*.png                the five configuration picture browsers
-//   input_form_*.png             the support input form, static (102) and cold (203)
+//   input_form_*.png             the support input form, static (102, differences; notations on a
+//                                larger form) and cold (203)
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -353,6 +354,14 @@ bool SaveInputForm(const TSave &save)
         form.setWindowTitle(QStringLiteral("Support input form, configuration %1").arg(configuration));
         if (!save(&form, QString::fromLatin1(file)))
             return false;
+        if (configuration == 102) {
+            // The notation field on a larger picture.
+            form.KotenKnopfClick(nullptr);
+            form.resize(1280, 900);
+            form.setWindowTitle(QStringLiteral("Support input form, configuration 102, notations, larger"));
+            if (!save(&form, QStringLiteral("input_form_static_102_notations_large.png")))
+                return false;
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TravikEdit.h"
+#include "TRAVIK_PACKAGE/mmUncEdit.h"
 #include "common/CblTools.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -231,13 +233,66 @@ TEST_F(InputForm, SpecialUnitsAreSentInOrderAndStoreNeitherFlag)
 
 TEST_F(InputForm, EnterOnTheNumberWithoutFieldsIsSwallowedAndCancelAnswers2)
 {
+    changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_ANZ_D = 0, A_ANZ_Q = 0 WHERE A_NR = 101"));
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
     QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    EXPECT_EQ(form->EditFeld[1], nullptr);
+    EXPECT_TRUE(form->Weiter->isEnabled());
     form->activateWindow();
     form->ABHG_NR->setFocus();
     QTest::keyClick(form.get(), Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), form->ABHG_NR);
     QTest::mouseClick(form->ENDE, Qt::LeftButton);
     EXPECT_EQ(form->result(), 2);
+}
+
+TEST_F(InputForm, ClearingTheNumberGoesToTheFirstRowWithABlankPicture)
+{
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    form->InitializeForm4AbhgNr(111, true, form->InitialInputDataDict());
+    EXPECT_EQ(form->CurrentConfiguration(), 111);
+    form->ABHG_NR->clear();
+    QTest::qWait(350);
+    EXPECT_EQ(form->CurrentConfiguration(), 101);
+    EXPECT_TRUE(form->DBImage1->pixmap().isNull());
+    EXPECT_FALSE(form->NavNext->isEnabled());
+}
+
+TEST_F(InputForm, TheNoClampOptionRefusesLetter1GAndNextStaysOff)
+{
+    changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = 'GXHASSAH' WHERE A_NR = 103"));
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
+    KFields.K_RSRL_OHNE = true;
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    boxes.Clear();
+    form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text,
+              QStringLiteral("Option: 'Hanger supports without pipe clamps' active,can't use this configuration!"));
+    EXPECT_FALSE(form->Weiter->isEnabled());
+    // Without the option the same configuration is taken.
+    KFields.K_RSRL_OHNE = false;
+    boxes.Clear();
+    form->InitializeForm4AbhgNr(102, true, form->InitialInputDataDict());
+    form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    EXPECT_TRUE(boxes.Requests().empty());
+}
+
+TEST_F(InputForm, TheRightSideTakesTwoThirdsAndTheInputFrameHalfOfIt)
+{
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    for (const int width : {1200, 1500}) {
+        form->resize(width, 700);
+        QCoreApplication::processEvents();
+        const int client = form->Splitter1->width();
+        EXPECT_NEAR(form->Panel_RightSide->width(), client * 2 / 3, 1) << width;
+        const QList<int> halves = form->Panel_RightSide->sizes();
+        EXPECT_LE(std::abs(halves.at(0) - halves.at(1)), 1) << width;
+    }
 }
 
 TEST_F(InputForm, ThePreselectionShowsInTheStatusBar)
@@ -252,6 +307,203 @@ TEST_F(InputForm, ThePreselectionShowsInTheStatusBar)
     BroadcastSettingChanged(nullptr, HANGER_PRE_SEL, preselection);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->StatusHangerState->text(), QStringLiteral("AUTO"));
+}
+
+TEST(DimensionFieldRoles, TheRolesOfEachModeAndCode)
+{
+    const struct
+    {
+        const char *code;
+        int n;
+        bool notations;
+        std::array<int, 4> roles;
+    } cases[] = {
+        {"SXHRSLXS", 3, false, {3, 0, 0, 0}}, {"SXHADSAH", 3, false, {3, 2, 1, 4}}, {"SXHATSAH", 1, false, {1, 0, 0, 2}},
+        {"SXHASSAH", 2, false, {2, 1, 0, 0}}, {"SXHRSLXS", 2, true, {2, 0, 1, 0}},  {"SXHADSAH", 3, true, {1, 2, 3, 4}},
+        {"SXHATSAH", 2, true, {1, 0, 2, 3}},  {"SXHASSAH", 2, true, {1, 0, 2, 0}},  {"SXHASSAH", 0, false, {0, 0, 0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MapDimensionFieldRoles(QString::fromLatin1(c.code), c.n, c.notations), c.roles)
+            << c.code << " " << c.n << " " << c.notations;
+}
+
+TEST(MinimumWidth, TheFormulasAndTheTable)
+{
+    // Pipe 100 mm, 10 kN, no insulation, 20 °C, letter 3 'V': 215.48 -> 215 -> 220, 268.3 -> 268 -> 270.
+    TMinimumWidths w = CalcMinimumWidth(QStringLiteral("SXVASSAH"), 100, 10, 0, 20, 0);
+    EXPECT_EQ(w.BRT_MIN, 220);
+    EXPECT_EQ(w.BRT_MIN_V, 270);
+    // No pipe: the load's table row (5 kN -> row of 10 kN: 100 mm).
+    w = CalcMinimumWidth(QStringLiteral("SXHASSAH"), 0, 5, 0, 20, 0);
+    EXPECT_EQ(w.BRT_MIN, 100);
+    EXPECT_EQ(w.BRT_MIN_V, 200);
+    w = CalcMinimumWidth(QStringLiteral("SXHASSAH"), 0, 150, 0, 20, 0);
+    EXPECT_EQ(w.BRT_MIN, 200);
+    // Insulation raises it: 2 x 50 + 114.3 -> 214 + 60 = 274 -> 280.
+    w = CalcMinimumWidth(QStringLiteral("SXHASSAH"), 114.3, 5, 50, 20, 0);
+    EXPECT_EQ(w.BRT_MIN, 280);
+    // A negative load or a value that is not finite counts as no pipe.
+    w = CalcMinimumWidth(QStringLiteral("SXVASSAH"), 100, -1, 0, 20, 0);
+    EXPECT_EQ(w.BRT_MIN, 160); // the table's 100, raised by 2 x 0 + 100 + 60
+    EXPECT_TRUE(std::isfinite(CalcMinimumWidth(QStringLiteral("SXVASSAH"), std::nan(""), 5, 0, 20, 0).BRT_MIN));
+}
+
+class DimensionFields : public InputForm
+{
+protected:
+    /// Configuration 103 with the given letters, counts and a width field.
+    void configure(const char *code, int differences, int notations, int bx)
+    {
+        changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = ?, A_ANZ_D = ?, A_ANZ_Q = ?, BX = ?, RENAMED_BY = 60, "
+                                       "DX1 = 10, DY1 = 10, DX2 = 10, DY2 = 40, DX3 = 10, DY3 = 70, QX1 = 100, QY1 = 10, "
+                                       "QX2 = 100, QY2 = 40, QX3 = 100, QY3 = 70 WHERE A_NR = 103"),
+                        {QString::fromLatin1(code), differences, notations, bx});
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+        form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    }
+};
+
+TEST_F(DimensionFields, DifferencesMayBeEqualNotationsMayNot)
+{
+    configure("SXHASSAH", 2, 2, 0);
+    form->DiffKnopfClick(nullptr);
+    ASSERT_NE(form->EditFeld[2], nullptr);
+    EXPECT_EQ(form->EditFeld[1]->objectName(), QStringLiteral("Diff_EditFeld_1"));
+    form->EditFeld[1]->SetMM(100);
+    form->EditFeld[2]->SetMM(100);
+    boxes.Clear();
+    EXPECT_TRUE(form->CheckDimensionField(2));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("Two differences are identical"));
+    form->EditFeld[2]->SetMM(50);
+    EXPECT_FALSE(form->CheckDimensionField(2));
+    EXPECT_EQ(boxes.Requests().back().text, QStringLiteral("Difference must be greater than previous difference!"));
+
+    form->KotenKnopfClick(nullptr);
+    form->EditFeld[1]->SetMM(100);
+    form->EditFeld[2]->SetMM(100);
+    boxes.Clear();
+    EXPECT_FALSE(form->CheckDimensionField(2));
+    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("Two Notations are identical"));
+    form->EditFeld[2]->SetMM(150);
+    EXPECT_FALSE(form->CheckDimensionField(2));
+    EXPECT_EQ(boxes.Requests().back().text, QStringLiteral("Notation too high!"));
+    form->EditFeld[2]->SetMM(50);
+    EXPECT_TRUE(form->CheckDimensionField(2));
+}
+
+TEST_F(DimensionFields, ASupportOfKindMNeedsTheRightToChangeEverything)
+{
+    configure("SXHASSAH", 1, 1, 0);
+    MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("M"));
+    form->DiffKnopfClick(nullptr);
+    EXPECT_FALSE(form->Weiter->isEnabled()); // the demo user may not
+    MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral(" "));
+    form->KotenKnopfClick(nullptr);
+    EXPECT_TRUE(form->Weiter->isEnabled());
+}
+
+TEST_F(DimensionFields, NoFieldBeyondThePicturesPositions)
+{
+    configure("SXHASSAH", 6, 7, 150);
+    form->DiffKnopfClick(nullptr);
+    EXPECT_EQ(form->Zaehler, 4);
+    EXPECT_NE(form->EditFeld[4], nullptr);
+    EXPECT_TRUE(form->EditFeld[5]->objectName().contains(QStringLiteral("Width"))); // the width after the four
+    EXPECT_EQ(form->EditFeld[6], nullptr);
+    form->KotenKnopfClick(nullptr);
+    EXPECT_EQ(form->Zaehler, 5);
+    EXPECT_EQ(form->EditFeld[7], nullptr);
+}
+
+TEST_F(DimensionFields, AHigherRightNotationIsSwappedOnOk)
+{
+    configure("SXHADSAH", 2, 3, 0);
+    form->KotenKnopfClick(nullptr);
+    form->EditFeld[1]->SetMM(100);
+    form->EditFeld[2]->SetMM(120);
+    boxes.Clear();
+    boxes.Answer(ButtonModalResult(mbCancel));
+    EXPECT_FALSE(form->CheckDimensionField(2));
+    EXPECT_EQ(boxes.Requests()[0].text,
+              QStringLiteral("Right notation is only allowed to be equal or less left notation!\r\nShould the values be swapped?"));
+    boxes.Answer(ButtonModalResult(mbOK));
+    EXPECT_TRUE(form->CheckDimensionField(2));
+    EXPECT_EQ(form->EditFeld[1]->MM(), 120.0L);
+    EXPECT_EQ(form->EditFeld[2]->MM(), 100.0L);
+}
+
+TEST_F(DimensionFields, TheWidthIsHeldAtTheMinimumWithAWarningWhenTyped)
+{
+    configure("SXVASSAH", 1, 1, 150);
+    form->DiffKnopfClick(nullptr);
+    TmmUncEdit *width = form->EditFeld[2];
+    ASSERT_NE(width, nullptr);
+    EXPECT_TRUE(width->objectName().contains(QStringLiteral("Width_EditFeld")));
+    form->myK_RDM = 100;
+    form->myK_LAST = 10;
+    form->UpdateMinimumWidth();
+    EXPECT_EQ(form->BRT_MIN_V, 270);
+    EXPECT_EQ(width->MM(), 270.0L);
+
+    // Typed below the minimum: the minimum and the warning.
+    boxes.Clear();
+    width->SetMMMin(0);
+    width->SetMM(250);
+    form->fUserEnterdWidth = 250;
+    form->ApplyMinimumWidth();
+    EXPECT_EQ(width->MM(), 270.0L);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("Attention: Width was set to possible minimum width"));
+    // Typed as 0: the minimum without a warning.
+    boxes.Clear();
+    width->SetMMMin(0);
+    width->SetMM(0);
+    form->fUserEnterdWidth = 0;
+    form->ApplyMinimumWidth();
+    EXPECT_EQ(width->MM(), 270.0L);
+    EXPECT_TRUE(boxes.Requests().empty());
+}
+
+TEST_F(DimensionFields, ValuesCarryOverByRoleAndAreCollected)
+{
+    configure("SXHATSAH", 1, 2, 150);
+    form->KotenKnopfClick(nullptr);
+    form->EditFeld[1]->SetMM(5000);
+    form->EditFeld[2]->SetMM(3000);
+    form->EditFeld[3]->SetMM(400);
+    form->SaveEditFieldValues();
+    EXPECT_EQ(form->oldEditFeldData.maxIdx, 3);
+    // The same configuration number with letter 5 'D', three notations and a width.
+    changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = 'SXHADSAH', A_ANZ_Q = 3 WHERE A_NR = 103"));
+    const ToldEditFeldValuesRec kept = form->oldEditFeldData;
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    form->fbUseCotesLastChoice = true;
+    form->KotenKnopfClick(nullptr);
+    form->oldEditFeldData = kept;
+    form->SetEditFieldValues();
+    EXPECT_EQ(form->EditFeld[1]->MM(), 5000.0L);
+    EXPECT_EQ(form->EditFeld[2]->MM(), 0.0L);
+    EXPECT_EQ(form->EditFeld[3]->MM(), 3000.0L);
+    EXPECT_EQ(form->EditFeld[4]->MM(), 400.0L);
+    form->GetGuiData();
+    TsettingsRecord height = UnknownSettingsRecord();
+    ASSERT_TRUE(form->InputDataDict().TryGetValue(QStringLiteral("GUI_HEIGHT3"), height));
+    EXPECT_EQ(height.DistValue.MMvalue, 3000.0);
+    ASSERT_TRUE(form->InputDataDict().TryGetValue(GUI_DIM_WIDTH, height));
+    EXPECT_EQ(height.DistValue.MMvalue, 400.0);
+    // Enter on the number moves on now that fields exist.
+    form->activateWindow();
+    form->ABHG_NR->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_NE(form->focusWidget(), form->ABHG_NR);
 }
 
 } // namespace

@@ -3,12 +3,19 @@
 // are checked in under src/input/gui/bitmaps; run `make input-bitmaps` after
 // changing a sketch here.
 //   DrawInputBitmaps FOLDER
+// With --configurations it draws the demo configurations' pictures instead
+// (300 x 300, ABHG_<number>.png) with their dimension lines, and writes
+// FOLDER/positions.csv: where on each picture its input fields go
+// (tools/bitmaps/embed_configuration_pictures.py puts both into ABHGNR.csv).
+//   DrawInputBitmaps --configurations FOLDER
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -398,11 +405,112 @@ std::vector<std::pair<const char *, TDraw>> Pictures()
     return all;
 }
 
+/// A vertical dimension line with arrows and extension lines.
+void VerticalDimension(TSketch &s, double x, double y0, double y1)
+{
+    s.line({x - 30, y0}, {x + 8, y0}, 1);
+    s.line({x - 30, y1}, {x + 8, y1}, 1);
+    s.arrow({x, (y0 + y1) / 2}, {x, y0});
+    s.arrow({x, (y0 + y1) / 2}, {x, y1});
+}
+
+void HorizontalDimension(TSketch &s, double y, double x0, double x1)
+{
+    s.line({x0, y - 30}, {x0, y + 8}, 1);
+    s.line({x1, y - 30}, {x1, y + 8}, 1);
+    s.arrow({(x0 + x1) / 2, y}, {x0, y});
+    s.arrow({(x0 + x1) / 2, y}, {x1, y});
+}
+
+/// A level mark: a small triangle standing on the level line.
+void LevelMark(TSketch &s, double x, double y)
+{
+    s.pen(1.5, Accent);
+    QPolygonF triangle;
+    triangle << QPointF(x, y) << QPointF(x - 7, y - 10) << QPointF(x + 7, y - 10) << QPointF(x, y);
+    s.p.drawPolyline(triangle);
+    s.line({x - 20, y}, {x + 40, y}, 1);
+}
+
+/// Field positions of a configuration picture: DX1/DY1 and QX1/QY1.
+struct TFieldPositions
+{
+    int dx, dy, qx, qy;
+};
+
+/// The sketch of a configuration group (1 static, 2 cold, 3 dynamic).
+TFieldPositions ConfigurationSketch(TSketch &s, int group)
+{
+    if (group == 1) { // hanging from the steel above
+        s.beam({120, 30}, 160, 26);
+        s.rod(120, 43, 80);
+        s.box(QRectF(98, 80, 44, 80), QColor(220, 220, 225));
+        s.spring(120, 86, 154);
+        s.rod(120, 160, 200);
+        s.clamp({120, 232}, 26);
+        VerticalDimension(s, 230, 43, 232);
+        LevelMark(s, 40, 232);
+        return {236, 126, 8, 208};
+    }
+    if (group == 2) { // standing on a cold clamp base
+        s.ground(262);
+        s.box(QRectF(90, 236, 120, 20));
+        s.pen();
+        s.p.setBrush(QColor(240, 230, 160));
+        s.p.drawEllipse(QPointF(150, 120), 60, 60);
+        s.p.setBrush(Qt::NoBrush);
+        s.pipe({150, 120}, 34);
+        s.box(QRectF(138, 180, 24, 56));
+        VerticalDimension(s, 250, 120, 256);
+        LevelMark(s, 40, 256);
+        return {256, 178, 8, 262};
+    }
+    // dynamic: a strut from the wall to the clamp
+    s.box(QRectF(14, 60, 22, 180), PartFill);
+    s.box(QRectF(36, 138, 20, 24));
+    s.box(QRectF(56, 143, 110, 14), QColor(220, 220, 225));
+    s.line({166, 150}, {200, 150}, 3);
+    s.clamp({236, 150}, 26);
+    HorizontalDimension(s, 240, 36, 236);
+    LevelMark(s, 236, 150);
+    return {110, 246, 200, 110};
+}
+
+int DrawConfigurations(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFile positions(folder + QStringLiteral("/positions.csv"));
+    if (!positions.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return 1;
+    positions.write("A_NR,DX1,DY1,QX1,QY1\n");
+    const int numbers[] = {101, 102, 103, 104, 110, 111, 112, 120, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306};
+    for (const int number : numbers) {
+        QImage image(300, 300, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        TFieldPositions at{};
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            TSketch sketch{painter};
+            at = ConfigurationSketch(sketch, number / 100);
+            sketch.text({8, 290}, QString::number(number), 12);
+        }
+        const QString file = folder + QStringLiteral("/ABHG_%1.png").arg(number);
+        // A palette keeps the pictures small: they travel as text in the CSV.
+        if (!image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither).save(file))
+            return 1;
+        positions.write(QStringLiteral("%1,%2,%3,%4,%5\n").arg(number).arg(at.dx).arg(at.dy).arg(at.qx).arg(at.qy).toLatin1());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--configurations"))
+        return DrawConfigurations(QString::fromLocal8Bit(argv[2]));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
     for (const auto &[name, draw] : Pictures()) {

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -117,6 +119,19 @@ QVariant convertValue(const QVariant &raw, const QSqlField &column, const QStrin
     case QMetaType::Double:
         value = text.trimmed().toDouble(&ok);
         break;
+    case QMetaType::QByteArray: {
+        // A picture or other bytes are written "hex:" and their hexadecimal
+        // digits; any other text goes in as it is.
+        if (!text.startsWith(QLatin1String("hex:"))) {
+            value = text;
+            break;
+        }
+        const QByteArray digits = text.mid(4).trimmed().toLatin1();
+        ok = digits.size() % 2 == 0 &&
+             std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        value = QByteArray::fromHex(digits);
+        break;
+    }
     default:
         value = text;
         break;

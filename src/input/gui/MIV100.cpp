@@ -7,6 +7,7 @@
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "TRAVIK_PACKAGE/TravikEdit.h"
+#include "TRAVIK_PACKAGE/mmUncEdit.h"
 #include "calc/uCalcState.h"
 #include "common/CblTools.h"
 #include "common/FixedField.h"
@@ -17,6 +18,8 @@
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
+#include "data/config/uSettings.h"
+#include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -86,6 +90,18 @@ QDate OleDateToDate(TDateTime oleDate)
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(static_cast<double>(oleDate))));
 }
 
+/// A user setting; false where no configuration can be read (a form made
+/// without a logged-in user, as in batch tools).
+template <typename Read>
+bool UserFlag(Read read)
+{
+    try {
+        return read(ZapraConfig().Settings());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 QRadioButton *RadioButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *button = new QRadioButton(caption, parent);
@@ -127,6 +143,7 @@ TFMIV100::TFMIV100(QWidget *owner) : TTravikForm(owner)
     LDATUM->setText(FormatShortDate(QDate::currentDate()));
     myK_RDM = myK_LAST = myK_DAEMMST = myK_TEMP = 0;
     Bauteilname_label->clear();
+    fbUseCotesLastChoice = UserFlag([](ISettings &settings) { return settings.GetNotationsAsDefault(); });
     FormCreate();
     ABHG_NR->setToolTip(QStringLiteral("Nummer der Konfiguration"));
     CalcInputs.RollerBearingKind = 3;
@@ -165,6 +182,7 @@ void TFMIV100::BuildControls()
 
     auto *splitter = new QSplitter(this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1 = splitter;
     formLayout->addWidget(splitter, 1);
 
     // The left side: stress condition, identification, configuration.
@@ -217,14 +235,17 @@ void TFMIV100::BuildControls()
     }
     nav->addWidget(Bauteilname_label, 1);
     dataLayout->addLayout(nav);
-    DBImage1 = new QLabel(dataPanel);
+    DBImagePanel = new QWidget(dataPanel);
+    DBImagePanel->setObjectName(QStringLiteral("DBImagePanel"));
+    DBImagePanel->setMinimumSize(300, 300);
+    DBImagePanel->installEventFilter(this);
+    DBImage1 = new QLabel(DBImagePanel);
     DBImage1->setObjectName(QStringLiteral("DBImage1"));
     DBImage1->setToolTip(QStringLiteral("Weiter \u00FCber Ende-Taste oder Mausklick"));
     DBImage1->setScaledContents(true);
-    DBImage1->setMinimumSize(300, 300);
     DBImage1->setFrameShape(QFrame::StyledPanel);
     DBImage1->installEventFilter(this);
-    dataLayout->addWidget(DBImage1, 1);
+    dataLayout->addWidget(DBImagePanel, 1);
     auto *pipeDir = new QHBoxLayout;
     DIRECTION = new QGroupBox(QStringLiteral("Pipe direction"), dataPanel);
     DIRECTION->setObjectName(QStringLiteral("DIRECTION"));
@@ -248,6 +269,8 @@ void TFMIV100::BuildControls()
     // The right side: the input frame with the units, the option frame.
     auto *right = new QSplitter(splitter);
     right->setObjectName(QStringLiteral("Panel_RightSide"));
+    right->setMinimumWidth(660);
+    Panel_RightSide = right;
     auto *tech = new QWidget(right);
     tech->setObjectName(QStringLiteral("Panel_tech_data_host"));
     tech->setMinimumWidth(330);
@@ -284,12 +307,8 @@ void TFMIV100::BuildControls()
     Panel_Details->setMinimumWidth(327);
     new QVBoxLayout(Panel_Details);
     Panel_Details->layout()->setContentsMargins(0, 0, 0, 0);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 2);
-    // The right side takes two thirds, the input frame somewhat more than
-    // the option frame.
-    splitter->setSizes({360, 740});
-    right->setSizes({400, 340});
+    splitter->setChildrenCollapsible(false);
+    right->setChildrenCollapsible(false);
 
     // The bottom buttons and the status bar.
     auto *bottom = new QHBoxLayout;
@@ -346,6 +365,8 @@ void TFMIV100::BuildControls()
     for (int i = 0; i < 4; ++i)
         connect(navButtons[i], &QPushButton::clicked, this, reported([this, b = buttons[i]] { NavigateTo(b); }));
     connect(btnShowAbHgPicts, &QPushButton::clicked, this, reported([this] { ShowConfigurationPictures(); }));
+    connect(DiffKnopf, &QPushButton::clicked, this, reported([this] { DiffKnopfClick(DiffKnopf); }));
+    connect(KotenKnopf, &QPushButton::clicked, this, reported([this] { KotenKnopfClick(KotenKnopf); }));
     connect(cbUnitSystem, &QComboBox::currentIndexChanged, this, [this] { SetUnitSystem(nullptr); });
     connect(cbSpecialUnitSettings, &QComboBox::currentIndexChanged, this, [this] {
         if (!cbSpecialUnitSettings->isHidden())
@@ -422,6 +443,22 @@ void TFMIV100::SetGuiData(const TSettingsDictionary &DataDict)
     }
     SetUnitSystem(nullptr);
 
+    // The dimension fields: differences or heights, the width under its own key.
+    const QString prefix = myK_ST_E_6 ? GUI_DIFF.toString() : GUI_HEIGHT.toString();
+    for (int i = 1; i <= 8; ++i) {
+        TsettingsRecord value = UnknownSettingsRecord();
+        if (EditFeld[i] == nullptr || !DataDict.TryGetValue(prefix + QString::number(i), value))
+            continue;
+        if (i == Zaehler + 1) {
+            TsettingsRecord width = UnknownSettingsRecord();
+            if (DataDict.TryGetValue(GUI_DIM_WIDTH, width))
+                EditFeld[i]->SetMM(width.DistValue.MMvalue);
+            UpdateMinimumWidth();
+        } else {
+            EditFeld[i]->SetMM(value.DistValue.MMvalue);
+        }
+    }
+
     TSettingsDictionary &values = const_cast<TSettingsDictionary &>(DataDict);
     for (TfrmCustom *frame : {frmInput, frmOptions}) {
         if (frame == nullptr)
@@ -452,6 +489,15 @@ void TFMIV100::GetGuiData()
     MakeDateSetting(date, LDATUM->text());
     fInputDataDict.Add(GUI_DATE, date);
     fInputDataDict.Add(GUI_ABHGNR, MakeIntegerSetting(ABHG_NR->Value() + ABHG_GROUP_100));
+    for (int i = 1; i <= 8; ++i) {
+        TmmUncEdit *field = EditFeld[i];
+        if (field == nullptr)
+            continue;
+        const QString key = i == Zaehler + 1 ? GUI_DIM_WIDTH.toString()
+                                             : (myK_ST_E_6 ? GUI_DIFF : GUI_HEIGHT).toString() + QString::number(i);
+        fInputDataDict.Add(key, MakeDistanceSetting(field->IsUNC(), field->UNC(), field->FeetInch(),
+                                                    static_cast<double>(field->MM())));
+    }
     for (TfrmCustom *frame : {frmInput, frmOptions}) {
         if (frame == nullptr)
             continue;
@@ -494,6 +540,7 @@ void TFMIV100::SetUnitSystem(QWidget *Target)
     }
     const bool imperial = system == 2;
     const bool kilogram = system == 1;
+    fCurrentDimUnc = imperial;
     send(WM_UNITSYSTEM, (imperial ? 1 : 0) | (!imperial && kilogram ? 0x100 : 0));
 }
 
@@ -529,6 +576,17 @@ bool TFMIV100::event(QEvent *event)
 {
     if (HandlePostedFrameMessage(this, event))
         return true;
+    if (event->type() == QEvent::WindowActivate) {
+        // FormActivate: the running number may have changed meanwhile (a
+        // drawing stored); the hanger mark is where typing starts.
+        try {
+            UpdateGuiDataFromKfields();
+        } catch (const std::exception &e) {
+            ShowProgramMessage(this, QString::fromUtf8(e.what()), mtError, mbOKOnly, false);
+        }
+        if (UPOS->isVisible() && UPOS->isEnabled())
+            UPOS->setFocus();
+    }
     return TTravikForm::event(event);
 }
 
@@ -554,8 +612,15 @@ void TFMIV100::CmSupportOptChanged(const TFrameMessage &message)
         else if (key == GUI_PIPE_ISO)
             myK_DAEMMST = record.DistValue.MMvalue;
     }
-    if (vertical && key == GUI_PIPE_TEMP)
+    bool widthInput = key == GUI_HOTCOLD_LOAD || key == GUI_LOAD;
+    if (vertical && key == GUI_PIPE_TEMP) {
         myK_TEMP = record.TempValue.CelsiusValue;
+        widthInput = true;
+    }
+    if ((vertical || ConfigurationLetter(6) == u'L') && (key == GUI_PIPE_DIA || key == GUI_PIPE_ISO))
+        widthInput = true;
+    if (widthInput)
+        UpdateMinimumWidth();
     if (key == HANGER_PRE_SEL) {
         if (record.HangerPreSel.xVGB_KZ) {
             const QString type = FixedCharsText(TConstCharsRef(record.HangerPreSel.xHG_VGB_6).first(6));
@@ -593,6 +658,7 @@ void TFMIV100::StressButtonClicked(TRange range)
 void TFMIV100::InitializeForm(TRange Range)
 {
     DIRECTION->hide();
+    Plattmachen();
     SetNumberQuietly(0);
     if (Range == TRange::rngStatic) {
         ABHG_GROUP_100 = 100;
@@ -705,6 +771,8 @@ void TFMIV100::SetNumberQuietly(int value)
     fNumberChangeAttached = false;
     ABHG_NR->SetValue(value);
     fNumberChangeAttached = true;
+    // The number the form stands on is the one acted on last.
+    last_ABHG_NR_Text = ABHG_NR->text();
 }
 
 void TFMIV100::ABHG_NRChange()
@@ -736,6 +804,7 @@ void TFMIV100::TimerAbHgNrChangedTimer()
             for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast})
                 b->setEnabled(false);
             fCurrent = fFiltered.empty() ? -1 : 0;
+            Plattmachen();
             DBImage1->setPixmap(QPixmap());
         }
     } catch (const std::exception &e) {
@@ -788,6 +857,7 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
         bool &flag;
         ~TGuard() { flag = false; }
     } guard{IN_InitializeForm4AbhgNr};
+    Set_fX_fY();
     Bauteilname_label->hide();
 
     // The part label of the configuration read last.
@@ -817,6 +887,7 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
         if (number == FIRST_NUM)
             fCurrent = 0;
     }
+    Plattmachen();
     Weiter->setEnabled(false);
     DiffKnopf->setEnabled(false);
     KotenKnopf->setEnabled(false);
@@ -857,7 +928,25 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     InitEditFelder();
     if (!CheckNoClampOption())
         return;
-    (void)DataDict; // the field mode comes with the dimension fields
+    // Field mode: the last choice, unless the support holds differences or
+    // (winning over them) heights.
+    bool notations = fbUseCotesLastChoice;
+    for (const auto &[key, record] : DataDict) {
+        if (key.startsWith(GUI_DIFF) && record.DataType == dtDistance && std::fabs(record.DistValue.MMvalue) > 0.1) {
+            notations = false;
+            break;
+        }
+    }
+    for (const auto &[key, record] : DataDict) {
+        if (key.startsWith(GUI_HEIGHT) && record.DataType == dtDistance && std::fabs(record.DistValue.MMvalue) > 0.1) {
+            notations = true;
+            break;
+        }
+    }
+    if (notations && T_ABHG_Rec.A_ANZ_Q != 0)
+        KotenKnopfClick(nullptr);
+    else if (T_ABHG_Rec.A_ANZ_D != 0)
+        DiffKnopfClick(nullptr);
     update();
 }
 
@@ -1016,8 +1105,10 @@ void TFMIV100::keyPressEvent(QKeyEvent *event)
                 Weiter->click();
             return;
         }
-        // No dimension fields yet: Enter on the number does nothing.
-        if (focusWidget() == ABHG_NR)
+        bool anyField = false;
+        for (int i = 1; i <= 8; ++i)
+            anyField = anyField || EditFeld[i] != nullptr;
+        if (focusWidget() == ABHG_NR && !anyField)
             return;
         focusNextChild();
         return;
@@ -1037,4 +1128,396 @@ void TFMIV100::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTravikForm::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- dimension fields
+
+std::array<int, 4> MapDimensionFieldRoles(const QString &code, int fieldCount, bool notations)
+{
+    const auto letter = [&code](int n) { return n <= code.size() ? code.at(n - 1) : QChar(u' '); };
+    const int N = fieldCount;
+    const auto orZero = [](int x) { return x >= 1 ? x : 0; };
+    const bool lrx = letter(6) == u'L' && letter(4) == u'R' && letter(7) == u'X';
+    if (!notations) {
+        if (lrx)
+            return {orZero(N), 0, 0, 0};
+        if (letter(5) == u'D' || letter(5) == u'T')
+            return {orZero(N), orZero(N - 1), orZero(N - 2), orZero(N + 1)};
+        return {orZero(N), orZero(N - 1), orZero(N - 2), 0};
+    }
+    if (lrx)
+        return {orZero(N), 0, 1, 0};
+    if (letter(5) == u'D')
+        return {1, 2, orZero(N), orZero(N + 1)};
+    if (letter(5) == u'T')
+        return {1, 0, orZero(N), orZero(N + 1)};
+    return {1, 0, orZero(N), 0};
+}
+
+TMinimumWidths CalcMinimumWidth(const QString &code, double D, double F, double S, double T, double previousV)
+{
+    static constexpr double Table[8][3] = {{2.5, 80, 100}, {5, 80, 100},    {10, 100, 100}, {20, 120, 120},
+                                           {40, 140, 140}, {60, 160, 160}, {80, 180, 180}, {100, 200, 200}};
+    const auto letter = [&code](int n) { return n <= code.size() ? code.at(n - 1) : QChar(u' '); };
+    TMinimumWidths w{0, previousV};
+    // A load below 0 or a value that is not finite counts as no pipe: the
+    // power and the quotient below would have no defined result.
+    const bool usable = std::isfinite(D) && std::isfinite(F) && F >= 0;
+    if (usable && D > 0 && (letter(3) == u'V' || letter(6) == u'L')) {
+        w.BRT_MIN = static_cast<double>(
+            Round((5 * std::pow(0.2 * D, -0.8) + 25 / D + 1.3) * D + 1.75 * std::pow(F, 0.6) + 8));
+        if (T <= 350)
+            w.BRT_MIN_V = static_cast<double>(Round(D * D * 0.000451 + D * 0.6379 + 200));
+        else if (T <= 560)
+            w.BRT_MIN_V = static_cast<double>(Round(D * D * 0.001182 + D * 0.4432 + 260));
+        else
+            w.BRT_MIN_V = static_cast<double>(Round(D * D * 0.000653 + D * 1.0382 + 280));
+    } else {
+        int row = 7;
+        for (int i = 0; i < 8; ++i) {
+            if (Table[i][0] > F) {
+                row = i;
+                break;
+            }
+        }
+        w.BRT_MIN = Table[row][2];
+    }
+    if (std::isfinite(D) && std::isfinite(S) && std::isfinite(F)) {
+        const double E = -0.0009 * F * F + 0.8 * F + 70;
+        if (std::trunc(2 * S + D) + 60 > w.BRT_MIN)
+            w.BRT_MIN = static_cast<double>(Round(2 * S + D)) + 60;
+        if (std::trunc(2 * S + D) + 60 > w.BRT_MIN_V)
+            w.BRT_MIN_V = static_cast<double>(Round(2 * S + D + E));
+    }
+    // Tens, rounded upward.
+    w.BRT_MIN_V = w.BRT_MIN_V > 200 ? std::ceil(w.BRT_MIN_V / 10) * 10 : 200;
+    w.BRT_MIN = w.BRT_MIN > 100 ? std::ceil(w.BRT_MIN / 10) * 10 : 100;
+    return w;
+}
+
+QString TFMIV100::CurrentCode() const
+{
+    QString code;
+    for (int i = 1; i <= 8; ++i)
+        code += QChar(ConfigurationLetter(i));
+    return code;
+}
+
+void TFMIV100::Plattmachen()
+{
+    for (int i = 1; i <= 8; ++i) {
+        TmmUncEdit *field = EditFeld[i];
+        EditFeld[i] = nullptr;
+        delete field;
+    }
+}
+
+void TFMIV100::Init_oldEditFeldData()
+{
+    oldEditFeldData = ToldEditFeldValuesRec{};
+}
+
+void TFMIV100::SaveEditFieldValues()
+{
+    Init_oldEditFeldData();
+    for (int n = 8; n >= 1; --n) {
+        TmmUncEdit *field = EditFeld[n];
+        if (field == nullptr)
+            continue;
+        const long double limit = BX != 0 ? 100.0L : 0.1L;
+        if (oldEditFeldData.maxIdx == 0 && std::fabs(field->MM()) > limit) {
+            oldEditFeldData.maxIdx = n;
+            oldEditFeldData.Valid = true;
+            oldEditFeldData.bWithWidth = BX != 0;
+            oldEditFeldData.old_A_NAM = CurrentCode();
+        }
+        oldEditFeldData.Values[n] =
+            MakeDistanceSetting(field->IsUNC(), field->UNC().left(50), field->FeetInch(), static_cast<double>(field->MM()))
+                .DistValue;
+    }
+}
+
+void TFMIV100::SetEditFieldValues()
+{
+    if (!oldEditFeldData.Valid)
+        return;
+    const std::array<int, 4> now = MapDimensionFieldRoles(CurrentCode(), Zaehler, fbUseCotesLastChoice);
+    const QChar oldLetter5 = oldEditFeldData.old_A_NAM.size() >= 5 ? oldEditFeldData.old_A_NAM.at(4) : QChar(u' ');
+    const int oldCount = oldEditFeldData.maxIdx - ((oldLetter5 == u'D' || oldLetter5 == u'T') ? 1 : 0);
+    const std::array<int, 4> before = MapDimensionFieldRoles(oldEditFeldData.old_A_NAM, oldCount, fbUseCotesLastChoice);
+    for (int r = 0; r < 4; ++r) {
+        const int n = now[static_cast<std::size_t>(r)];
+        const int o = before[static_cast<std::size_t>(r)];
+        if (n >= 1 && o >= 1 && n <= 8 && o <= 8 && EditFeld[n] != nullptr)
+            EditFeld[n]->SetMM(oldEditFeldData.Values[o].MMvalue);
+    }
+}
+
+void TFMIV100::Set_fX_fY()
+{
+    fX = 1;
+    fY = 1;
+    const QPixmap picture = DBImage1->pixmap();
+    if (picture.width() > 0)
+        fX = static_cast<double>(DBImage1->width()) / picture.width();
+    if (picture.height() > 0)
+        fY = static_cast<double>(DBImage1->height()) / picture.height();
+}
+
+void TFMIV100::PlaceField(int i)
+{
+    TmmUncEdit *field = EditFeld[i];
+    if (field == nullptr)
+        return;
+    const int half = field->height() / 2;
+    field->move(DBImage1->x() + static_cast<int>(std::trunc(EditFeldOrgX[i] * fX)),
+                DBImage1->y() + static_cast<int>(Round((EditFeldOrgY[i] + half) * fY)) - half);
+}
+
+void TFMIV100::Panel_DataResize()
+{
+    // The picture is a centred square; the fields keep their place on it.
+    const int side = std::max(0, std::min(DBImagePanel->width(), DBImagePanel->height()) - 10);
+    DBImage1->setGeometry(DBImagePanel->width() / 2 - side / 2, DBImagePanel->height() / 2 - side / 2, side, side);
+    Set_fX_fY();
+    for (int i = 1; i <= 8; ++i)
+        PlaceField(i);
+}
+
+void TFMIV100::CreateDimensionFields(const int *X, const QString &prefix, const int *Y)
+{
+    Plattmachen();
+    const auto make = [this](int i, const QString &name, bool feetInch, int width, int x, int y) {
+        auto *field = new TmmUncEdit(DBImagePanel);
+        field->setObjectName(name);
+        field->BeginLoading();
+        field->SetIsUNC(feetInch);
+        field->SetMMMax(999999.99L);
+        field->SetInchMax(39370.04L);
+        field->Loaded();
+        field->SetMM(0);
+        field->setFixedWidth(width);
+        field->SetAutoSelect(true);
+        EditFeldOrgX[i] = x;
+        EditFeldOrgY[i] = y;
+        EditFeld[i] = field;
+        PlaceField(i);
+        field->show();
+        field->raise();
+        return field;
+    };
+    for (int p = 1; p <= Zaehler; ++p) {
+        TmmUncEdit *field =
+            make(p, QStringLiteral("%1_%2").arg(prefix + QStringLiteral("_EditFeld")).arg(p), fCurrentDimUnc, 40, X[p], Y[p]);
+        if (!myK_ST_E_6) {
+            field->SetMMMin(-999999.99L);
+            field->SetInchMin(-39370.04L);
+        }
+        field->OnEnter = [this, field](QObject *) {
+            // Notation mode, letter 5 'D': an empty right notation starts as the left one.
+            if (!myK_ST_E_6 && ConfigurationLetter(5) == u'D' && field == EditFeld[2] && field->MM() == 0 &&
+                EditFeld[1] != nullptr)
+                field->SetMM(EditFeld[1]->MM());
+            field->selectAll();
+        };
+        field->OnExit = [this, field](QObject *) { ExitClick(field); };
+    }
+    if (BX > 0 && Zaehler + 1 <= 8) {
+        const int w = Zaehler + 1;
+        TmmUncEdit *width = make(w, QStringLiteral("%1_%2__Zaehler_plus_1").arg(prefix + QStringLiteral("_Width_EditFeld")).arg(w),
+                                 KFields.K_EINH_KZ, 50, BX, BY);
+        width->OnEnter = [this, width](QObject *) {
+            width->selectAll();
+            connect(width, &QLineEdit::textChanged, this, [this, width] { fUserEnterdWidth = width->MM(); });
+        };
+        width->OnExit = [this](QObject *) { ExitBClick(); };
+        ApplyMinimumWidth();
+    }
+}
+
+void TFMIV100::EnableNextForFields()
+{
+    // A support of construction kind 'M' may be changed only by users who may
+    // change and delete everything.
+    const bool restricted = KFields.K_KONST_KZ[0] == u'M';
+    Weiter->setEnabled(!restricted ||
+                       UserFlag([](ISettings &settings) { return settings.GetALLOW_ALL_MODIFY_DELETE(); }));
+}
+
+void TFMIV100::DiffKnopfClick(QObject *Sender)
+{
+    if (fbUseCotesLastChoice)
+        Init_oldEditFeldData();
+    fbUseCotesLastChoice = false;
+    Plattmachen();
+    LeseKoordinaten();
+    myK_ST_E_6 = true;
+    // The picture has positions for four difference fields; more are not made.
+    Zaehler = std::clamp<int>(T_ABHG_Rec.A_ANZ_D, 0, 4);
+    KFields.K_H_ZHL = static_cast<std::int16_t>(Zaehler);
+    EnableNextForFields();
+    CreateDimensionFields(XD, QStringLiteral("Diff"), YD);
+    SetEditFieldValues();
+    update();
+    if (Sender == DiffKnopf && EditFeld[1] != nullptr && EditFeld[1]->isVisible())
+        EditFeld[1]->setFocus();
+}
+
+void TFMIV100::KotenKnopfClick(QObject *Sender)
+{
+    if (!fbUseCotesLastChoice)
+        Init_oldEditFeldData();
+    fbUseCotesLastChoice = true;
+    Plattmachen();
+    LeseKoordinaten();
+    myK_ST_E_6 = false;
+    // ... and for five notation fields.
+    Zaehler = std::clamp<int>(T_ABHG_Rec.A_ANZ_Q, 0, 5);
+    KFields.K_H_ZHL = static_cast<std::int16_t>(Zaehler);
+    EnableNextForFields();
+    CreateDimensionFields(XQ, QStringLiteral("Cote"), YQ);
+    SetEditFieldValues();
+    update();
+    if (Sender == KotenKnopf && EditFeld[1] != nullptr && EditFeld[1]->isVisible())
+        EditFeld[1]->setFocus();
+}
+
+bool TFMIV100::CheckDimensionField(int a)
+{
+    if (a < 1 || a > 8 || EditFeld[a] == nullptr)
+        return true;
+    const auto value = [this](int i) { return EditFeld[i] != nullptr ? EditFeld[i]->MM() : 0.0L; };
+    const auto focus = [this](int i) {
+        if (EditFeld[i] != nullptr && EditFeld[i]->isVisible())
+            EditFeld[i]->setFocus();
+    };
+    if (myK_ST_E_6) {
+        if (Zaehler == 1) {
+            if (std::fabs(value(a)) > 0.5L || (ABHG_GROUP_100 == 100 && (ABHG_NR->Value() == 29 || ABHG_NR->Value() == 30)))
+                return true;
+            focus(a);
+            MsgErrorOk(LoadResString(SDifferenceRequired));
+            return false;
+        }
+        if (a >= 2) {
+            if (value(a) < value(a - 1)) {
+                MsgErrorOk(LoadResString(SDifferenceNotGreater));
+                focus(a);
+                return false;
+            }
+            if (value(a) == value(a - 1))
+                MsgWarningOk(FormatText(LoadResString(STwoIdentical), {LoadResString(SDifferencesWord)}));
+        }
+        return true;
+    }
+    int b = 1;
+    if (ConfigurationLetter(5) == u'D') {
+        if (a == 2 && value(2) > value(1)) {
+            const int answer = MsgErrorOkCancel(LoadResString(SRightNotation) + QStringLiteral("\r\n") + LoadResString(SSwapValues));
+            if (BaseModalResult(answer) != ButtonModalResult(mbOK)) {
+                focus(2);
+                return false;
+            }
+            const long double first = value(1);
+            EditFeld[1]->SetMM(value(2));
+            EditFeld[2]->SetMM(first);
+            QCoreApplication::processEvents();
+        }
+        b = 2;
+    }
+    if (a > b) {
+        if (value(a) == value(a - 1)) {
+            MsgWarningOk(FormatText(LoadResString(STwoIdentical), {LoadResString(SNotationsWord)}));
+            focus(a);
+            return false;
+        }
+        if (value(a) > value(a - 1)) {
+            MsgErrorOk(LoadResString(SNotationTooHigh));
+            focus(a);
+            return false;
+        }
+    }
+    if (ConfigurationLetter(5) == u'D' && a == 3) {
+        if (value(3) == value(1))
+            MsgWarningOk(FormatText(LoadResString(STwoIdentical), {LoadResString(SNotationsWord)}));
+        else if (value(3) > value(1)) {
+            MsgErrorOk(LoadResString(SNotationTooHigh));
+            focus(3);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFMIV100::ExitClick(TmmUncEdit *field)
+{
+    SaveEditFieldValues();
+    if (focusWidget() != Weiter)
+        return;
+    for (int i = 1; i <= 8; ++i)
+        if (EditFeld[i] == field)
+            CheckDimensionField(i);
+}
+
+void TFMIV100::ExitBClick()
+{
+    SaveEditFieldValues();
+    TmmUncEdit *width = Zaehler + 1 <= 8 ? EditFeld[Zaehler + 1] : nullptr;
+    if (width != nullptr)
+        disconnect(width, &QLineEdit::textChanged, this, nullptr);
+    if (focusWidget() == ENDE || KFields.K_RSRL_OHNE)
+        return;
+    if (width != nullptr && ConfigurationLetter(3) == u'V')
+        width->SetMM(static_cast<long double>(Round(width->MM() / 10) * 10));
+    UpdateMinimumWidth();
+}
+
+void TFMIV100::UpdateMinimumWidth()
+{
+    LeseKoordinaten();
+    const TMinimumWidths w = CalcMinimumWidth(CurrentCode(), myK_RDM, myK_LAST, myK_DAEMMST, myK_TEMP, BRT_MIN_V);
+    BRT_MIN = w.BRT_MIN;
+    BRT_MIN_V = w.BRT_MIN_V;
+    ApplyMinimumWidth();
+}
+
+void TFMIV100::ApplyMinimumWidth()
+{
+    TmmUncEdit *width = BX > 0 && Zaehler + 1 <= 8 ? EditFeld[Zaehler + 1] : nullptr;
+    if (width == nullptr)
+        return;
+    const long double minimum = ConfigurationLetter(3) == u'V' ? BRT_MIN_V : BRT_MIN;
+    if (width->MM() < minimum) {
+        const long double before = width->MM();
+        width->SetMMMin(minimum);
+        width->SetMM(minimum);
+        if (fUserEnterdWidth <= minimum && fUserEnterdWidth != 0 && before > 0)
+            MsgWarningOk(LoadResString(SWidthSetToMinimum));
+    }
+    fUserEnterdWidth = 0;
+}
+
+void TFMIV100::resizeEvent(QResizeEvent *event)
+{
+    TTravikForm::resizeEvent(event);
+    const int width = Splitter1->width();
+    const int right = width * 2 / 3;
+    Splitter1->setSizes({width - right - Splitter1->handleWidth(), right});
+    const int rest = right - Panel_RightSide->handleWidth();
+    Panel_RightSide->setSizes({rest / 2, rest - rest / 2});
+}
+
+bool TFMIV100::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBImagePanel && event->type() == QEvent::Resize)
+        Panel_DataResize();
+    if (watched == DBImage1 && event->type() == QEvent::MouseButtonDblClick) {
+        try {
+            ShowConfigurationPictures();
+        } catch (const std::exception &e) {
+            ShowProgramMessage(this, QString::fromUtf8(e.what()), mtError, mbOKOnly, false);
+        }
+        return true;
+    }
+    return TTravikForm::eventFilter(watched, event);
 }

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QStatusBar;
 class QTimer;
 class TIntegerEdit;
+class TmmUncEdit;
 
 namespace zapra::data {
 class TCatalogueTable;
@@ -63,7 +66,41 @@ inline constexpr TResStringRec SAutoPreselection{64120, "AUTO"};
 inline constexpr TResStringRec SInvalidClassName{64121, "Invalid class name."};
 inline constexpr TResStringRec SPictureUpdateError{64122, "Error during picture update (Edit=%0:d X DB=%1:d) :\r\n%s"};
 
+inline constexpr TResStringRec SDifferenceRequired{64123, "Difference input required!"};
+inline constexpr TResStringRec SDifferenceNotGreater{64128, "Difference must be greater than previous difference!"};
+inline constexpr TResStringRec STwoIdentical{64129, "Two %s are identical"};
+inline constexpr TResStringRec SDifferencesWord{64130, "differences"};
+inline constexpr TResStringRec SNotationsWord{64131, "Notations"};
+inline constexpr TResStringRec SRightNotation{64132, "Right notation is only allowed to be equal or less left notation!"};
+inline constexpr TResStringRec SSwapValues{64133, "Should the values be swapped?"};
+inline constexpr TResStringRec SNotationTooHigh{64134, "Notation too high!"};
+inline constexpr TResStringRec SWidthSetToMinimum{64135, "Attention: Width was set to possible minimum width"};
+
 enum class TRange { rngStatic, rngDynamic, rngCold };
+
+/// Which dimension field plays which role, R1..R4 (0: none), for a
+/// configuration code, a field count and the field mode.
+std::array<int, 4> MapDimensionFieldRoles(const QString &code, int fieldCount, bool notations);
+
+/// The minimum widths from pipe diameter D (mm), load F (kN), insulation S
+/// (mm) and temperature T (°C), for a configuration code; BRT_MIN_V keeps
+/// `previousV` where the rules leave it.
+struct TMinimumWidths
+{
+    double BRT_MIN = 0;
+    double BRT_MIN_V = 0;
+};
+TMinimumWidths CalcMinimumWidth(const QString &code, double D, double F, double S, double T, double previousV);
+
+/// The values of the dimension fields as last saved.
+struct ToldEditFeldValuesRec
+{
+    bool Valid = false;
+    int maxIdx = 0;
+    TDistanceRecord Values[9]{}; ///< 1..8
+    QString old_A_NAM = QStringLiteral("        ");
+    bool bWithWidth = false;
+};
 
 /// The typed conditions on the configuration rows.
 struct TConfigurationFilter
@@ -125,6 +162,35 @@ public:
     TfrmCustom *CreateFrameByClassName(const QString &className, QWidget *parentPanel);
     void NotifyConfigurationChanged();
     void ShowConfigurationPictures();
+    // Dimension fields on the picture.
+    void DiffKnopfClick(QObject *Sender);
+    void KotenKnopfClick(QObject *Sender);
+    void Plattmachen();
+    void CreateDimensionFields(const int *X, const QString &prefix, const int *Y);
+    void SetEditFieldValues();
+    void Init_oldEditFeldData();
+    void SaveEditFieldValues();
+    bool CheckDimensionField(int a);
+    void Set_fX_fY();
+    void Panel_DataResize();
+    void UpdateMinimumWidth();
+    void ApplyMinimumWidth();
+    TmmUncEdit *EditFeld[9]{}; ///< 1..8
+    int Zaehler = 0;
+    int EditFeldOrgX[9]{};
+    int EditFeldOrgY[9]{};
+    double fX = 1;
+    double fY = 1;
+    double BRT_MIN = 0;
+    double BRT_MIN_V = 0;
+    bool myK_ST_E_6 = false;
+    bool fbUseCotesLastChoice = false;
+    long double fUserEnterdWidth = 0;
+    ToldEditFeldValuesRec oldEditFeldData;
+    QWidget *DBImagePanel = nullptr;
+    QSplitter *Splitter1 = nullptr;      ///< between Panel_Data and Panel_RightSide
+    QSplitter *Panel_RightSide = nullptr; ///< Panel_tech_data | Splitter2 | Panel_Details
+
     /// The navigator: first, prior, next, last row of the filtered table.
     void NavigateTo(int button);
 
@@ -195,6 +261,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    /// The right side takes two thirds of the width, the input frame half of it.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildControls();
@@ -207,6 +276,11 @@ private:
     void ShowConfigurationPicture();
     QString OptionFrameClassName() const;
     int RowNumber(int row) const;
+    QString CurrentCode() const;
+    void ExitClick(TmmUncEdit *field);
+    void ExitBClick();
+    void EnableNextForFields();
+    void PlaceField(int i);
     /// Locates A_NR in the filtered rows; false when none has it.
     bool LocateConfiguration(int number);
 
@@ -219,6 +293,7 @@ private:
     bool InSetUnitSystem = false;
     bool fNumberChangeAttached = true;
     bool fTimerAttached = true;
+    bool fCurrentDimUnc = false;
     QString last_ABHG_NR_Text;
     QString fOptionClassName;
     TSettingsDictionary fInitialInputDataDict;

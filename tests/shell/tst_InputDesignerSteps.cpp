@@ -1,0 +1,75 @@
+// The input half of the designer loop over fresh demo databases: a new
+// support prepared, the form shown as step 1, its hanger mark handed to the
+// drawing step, and the loop ending after the input while no drawing step
+// is given.
+#include "data/CatalogueFixture.h"
+#include "input/gui/MIV100.h"
+#include "input/gui/ufrmConfigOptions.h"
+#include "shell/InputDesignerSteps.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InputDesignerSteps : public zapra::test::CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        RegisterConfigurationFrames();
+    }
+    TScriptedMessagePresenter boxes;
+    TScopedMessagePresenter scopedBoxes{&boxes};
+};
+
+TEST_F(InputDesignerSteps, ANewSupportIsPreparedAndTheMarkGoesToTheDrawingStep)
+{
+    KFields.K_A_NR = 303;
+    KFields.K_LFD_NR = 41;
+    QString markAtDrawing;
+    TInputDesignerSteps steps([&](TFormSizeAndStateRec &, bool &saved, const QString &mark) {
+        markAtDrawing = mark;
+        saved = false;
+        return 0;
+    });
+    int shown = 0;
+    steps.ShowModal = [&](TFMIV100 &form) {
+        ++shown;
+        // A new support: the static condition, no configuration of the last one.
+        EXPECT_TRUE(form.rbStatic->isChecked());
+        EXPECT_EQ(form.ABHG_GROUP_100, 100);
+        EXPECT_FALSE(form.LStrCataloginUse->text().isEmpty());
+        form.UPOS->setText(QStringLiteral("PS-7"));
+        return ModalResultNext;
+    };
+    TFormSizeAndStateRec placement{0, 0, 1024, 700, Qt::WindowNoState};
+    RunDesignerLoop(steps, placement);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(markAtDrawing, QStringLiteral("PS-7"));
+    EXPECT_EQ(steps.Form(), nullptr) << "freed at the end";
+}
+
+TEST_F(InputDesignerSteps, WithoutADrawingStepTheLoopEndsAfterTheInput)
+{
+    TInputDesignerSteps steps;
+    int shown = 0;
+    steps.ShowModal = [&](TFMIV100 &) {
+        ++shown;
+        return ModalResultNext;
+    };
+    TFormSizeAndStateRec placement{0, 0, 1024, 700, Qt::WindowNoState};
+    RunDesignerLoop(steps, placement);
+    EXPECT_EQ(shown, 1);
+    // Cancelled input ends the loop too, without a mark.
+    TInputDesignerSteps cancelled;
+    cancelled.ShowModal = [](TFMIV100 &) { return 2; };
+    RunDesignerLoop(cancelled, placement);
+    EXPECT_TRUE(cancelled.HangerMark().isEmpty());
+}
+
+} // namespace
