@@ -4,6 +4,7 @@
 // header patch, an empty picture, and an ezdxf audit of the file written.
 
 #include "ExportFixture.h"
+#include "common/FormatSettings.h"
 #include "SupportRecordSet.h"
 
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -13,12 +14,14 @@
 #include "data/store/uSupportRecordStore.h"
 #include "export/DXF_DLL.h"
 #include "export/DxfDrawing.h"
+#include "export/DxfSheet.h"
 #include "export/DxfSettings.h"
 #include "export/EXTPORTDXF.h"
 #include "export/ExportWriters.h"
 #include "platform/db/Dataset.h"
 #include "dxflib/ZapraDxf.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -315,6 +318,7 @@ TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
     const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR", OutFolder());
     QDir().mkpath(folder);
     ExportBaseName = folder + "/spring-hanger";
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
     Write();
     const QString render = QStringLiteral(
         "import sys, ezdxf, matplotlib\n"
@@ -334,4 +338,73 @@ TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
     ASSERT_TRUE(python.waitForFinished(120000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::printf("%s", python.readAllStandardOutput().constData());
+}
+
+namespace {
+
+/// The values of the TEXT entities of a list, and the layers of all entities.
+struct SheetContent
+{
+    QStringList texts;
+    QStringList layers;
+};
+
+SheetContent ContentOf(const QStringList &list)
+{
+    SheetContent content;
+    const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i) == QLatin1String("  8"))
+            content.layers << lines.at(i + 1);
+        if (lines.at(i) == QLatin1String("  1"))
+            content.texts << lines.at(i + 1);
+    }
+    return content;
+}
+
+} // namespace
+
+TEST_F(DxfDrawing, SheetBorderTitleBlockAndDesignData)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG); // A3 landscape, the default row
+    KFields = TKFields{};
+    KFields.K_NAME = QStringLiteral("   ");
+    KFields.K_NAME_ZU = QStringLiteral("Second name");
+    KFields.K_DAT_PRUEF = 0;
+    KFields.K_DAT_BEARB = 46000;
+    KFields.K_S_Y_KZ = true;
+    KFields.K_LAST = 10;
+    PrintSettings.DRCK_EH_KZ = u'A';
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame" : "no frame");
+        DxfDialog.Umrandung1 = frame;
+        TdxfStringList list;
+        TDrwRect extent{0, 0, 400, 1000};
+        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+        const SheetContent content = ContentOf(list);
+        // Two closed polylines of five entities each (polyline, four vertices).
+        EXPECT_EQ(content.layers.count(QStringLiteral("FRAME")), frame ? 2 * 5 : 0);
+        EXPECT_TRUE(content.texts.contains(QStringLiteral("Second name")));
+        EXPECT_EQ(content.texts.count(QStringLiteral("ZAPRA")), 1);
+        EXPECT_TRUE(content.texts.contains(QStringLiteral(" 10.00"))) << "F(W) in kN";
+        EXPECT_TRUE(content.texts.contains(QStringLiteral("F(W)")));
+        EXPECT_FALSE(content.texts.contains(QStringLiteral("   "))) << "a blank K_NAME writes no TEXT";
+        EXPECT_EQ(content.texts.count(FormatShortDate(QDate(1899, 12, 30).addDays(46000))), 1)
+            << "the editing date only: K_DAT_PRUEF 0 writes none";
+        EXPECT_FALSE(DxfTrackingOn);
+    }
+}
+
+TEST_F(DxfDrawing, TheSheetsMeasuringCallAppendsNothingAndGivesTheExtent)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    DxfDialog.Umrandung1 = true;
+    KFields = TKFields{};
+    TDrwRect extent{0, 0, 400, 1000};
+    WriteDxfSheetEntities(nullptr, false, false, false, false, false, extent);
+    EXPECT_NEAR(DxfSheetScale, 2000.0 / 6300, 1e-12);
+    EXPECT_EQ(extent.Left, 0.0F);
+    EXPECT_EQ(extent.Top, 0.0F);
+    EXPECT_EQ(extent.Right, 2000.0F);
+    EXPECT_EQ(extent.Bottom, 1414.0F);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+// The drawing sheet around the support picture of a DXF drawing: sheet size
+// and scale, border, program line, title block and design data. Written in
+// sheet units of 1/15 mm of the paper, converted with DxfScale.
+
+#include "draw/DrawRecords.h"
+
+class TdxfStringList;
+
+/// List null: measures only (sets DxfSheetScale, widens Extent to what the
+/// sheet tracks); else appends the sheet's entities. The location-plan
+/// flags are for the plan panel of the sheet's lower part.
+void WriteDxfSheetEntities(TdxfStringList *List, bool LocationPlan, bool CoordinateAxes, bool Preset, bool NorthArrow,
+                           bool ShowView, TDrwRect &Extent);
