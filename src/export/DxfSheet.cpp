@@ -8,14 +8,20 @@
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/DM_ZAPRA_SYSDB.h"
+#include "data/config/uZapraV10Config.h"
+#include "common/btlname_rc.h"
 #include "export/DxfDrawing.h"
 #include "export/DxfSettings.h"
 #include "export/EXTPORTDXF.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +75,24 @@ constexpr TResStringRec SSheetForceLateral{63788, "F lateral"};
 constexpr TResStringRec SSheetForceAxial{63789, "F axial"};
 constexpr TResStringRec SSheetForce{63790, "F"};
 constexpr TResStringRec SSheetOrderer{63791, "Besteller:"};
+constexpr TResStringRec SSheetMaterialColumn{63714, "P_Material"};
+constexpr TResStringRec SSheetExtraItemsNote{63738, "** Stueckliste enthaelt zusaetzliche Artikel"};
+constexpr TResStringRec SSheetQuantity{63792, "Anz."};
+constexpr TResStringRec SSheetSupportCount{63793, "Anzahl der Halterungen :"};
+constexpr TResStringRec SSheetMmColumn{63796, "[ mm ]"};
+constexpr TResStringRec SSheetInchColumn{63797, "[inch]"};
+constexpr TResStringRec SSheetKgColumn{63798, "[ kg ]"};
+constexpr TResStringRec SSheetLbsColumn{63799, "[lbs]"};
+constexpr TResStringRec SSheetViewNorth{63801, "Ansicht Nord"};
+constexpr TResStringRec SSheetViewWest{63802, "Ansicht West"};
+constexpr TResStringRec SSheetViewEast{63803, "Ansicht Ost"};
+constexpr TResStringRec SSheetViewSouth{63804, "Ansicht S\u00fcd"};
+constexpr TResStringRec SSheetPosition{63821, "Pos."};
+constexpr TResStringRec SSheetDescription{63822, "Bezeichnung"};
+constexpr TResStringRec SSheetType{63823, "Typ"};
+
+/// Weights in pounds: kilograms divided by this factor.
+constexpr double SheetKgPerPound = 0.4536;
 
 // Peers read these numbers: the factors stay as they always were.
 constexpr double SheetGravity = 9.81;
@@ -227,9 +251,198 @@ void DesignData(TdxfStringList *List, std::int32_t W, std::int32_t H, const QStr
     }
 }
 
+/// Round to the nearest integer, halves to even.
+double RoundEven(double x)
+{
+    return std::nearbyint(x);
+}
+
+/// A row text of a fixed field, taken without outer blanks: cut to the field
+/// (strings keep their first characters).
+QString FieldText(const QString &text, int width)
+{
+    return text.left(width).trimmed();
+}
+
+/// Position and quantity: two digits, a leading zero shown as nothing.
+QString TwoDigitText(int value)
+{
+    QString text = QStringLiteral("%1").arg(std::abs(value) % 100, 2, 10, QLatin1Char('0'));
+    if (text.startsWith(QLatin1Char('0')))
+        text[0] = QLatin1Char(' ');
+    return text.trimmed();
+}
+
+struct SheetPricing
+{
+    bool prices = false;
+    QString unit;
+    double rate = 0;
+};
+
+SheetPricing ReadPricing()
+{
+    SheetPricing pricing;
+    if (DM_ZAPRA_GLOBDAT == nullptr)
+        return pricing;
+    QSqlQuery q = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB.exec(
+        QStringLiteral("SELECT F_PREISE, F_PRS_EINHEIT, F_TGKURS FROM FIRDAT WHERE F_NR = ?"),
+        {ZapraConfig().User().GetProgramNumber()});
+    if (q.next()) {
+        pricing.prices = q.value(0).toInt() != 0;
+        pricing.unit = q.value(1).toString();
+        pricing.rate = q.value(2).toDouble();
+    }
+    q.finish();
+    PrintSettings.PREISE = pricing.prices;
+    return pricing;
+}
+
+QString MaterialName(int number)
+{
+    zapra::db::Dataset &wst = DM_ZAPRA_SYSDB->WST;
+    if (!wst.isActive())
+        wst.open();
+    // A number without a row names no material.
+    if (number == 0 || !wst.locate({QStringLiteral("W_NR")}, {number}))
+        return QString();
+    return wst.value(QStringLiteral("W_BZ")).toString();
+}
+
+void PartsListAndNotes(TdxfStringList *List, std::int32_t W, std::int32_t H, const QString &stk)
+{
+    const SheetPricing pricing = ReadPricing();
+    const bool metric = PrintSettings.DRCK_GEW_KZ;
+    const double f = metric ? 1.0 : SheetKgPerPound;
+    const auto t = [&](std::int32_t x, std::int32_t y, const QString &text, bool right = false) {
+        DxfAddText(x, y, stk, text, List, right);
+    };
+    const std::int32_t left = W - s(1715) - s(150);
+
+    // Header.
+    const std::int32_t hy = H - s(950);
+    t(W - s(1700) - s(150), hy, Res(SSheetPosition));
+    t(W - s(1570) - s(150), hy, Res(SSheetDescription));
+    t(W - s(1115), hy, Res(SSheetType));
+    t(W - s(765), hy, Res(metric ? SSheetMmColumn : SSheetInchColumn));
+    t(W - s(485), hy, Res(SSheetQuantity));
+    t(W - s(265), hy, Res(metric ? SSheetKgColumn : SSheetLbsColumn), true);
+    if (pricing.prices)
+        t(W - s(50), hy, QStringLiteral("[ ") + pricing.unit.trimmed() + QStringLiteral(" ]"), true);
+    else
+        t(W - s(220), hy, LoadLanguageString(SSheetMaterialColumn));
+    DxfAddLine(left, H - s(785), left, H - s(1014), stk, List);
+    DxfAddLine(left, H - s(1014), W - s(15), H - s(1014), stk, List);
+    DxfAddLine(left, H - s(974), W - s(15), H - s(974), stk, List);
+    DxfAddLine(left, H - s(870), W - s(15), H - s(870), stk, List);
+    DxfAddLine(W - s(15), H - s(785), W - s(15), H - s(1014), stk, List);
+
+    const std::int32_t r = s(40);
+    std::int32_t b = H - s(1014) - r;
+    const auto rowLines = [&](int n) {
+        const std::int32_t y = (H - s(1014)) - r * n;
+        const std::int32_t below = (H - s(1014)) - r * (n - 1);
+        DxfAddLine(W - s(15), y, left, y, stk, List);
+        for (std::int32_t x : {left, W - s(1640) - s(150), W - s(1120), W - s(790), W - s(491), W - s(436), W - s(231),
+                               W - s(15)})
+            DxfAddLine(x, y, x, below, stk, List);
+    };
+    double weightTotal = 0;
+    double priceTotal = 0;
+    const auto rowPrice = [&](int quantity, double unitPrice) {
+        const double price = RoundEven(quantity * pricing.rate * unitPrice * 100) / 100;
+        priceTotal += price;
+        return FloatToStrWidth(6, 2, price);
+    };
+
+    LoadPartList();
+    const int parts = PartList.Count;
+    for (int i = 1; i <= parts; ++i) {
+        PartList.KB_GEW[i] = RoundEven(PartList.KB_GEW[i] * 100) / 100;
+        const double weight = PartList.KB_ANZ[i] * PartList.KB_GEW[i] / f;
+        weightTotal += weight;
+        const std::int32_t y = s(34) + b;
+        if (pricing.prices)
+            t(W - s(50), y, FieldText(rowPrice(PartList.KB_ANZ[i], PartList.KB_PRS[i]), 9), true);
+        else
+            t(W - s(221), y, FieldText(MaterialName(PartList.KB_WST[i]), 9));
+        t(W - s(1705) - s(100), y, TwoDigitText(PartList.KB_POS[i]), true);
+        t(W - s(1630) - s(150), y, QLatin1Char(' ') + FieldText(BtlKbezIdToName(PartList.KB_KBEZ[i]), 31));
+        t(W - s(1115), y, QLatin1Char(' ') + FieldText(PartList.KB_BTL_ZUS[i], 15));
+        t(W - s(780), y, QLatin1Char(' ') + FieldText(metric ? PartList.KB_ZUS[i] : PartList.KB_ZUS_I[i], 12));
+        t(W - s(450), y, TwoDigitText(PartList.KB_ANZ[i]), true);
+        t(W - s(265), y, FloatToStrWidth(5, 2, weight), true);
+        rowLines(i);
+        b -= r;
+    }
+
+    LoadExtraItems();
+    // The loader gives an inch-input support's weights in pounds.
+    const double toKilograms = KFields.K_EINH_KZ ? ExtraItemLbsToKg : 1.0;
+    if (ExtraItemList.Count > 0) {
+        t(W - s(1700) - s(150), H - s(980), QStringLiteral("**"));
+        t(W - s(3000) - s(150), H - s(166), Res(SSheetExtraItemsNote));
+    }
+    for (int j = 1; j <= ExtraItemList.Count && j <= TExtraItemList::MaxCount; ++j) {
+        const T_KE_Rec &item = ExtraItemList.Entry(j);
+        PartList.Count = std::int16_t(PartList.Count + 1);
+        const int n = PartList.Count;
+        const double weight = item.KE_ANZ * item.KE_GEW * toKilograms / f;
+        weightTotal += weight;
+        const std::int32_t y = s(34) + b;
+        if (pricing.prices)
+            t(W - s(50), y, FieldText(rowPrice(item.KE_ANZ, item.KE_PRS), 9), true);
+        else
+            t(W - s(221), y, FieldText(item.KE_WST, 9));
+        t(W - s(1705) - s(150), y, TwoDigitText(n));
+        t(W - s(1630) - s(150), y, FieldText(item.KE_BEZ, 31));
+        t(W - s(1115), y, FieldText(item.KE_BTL_ZUS, 15));
+        t(W - s(780), y, FieldText(item.KE_ZUS, 12));
+        t(W - s(450), y, TwoDigitText(item.KE_ANZ), true);
+        t(W - s(265), y, FloatToStrWidth(5, 2, weight), true);
+        rowLines(n);
+        b -= r;
+    }
+
+    // Totals and notes.
+    const TKFields &k = KFields;
+    t(W - s(265), H - s(980), FloatToStrWidth(5, 2, weightTotal), true);
+    if (pricing.prices)
+        t(W - s(50), H - s(980), FloatToStrWidth(6, 2, priceTotal), true);
+    if (k.K_ABHG_ANZ > 1) {
+        t(W - s(1705) - s(150), H - s(825), Res(SSheetSupportCount) + QLatin1Char(' ') + QString::number(k.K_ABHG_ANZ));
+        t(W - s(265), H - s(825), FloatToStrWidth(5, 2, k.K_ABHG_ANZ * weightTotal), true);
+        if (pricing.prices) {
+            t(W - s(50), H - s(825), FloatToStrWidth(5, 2, k.K_ABHG_ANZ * priceTotal), true);
+            if (k.K_KERNTECH) {
+                t(W - s(37), H - s(980), QStringLiteral("+"));
+                t(W - s(27), H - s(980), QStringLiteral(")"));
+            }
+        }
+    }
+    DxfAddTextBelow(W - s(1700) - s(150), H - s(825), stk, FixedText(k.K_CALC_NR), List, false);
+    if (DxfDialog.Ansicht1) {
+        const QString look = FixedText(k.K_LOOK_KZ).trimmed();
+        const TResStringRec *view = look == QLatin1String("N")   ? &SSheetViewNorth
+                                    : look == QLatin1String("W") ? &SSheetViewWest
+                                    : look == QLatin1String("S") ? &SSheetViewSouth
+                                    : look == QLatin1String("O") ? &SSheetViewEast
+                                                                  : nullptr;
+        if (view != nullptr)
+            t(s(900), H - s(338), Res(*view));
+    }
+}
+
 } // namespace
 
-void WriteDxfSheetEntities(TdxfStringList *List, bool, bool, bool, bool, bool, TDrwRect &Extent)
+TDxfLocationPlan &DxfLocationPlan()
+{
+    static TDxfLocationPlan plan;
+    return plan;
+}
+
+void WriteDxfSheetEntities(TdxfStringList *List, bool LocationPlan, bool CoordinateAxes, bool Preset, bool NorthArrow,
+                           bool ShowView, TDrwRect &Extent)
 {
     DxfTrackingOn = true;
     DxfExtent = Extent;
@@ -316,4 +529,12 @@ void WriteDxfSheetEntities(TdxfStringList *List, bool, bool, bool, bool, bool, T
     tb(W - s(1700) - s(150), H - s(770), FixedText(k.K_POS_NR).trimmed());
 
     DesignData(List, W, H, stk);
+    PartsListAndNotes(List, W, H, stk);
+
+    // The location plan does not widen the returned extent.
+    DxfTrackingOn = false;
+    if (DxfDialog.UseOptionen && DxfLocationPlan()) {
+        const bool preset = Preset && (k.K_S_CS_KZ || k.K_S_Y_KZ);
+        DxfLocationPlan()(List, W, H, W / 3, H / 3, LocationPlan, CoordinateAxes, preset, NorthArrow, ShowView);
+    }
 }
