@@ -229,7 +229,7 @@ TEST_F(DxfDrawing, AnEmptyPictureWritesNoDxfFileButTheOthers)
 
 TEST_F(DxfDrawing, TheFileIsAnR10DrawingEzdxfReads)
 {
-    FixedSheet(2000, 1414);
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities; // frame, title block, parts list
     Write(true, 1);
     const QStringList lines = DxfLines();
     ASSERT_FALSE(lines.isEmpty());
@@ -249,12 +249,25 @@ TEST_F(DxfDrawing, TheFileIsAnR10DrawingEzdxfReads)
         "layers = {l.dxf.name: l.dxf.color for l in doc.layers}\n"
         "for e in doc.modelspace():\n"
         "    assert e.dxf.layer in layers, e.dxf.layer\n"
+        "counts = {t: len(doc.modelspace().query(t)) for t in ('LINE', 'CIRCLE', 'POLYLINE', 'TEXT')}\n"
+        "print('LINE %d CIRCLE %d POLYLINE %d TEXT %d' % tuple(counts[t] for t in ('LINE', 'CIRCLE', 'POLYLINE', 'TEXT')))\n"
         "print(len(auditor.errors), len(layers), sorted(layers)[0], layers.get('FRAME'))\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), check, ExportBaseName + ".DXF"});
     ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QString result = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    const QStringList output = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(output.size(), 2);
+    const QString result = output.at(1);
+
+    // A second reader counts the same entities.
+    QProcess dxflib;
+    dxflib.start(QStringLiteral(ZAPRA_DXF_ENTITY_COUNT), {ExportBaseName + ".DXF"});
+    ASSERT_TRUE(dxflib.waitForFinished(60000));
+    EXPECT_EQ(dxflib.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(dxflib.readAllStandardOutput()).trimmed(), output.at(0));
+    for (const char *kind : {"LINE 0 ", "POLYLINE 0 ", "TEXT 0"})
+        EXPECT_FALSE(output.at(0).contains(QLatin1String(kind))) << output.at(0).toStdString();
     EXPECT_TRUE(result.startsWith(QStringLiteral("0 "))) << result.toStdString();
     EXPECT_TRUE(result.endsWith(QString::number(DxfDialog.FRM_CO_LN))) << result.toStdString();
 }
