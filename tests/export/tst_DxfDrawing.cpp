@@ -421,3 +421,33 @@ TEST_F(DxfDrawing, TheSheetsMeasuringCallAppendsNothingAndGivesTheExtent)
     EXPECT_EQ(extent.Right, 2000.0F);
     EXPECT_EQ(extent.Bottom, 1414.0F);
 }
+
+// The whole file of a support drawn by the fake library with its sheet, kept
+// as tests/fixtures/export/fake-library.DXF; ZAPRA_UPDATE_GOLDEN=1 writes it
+// anew (review the difference before committing it).
+TEST_F(DxfDrawing, GoldenFileOfTheFakeLibrary)
+{
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
+    picture.main = {0, 0, 400, 150};
+    Write();
+    QFile written(ExportBaseName + ".DXF");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray actual = written.readAll();
+    const QString golden = sourceDir() + QStringLiteral("/tests/fixtures/export/fake-library.DXF");
+    if (qEnvironmentVariableIntValue("ZAPRA_UPDATE_GOLDEN") == 1) {
+        QFile update(golden);
+        ASSERT_TRUE(update.open(QIODevice::WriteOnly));
+        update.write(actual);
+    }
+    QFile expected(golden);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.readAll().split('\n');
+    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
+        if (a[i] != e[i]) {
+            ADD_FAILURE() << "line " << i + 1 << ": expected \"" << e[i].trimmed().toStdString() << "\", actual \""
+                          << a[i].trimmed().toStdString() << "\"";
+            break;
+        }
+    EXPECT_EQ(a.size(), e.size());
+}
