@@ -14,7 +14,7 @@ PACKAGES=(
   libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev mdbtools-dev mdbtools python3-openpyxl python3-xlwt
   poppler-utils
   firebird3.0-server python3
-  python3-ezdxf
+  python3-ezdxf libdxflib-dev
   mold
   dbus-daemon dbus-bin dbus python3-dbus libglib2.0-bin
   xdg-utils

@@ -6,6 +6,7 @@
 #include "data/store/KFields.h"
 #include "export/DXF_DLL.h"
 #include "export/DxfSettings.h"
+#include "export/DxfSheet.h"
 #include "export/EXTPORTDXF.h"
 #include "export/PartsListFile.h"
 #include "export/TecFile.h"
@@ -335,4 +336,5 @@ void WriteDxfFileSet(const TDxfExportOptions &options)
 void InstallDxfDrawingWriter()
 {
     ExportWriters().WriteDxfFileSet = &WriteDxfFileSet;
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
 }

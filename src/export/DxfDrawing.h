@@ -36,9 +36,9 @@ struct TDxfSheetSize
 TDxfSheetSize DxfSheetSizeOf(const TDrwRect &picture, double paperWidth, double paperHeight);
 
 /// The drawing sheet's entities: list null to measure (sets DxfSheetScale
-/// and widens `extent`), else appends them. Empty while the program has no
-/// sheet writer: then the sheet's scale still sets the text heights and no
-/// sheet is drawn.
+/// and widens `extent`), else appends them. The program installs
+/// WriteDxfSheetEntities (InstallDxfDrawingWriter); while it is empty the
+/// sheet's scale still sets the text heights and no sheet is drawn.
 using TDxfSheetEntitiesWriter = std::function<void(TdxfStringList *List, bool LocationPlan, bool CoordinateAxes,
                                                    bool Preset, bool NorthArrow, bool ShowView, TDrwRect &Extent)>;
 TDxfSheetEntitiesWriter &DxfSheetEntitiesWriter();
@@ -58,5 +58,6 @@ std::int32_t DxfNearest(double x);
 /// The drawing's file set for the support loaded by the DXF run.
 void WriteDxfFileSet(const TDxfExportOptions &options);
 
-/// Makes WriteDxfFileSet the DXF run's writer.
+/// Makes WriteDxfFileSet the DXF run's writer and WriteDxfSheetEntities the
+/// sheet writer.
 void InstallDxfDrawingWriter();

@@ -4,6 +4,7 @@
 // header patch, an empty picture, and an ezdxf audit of the file written.
 
 #include "ExportFixture.h"
+#include "common/FormatSettings.h"
 #include "SupportRecordSet.h"
 
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -13,12 +14,14 @@
 #include "data/store/uSupportRecordStore.h"
 #include "export/DXF_DLL.h"
 #include "export/DxfDrawing.h"
+#include "export/DxfSheet.h"
 #include "export/DxfSettings.h"
 #include "export/EXTPORTDXF.h"
 #include "export/ExportWriters.h"
 #include "platform/db/Dataset.h"
 #include "dxflib/ZapraDxf.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -226,7 +229,7 @@ TEST_F(DxfDrawing, AnEmptyPictureWritesNoDxfFileButTheOthers)
 
 TEST_F(DxfDrawing, TheFileIsAnR10DrawingEzdxfReads)
 {
-    FixedSheet(2000, 1414);
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities; // frame, title block, parts list
     Write(true, 1);
     const QStringList lines = DxfLines();
     ASSERT_FALSE(lines.isEmpty());
@@ -246,12 +249,25 @@ TEST_F(DxfDrawing, TheFileIsAnR10DrawingEzdxfReads)
         "layers = {l.dxf.name: l.dxf.color for l in doc.layers}\n"
         "for e in doc.modelspace():\n"
         "    assert e.dxf.layer in layers, e.dxf.layer\n"
+        "counts = {t: len(doc.modelspace().query(t)) for t in ('LINE', 'CIRCLE', 'POLYLINE', 'TEXT')}\n"
+        "print('LINE %d CIRCLE %d POLYLINE %d TEXT %d' % tuple(counts[t] for t in ('LINE', 'CIRCLE', 'POLYLINE', 'TEXT')))\n"
         "print(len(auditor.errors), len(layers), sorted(layers)[0], layers.get('FRAME'))\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), check, ExportBaseName + ".DXF"});
     ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QString result = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    const QStringList output = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(output.size(), 2);
+    const QString result = output.at(1);
+
+    // A second reader counts the same entities.
+    QProcess dxflib;
+    dxflib.start(QStringLiteral(ZAPRA_DXF_ENTITY_COUNT), {ExportBaseName + ".DXF"});
+    ASSERT_TRUE(dxflib.waitForFinished(60000));
+    EXPECT_EQ(dxflib.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(dxflib.readAllStandardOutput()).trimmed(), output.at(0));
+    for (const char *kind : {"LINE 0 ", "POLYLINE 0 ", "TEXT 0"})
+        EXPECT_FALSE(output.at(0).contains(QLatin1String(kind))) << output.at(0).toStdString();
     EXPECT_TRUE(result.startsWith(QStringLiteral("0 "))) << result.toStdString();
     EXPECT_TRUE(result.endsWith(QString::number(DxfDialog.FRM_CO_LN))) << result.toStdString();
 }
@@ -315,6 +331,7 @@ TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
     const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR", OutFolder());
     QDir().mkpath(folder);
     ExportBaseName = folder + "/spring-hanger";
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
     Write();
     const QString render = QStringLiteral(
         "import sys, ezdxf, matplotlib\n"
@@ -334,4 +351,103 @@ TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
     ASSERT_TRUE(python.waitForFinished(120000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::printf("%s", python.readAllStandardOutput().constData());
+}
+
+namespace {
+
+/// The values of the TEXT entities of a list, and the layers of all entities.
+struct SheetContent
+{
+    QStringList texts;
+    QStringList layers;
+};
+
+SheetContent ContentOf(const QStringList &list)
+{
+    SheetContent content;
+    const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i) == QLatin1String("  8"))
+            content.layers << lines.at(i + 1);
+        if (lines.at(i) == QLatin1String("  1"))
+            content.texts << lines.at(i + 1);
+    }
+    return content;
+}
+
+} // namespace
+
+TEST_F(DxfDrawing, SheetBorderTitleBlockAndDesignData)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG); // A3 landscape, the default row
+    KFields = TKFields{};
+    KFields.K_NAME = QStringLiteral("   ");
+    KFields.K_NAME_ZU = QStringLiteral("Second name");
+    KFields.K_DAT_PRUEF = 0;
+    KFields.K_DAT_BEARB = 46000;
+    KFields.K_S_Y_KZ = true;
+    KFields.K_LAST = 10;
+    PrintSettings.DRCK_EH_KZ = u'A';
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame" : "no frame");
+        DxfDialog.Umrandung1 = frame;
+        TdxfStringList list;
+        TDrwRect extent{0, 0, 400, 1000};
+        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+        const SheetContent content = ContentOf(list);
+        // Two closed polylines of five entities each (polyline, four vertices).
+        EXPECT_EQ(content.layers.count(QStringLiteral("FRAME")), frame ? 2 * 5 : 0);
+        EXPECT_TRUE(content.texts.contains(QStringLiteral("Second name")));
+        EXPECT_EQ(content.texts.count(QStringLiteral("ZAPRA")), 1);
+        EXPECT_TRUE(content.texts.contains(QStringLiteral(" 10.00"))) << "F(W) in kN";
+        EXPECT_TRUE(content.texts.contains(QStringLiteral("F(W)")));
+        EXPECT_FALSE(content.texts.contains(QStringLiteral("   "))) << "a blank K_NAME writes no TEXT";
+        EXPECT_EQ(content.texts.count(FormatShortDate(QDate(1899, 12, 30).addDays(46000))), 1)
+            << "the editing date only: K_DAT_PRUEF 0 writes none";
+        EXPECT_FALSE(DxfTrackingOn);
+    }
+}
+
+TEST_F(DxfDrawing, TheSheetsMeasuringCallAppendsNothingAndGivesTheExtent)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    DxfDialog.Umrandung1 = true;
+    KFields = TKFields{};
+    TDrwRect extent{0, 0, 400, 1000};
+    WriteDxfSheetEntities(nullptr, false, false, false, false, false, extent);
+    EXPECT_NEAR(DxfSheetScale, 2000.0 / 6300, 1e-12);
+    EXPECT_EQ(extent.Left, 0.0F);
+    EXPECT_EQ(extent.Top, 0.0F);
+    EXPECT_EQ(extent.Right, 2000.0F);
+    EXPECT_EQ(extent.Bottom, 1414.0F);
+}
+
+// The whole file of a support drawn by the fake library with its sheet, kept
+// as tests/fixtures/export/fake-library.DXF; ZAPRA_UPDATE_GOLDEN=1 writes it
+// anew (review the difference before committing it).
+TEST_F(DxfDrawing, GoldenFileOfTheFakeLibrary)
+{
+    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
+    picture.main = {0, 0, 400, 150};
+    Write();
+    QFile written(ExportBaseName + ".DXF");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray actual = written.readAll();
+    const QString golden = sourceDir() + QStringLiteral("/tests/fixtures/export/fake-library.DXF");
+    if (qEnvironmentVariableIntValue("ZAPRA_UPDATE_GOLDEN") == 1) {
+        QFile update(golden);
+        ASSERT_TRUE(update.open(QIODevice::WriteOnly));
+        update.write(actual);
+    }
+    QFile expected(golden);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.readAll().split('\n');
+    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
+        if (a[i] != e[i]) {
+            ADD_FAILURE() << "line " << i + 1 << ": expected \"" << e[i].trimmed().toStdString() << "\", actual \""
+                          << a[i].trimmed().toStdString() << "\"";
+            break;
+        }
+    EXPECT_EQ(a.size(), e.size());
 }

@@ -8,6 +8,7 @@
 #include "data/uFirstRunSetup.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
+#include "export/DxfDrawing.h"
 #include "export/ExportWriters.h"
 #include "export/gui/DirectoryListBox.h"
 #include "export/gui/RadioGroup.h"
@@ -479,4 +480,23 @@ TEST_F(ExportDialogs, ErpHandsTheChosenDrawingsToItsWriter)
     EXPECT_EQ(seen.Units, 1);
     EXPECT_EQ(progress, (QStringList{"Drawing 1 -3- 100 in progress | 1 of 2", "Drawing 2 -3- 200 in progress | 2 of 2"}));
     EXPECT_TRUE(form->StringGrid2->isEnabled());
+}
+
+TEST_F(ExportDialogs, ADxfDrawingWithoutExtentIsNamedAndTheRunGoesOn)
+{
+    AddSupports({{100, 1, QStringLiteral("H-1")}, {100, 2, QStringLiteral("H-2")}});
+    TExportWriters writers;
+    writers.WriteDxfFileSet = [this](const TDxfExportOptions &) {
+        written << ExportBaseName;
+        if (written.size() == 1)
+            throw EDxfPictureEmpty("H-1: the picture library gave the drawing no extent; its DXF file was not written.");
+    };
+    TScopedExportWriters scoped(writers);
+    auto form = Open<TFMIVS3>();
+    form->DateiNameIdx->setCurrentIndex(1);
+    ChooseAll(*form);
+    form->START->click();
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(Texts(), (QStringList{"H-1: the picture library gave the drawing no extent; its DXF file was not written.",
+                                    "Data transfer completed"}));
 }

@@ -11,6 +11,7 @@
 #include "export/DxfSettings.h"
 #include "export/ExportWriters.h"
 #include "export/PartsListFile.h"
+#include "common/CblTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,4 +261,135 @@ TEST_F(PartsListFile, AFailedWriteLeavesNoFileAndTheOldOneUnchanged)
     EXPECT_THROW(WritePartsListFile(), zapra::ETextFileError);
     EXPECT_EQ(Bytes(ExportBaseName + ".TXT"), QByteArray("old"));
     EXPECT_EQ(QDir(OutFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"H-1.TXT"}) << "no partial file";
+}
+
+// ---- the parts list of the DXF drawing sheet (the same stored rows)
+
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "export/DXF_DLL.h"
+#include "export/DxfDrawing.h"
+#include "export/DxfSheet.h"
+#include "data/store/KONBTL.h"
+#include "export/EXTPORTDXF.h"
+
+namespace {
+
+struct SheetText
+{
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+
+QList<SheetText> SheetTexts(const QStringList &list)
+{
+    QList<SheetText> texts;
+    const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    double x = 0, y = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i) == QLatin1String(" 10"))
+            x = lines.at(i + 1).trimmed().toDouble();
+        else if (lines.at(i) == QLatin1String(" 20"))
+            y = lines.at(i + 1).trimmed().toDouble();
+        else if (lines.at(i) == QLatin1String("  1"))
+            texts.append({lines.at(i + 1), x, y});
+    }
+    return texts;
+}
+
+class DxfSheetPartsList : public PartsListFile
+{
+protected:
+    void SetUp() override
+    {
+        PartsListFile::SetUp();
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        KFields.K_ABHG_ANZ = 1;
+    }
+
+    void Prices(bool on, double rate)
+    {
+        connection(zapra::data::DatabaseKind::Global)
+            .exec(QStringLiteral("UPDATE FIRDAT SET F_PREISE = ?, F_TGKURS = ?, F_PRS_EINHEIT = 'EUR'"), {on ? 1 : 0, rate});
+    }
+
+    QList<SheetText> Sheet()
+    {
+        TdxfStringList list;
+        TDrwRect extent{0, 0, 400, 1000};
+        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+        size = DxfSheetSizeOf(TDrwRect{0, 0, 400, 1000}, 420, 297);
+        return SheetTexts(list);
+    }
+
+    static QStringList Texts(const QList<SheetText> &texts)
+    {
+        QStringList out;
+        for (const SheetText &t : texts)
+            out << t.text.trimmed();
+        return out;
+    }
+
+    TDxfSheetSize size;
+};
+
+} // namespace
+
+TEST_F(DxfSheetPartsList, WeightsPricesAndTheirColumns)
+{
+    Store({{1, "110120", "110120-M16", "110", 2, "M16", "5/8\"", 10, 1}, {2, "660160", "T", "660", 3, "M16", "", 1, 2}});
+    connection(zapra::data::DatabaseKind::Project)
+        .exec(QStringLiteral("UPDATE KONBTL10 SET KB_PRS = 10.005 WHERE KB_POS = 2"));
+    PrintSettings.DRCK_GEW_KZ = false;
+    Prices(true, 1.1);
+    QStringList texts = Texts(Sheet());
+    EXPECT_TRUE(texts.contains(QStringLiteral("44.09"))) << "2 x 10 kg in lb";
+    EXPECT_TRUE(texts.contains(QStringLiteral("33.02"))) << "3 x 1.1 x 10.005";
+    EXPECT_TRUE(texts.contains(QStringLiteral("[ EUR ]")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("[lbs]")));
+
+    Prices(false, 1.1);
+    PrintSettings.DRCK_GEW_KZ = true;
+    texts = Texts(Sheet());
+    EXPECT_TRUE(texts.contains(QStringLiteral("P_Material")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("S235JR")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("[ EUR ]")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("33.02"))) << "no prices";
+    EXPECT_TRUE(texts.contains(QStringLiteral("23.00"))) << "the weight total";
+    EXPECT_FALSE(texts.contains(QStringLiteral("Anzahl der Halterungen : 1"))) << "K_ABHG_ANZ 1: no count line";
+}
+
+TEST_F(DxfSheetPartsList, AnExtraItemFollowsThePartsAsTheNextRow)
+{
+    Store({{1, "110120", "A", "110", 1, "M16", "", 1, 1}, {2, "660160", "B", "660", 1, "M16", "", 1, 1}},
+          {{"EX-1", "Clamp bolt", 5, "M12", 0.5, "A2-70"}});
+    const QList<SheetText> texts = Sheet();
+    const std::int32_t r = DxfScale(40);
+    const auto rowY = [&](int n) { return -double((size.H - DxfScale(1014)) - r * n + DxfScale(34)); };
+    bool found = false;
+    for (const SheetText &t : texts)
+        if (t.text == QLatin1String("Clamp bolt")) {
+            found = true;
+            EXPECT_NEAR(t.y, rowY(3), 0.6) << "row 3";
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(Texts(texts).contains(QStringLiteral("**")));
+    EXPECT_EQ(PartList.Count, 3) << "parts and extra items";
+}
+
+TEST_F(DxfSheetPartsList, AnEmptyListHasTheHeaderAndZeroTotals)
+{
+    const QStringList texts = Texts(Sheet());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Pos.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("0.00")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("**")));
+}
+
+TEST_F(DxfSheetPartsList, TheViewDirectionNeedsTheLookingDirectionOption)
+{
+    MoveStr2Chars(KFields.K_LOOK_KZ, QStringLiteral("N"));
+    DxfDialog.Ansicht1 = true;
+    EXPECT_TRUE(Texts(Sheet()).contains(QStringLiteral("Ansicht Nord")));
+    DxfDialog.Ansicht1 = false;
+    EXPECT_FALSE(Texts(Sheet()).contains(QStringLiteral("Ansicht Nord")));
 }
