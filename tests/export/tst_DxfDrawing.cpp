@@ -380,6 +380,7 @@ SheetContent ContentOf(const QStringList &list)
 TEST_F(DxfDrawing, SheetBorderTitleBlockAndDesignData)
 {
     LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG); // A3 landscape, the default row
+    CurrentSupportKeyText = QStringLiteral("100000001"); // the parts list the sheet reads
     KFields = TKFields{};
     KFields.K_NAME = QStringLiteral("   ");
     KFields.K_NAME_ZU = QStringLiteral("Second name");
@@ -412,6 +413,7 @@ TEST_F(DxfDrawing, TheSheetsMeasuringCallAppendsNothingAndGivesTheExtent)
 {
     LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
     DxfDialog.Umrandung1 = true;
+    CurrentSupportKeyText = QStringLiteral("100000001");
     KFields = TKFields{};
     TDrwRect extent{0, 0, 400, 1000};
     WriteDxfSheetEntities(nullptr, false, false, false, false, false, extent);
