@@ -68,6 +68,20 @@ inline int RodCounter = 0;
 inline int BranchIdx1 = -1;
 inline int BranchIdx2 = -1;
 
+/// Part number text of the current slot (eight digits); rules read its
+/// group (two characters) and type (three).
+inline QString PartNoChars;
+
+/// Takes the next record: CurIdx + 1, the list grown to hold it, and the
+/// turn flags earlier parts aimed at it applied.
+void TakeNextRecord();
+/// Turn and tilt flags after a part was placed at CurIdx (by the part's type,
+/// the support's turn options and letters 5 and 7 of the configuration);
+/// flags for records placed later are held until those records are taken.
+void SetTurnFlags();
+/// Forgets the flags held for later records (a branch's start).
+void ClearPendingTurnFlags();
+
 /// Index of a group-70 record to be resorted between the two parts before
 /// it (-1 none).
 inline int Type70Idx = -1;
