@@ -4,6 +4,7 @@
 #include "calc/uCalcState.h"
 #include "calc/uStdPartSelect.h"
 #include "common/diafeld.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/PGSTAT.h"
 #include "data/catalogue/uOrderNumbers.h"
 #include "data/store/KFields.h"
@@ -225,6 +226,57 @@ void AddNutsOfNextPart()
     T_STA_Rec.STA_ADM = static_cast<std::int16_t>(NextPartNutCount);
     AddNuts();
     T_STA_Rec.STA_ADM = kept;
+}
+
+void PlaceTwinConstantHangers()
+{
+    SlotIdx -= 1;
+    const int first = SlotIdx;
+    const auto rod = [](int y, int &z) {
+        for (int i = 0; i < 3; ++i) {
+            ++SlotIdx;
+            if (SlotIdx > 30 || KFields.K_BTL_8[SlotIdx] == 0)
+                return false;
+            PartNoChars = QString::number(KFields.K_BTL_8[SlotIdx], 'f', 0);
+            const QString type = PartNoChars.left(3);
+            const bool hanger = type == QLatin1String("111") || type == QLatin1String("110") ||
+                                type == QLatin1String("112");
+            if (!hanger || !StandardRowReader()(PartNoChars))
+                continue;
+            TakeNextRecord();
+            T_BTLE_rec &rec = RodRecord(CurIdx);
+            rec.Z3D_Y = y;
+            rec.Z3D_Z = z;
+            rec.Z3D_BTL = data::StandardPartOrderNo();
+            rec.Z3D_E = T_STA_Rec.STA_E;
+            z += T_STA_Rec.STA_E;
+            if (type == QLatin1String("112"))
+                rec.Z3D_KIPP = 1;
+            if (KFields.K_DREHUNG_KH)
+                rec.Z3D_DREH90 = 1;
+            if (type == QLatin1String("110")) {
+                z += KFields.K_BLOCKIER;
+                rec.Z3D_E = rec.Z3D_E + KFields.K_BLOCKIER;
+            }
+        }
+        return true;
+    };
+    if (!rod(AccY, AccZ2))
+        return;
+    SlotIdx = first;
+    if (!rod(HalfWidth, AccZ))
+        return;
+    if (KFields.K_DREHUNG_KH) {
+        if (ConfigurationLetter(7) == u'A') {
+            RodRecord(1).Z3D_DREH90 = 1;
+            RodRecord(2).Z3D_DREH90 = 1;
+        } else {
+            RodRecord(CurIdx - 7).Z3D_DREH90 = 1;
+            RodRecord(CurIdx - 6).Z3D_DREH90 = 1;
+        }
+        TurnRecordWhenPlaced(CurIdx + 1);
+        TurnRecordWhenPlaced(CurIdx + 2);
+    }
 }
 
 void LookUpNutPart(int size)

@@ -51,6 +51,11 @@ void ClearPendingTurnFlags()
     PendingTurns().clear();
 }
 
+void TurnRecordWhenPlaced(int index)
+{
+    Turn(index);
+}
+
 void TakeNextRecord()
 {
     ++CurIdx;

@@ -116,6 +116,14 @@ void TakeNextRecord();
 void SetTurnFlags();
 /// Forgets the flags held for later records (a branch's start).
 void ClearPendingTurnFlags();
+/// Z3D_DREH90 := 1 on record `index` now, or when it is taken.
+void TurnRecordWhenPlaced(int index);
+
+/// Two-rod hangers: the constant hangers of both rods in the three slots from
+/// SlotIdx (types 111, 110, 112), first for the first rod (AccY, AccZ2), then
+/// for the second (HalfWidth, AccZ); none of them linked. SlotIdx is left on
+/// the third of the slots.
+void PlaceTwinConstantHangers();
 
 /// Index of a group-70 record to be resorted between the two parts before
 /// it (-1 none).

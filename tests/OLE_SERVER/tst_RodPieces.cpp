@@ -175,3 +175,58 @@ TEST_F(RodPieces, TrapezeRodsShareTheirOffsetAndCouplingsTheAdvancedOne)
     EXPECT_EQ(Z3D_BTLE[1].Z3D_Z, 800);
     EXPECT_EQ(AccZ2, 800);
 }
+
+namespace {
+
+/// Hanger rows: 11x types 400 long; everything else missing.
+bool ReadHangerRow(const QString &partNo)
+{
+    if (!partNo.startsWith(QLatin1String("11")))
+        return false;
+    T_STA_Rec = TSTA_Row{};
+    SetChars(T_STA_Rec.STA_L_NR, (partNo.left(6)).toLatin1().constData());
+    T_STA_Rec.STA_E = 400;
+    return true;
+}
+
+} // namespace
+
+TEST_F(RodPieces, TwinConstantHangersArePlacedForBothRodsUnlinked)
+{
+    SetStandardRowReader(&ReadHangerRow);
+    KFields.K_BTL_8[1] = 62001000;
+    KFields.K_BTL_8[2] = 11001000;
+    KFields.K_BTL_8[3] = 11201000;
+    KFields.K_BTL_8[4] = 66001000; // not a hanger: skipped
+    KFields.K_BTL_8[5] = 11001001; // beyond the three slots
+    KFields.K_BLOCKIER = 25;
+    AccY = -350;
+    HalfWidth = 350;
+    AccZ = 0;
+    AccZ2 = 100;
+    TakeNextRecord(); // the structure part before
+    SlotIdx = 2;
+    PlaceTwinConstantHangers();
+    EXPECT_EQ(SlotIdx, 4) << "left on the third slot";
+    ASSERT_EQ(Z3D_BTLE.size(), 5);
+    const struct
+    {
+        const char *orderNo;
+        double y, z;
+        int e, tilted;
+    } expected[] = {{"110010", -350, 100, 425, 0}, // type 110: K_BLOCKIER added
+                    {"112010", -350, 525, 400, 1},
+                    {"110010", 350, 0, 425, 0},
+                    {"112010", 350, 425, 400, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const T_BTLE_rec &rec = Z3D_BTLE[i + 1];
+        EXPECT_EQ(rec.Z3D_BTL, QLatin1String(expected[i].orderNo)) << i;
+        EXPECT_EQ(rec.Z3D_Y, expected[i].y) << i;
+        EXPECT_EQ(rec.Z3D_Z, expected[i].z) << i;
+        EXPECT_EQ(rec.Z3D_E, expected[i].e) << i;
+        EXPECT_EQ(rec.Z3D_KIPP, expected[i].tilted) << i;
+        EXPECT_EQ(rec.Prev_Idx, -1) << i << " not linked";
+    }
+    EXPECT_EQ(AccZ2, 925);
+    EXPECT_EQ(AccZ, 825);
+}
