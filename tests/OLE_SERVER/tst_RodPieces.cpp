@@ -3,6 +3,7 @@
 #include "AutomationFixture.h"
 
 #include "OLE_SERVER/SP3dfuell.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/PGSTAT.h"
 #include "data/store/KFields.h"
 
@@ -229,4 +230,32 @@ TEST_F(RodPieces, TwinConstantHangersArePlacedForBothRodsUnlinked)
     }
     EXPECT_EQ(AccZ2, 925);
     EXPECT_EQ(AccZ, 825);
+}
+
+TEST_F(RodPieces, TurnedTwinConstantHangersTurnTheirRecordsAndTheTwoPlacedAfter)
+{
+    SetStandardRowReader(&ReadHangerRow);
+    KFields.K_BTL_8[1] = 11101000;
+    KFields.K_BTL_8[2] = 11101001;
+    KFields.K_BTL_8[3] = 62001000; // a third slot, not a hanger (an empty one ends the routine)
+    KFields.K_DREHUNG_KH = true;
+    const TABHG_Row saved = T_ABHG_Rec;
+    const char16_t letters[] = u"SHHADABS"; // letter 7 not A
+    std::copy(letters, letters + 8, T_ABHG_Rec.A_NAME.begin());
+    for (int i = 0; i < 5; ++i) // records 0..4 placed before
+        TakeNextRecord();
+    SlotIdx = 1;
+    PlaceTwinConstantHangers();
+    ASSERT_EQ(CurIdx, 8);
+    // Records CurIdx - 7 and - 6 (1 and 2), the four hangers (5..8), and the
+    // two records taken next.
+    TakeNextRecord();
+    TakeNextRecord();
+    TakeNextRecord();
+    QList<int> turned;
+    for (int i = 0; i < Z3D_BTLE.size(); ++i)
+        if (Z3D_BTLE[i].Z3D_DREH90 == 1)
+            turned << i;
+    EXPECT_EQ(turned, (QList<int>{1, 2, 5, 6, 7, 8, 9, 10}));
+    T_ABHG_Rec = saved;
 }
