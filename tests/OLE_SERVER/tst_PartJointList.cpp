@@ -304,3 +304,24 @@ TEST_F(PartJointList, AClientPointFacingAwayGetsItsFrameRebuiltAlongTheRod)
     ASSERT_EQ(joints->Get_ItemCount(), 1);
     EXPECT_EQ(joints->Get_Item(0)->Get_Z(), 1000);
 }
+
+TEST_F(PartJointList, ASecondChainAboveAPartStopsAtABeam)
+{
+    for (const auto &[orderNo, parts, joints] : {std::tuple{"660020", 4, 2}, std::tuple{"790010", 3, 1}}) {
+        Positioned() = TPositionedObjects{};
+        fSupport = CreateDirect<TSupport>();
+        Positioned().Support = QueryInterface<IInternalSupport>(fSupport);
+        Z3D_BTLE.clear();
+        PlainHanger();
+        // A second rod above the first one: its own building connection part.
+        AddElements_Z3D_BTLE(4);
+        Z3D_BTLE[3].Z3D_BTL = QLatin1String(orderNo);
+        Z3D_BTLE[3].Typ = Z3D_BTLE[3].Z3D_BTL;
+        Z3D_BTLE[3].Z3D_E = 100;
+        Z3D_BTLE[3].Next_Idx = 1;
+        Z3D_BTLE[1].Prev_Idx2 = 3;
+        FillSupportFromPositionedList();
+        EXPECT_EQ(fSupport->Get_PartList()->Get_ItemCount(), parts) << orderNo;
+        EXPECT_EQ(fSupport->Get_BuildingConnectionPoints()->Get_ItemCount(), joints) << orderNo;
+    }
+}
