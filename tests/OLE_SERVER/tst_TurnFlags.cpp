@@ -20,6 +20,9 @@ protected:
         AutomationTest::SetUp();
         fSavedK = KFields;
         fSavedAbhg = T_ABHG_Rec;
+        Z3D_BTLE.clear();
+        ClearPendingTurnFlags();
+        CurIdx = -1;
     }
     void TearDown() override
     {
