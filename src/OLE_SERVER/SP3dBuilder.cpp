@@ -106,6 +106,7 @@ void ResetBranch()
     BranchIdx2 = -1;
     Z3D_BTLE.clear();
     Z3D_HX.clear();
+    ClearPendingTurnFlags();
 }
 
 void ResortType70()

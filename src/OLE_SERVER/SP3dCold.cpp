@@ -73,6 +73,7 @@ void ColdStart()
     BranchIdx2 = -1;
     Z3D_BTLE.clear();
     Z3D_HX.clear();
+    ClearPendingTurnFlags();
     ColdLoop();
 }
 
@@ -86,8 +87,7 @@ void ColdLoop()
         const QString partNo = QString::number(key, 'f', 0);
         if (!ColdRowReader()(key))
             continue;
-        ++CurIdx;
-        AddElements_Z3D_BTLE(CurIdx + 1);
+        TakeNextRecord();
         T_BTLE_rec &rec = Z3D_BTLE[CurIdx];
         rec.Z3D_Y = AccY;
         rec.Z3D_Z = AccZ;

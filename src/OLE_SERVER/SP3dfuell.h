@@ -68,6 +68,63 @@ inline int RodCounter = 0;
 inline int BranchIdx1 = -1;
 inline int BranchIdx2 = -1;
 
+/// Part number text of the current slot (eight digits); rules read its
+/// group (two characters) and type (three).
+inline QString PartNoChars;
+
+inline int HalfWidth = 0;         ///< trapeze and two-rod: Trunc(SupportWidth / 2)
+inline int AccZ2 = 0;             ///< two-rod: running offset along the first rod's chain
+inline int HXIdx = -1;            ///< last nut record, -1 before the first
+inline QString NextOrderNo;       ///< order number of the slot after the current one
+inline int NextPartNutCount = 0;  ///< its nut count
+
+/// Reads the standard-part row of a part number (8 digits) into T_STA_Rec;
+/// true when found. The default searches the catalogue as the calculation
+/// does; tests put rows of their own in its place.
+using TStandardRowReader = bool (*)(const QString &partNo);
+TStandardRowReader SetStandardRowReader(TStandardRowReader reader);
+
+/// Links record CurIdx to the one before it.
+void LinkToPrevious();
+/// Links record CurIdx into a chain whose last record is `branch` (-1: none;
+/// then the record starts the chain when `startChain`, else nothing is
+/// linked and the chain stays empty).
+void LinkIntoChain(int &branch, bool startChain);
+
+/// One rod piece and one coupling each (two of each for the trapeze), ending
+/// on a fresh empty record that the caller fills next. The rod's row is in
+/// T_STA_Rec; the coupling takes NextOrderNo and NextPartNutCount.
+void AddRodWithCoupling();
+void AddCentredRodWithCoupling();
+void AddRodWithCouplingChain1();
+void AddRodWithCouplingChain2();
+void AddTrapezeRodsWithCouplings();
+/// The nuts of record CurIdx from the current standard-part row (STA_ADM of
+/// them, at its upper and lower end); the row is restored afterwards.
+void AddNuts();
+void AddNutsOfNextPart();
+/// The standard-part row of the nut of a thread size ("630", the size, "0",
+/// "00"); PartNoChars is restored.
+void LookUpNutPart(int size);
+
+/// Takes the next record: CurIdx + 1, the list grown to hold it, and the
+/// turn flags earlier parts aimed at it applied.
+void TakeNextRecord();
+/// Turn and tilt flags after a part was placed at CurIdx (by the part's type,
+/// the support's turn options and letters 5 and 7 of the configuration);
+/// flags for records placed later are held until those records are taken.
+void SetTurnFlags();
+/// Forgets the flags held for later records (a branch's start).
+void ClearPendingTurnFlags();
+/// Z3D_DREH90 := 1 on record `index` now, or when it is taken.
+void TurnRecordWhenPlaced(int index);
+
+/// Two-rod hangers: the constant hangers of both rods in the three slots from
+/// SlotIdx (types 111, 110, 112), first for the first rod (AccY, AccZ2), then
+/// for the second (HalfWidth, AccZ); none of them linked. SlotIdx is left on
+/// the third of the slots.
+void PlaceTwinConstantHangers();
+
 /// Index of a group-70 record to be resorted between the two parts before
 /// it (-1 none).
 inline int Type70Idx = -1;

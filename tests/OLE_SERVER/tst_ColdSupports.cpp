@@ -242,3 +242,36 @@ TEST_F(ColdSupports, TheBuilderMakesAResultFromTheLoadedSupportWithItsBillOfMate
     T_ABHG_Rec = savedAbhg;
     PrintSettings = savedPrint;
 }
+
+TEST_F(ColdSupports, TheFinalPassAppendsTheClampSuffixesAndTheDumpLeavesOutEmptyOrderNumbers)
+{
+    SetLogSettings(QStringLiteral("70"), TempPath(QStringLiteral("final.log")), QStringLiteral("1"));
+    ole::RestartLogWriter();
+    const TPartList savedList = PartList;
+    const TABHG_Row savedAbhg = T_ABHG_Rec;
+    TScriptedMessagePresenter boxes;
+    TScopedMessagePresenter scope(&boxes);
+    const char16_t cold[] = u"CHHAEAAS";
+    std::copy(cold, cold + 8, T_ABHG_Rec.A_NAME.begin());
+    ColdTestRows()[53001001] = {u"000000"};
+    ColdTestRows()[57002191] = {u"490012", 50, 20};
+    ClearPartList();
+    SetPosition(1, "490012", "490012 G2P-HL", "57", 3);
+    Slots({53001001, 57002191});
+    BuildPositionedPartList();
+
+    const ComPtr<IPartCollection> parts = Positioned().Support->Get_PartList();
+    ASSERT_EQ(parts->Get_ItemCount(), 2);
+    EXPECT_EQ(parts->Get_Item(0)->Get_PartNo(), QStringLiteral("490012HLG2P")) << "suffixes in their order";
+    EXPECT_EQ(parts->Get_Item(0)->Get_OrderPartNo(), QStringLiteral("490012 G2P-HL"));
+    int recordLines = 0;
+    for (const QString &m : Messages(DecodedLines(TempPath(QStringLiteral("final.log")))))
+        if (m.startsWith(QLatin1String("0   ")) || m.startsWith(QLatin1String("1   ")))
+            ++recordLines;
+    EXPECT_EQ(recordLines, 1) << "the record of order number 000000 stays out of the dump";
+    EXPECT_EQ(Z3D_BTLE.size(), 2) << "but stays in the list";
+
+    Positioned() = TPositionedObjects{};
+    PartList = savedList;
+    T_ABHG_Rec = savedAbhg;
+}

@@ -244,3 +244,84 @@ TEST_F(PartJointList, ThePipeAxesFollowTheRotationAndLetterThree)
     EXPECT_EQ(Xyz(axes->Get_zDir()), (A3{0, 0, 1}));
     EXPECT_EQ(fSupport->Get_Pipe()->Get_Diameter().toDouble(), 114.3);
 }
+
+TEST_F(PartJointList, ThePipeAxisSetsThePipeFrameAndFallsBackWhenItHasNoLength)
+{
+    struct Case
+    {
+        const char *name;
+        const char16_t *letters;
+        A3 pipeAxis;
+        A3 clampX, clampY, clampZ;
+    };
+    const Case cases[] = {
+        {"no length", u"SHHAEAAS", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"along y", u"SHHAEAAS", {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+        // Vertical pipe whose axis points away from the support: reversed.
+        {"vertical, reversed", u"SHVAEAAS", {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+    };
+    for (const Case &c : cases) {
+        Positioned() = TPositionedObjects{};
+        fSupport = CreateDirect<TSupport>();
+        Positioned().Support = QueryInterface<IInternalSupport>(fSupport);
+        const ComPtr<IPipe> pipe = QueryInterface<IPipe>(CreateComObject(CLASS_Pipe));
+        const ComPtr<IPoint> axis = pipe->Get_Orientation()->Get_xDir();
+        axis->Set_X(c.pipeAxis[0]);
+        axis->Set_Y(c.pipeAxis[1]);
+        axis->Set_Z(c.pipeAxis[2]);
+        Positioned().Pipe = pipe;
+        for (int i = 0; i < 8; ++i)
+            T_ABHG_Rec.A_NAME[static_cast<std::size_t>(i)] = c.letters[i];
+        Z3D_BTLE.clear();
+        PlainHanger();
+        FillSupportFromPositionedList();
+        const ComPtr<IPart> clamp = Item(0);
+        EXPECT_EQ(Xyz(clamp->Get_xDir()), c.clampX) << c.name;
+        EXPECT_EQ(Xyz(clamp->Get_yDir()), c.clampY) << c.name;
+        EXPECT_EQ(Xyz(clamp->Get_zDir()), c.clampZ) << c.name;
+        EXPECT_EQ(Xyz(clamp->Get_Position()), (A3{0, 0, 0})) << c.name;
+        EXPECT_EQ(Xyz(Item(1)->Get_Position()), (A3{0, 0, 150})) << c.name;
+    }
+}
+
+TEST_F(PartJointList, AClientPointFacingAwayGetsItsFrameRebuiltAlongTheRod)
+{
+    const ComPtr<IConnectionPointCollection> points =
+        QueryInterface<IConnectionPointCollection>(CreateComObject(CLASS_ConnectionPointCollection));
+    // x along X, y along -Y, z pointing down, away from the support.
+    points->AddWithOri(0, 0, 1000, 1, 0, 0, 0, -1, 0, 0, 0, -1);
+    Positioned().ConnectionPoints = points;
+    PlainHanger();
+    FillSupportFromPositionedList();
+    const ComPtr<IPart> building = Item(2);
+    EXPECT_EQ(Xyz(building->Get_xDir()), (A3{1, 0, 0})) << "the rod is not tilted: x kept";
+    EXPECT_EQ(Xyz(building->Get_yDir()), (A3{0, 1, 0}));
+    EXPECT_EQ(Xyz(building->Get_zDir()), (A3{0, 0, 1}));
+    EXPECT_EQ(Xyz(building->Get_Position()), (A3{0, 0, 950}));
+    // The computed joint replaces the client's point in the same collection.
+    const ComPtr<IConnectionPointCollection> joints = fSupport->Get_BuildingConnectionPoints();
+    EXPECT_TRUE(SameObject(joints, points));
+    ASSERT_EQ(joints->Get_ItemCount(), 1);
+    EXPECT_EQ(joints->Get_Item(0)->Get_Z(), 1000);
+}
+
+TEST_F(PartJointList, ASecondChainAboveAPartStopsAtABeam)
+{
+    for (const auto &[orderNo, parts, joints] : {std::tuple{"660020", 4, 2}, std::tuple{"790010", 3, 1}}) {
+        Positioned() = TPositionedObjects{};
+        fSupport = CreateDirect<TSupport>();
+        Positioned().Support = QueryInterface<IInternalSupport>(fSupport);
+        Z3D_BTLE.clear();
+        PlainHanger();
+        // A second rod above the first one: its own building connection part.
+        AddElements_Z3D_BTLE(4);
+        Z3D_BTLE[3].Z3D_BTL = QLatin1String(orderNo);
+        Z3D_BTLE[3].Typ = Z3D_BTLE[3].Z3D_BTL;
+        Z3D_BTLE[3].Z3D_E = 100;
+        Z3D_BTLE[3].Next_Idx = 1;
+        Z3D_BTLE[1].Prev_Idx2 = 3;
+        FillSupportFromPositionedList();
+        EXPECT_EQ(fSupport->Get_PartList()->Get_ItemCount(), parts) << orderNo;
+        EXPECT_EQ(fSupport->Get_BuildingConnectionPoints()->Get_ItemCount(), joints) << orderNo;
+    }
+}
