@@ -91,7 +91,7 @@ public:
                             std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
 
     /// The request for a special design (K_KONST_KZ 'X'): every
-    /// specification, setting, option and extra service of the support in
+    /// design value, setting, option and extra service of the support in
     /// two columns (left at x 200 from y 76 every 36 units, right at x 2195)
     /// and the bold title at (2250, 2000), with the canvas's font and text
     /// alignment. The font is left plain at height 60.
