@@ -94,19 +94,27 @@ void FillBillOfMaterial()
     }
 }
 
-/// Every branch starts so; the branches not built yet leave it there.
-void ResetBranch()
+/// Places the parts by the arrangement letters of the configuration, first
+/// match wins.
+void PlaceByArrangement()
 {
-    SlotIdx = 0;
-    CurIdx = -1;
-    AccY = 0;
-    AccZ = 0;
-    RodCounter = 0;
-    BranchIdx1 = -1;
-    BranchIdx2 = -1;
-    Z3D_BTLE.clear();
-    Z3D_HX.clear();
-    ClearPendingTurnFlags();
+    ResetWalk();
+    const char16_t kind = ConfigurationLetter(1);
+    const char16_t suspension = ConfigurationLetter(4);
+    const char16_t chain = ConfigurationLetter(5);
+    if (kind == u'C') {
+        ColdStart();
+    } else if (suspension == u'Y' || suspension == u'F' || suspension == u'G') {
+        PlaceDynamicSupport();
+        FitDynamicHeight();
+    } else if (suspension == u'R' || chain == u'E') {
+        PlaceSingleChain();
+    } else if (chain == u'T') {
+        PlaceTrapeze();
+    } else if (chain == u'D') {
+        PlaceTwoRodHanger();
+    }
+    // Any other arrangement places nothing.
 }
 
 void ResortType70()
@@ -245,7 +253,13 @@ QString MaterialText(std::int16_t materialNo)
 void BuildPositionedPartList()
 {
     // 1. Reset; a new support result.
+    HXIdx = -1;
     Type70Idx = -1;
+    ClampTwinFlag = false;
+    ClampWidthMemo = 0;
+    Type71Offset = 0;
+    ClampIdx = -1;
+    BeamIdx = -1;
     SupportSummary.MaxPipeDiameter = 0;
     TPositionedObjects &objects = Positioned();
     try {
@@ -255,19 +269,28 @@ void BuildPositionedPartList()
     }
     objects.PartList.reset();
     objects.Support = com::QueryInterface<IInternalSupport>(com::CreateDirect<TSupport>());
-    // 2. Summary and bill of material.
-    FillSupportSummary();
-    FillBillOfMaterial();
-    // 3./4. The arrangement's branch.
-    ResetBranch();
-    if (ConfigurationLetter(1) == u'C')
-        ColdStart();
-    // 6.-9. Resort, final pass, nuts, dump.
-    ResortType70();
-    FinalPass();
-    DumpRecords();
-    // 10. Hand-over; the client's objects are let go, the result stays.
-    FillSupportFromPositionedList();
+    try {
+        // 2. Summary and bill of material.
+        FillSupportSummary();
+        FillBillOfMaterial();
+        // 3.-5. The arrangement's branch (the dynamic one fits its height).
+        PlaceByArrangement();
+        // 6.-9. Resort, final pass, nuts, dump.
+        ResortType70();
+        FinalPass();
+        DumpRecords();
+        // 10. Hand-over.
+        FillSupportFromPositionedList();
+    } catch (...) {
+        // A failed build hands out nothing: no result, and the client's
+        // objects are let go as after a build.
+        objects.Support.reset();
+        objects.PartList.reset();
+        objects.ConnectionPoints.reset();
+        objects.Pipe.reset();
+        throw;
+    }
+    // The client's objects are let go, the result stays.
     objects.PartList.reset();
     objects.ConnectionPoints.reset();
     objects.Pipe.reset();

@@ -5,7 +5,6 @@
 #include "common/diafeld.h"
 #include "data/catalogue/PGCOOL.h"
 #include "data/catalogue/uOrderNumbers.h"
-#include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 
 #include <cmath>
@@ -29,23 +28,6 @@ TColdRowReader &ColdRowReader()
     return reader;
 }
 
-/// The number text of drawing item `item` (counted from 1), as an integer.
-int DrawingItemNumber(int item)
-{
-    if (item < 1 || item > 30)
-        throw std::out_of_range("Range check error: drawing item " + std::to_string(item) + " is outside 1..30");
-    const TUebergabe1Item &entry = Uebergabe1.Items[item - 1];
-    qsizetype length = 0;
-    while (length < qsizetype(std::size(entry.LengthText)) && entry.LengthText[length] != u'\0')
-        ++length;
-    const QString text = QString::fromUtf16(entry.LengthText, length).trimmed();
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    return number;
-}
-
 /// Distance from the pipe axis to the chord of half length CLD_A, plus CLD_N.
 int ColdClampLength(double pipeDiameter, double halfChord, double offset)
 {
@@ -64,16 +46,7 @@ TColdRowReader SetColdRowReader(TColdRowReader reader)
 
 void ColdStart()
 {
-    SlotIdx = 0;
-    CurIdx = -1;
-    AccY = 0;
-    AccZ = 0;
-    RodCounter = 0;
-    BranchIdx1 = -1;
-    BranchIdx2 = -1;
-    Z3D_BTLE.clear();
-    Z3D_HX.clear();
-    ClearPendingTurnFlags();
+    ResetWalk();
     ColdLoop();
 }
 

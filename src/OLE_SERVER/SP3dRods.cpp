@@ -232,7 +232,9 @@ void PlaceTwinConstantHangers()
 {
     SlotIdx -= 1;
     const int first = SlotIdx;
-    const auto rod = [](int y, int &z) {
+    // Each rod's hangers are linked into its chain, so the part and joint
+    // list sees one building connection part per chain.
+    const auto rod = [](int y, int &z, int &branch) {
         for (int i = 0; i < 3; ++i) {
             ++SlotIdx;
             if (SlotIdx > 30 || KFields.K_BTL_8[SlotIdx] == 0)
@@ -258,13 +260,14 @@ void PlaceTwinConstantHangers()
                 z += KFields.K_BLOCKIER;
                 rec.Z3D_E = rec.Z3D_E + KFields.K_BLOCKIER;
             }
+            LinkIntoChain(branch, true);
         }
         return true;
     };
-    if (!rod(AccY, AccZ2))
+    if (!rod(AccY, AccZ2, BranchIdx1))
         return;
     SlotIdx = first;
-    if (!rod(HalfWidth, AccZ))
+    if (!rod(HalfWidth, AccZ, BranchIdx2))
         return;
     if (KFields.K_DREHUNG_KH) {
         if (ConfigurationLetter(7) == u'A') {

@@ -120,14 +120,107 @@ void ClearPendingTurnFlags();
 void TurnRecordWhenPlaced(int index);
 
 /// Two-rod hangers: the constant hangers of both rods in the three slots from
-/// SlotIdx (types 111, 110, 112), first for the first rod (AccY, AccZ2), then
-/// for the second (HalfWidth, AccZ); none of them linked. SlotIdx is left on
-/// the third of the slots.
+/// SlotIdx (types 111, 110, 112), first for the first rod (AccY, AccZ2) linked
+/// into chain 1, then for the second (HalfWidth, AccZ) linked into chain 2.
+/// SlotIdx is left on the third of the slots.
 void PlaceTwinConstantHangers();
 
 /// Index of a group-70 record to be resorted between the two parts before
 /// it (-1 none).
 inline int Type70Idx = -1;
+
+/// The catalogue a slot's row is read from.
+enum class TCatalogueKind { Standard, Clamp, Dynamic };
+
+/// Reads the row of an 8-digit catalogue key into T_STA_Rec, T_RSL_Rec or
+/// T_DYN_Rec (direct mode); true when found. The default reads the
+/// catalogue; tests put rows of their own in its place.
+using TSlotRowReader = bool (*)(TCatalogueKind kind, double key);
+/// Installs a reader (null: the catalogue's); returns the previous one.
+TSlotRowReader SetSlotRowReader(TSlotRowReader reader);
+bool ReadSlotRow(TCatalogueKind kind, double key);
+/// The standard-part row of the number now in PartNoChars.
+bool ReadStandardRowOfPartNoChars();
+
+/// Every branch starts so: the walk at slot 0 before record 0, the offsets,
+/// rod count and chain ends reset, the record and nut lists emptied, no flag
+/// held for a later record.
+void ResetWalk();
+/// PartNoChars := the part number of slot `slot` (eight digits).
+void FormPartNoChars(int slot);
+/// The slot walk's next step: SlotIdx + 1; false after slot 30 or at the
+/// first empty slot (PartNoChars then unchanged), else PartNoChars formed.
+bool NextSlot();
+/// The rest length of rod run `counter` (K_RESTLAENGE_1.._5); any other
+/// counter raises a range error naming the rule.
+int RestLength(int counter);
+/// The number text of drawing item `item` (counted from 1), trimmed, as an
+/// integer: an item outside 1..30 is a range error, a text that is no
+/// integer a conversion error.
+int DrawingItemNumber(int item);
+
+/// Takes the next record for an inlay added after record `from`: turned and
+/// offset as that record, at its lower end (its E and Z), not tilted, E 0,
+/// not linked.
+T_BTLE_rec &TakeInlayRecord(int from);
+
+/// Builder state the single-chain rules share (reset by the builder's
+/// start, not by a branch's).
+inline bool ClampTwinFlag = false; ///< a part of group 77 was met
+inline int ClampWidthMemo = 0;     ///< inner width of the last group-49 clamp with a width
+inline int Type71Offset = 0;       ///< STA_X of the last group-71 part
+inline int ClampIdx = -1;          ///< record of the last clamp
+
+/// Group 77 (a clamp carried by two lugs): ClampTwinFlag set and rec's
+/// Z3D_LG from the order number of the part in the slot before; the current
+/// part's row is read again.
+void ClampBaseLength(T_BTLE_rec &rec);
+/// A rod (types 660, 670) on record CurIdx: one piece of the rest length
+/// RodCounter when the next slot holds no coupling (SlotIdx stays on the
+/// rod), else K_ANZ pieces with that slot's couplings and the rest piece two
+/// slots on (SlotIdx left on it). At AccY, or centred at Y 0.
+void PlaceChainRod(bool centred);
+/// Type 114 on record CurIdx: placed back up by the length of the part
+/// whose third digit is 0; its nuts added.
+void PlaceType114();
+/// How the part a group-71 bracket carries is linked: single chains turn the
+/// bracket's links towards the part above and link the carried part after
+/// it; the trapeze's single stretch places it at Y 0 linked to the bracket.
+enum class TCarriedPartLink { TowardsTheBracket, AfterTheBracket };
+/// The group-71 rule after the bracket was placed at CurIdx with its row in
+/// the buffer: the offset taken back, the carried part (digits 1, 3, 7 made
+/// 1, 0, 1) placed when it is found; PartNoChars's digits 1, 3, 7 are then
+/// 7, 5, 6.
+void PlaceBracketCarriedPart(TCarriedPartLink link);
+
+/// Single hanger chains: resets the walk and places every slot by the
+/// single-chain rules (a group-57 part restarts the support as a cold
+/// support, a group-58 part continues in the cold loop).
+void PlaceSingleChain();
+
+/// Trapezes and two-rod hangers.
+inline int BeamIdx = -1; ///< trapeze: the beam the next pair hangs from (-1 none)
+inline int TopZ1 = 0;    ///< two-rod: offset of a group-72 part in the first chain
+inline int TopZ2 = 0;    ///< and in the second
+/// Trapezes: the chain above the beam at Y 0, the two chains at -HalfWidth
+/// (AccY) and HalfWidth below it, the part where they meet, the chain after it.
+void PlaceTrapeze();
+/// Two-rod hangers: the two chains from their start offsets (K_HM_Q_1,
+/// K_HM_Q_2) at -HalfWidth and HalfWidth, the meeting part, the single chain
+/// below it.
+void PlaceTwoRodHanger();
+
+/// Dynamic supports: the state of the dynamic branch.
+inline int RemHeight = 0; ///< K_HOEHE_GES less the dynamic parts met
+inline int CarryE = 0;    ///< length of a skipped 351/353 added to every later part that is no rod
+inline int E202 = 0;      ///< STA_E of the type-202 part
+/// Record of the type-162 part (0 none); it shares its storage with HalfWidth.
+inline int &Idx162 = HalfWidth;
+/// Resets the walk and places every slot by the dynamic rules.
+void PlaceDynamicSupport();
+/// Letter 4 F: the type-162 part takes the height the dynamic parts leave,
+/// and the parts after it follow (the builder's step after the branches).
+void FitDynamicHeight();
 
 /// One position of the support's bill of material.
 struct T_KBBTLrec

@@ -192,7 +192,7 @@ bool ReadHangerRow(const QString &partNo)
 
 } // namespace
 
-TEST_F(RodPieces, TwinConstantHangersArePlacedForBothRodsUnlinked)
+TEST_F(RodPieces, TwinConstantHangersArePlacedForBothRodsEachLinkedIntoItsChain)
 {
     SetStandardRowReader(&ReadHangerRow);
     KFields.K_BTL_8[1] = 62001000;
@@ -214,11 +214,11 @@ TEST_F(RodPieces, TwinConstantHangersArePlacedForBothRodsUnlinked)
     {
         const char *orderNo;
         double y, z;
-        int e, tilted;
-    } expected[] = {{"110010", -350, 100, 425, 0}, // type 110: K_BLOCKIER added
-                    {"112010", -350, 525, 400, 1},
-                    {"110010", 350, 0, 425, 0},
-                    {"112010", 350, 425, 400, 1}};
+        int e, tilted, prev;
+    } expected[] = {{"110010", -350, 100, 425, 0, -1}, // type 110: K_BLOCKIER added; starts chain 1
+                    {"112010", -350, 525, 400, 1, 1},
+                    {"110010", 350, 0, 425, 0, -1}, // starts chain 2
+                    {"112010", 350, 425, 400, 1, 3}};
     for (int i = 0; i < 4; ++i) {
         const T_BTLE_rec &rec = Z3D_BTLE[i + 1];
         EXPECT_EQ(rec.Z3D_BTL, QLatin1String(expected[i].orderNo)) << i;
@@ -226,8 +226,12 @@ TEST_F(RodPieces, TwinConstantHangersArePlacedForBothRodsUnlinked)
         EXPECT_EQ(rec.Z3D_Z, expected[i].z) << i;
         EXPECT_EQ(rec.Z3D_E, expected[i].e) << i;
         EXPECT_EQ(rec.Z3D_KIPP, expected[i].tilted) << i;
-        EXPECT_EQ(rec.Prev_Idx, -1) << i << " not linked";
+        EXPECT_EQ(rec.Prev_Idx, expected[i].prev) << i;
     }
+    EXPECT_EQ(Z3D_BTLE[1].Next_Idx, 2);
+    EXPECT_EQ(Z3D_BTLE[3].Next_Idx, 4);
+    EXPECT_EQ(BranchIdx1, 2);
+    EXPECT_EQ(BranchIdx2, 4);
     EXPECT_EQ(AccZ2, 925);
     EXPECT_EQ(AccZ, 825);
 }
