@@ -17,6 +17,7 @@
 #include "OLE_SERVER/PartWithWidthAndPreset_def.h"
 #include "OLE_SERVER/PartWithWidth_def.h"
 #include "OLE_SERVER/SupportInputData_def.h"
+#include "OLE_SERVER/application_def.h"
 #include "OLE_SERVER/part_def.h"
 #include "OLE_SERVER/support_def.h"
 #include "OLE_SERVER/pipe_def.h"
@@ -65,6 +66,7 @@ const QList<TClassBinding> &ClassBindings()
         {"DegreeOfFreedom", [] { return new TDegreeOfFreedom; }},
         {"BuildingConnectionPoint", [] { return new TBuildingConnectionPoint; }},
         {"Debug", [] { return new TDebug; }},
+        {"Application", [] { return new TApplication; }},
     };
     return bindings;
 }

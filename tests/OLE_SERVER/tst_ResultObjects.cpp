@@ -127,11 +127,9 @@ TEST_F(ResultObjects, ADrawingListHoldsItsItemsAsAddedAndRefusesIndexesOutside)
 
 TEST_F(ResultObjects, EveryCreatableClassMadeAndReleasedLeavesTheCountsWhereTheyWere)
 {
-    // Every coclass but Application has its factory now.
-    for (const TCoClassDesc &coClass : ZAPRA2020().CoClasses()) {
-        const bool served = static_cast<bool>(TComServer::Instance().FindFactory(coClass.Clsid));
-        EXPECT_EQ(served, coClass.Name != QLatin1String("Application")) << coClass.Name.toStdString();
-    }
+    // Every coclass has its factory.
+    for (const TCoClassDesc &coClass : ZAPRA2020().CoClasses())
+        EXPECT_TRUE(TComServer::Instance().FindFactory(coClass.Clsid)) << coClass.Name.toStdString();
     const int live = TComServer::Instance().LiveObjectCount();
     const std::map<QString, int> before = AllCounters();
     for (const TCoClassDesc &coClass : ZAPRA2020().CoClasses()) {

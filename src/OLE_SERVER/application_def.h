@@ -1,0 +1,73 @@
+#pragma once
+
+// The automation's entry object (coclass Application): a client reads a
+// stored support with its positioned parts, lists the supports of a
+// project, deletes one, and asks for the last error; and the wrappers of
+// the message boxes the automation shows, which a machine-wide switch
+// suppresses.
+
+#include "OLE_SERVER/InternalInterface_defs.h"
+#include "OLE_SERVER/TypDefs.h"
+
+namespace zapra::ole {
+
+/// HKEY_LOCAL_MACHINE key of the switch `ForceSkipAllInterOpMsgs`.
+inline const QString AutomationMachineKey = QStringLiteral("\\Software\\TRAVIK\\ZAPRA2020\\automation");
+
+/// True when the key exists and `ForceSkipAllInterOpMsgs` reads True; read
+/// anew on every call. A value that is missing or no Boolean logs its error
+/// and three empty lines and gives False.
+bool SkipInteropMessages();
+/// The program's error, information or warning box with OK and its result;
+/// 1 at once, nothing shown, while SkipInteropMessages.
+int InteropErrorMsg(const QString &text);
+int InteropInfoMsg(const QString &text);
+int InteropWarningMsg(const QString &text);
+
+class TApplication : public com::TAutoObject, public virtual IApplication
+{
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize() override;
+
+    /// The one stored support the arguments select, read and placed part by
+    /// part in a calculation context of its own (the support the windows
+    /// show stays as it was); none with errors 1 to 3.
+    ComPtr<ISupport> GetSupportDetails(std::uint64_t ProjectID, const QString &HangerMarkNo,
+                                       std::uint64_t ZapraDrwNo) override;
+    QString Get_Version() override;
+    /// One item per stored support of the project, in ascending support key.
+    void getDrawingList(std::uint64_t ProjectID, ComPtr<IDrawingList> &DrawingList) override;
+    void GetLastError(std::int32_t &ErrorNo, QString &ErrorMsg) override;
+    /// Not available in this build: the call fails with a message that says
+    /// so.
+    ComPtr<ISupport> GenerateSupport(const QVariant &SupData) override;
+    /// Deletes the one stored support the arguments select with its parts
+    /// list and extra items; 0, or the error number (1 to 3, 99).
+    std::int32_t DeleteSupport(std::uint64_t ProjectID, const QString &HangerMarkNo,
+                               std::uint64_t ZapraDrwNo) override;
+
+protected:
+    bool DeclaresInterface(const QUuid &iid) const override { return iid == IApplication::IID; }
+
+private:
+    /// The key of the one support the arguments select in the project table,
+    /// or 0 with the error set (1, 2 or 3).
+    std::int64_t SelectSupport(std::uint64_t ProjectID, const QString &HangerMarkNo, std::uint64_t ZapraDrwNo);
+    void SetError(int number, const QString &text);
+
+    ComPtr<IConnectionPointCollection> fBuildingConnectionPoints;
+    ComPtr<IPipe> fPipe;
+    ComPtr<IInternalSupport> fSupport;
+    QString fProjectDirectory;
+    QString fZapraDrwNo;
+    QString fHangerMarkNo;
+    TSupportDataRec SupportData;
+    bool PipeIsHorizontal = false;
+    QString fErrorStr;
+    std::int32_t fErrorNo = 0;
+};
+
+} // namespace zapra::ole
