@@ -16,6 +16,7 @@
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -110,6 +111,134 @@ int InteropInfoMsg(const QString &text)
 int InteropWarningMsg(const QString &text)
 {
     return InteropBox(&MsgWarningOk, text);
+}
+
+bool CheckConnectionGeometry(TSupportDataRec &Data, bool PipeIsHorizontal, const TVector4 &PipeXDir)
+{
+    const auto planPoint = [](const TPointRec &p) { return TVector4{p.x, p.y, 0, 1}; };
+    const TVector4 P1 = planPoint(Data.ConnectionPoints[0]);
+    const TVector4 P2 = planPoint(Data.ConnectionPoints[1]);
+    const TVector4 C = planPoint(Data.PipeCenterPoint);
+    TVector4 s;
+    if (PipeIsHorizontal) {
+        s = TVector4{PipeXDir.X, PipeXDir.Y, 0, 1};
+    } else {
+        TVector4 u;
+        UnitDirection(P1, C, u);
+        TVector4 up = PipeXDir;
+        if (up.Z < 0)
+            up = TVector4{-up.X, -up.Y, -up.Z, 1};
+        CrossProduct(up, u, s);
+    }
+    TMatrix4 M;
+    HorizontalFrameMatrix(C, s, M);
+    TVector4 Q1;
+    TVector4 Q2;
+    MatrixTimesVector(M, P1, Q1);
+    MatrixTimesVector(M, P2, Q2);
+    ConnectionOffset = Q1.Y + Q2.Y;
+    if (std::abs(ConnectionOffset) < 10)
+        ConnectionOffset = 0;
+    const bool firstAside = std::abs(Q1.X) > 100;
+    const bool secondAside = std::abs(Q2.X) > 100;
+    QString failure;
+    if (PointDistance(Q1, Q2) < 100)
+        failure = QStringLiteral("ZAPRA: The 2 building connection points seems to be  identical (Impossible geometry) !");
+    else if (firstAside && !secondAside)
+        failure = QStringLiteral("ZAPRA: First building connection point is not in line with the pipe center point "
+                                 "(Impossible geometry) !");
+    else if (!firstAside && secondAside)
+        failure = QStringLiteral("ZAPRA: Second building connection point is not in line with the pipe center point "
+                                 "(Impossible geometry) !");
+    else if (firstAside && secondAside)
+        failure = QStringLiteral("ZAPRA: Both building connection points are not in line with the pipe center point "
+                                 "(Impossible geometry) !");
+    else if ((Q1.Y > 0 && Q2.Y > 0) || (Q1.Y < 0 && Q2.Y < 0))
+        failure = QStringLiteral("ZAPRA: Both building connection points are on one side of the pipe (Impossible "
+                                 "geometry) !");
+    else if (std::abs(Q1.Y) < 1)
+        failure = QStringLiteral("ZAPRA: First building connection point direct above the pipe (Impossible geometry)!");
+    else if (std::abs(Q2.Y) < 1)
+        failure = QStringLiteral("ZAPRA: Second building connection point direct above the pipe (Impossible geometry)!");
+    else if (std::abs(ConnectionOffset) > 100)
+        failure = QString::asprintf("ZAPRA: The pipe is not centered due to the building connection points (Offset = "
+                                    "%.3fmm - Impossible geometry) !",
+                                    std::abs(ConnectionOffset));
+    if (!failure.isEmpty()) {
+        InteropErrorMsg(failure);
+        return false;
+    }
+    if (ConnectionOffset != 0)
+        InteropInfoMsg(QString::asprintf(
+            "ZAPRA: The pipe is not exactly centered due to the building connection points (Offset = %.3f mm)!",
+            std::abs(ConnectionOffset)));
+    if (Q1.Y <= 0) {
+        std::swap(Data.ConnectionPoints[0], Data.ConnectionPoints[1]);
+        std::swap(Data.StructureDetails[0], Data.StructureDetails[1]);
+    }
+    return true;
+}
+
+void LogPartList(const ComPtr<IPartCollection> &Parts)
+{
+    if (!Parts || Parts->Get_ItemCount() < 1)
+        return;
+    static const char *const captions[] = {"No",    "PartNo", "I1",    "I2",    "I3",     "I4",       "I5",
+                                           "I6",    "I7",     "xPos",  "yPos",  "zPos",   "xDirX",    "xDirY",
+                                           "xDirZ", "yDirX",  "yDirY", "yDirZ", "zDirX",  "zDirY",    "zDirZ",
+                                           "E_Dim", "Length", "Width", "DB Width", "Preset", "ActTrvl"};
+    static const int widths[] = {3, 10, 2, 2, 2, 2, 2, 2, 2, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,
+                                 10, 10, 10, 10, 10, 10};
+    // "%-3s %-10s %-2s ... %-2s      %-12s ...": one blank between the
+    // columns, six after the seventh integer column.
+    const auto line = [](const QStringList &cells) {
+        QString text;
+        for (int i = 0; i < 27; ++i) {
+            if (i > 0)
+                text += i == 9 ? QStringLiteral("      ") : QStringLiteral(" ");
+            text += cells.at(i).leftJustified(widths[i]);
+        }
+        return text;
+    };
+    QStringList header;
+    for (const char *caption : captions)
+        header << QString::fromLatin1(caption);
+    TLogWriter &log = LogWriter();
+    log.Log(line(header));
+    const auto number = [](double value) { return QString::asprintf("%.3f", value); };
+    for (int i = 0; i < Parts->Get_ItemCount(); ++i) {
+        const ComPtr<IPart> part = Parts->Get_Item(i);
+        const ComPtr<IPoint> at = part->Get_Position();
+        const ComPtr<IPoint> xDir = part->Get_xDir();
+        const ComPtr<IPoint> yDir = part->Get_yDir();
+        const ComPtr<IPoint> zDir = part->Get_zDir();
+        const auto width = com::QueryInterface<IPartWithWidth>(part);
+        const auto length = com::QueryInterface<IPartWithLength>(part);
+        const auto preset = com::QueryInterface<IPartWithPreset>(part);
+        const auto travel = com::QueryInterface<IPartWithActTrvl>(part);
+        const auto lug = com::QueryInterface<IPartWithBottomLug>(part);
+        QStringList cells{QString::number(part->Get_No()),
+                          part->Get_PartNo(),
+                          QString::number(part->Get_Z3D_KIPP()),
+                          QString::number(part->Get_Z3D_DREH90()),
+                          QString::number(part->Get_Z3D_UANSCHL()),
+                          QString::number(part->Get_Z3D_BRT()),
+                          QString::number(part->Get_Z3D_LG()),
+                          QString::number(static_cast<int>(part->Get_Z3D_ROHR())),
+                          QString::number(lug && lug->Get_WithLug() ? 1 : 0)};
+        for (const ComPtr<IPoint> &p : {at, xDir, yDir, zDir})
+            cells << number(p ? p->Get_X() : 0) << number(p ? p->Get_Y() : 0) << number(p ? p->Get_Z() : 0);
+        cells << number(part->Get_E_Dim()) << number(length ? length->Get_Length() : 0)
+              << number(width ? width->Get_Width() : 0) << number(width ? width->Get_DB_Width() : 0)
+              << number(preset ? preset->Get_Preset() : 0) << number(travel ? travel->Get_ActTrvl() : 0);
+        log.Log(line(cells));
+    }
+}
+
+void LogSupportPartList(const ComPtr<ISupport> &Support)
+{
+    if (Support)
+        LogPartList(Support->Get_PartList());
 }
 
 TApplication::TApplication() : TAutoObject(ZapraClassInfo(QStringLiteral("Application"))) {}

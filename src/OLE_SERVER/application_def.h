@@ -7,6 +7,7 @@
 // suppresses.
 
 #include "OLE_SERVER/InternalInterface_defs.h"
+#include "OLE_SERVER/Matrix_Funcs.h"
 #include "OLE_SERVER/TypDefs.h"
 
 namespace zapra::ole {
@@ -23,6 +24,27 @@ bool SkipInteropMessages();
 int InteropErrorMsg(const QString &text);
 int InteropInfoMsg(const QString &text);
 int InteropWarningMsg(const QString &text);
+
+/// The pipe's distance from the middle of the two building connection
+/// points, mm, in plan view (0 below 10 mm); written by
+/// CheckConnectionGeometry.
+inline double ConnectionOffset = 0;
+
+/// Whether the two building connection points of Data fit the pipe, in plan
+/// view (z taken as 0) in the frame of the pipe centre whose x axis runs
+/// along the pipe (horizontal pipe: PipeXDir) or across the line from the
+/// first point to the pipe (vertical pipe). A failure shows its message
+/// through InteropErrorMsg and answers False; an offset of the pipe up to
+/// 100 mm is shown through InteropInfoMsg. Afterwards the first point lies
+/// on the left of that axis (the two points and their structure details are
+/// exchanged when needed).
+bool CheckConnectionGeometry(TSupportDataRec &Data, bool PipeIsHorizontal, const TVector4 &PipeXDir);
+
+/// Writes the column header of a part list and one line per part through
+/// the log (nothing for an empty or missing list).
+void LogPartList(const ComPtr<IPartCollection> &Parts);
+/// LogPartList of a support's part list; nothing without a support.
+void LogSupportPartList(const ComPtr<ISupport> &Support);
 
 class TApplication : public com::TAutoObject, public virtual IApplication
 {
