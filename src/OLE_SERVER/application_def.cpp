@@ -361,11 +361,6 @@ void TApplication::GetLastError(std::int32_t &ErrorNo, QString &ErrorMsg)
     ErrorMsg = fErrorStr;
 }
 
-ComPtr<ISupport> TApplication::GenerateSupport(const QVariant &)
-{
-    throw std::runtime_error("GenerateSupport is not available in this build of the automation server");
-}
-
 std::int32_t TApplication::DeleteSupport(std::uint64_t ProjectID, const QString &HangerMarkNo,
                                          std::uint64_t ZapraDrwNo)
 {

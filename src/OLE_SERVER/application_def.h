@@ -10,6 +10,8 @@
 #include "OLE_SERVER/Matrix_Funcs.h"
 #include "OLE_SERVER/TypDefs.h"
 
+#include <functional>
+
 namespace zapra::ole {
 
 /// HKEY_LOCAL_MACHINE key of the switch `ForceSkipAllInterOpMsgs`.
@@ -46,6 +48,22 @@ void LogPartList(const ComPtr<IPartCollection> &Parts);
 /// LogPartList of a support's part list; nothing without a support.
 void LogSupportPartList(const ComPtr<ISupport> &Support);
 
+/// The modal result of the support input form when the design was completed
+/// with Next.
+inline constexpr int DesignCompletedResult = 1245;
+/// Shows the support input form for the loaded support record and answers
+/// its modal result. The program installs its form; tests script the design.
+using TInteractiveDesign = std::function<int()>;
+/// Installs the design step (empty: none; a generation then fails with
+/// "The support input form is not available in this program"); returns the
+/// previous one.
+TInteractiveDesign SetInteractiveDesign(TInteractiveDesign design);
+
+/// The default configuration of a generation without one: by the number of
+/// building connection points, movement, a horizontal pipe, a single point
+/// below the pipe centre and a stored support found for the description.
+int DefaultConfigurationNumber(int points, bool moving, bool horizontal, bool pointBelowPipe, bool existingFound);
+
 class TApplication : public com::TAutoObject, public virtual IApplication
 {
 public:
@@ -63,13 +81,25 @@ public:
     /// One item per stored support of the project, in ascending support key.
     void getDrawingList(std::uint64_t ProjectID, ComPtr<IDrawingList> &DrawingList) override;
     void GetLastError(std::int32_t &ErrorNo, QString &ErrorMsg) override;
-    /// Not available in this build: the call fails with a message that says
-    /// so.
+    /// The support a client describes (SupportInputData), designed by the
+    /// engineer at the support input form, stored and returned with its
+    /// positioned parts; none when the description is refused or the design
+    /// is not completed.
     ComPtr<ISupport> GenerateSupport(const QVariant &SupData) override;
     /// Deletes the one stored support the arguments select with its parts
     /// list and extra items; 0, or the error number (1 to 3, 99).
     std::int32_t DeleteSupport(std::uint64_t ProjectID, const QString &HangerMarkNo,
                                std::uint64_t ZapraDrwNo) override;
+
+    /// Prepares the support record from D (user defaults, project, existing
+    /// support, valid values, configuration, position, heights), lets the
+    /// engineer design it and stores and places it. 0 done; -1 not
+    /// completed; -81 unknown project; -97 stored but not placed; -98 not
+    /// stored; -99 any other failure (shown as "(ex99) Exception occured: ...").
+    int DesignSupportInteractively(const TSupportDataRec &D);
+    /// Stores the loaded support under its key (replacing a stored one, or
+    /// taking the user's next running number); false after its error box.
+    bool StoreGeneratedDrawing();
 
 protected:
     bool DeclaresInterface(const QUuid &iid) const override { return iid == IApplication::IID; }

@@ -156,10 +156,14 @@ TEST_F(ApplicationObject, TheDrawingListGoesByKeyAndDeletingTakesExactlyOneSuppo
     EXPECT_EQ(list->Get_Count(), 1);
 }
 
-TEST_F(ApplicationObject, VersionAndGenerationInThisBuild)
+TEST_F(ApplicationObject, VersionAndAGenerationWithoutTheInputForm)
 {
     EXPECT_EQ(fApp->Get_Version(), ProgramFileVersion());
-    EXPECT_THROW(fApp->GenerateSupport(QVariant()), std::runtime_error);
+    // No design step installed: the generation says why and returns nothing.
+    EXPECT_FALSE(fApp->GenerateSupport(QVariant()));
+    ASSERT_FALSE(messages.Requests().empty());
+    EXPECT_EQ(messages.Requests().back().text,
+              QStringLiteral("(ex99) Exception occured: The support input form is not available in this program"));
     // The factory serves the coclass, so the server's window keeps one.
     EXPECT_TRUE(com::TComServer::Instance().FindFactory(QStringLiteral("Application")));
 }

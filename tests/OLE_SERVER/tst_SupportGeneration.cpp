@@ -1,0 +1,206 @@
+// Support generation in process: a client's description collected, the
+// support record prepared for the engineer, a scripted design step standing
+// in for the support input form, the support stored and returned.
+#include "../calc/EndToEndSupport.h"
+
+#include "OLE_SERVER/ClassFactories.h"
+#include "OLE_SERVER/ConnectionPointCollection_def.h"
+#include "OLE_SERVER/LogObj_def.h"
+#include "OLE_SERVER/SP3dfuell.h"
+#include "OLE_SERVER/SupportInputData_def.h"
+#include "OLE_SERVER/application_def.h"
+#include "OLE_SERVER/pipe_def.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/Registry.h"
+
+#include <QTemporaryDir>
+
+using namespace zapra;
+using namespace zapra::ole;
+using namespace zapra::test;
+
+namespace {
+
+class SupportGeneration : public EndToEndCalcTest
+{
+protected:
+    void SetUp() override
+    {
+        EndToEndCalcTest::SetUp();
+        ASSERT_TRUE(fDir.isValid());
+        registry::SetHiveFile(registry::TRootKey::CurrentUser, fDir.filePath(QStringLiteral("HKCU.ini")));
+        registry::SetHiveFile(registry::TRootKey::LocalMachine, fDir.filePath(QStringLiteral("HKLM.ini")));
+        RestartLogWriter();
+        RegisterClassFactories();
+        fApp = com::CreateDirect<TApplication>();
+        fInput = com::CreateDirect<TSupportInputData>();
+        // By default the engineer closes the form: the configuration the
+        // server chose is kept for the test.
+        SetInteractiveDesign([this] {
+            fChosen = KFields.K_A_NR;
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        SetInteractiveDesign({});
+        fInput.reset();
+        fApp.reset();
+        Positioned() = TPositionedObjects{};
+        registry::SetHiveFile(registry::TRootKey::LocalMachine, QString());
+        registry::SetHiveFile(registry::TRootKey::CurrentUser, fDir.filePath(QStringLiteral("empty.ini")));
+        RestartLogWriter();
+        EndToEndCalcTest::TearDown();
+    }
+
+    /// A pipe at (0, 0, 0) with the axis `axis`, D 168.3, 15 kN hot load,
+    /// moving `movement` mm vertically.
+    ComPtr<IPipe> Pipe(TVector4 axis, double movement = 0)
+    {
+        const ComPtr<TPipe> pipe = com::CreateDirect<TPipe>();
+        pipe->Set_Diameter(168.3);
+        pipe->Set_Load(15.0);
+        pipe->Set_IsHotLoad(true);
+        pipe->Set_Temperature(200.0);
+        const ComPtr<IPoint> x = pipe->Get_Orientation()->Get_xDir();
+        x->Set_X(axis.X);
+        x->Set_Y(axis.Y);
+        x->Set_Z(axis.Z);
+        pipe->Get_Movement()->Set_Z(movement);
+        return com::QueryInterface<IPipe>(pipe);
+    }
+    ComPtr<IConnectionPointCollection> Points(std::initializer_list<TVector4> points)
+    {
+        const ComPtr<TConnectionPointCollection> list = com::CreateDirect<TConnectionPointCollection>();
+        for (const TVector4 &p : points)
+            list->Add(p.X, p.Y, p.Z);
+        return com::QueryInterface<IConnectionPointCollection>(list);
+    }
+    ComPtr<ISupport> Generate()
+    {
+        fChosen = -1;
+        messages.Clear();
+        return fApp->GenerateSupport(QVariant::fromValue(com::TUnknownRef(fInput.get())));
+    }
+    QStringList Shown() const
+    {
+        QStringList texts;
+        for (const TMessageRequest &r : messages.Requests())
+            texts << r.text;
+        return texts;
+    }
+
+    QTemporaryDir fDir;
+    ComPtr<TApplication> fApp;
+    ComPtr<TSupportInputData> fInput;
+    int fChosen = -1;
+};
+
+} // namespace
+
+TEST_F(SupportGeneration, WithoutAConfigurationTheServerChoosesOneByPointsPipeAndMovement)
+{
+    const TVector4 alongX{1, 0, 0, 1};
+    // No pipe, no points, no movement: a horizontal pipe is assumed.
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(fChosen, 144);
+    EXPECT_EQ(Shown(), QStringList({QStringLiteral("GenerateSupport : No pipe specified - Assume horizontal pipe use"),
+                                    QStringLiteral("No building connection points specified - Cotes must be entered "
+                                                   "manually !")}));
+    const struct
+    {
+        const char *what;
+        TVector4 axis;
+        double movement;
+        bool pointBelow;
+        int expected;
+    } cases[] = {
+        {"one point below a horizontal pipe, moving", alongX, 10, true, 129},
+        {"one point below a horizontal pipe, at rest", alongX, 0, true, 130},
+        {"one point above, moving", alongX, 10, false, 113},
+        {"vertical pipe, axis down", {0, 0, -1, 1}, 0, false, 153},
+        {"vertical pipe, axis up, moving", {0, 0, 1, 1}, 10, false, 135},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fInput->Set_Pipe(Pipe(c.axis, c.movement));
+        fInput->Set_BuildingConnectionPoints(Points({{0, 0, c.pointBelow ? -800.0 : 2000.0, 1}}));
+        EXPECT_FALSE(Generate()) << "closed without completing the design";
+        EXPECT_EQ(fChosen, c.expected);
+    }
+}
+
+TEST_F(SupportGeneration, AGivenConfigurationIsTakenOrReplacedByTheDefault)
+{
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    fInput->Set_BuildingConnectionPoints(Points({{0, 0, 2000, 1}}));
+    for (const auto &[given, expected] : {std::pair{15, 115}, std::pair{400, 144}, std::pair{-3, 144}}) {
+        SCOPED_TRACE(given);
+        fInput->Set_ConfigurationNumber(given);
+        EXPECT_FALSE(Generate());
+        EXPECT_EQ(fChosen, expected);
+    }
+    // 100 has no configuration row: the reader's range error ends the design.
+    fInput->Set_ConfigurationNumber(100);
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(fChosen, -1) << "the form was not shown";
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().startsWith(QStringLiteral("(ex99) Exception occured: "))) << Shown().last().toStdString();
+}
+
+TEST_F(SupportGeneration, AHangerMarkLongerThanTheRecordHoldsIsRefused)
+{
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    fInput->Set_HangerMarkNo(QString(33, QLatin1Char('M')));
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(fChosen, -1);
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().startsWith(QStringLiteral("(ex99) Exception occured: ")));
+}
+
+TEST_F(SupportGeneration, AnUnknownProjectIsRefusedWithItsBox)
+{
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    fInput->Set_ProjectID(987654);
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(fChosen, -1);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Project with ID 987654 not found - Operation caneceled!")));
+}
+
+TEST_F(SupportGeneration, ACompletedDesignIsStoredAndReturnedWithItsParts)
+{
+    // The engineer designs a spring support on a clamp base (111) and
+    // presses Next.
+    SetInteractiveDesign([this] {
+        KFields.K_A_NR = 111;
+        KFields.K_ROHRRI_KZ = true;
+        KFields.K_H_ZHL = 2;
+        KFields.K_HM_Q_1 = 524;
+        KFields.K_HM_Q_2 = 0;
+        KFields.K_ST_E_6 = false;
+        KFields.K_EINBAU_KZ = false;
+        fChosen = CalculateAsImport();
+        return DesignCompletedResult;
+    });
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    fInput->Set_HangerMarkNo(QStringLiteral("G-1"));
+    const ComPtr<ISupport> support = Generate();
+    ASSERT_EQ(fChosen, 0) << LastMessageText.toStdString();
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->Get_ZapraDrwNo(), ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+    EXPECT_EQ(support->Get_HangerMarkNo(), QStringLiteral("G-1"));
+    EXPECT_EQ(support->Get_PartList()->Get_ItemCount(), 2);
+    const auto rows = isql(databaseFile(data::DatabaseKind::Project),
+                           QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS PARTS FROM KONBTL10 WHERE KB_F_NR_AUS = %1;\n")
+                               .arg(support->Get_ZapraDrwNo()));
+    EXPECT_TRUE(rows.out.simplified().contains(QStringLiteral("PARTS 2"))) << rows.out.toStdString();
+
+    // Cancel: nothing stored.
+    SetInteractiveDesign([] { return 2; });
+    const std::int64_t before = KFields.K_LFD_NR;
+    EXPECT_FALSE(Generate());
+    const auto count = isql(databaseFile(data::DatabaseKind::Project),
+                            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS N FROM KONSTR10;\n"));
+    EXPECT_TRUE(count.out.simplified().contains(QStringLiteral("N 1"))) << count.out.toStdString();
+    EXPECT_GE(KFields.K_LFD_NR, before);
+}
