@@ -411,7 +411,10 @@ int TApplication::DesignSupportInteractively(const TSupportDataRec &D)
                 *h.inch[1] = *h.inch[0];
             }
         }
-        // 9. The engineer completes the design at the support input form.
+        // 9. The engineer completes the design at the support input form,
+        // which starts as the designer starts it (static design).
+        StressFlagStaticOrCold = true;
+        StressFlagCold = false;
         if (!DesignStep())
             throw std::runtime_error("The support input form is not available in this program");
         const int modalResult = DesignStep()();

@@ -2,6 +2,8 @@
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "OLE_SERVER/ZAPRA2020_TLB.h"
+#include "OLE_SERVER/application_def.h"
+#include "input/gui/MIV100.h"
 #include "platform/com/BusExporter.h"
 #include "platform/com/SessionBus.h"
 #include "shell/CloseRequest.h"
@@ -83,6 +85,26 @@ QString AutomationBusPath()
     return QStringLiteral("/com/travik/ZAPRA2020");
 }
 
+
+namespace {
+
+/// The automation's design step: the support input form without owner,
+/// loaded from the support record the generation prepared, shown modally;
+/// its modal result (1245 after a completed Next).
+int DesignAtTheInputForm()
+{
+    TFMIV100 form;
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+    }
+    form.SetGuiDataFromKfields();
+    form.SetSubTitle(QStringLiteral("ZAPRA V10 - OLE-Server"));
+    return form.exec();
+}
+
+} // namespace
+
 int OleServerMainProc(const QStringList &arguments)
 {
     qDebug("OleServerMainProc Thread ID = %d   ---", static_cast<int>(::gettid()));
@@ -122,6 +144,7 @@ int OleServerMainProc(const QStringList &arguments)
         for (int module = 0; module < 3; ++module)
             CreateZapraDataModule(module);
         TFmainOleServ mainForm;
+        zapra::ole::SetInteractiveDesign(&DesignAtTheInputForm);
         // The objects are served before the name is taken, so a client that
         // the bus started for the name finds them at once. Application
         // members (which may open the input form) never overlap; the value
