@@ -28,7 +28,7 @@ constexpr int Files = 1000;
 struct TFamilyRow
 {
     int configuration;
-    const char *slots;
+    const char *parts;
     const char *counts;
 };
 
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
                 project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = ?, K_BTL_8 = ?, K_ANZ = ?, K_RDM = 219.1, "
                                             "K_HOEHE_GES = 2000, K_BREITE = 400, K_RESTLAENGE_1 = 800 "
                                             "WHERE K_F_NR_AUS = ?"),
-                             {f.configuration, QString::fromLatin1(f.slots), QString::fromLatin1(f.counts),
+                             {f.configuration, QString::fromLatin1(f.parts), QString::fromLatin1(f.counts),
                               100LL * 1000000 + i});
             }
             project.close();

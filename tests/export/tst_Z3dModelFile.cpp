@@ -376,3 +376,161 @@ TEST_F(Z3dModelFile, HeaderGlobalInfoAndTheCompletedTable)
         << rows.at(1).toStdString();
     EXPECT_TRUE(rows.at(2).contains(QStringLiteral("      0   0                     0    0.00 "))) << rows.at(2).toStdString();
 }
+
+TEST_F(Z3dModelFile, AClampBaseSplitsTheClampAndItsInlay)
+{
+    Slots({20210213, 77150031, 40120300});
+    KFields.K_RDM = 219.1;
+    KFields.K_INLAYTAMBERIN = 1;
+    Part(1, "202102", "202102", "202", 1, 1.0);
+    Part(2, "810040", "810040-A", "720", 1, 0.5);
+    PartList.KB_BTL_8[2] = 81004001;
+    SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    // The top connection from the part above's order number; the split
+    // width is the clamp base's own (0 in the catalogue).
+    EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(),
+              "202102 E352 Y0 Z0 | 771531 E0 Y0 Z352 Top2 | 401203 E60 Y0 Z352 Pipe219 | 810040-A E0 Y0 Z412 | "
+              "401203 E60 Y0 Z352 Pipe219 | 810040-A E0 Y0 Z412");
+
+    // Turned clamps split across, and the clamp base turns itself and the part above.
+    KFields.K_DREHUNG_S = true;
+    SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(),
+              "202102 E352 Y0 Z0 Rot90 | 771531 E0 Y0 Z352 Rot90 Top2 | 401203 E60 Y0 Z352 Pipe219 | "
+              "810040-A E0 Y0 Z412 | 401203 E60 Y0 Z352 Pipe219 | 810040-A E0 Y0 Z412");
+
+    // Without an inlay in the parts list: the clamp alone, twice.
+    PartList.KB_BTL_8[2] = 0;
+    SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    EXPECT_EQ(Z3DParts.Count, 4);
+}
+
+TEST_F(Z3dModelFile, DynamicRodPartsCarryTheirRestLength)
+{
+    Name("DXHYSSXX");
+    Slots({30030100, 36120100});
+    KFields.K_RESTLAENGE_1 = 700;
+    KFields.K_RDM = 219.1;
+    KFields.K_LG_MAX = 4;
+    SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(),
+              "300301 E1150 Y0 Z0 Bottom | 361201 E160 Y0 Z700 Pipe219 Top4");
+}
+
+TEST_F(Z3dModelFile, ACommaLocaleKeepsPointsInTheHeaderAndCommasInTheWeights)
+{
+    FormatSettings().DecimalSeparator = QLatin1Char(',');
+    KFields.K_RDM = 219.1;
+    KFields.K_KOOR_X = 12.5;
+    Slots({72010000});
+    Part(1, "720100", "720100-A", "720", 1, 1.5);
+    const QStringList lines = SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    EXPECT_TRUE(lines.contains(QStringLiteral("$*     212 Pipe diameter [mm]        :  219.10")));
+    const qsizetype global = lines.indexOf(QStringLiteral("$*         global info start"));
+    EXPECT_TRUE(lines.at(global + 3).contains(QStringLiteral("       12.50 "))) << lines.at(global + 3).toStdString();
+    const QString line410 = lines.filter(QStringLiteral("$*     410 ")).value(0);
+    EXPECT_EQ(line410.section(u'|', 5, 5), QStringLiteral("    1,50"));
+    EXPECT_TRUE(TableRows(lines).value(0).contains(QStringLiteral("   1,50 "))) << TableRows(lines).value(0).toStdString();
+}
+
+TEST_F(Z3dModelFile, AnsiAndUtf8DifferOnlyByTheMarkAndTheDegreeSign)
+{
+    KFields.K_S_Y_KZ = false; // dynamic design data: line 214 holds "°"
+    Slots({72010000});
+    const QString ansi = OutFolder() + "a.Z3D";
+    const QString utf8 = OutFolder() + "u.Z3D";
+    WriteSupportModelFile(ansi, false, true);
+    WriteSupportModelFile(utf8, false, false);
+    QByteArray a = Bytes(ansi);
+    QByteArray u = Bytes(utf8);
+    ASSERT_TRUE(u.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(a.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(a.contains("214 Temperature [\xB0" "C]"));
+    EXPECT_TRUE(u.contains("214 Temperature [\xC2\xB0" "C]"));
+    u.remove(0, 3);
+    u.replace("\xC2\xB0", "\xB0");
+    // The file names differ in line 001 only.
+    a.replace("a.Z3D", "u.Z3D");
+    EXPECT_EQ(a, u);
+    EXPECT_TRUE(a.endsWith("\r\n"));
+}
+
+TEST_F(Z3dModelFile, RangeErrorsNameTheDrawingAndLeaveTheOldFile)
+{
+    const QString file = OutFolder() + "H-1.Z3D";
+    Slots({72010000});
+    WriteSupportModelFile(file, false, true);
+    const QByteArray before = Bytes(file);
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> setUp;
+    } cases[] = {
+        {"46 entries",
+         [] {
+             // Two rods of five pieces (11 entries each) and 24 other parts.
+             Slots({66010400, 64010000, 66010400, 66010400, 64010000, 66010400});
+             for (int slot = 7; slot <= 30; ++slot)
+                 KFields.K_BTL_8[slot] = 20210213;
+             KFields.K_ANZ[1] = 5;
+             KFields.K_ANZ[4] = 5;
+             KFields.K_RESTLAENGE_1 = 100;
+             KFields.K_RESTLAENGE_2 = 100;
+         }},
+        {"a 410 weight of 100000 kg",
+         [] {
+             Slots({72010000});
+             Part(1, "720100", "720100-A", "720", 1, 100000.0);
+         }},
+        {"a length beyond 16 bits",
+         [] {
+             Name("CXHASSAH");
+             Slots({54003000});
+             KFields.K_HOEHE_GES = 40000;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KFields = TKFields{};
+        KFields.K_NR = 100;
+        KFields.K_LFD_NR = 7;
+        ClearPartList();
+        Name("SXHRSLXS");
+        c.setUp();
+        try {
+            WriteSupportModelFile(file, false, true);
+            ADD_FAILURE() << "no error";
+        } catch (const EZ3dFileError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("7-3-100"))) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Range check error"))) << e.what();
+        }
+        EXPECT_EQ(Bytes(file), before);
+    }
+}
+
+TEST_F(Z3dModelFile, TheZ3dDialogsWriterIsTheModelFileWriter)
+{
+    TScopedExportWriters none{TExportWriters{}};
+    InstallSupportModelFileWriter();
+    ASSERT_TRUE(static_cast<bool>(ExportWriters().WriteSupportModelFile));
+    Slots({72010000});
+    ExportWriters().WriteSupportModelFile(OutFolder() + "w.Z3D", false, true);
+    EXPECT_TRUE(Bytes(OutFolder() + "w.Z3D").startsWith("$*     000 Start INFO-Z3D-data\r\n"));
+}
+
+TEST_F(Z3dModelFile, RowsOfAnEarlierSupportDoNotReachTheNextFile)
+{
+    // A rod with two accessories leaves its row in the buffer ...
+    Slots({66010400});
+    KFields.K_RESTLAENGE_1 = 500;
+    SupportModelFileLines(QStringLiteral("a.Z3D"), false);
+    ASSERT_EQ(Z3DExtras.Count, 2);
+    // ... and a clamp, whose accessory step reads the standard row, starts
+    // the next file without it.
+    KFields = TKFields{};
+    Slots({40120300});
+    SupportModelFileLines(QStringLiteral("b.Z3D"), false);
+    EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(), "401203 E60 Y0 Z0");
+    EXPECT_EQ(Z3DExtras.Count, 0);
+}
