@@ -57,6 +57,41 @@ void BM_ModelFiles(benchmark::State &state, const QString &folder)
         double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// The same run without the writer: what reading the supports costs.
+void BM_ReadsOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 1; i <= Files; ++i) {
+            CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
+            LoadPartList();
+            ClearSupportRecord();
+            ReadSupportRecord();
+            ABHGLesen(KFields.K_A_NR);
+        }
+    }
+    state.counters["ms_per_file"] = benchmark::Counter(
+        double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+/// The writer's lines of each family's support, without reading or saving.
+void BM_LinesOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 1; i <= Files; ++i) {
+            if (i <= 4) {
+                CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
+                LoadPartList();
+                ClearSupportRecord();
+                ReadSupportRecord();
+                ABHGLesen(KFields.K_A_NR);
+            }
+            benchmark::DoNotOptimize(SupportModelFileLines(QStringLiteral("H.Z3D"), false));
+        }
+    }
+    state.counters["ms_per_file"] = benchmark::Counter(
+        double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,6 +128,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_ModelFiles", BM_ModelFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark("BM_LinesOnly", BM_LinesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -338,7 +338,6 @@ TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
     QDir().mkpath(folder);
     ExportBaseName = folder + "/spring-hanger";
     InstallDxfDrawingWriter(); // with the location plan
-    KFields.K_ALPHA = 30;
     Write();
     const QString render = QStringLiteral(
         "import sys, ezdxf, matplotlib\n"

@@ -534,3 +534,65 @@ TEST_F(Z3dModelFile, RowsOfAnEarlierSupportDoNotReachTheNextFile)
     EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(), "401203 E60 Y0 Z0");
     EXPECT_EQ(Z3DExtras.Count, 0);
 }
+
+// tests/fixtures/export/static-chain.Z3D: values worked out by hand from the
+// file's rules (tests/export/make_z3d_golden.py lists them and formats the
+// file).
+TEST_F(Z3dModelFile, GoldenFileOfAStaticChain)
+{
+    const auto fixed = [](auto &field, const char *text) {
+        for (std::size_t i = 0; i < field.size(); ++i)
+            field[i] = i < std::strlen(text) ? char16_t(text[i]) : u' ';
+    };
+    fixed(KFields.K_NR_ANL, "A1");
+    fixed(KFields.K_POS_NR, "H-1");
+    fixed(KFields.K_KDN_ZNR, "KD-9");
+    fixed(KFields.K_CALC_NR, "CP-3");
+    fixed(KFields.K_VER, "V10");
+    KFields.K_S_Y_KZ = true;
+    KFields.K_LAST = 12.34;
+    KFields.K_LAST_WARM_RES = 11.5;
+    KFields.K_LAST_KALT_RES = 10.25;
+    KFields.K_LAST_BLOK = 9;
+    KFields.K_FDR_RATE = 25.5;
+    KFields.K_WEG_X = 10;
+    KFields.K_WEG_Y = -5.25;
+    KFields.K_RDM = 219.1;
+    KFields.K_DAEMMST = 100;
+    KFields.K_TEM = 350;
+    KFields.K_WEG_EFF = 12.375;
+    KFields.K_FDIFF_EFF = 6;
+    KFields.K_HOEHE_GES = 1800;
+    KFields.K_GES_E_MASS = 1750;
+    KFields.K_KOOR_X = 1000.5;
+    KFields.K_KOOR_Y = -20;
+    KFields.K_KOOR_Z = 3000.125;
+    KFields.K_DREH_Z = 45;
+    Slots({66010400, 64010000, 66010400, 77150031, 40120300});
+    KFields.K_ANZ[1] = 1;
+    KFields.K_RESTLAENGE_1 = 500;
+    Part(1, "660104", "660104 L=1000", "660", 2, 1.25, 1);
+    PartList.KB_ZUS[1] = QStringLiteral("M10x1000");
+    Part(2, "640100", "640100", "640", 1, 0.333, 9999);
+    PartList.KB_ZUS[2] = QStringLiteral("M10");
+    Part(3, "771531", "771531", "77", 1, 4.5, 2);
+    PartList.KB_ZUS[3] = QString();
+    Part(4, "401203", "401203 DN200", "41", 1, 3.75, 1);
+    PartList.KB_ZUS[4] = QStringLiteral("219.1");
+
+    const QString file = OutFolder() + "H-1.Z3D";
+    WriteSupportModelFile(file, false, true);
+    QByteArray actual = Bytes(file);
+    // Line 001 names the file as passed.
+    actual.replace(file.toUtf8(), "H-1.Z3D");
+    const QByteArray expected = Bytes(sourceDir() + QStringLiteral("/tests/fixtures/export/static-chain.Z3D"));
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
+        if (a[i] != e[i]) {
+            ADD_FAILURE() << "line " << i + 1 << ":\n expected \"" << e[i].toStdString() << "\"\n actual   \""
+                          << a[i].toStdString() << "\"";
+            break;
+        }
+    EXPECT_EQ(actual, expected);
+}
