@@ -74,6 +74,87 @@ QString FixedPointText(double value, int decimals, QChar point)
     return text;
 }
 
+namespace {
+
+/// 18 significant digits of the magnitude and the decimal exponent of the
+/// first one (0 for zero).
+std::string SignificantDigits(double value, int &exponent)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    std::string digits;
+    const char *p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    return digits;
+}
+
+QString ExponentText(double value, int precision, QChar point)
+{
+    int exponent = 0;
+    std::string digits = SignificantDigits(value, exponent);
+    const std::size_t keep = static_cast<std::size_t>(std::max(precision, 1));
+    const bool roundUp = digits.size() > keep && digits[keep] >= '5';
+    digits.resize(keep, '0');
+    if (roundUp) {
+        std::size_t i = keep;
+        for (;;) {
+            --i;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                digits.pop_back();
+                ++exponent;
+                break;
+            }
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    QString text;
+    if (value < 0)
+        text += QLatin1Char('-');
+    text += QLatin1Char(digits[0]);
+    if (digits.size() > 1)
+        text += point + QString::fromLatin1(digits.data() + 1, static_cast<qsizetype>(digits.size() - 1));
+    return text + QLatin1Char('E') + QString::number(exponent);
+}
+
+} // namespace
+
+QString FixedPrecisionText(double value, int precision, int decimals, QChar point)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return FixedPointText(value, decimals, point);
+    decimals = std::clamp(decimals, 0, 18);
+    precision = std::clamp(precision, 1, 18);
+    int exponent = 0;
+    SignificantDigits(value, exponent);
+    const int intDigits = value == 0.0 ? 1 : exponent + 1;
+    if (intDigits > precision)
+        return ExponentText(value, precision, point);
+    // Rounded once, at the more restrictive of the two positions.
+    const int kept = std::min(decimals, precision - intDigits);
+    QString text = FixedPointText(value, kept, point);
+    qsizetype whole = text.indexOf(point);
+    if (whole < 0)
+        whole = text.size();
+    if (whole - (text.startsWith(QLatin1Char('-')) ? 1 : 0) > precision)
+        return ExponentText(value, precision, point); // rounding carried into a new digit
+    if (decimals > kept) {
+        if (kept == 0)
+            text += point;
+        text += QString(decimals - kept, QLatin1Char('0'));
+    }
+    return text;
+}
+
 QString GeneralFloatText(double value, QChar point)
 {
     if (std::isnan(value))

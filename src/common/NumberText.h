@@ -18,6 +18,15 @@ namespace zapra {
 /// rounds to zero has no sign. NaN and infinity give "NAN", "INF", "-INF".
 QString FixedPointText(double value, int decimals, QChar point = QLatin1Char('.'));
 
+/// A fixed-point text limited to `precision` significant digits: rounded
+/// once, half up on the decimal expansion, at the first of the
+/// `precision`-th significant digit and the `decimals`-th decimal, then
+/// filled with zeros to `decimals` decimals. A value with more integer
+/// digits than `precision` is written in exponent form with `precision`
+/// significant digits ("1.2345678E10"). 1234.5678 with 7, 1 gives
+/// "1234.6"; 123456.78 with 6, 2 gives "123457.00".
+QString FixedPrecisionText(double value, int precision, int decimals, QChar point = QLatin1Char('.'));
+
 /// A number as its general text: at most 15 significant digits, no
 /// trailing zeros, `point` as the decimal separator; exponent form ("1E-6",
 /// "1.23456789012346E17") below 1e-5 and from 1e15 in magnitude. 0.1234

@@ -7,12 +7,14 @@
 #include "export/DXF_DLL.h"
 #include "export/DxfSettings.h"
 #include "export/DxfSheet.h"
+#include "export/DxfSheetSink.h"
 #include "export/EXTPORTDXF.h"
 #include "export/PartsListFile.h"
 #include "export/TecFile.h"
 #include "platform/db/Dataset.h"
 #include "sheets/DesignCodeNote.h"
 #include "sheets/EXTDRAW.h"
+#include "sheets/PlanPanel.h"
 
 #include "common/TextFiles.h"
 
@@ -337,4 +339,20 @@ void InstallDxfDrawingWriter()
 {
     ExportWriters().WriteDxfFileSet = &WriteDxfFileSet;
     DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
+    // The sheet's location plan: the composer's panel without a canvas, its
+    // entities going into the sheet writer's list (none when measuring). The
+    // scope clears the DXF mode again, also when the panel fails.
+    DxfLocationPlan() = [](TdxfStringList *List, std::int32_t SheetWidth, std::int32_t SheetHeight,
+                           std::int32_t PanelWidth, std::int32_t PanelHeight, bool LocationPlan, bool CoordinateAxes,
+                           bool Preset, bool NorthArrow, bool ShowView) {
+        TDxfSheetScope scope(List);
+        DxfPlanPanel()(nullptr, SheetWidth, SheetHeight, PanelWidth, PanelHeight, LocationPlan, CoordinateAxes, Preset,
+                       NorthArrow, ShowView);
+    };
+}
+
+TDxfPlanPanel &DxfPlanPanel()
+{
+    static TDxfPlanPanel panel = &zapra::sheets::DrawPlanAndAxes;
+    return panel;
 }

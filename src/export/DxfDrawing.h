@@ -16,6 +16,10 @@
 
 class TdxfStringList;
 
+namespace zapra::gdi {
+class DeviceContext;
+}
+
 /// One entry of the LAYER table: name and line type trimmed; one list item
 /// of ten lines.
 QString DxfLayerEntry(const QString &Name, const QString &LineType, std::int32_t Colour);
@@ -58,6 +62,13 @@ std::int32_t DxfNearest(double x);
 /// The drawing's file set for the support loaded by the DXF run.
 void WriteDxfFileSet(const TDxfExportOptions &options);
 
-/// Makes WriteDxfFileSet the DXF run's writer and WriteDxfSheetEntities the
-/// sheet writer.
+/// The panel the installed location plan draws: the composer's
+/// DrawPlanAndAxes (tests put a failing one in its place).
+using TDxfPlanPanel = void (*)(zapra::gdi::DeviceContext *Canvas, std::int32_t X0, std::int32_t Y0,
+                               std::int32_t Width, std::int32_t Height, bool showLageplan, bool showKoordinatenkreuz,
+                               bool showVorspannung, bool showNordpfeil, bool showAnsicht);
+TDxfPlanPanel &DxfPlanPanel();
+
+/// Makes WriteDxfFileSet the DXF run's writer, WriteDxfSheetEntities the
+/// sheet writer and the composer's DrawPlanAndAxes its location plan.
 void InstallDxfDrawingWriter();

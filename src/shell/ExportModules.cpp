@@ -6,6 +6,7 @@
 #include "export/gui/MIVSITM.h"
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
+#include "export/z3d/Z3dModelFile.h"
 #include "shell/MIVM.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::unique_ptr<TTravikForm> MakeExportDialog()
 void InstallExportModules(TFMIVM &window)
 {
     InstallDxfDrawingWriter();
+    InstallSupportModelFileWriter();
     window.SetModule(QStringLiteral("D&XF"), &MakeExportDialog<TFMIVS3>);
     window.SetModule(QStringLiteral("Create Z3D files"), &MakeExportDialog<TFMIVSZ3D>);
     window.SetModule(QStringLiteral("Create ZOF files"), &MakeExportDialog<TFMIVS3PML>);

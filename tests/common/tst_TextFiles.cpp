@@ -154,6 +154,29 @@ TEST(NumberText, FixedPointRoundsTheDecimalExpansionHalfUp)
     EXPECT_EQ(FloatToStrWidth(2, 0, -2.5), QStringLiteral("-3"));
 }
 
+TEST(NumberText, FixedPrecisionRoundsOnceAndTurnsToExponentsWhenTheDigitsDoNotFit)
+{
+    struct Case
+    {
+        double value;
+        int precision;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {10.0, 7, 1, "10.0"},            {0.0, 7, 1, "0.0"},            {1234.5678, 7, 1, "1234.6"},
+        {123456.78, 6, 2, "123457.00"},  {123456.78, 7, 1, "123456.8"}, {1234567.5, 7, 1, "1234568.0"},
+        {-2.25, 6, 1, "-2.3"},           {0.05, 7, 1, "0.1"},           {-0.04, 7, 1, "0.0"},
+        {2.125, 6, 2, "2.13"},             {12.3456, 3, 2, "12.30"},      {99.96, 3, 1, "100.0"},
+        {12345678.0, 7, 1, "1.234568E7"}, {-12345678.0, 7, 1, "-1.234568E7"}, {10000000.0, 7, 1, "1E7"},
+        {9999999.96, 7, 1, "1E7"},       {999.5, 3, 0, "1E3"},          {350.0, 6, 0, "350"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FixedPrecisionText(c.value, c.precision, c.decimals), QString::fromLatin1(c.text))
+            << c.value << " " << c.precision << " " << c.decimals;
+    EXPECT_EQ(FixedPrecisionText(2.5, 7, 2, QLatin1Char(',')), QStringLiteral("2,50"));
+}
+
 TEST(NumberText, GeneralTextHasFifteenDigitsAndExponentsAtTheEnds)
 {
     struct Case

@@ -27,6 +27,8 @@ struct DxfAuditResult
     QString output;
 };
 
+inline DxfAuditResult auditDxfFile(const QString &file);
+
 /// Writes `lines` (each item of an entity list may hold several lines
 /// separated by CR LF) into an R12 frame declaring `layers`, and audits it.
 inline DxfAuditResult auditDxfEntities(const QStringList &items, const QStringList &layers)
@@ -41,15 +43,20 @@ inline DxfAuditResult auditDxfEntities(const QStringList &items, const QStringLi
     lines += items;
     lines << "  0" << "ENDSEC" << "  0" << "EOF";
 
-    DxfAuditResult result;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("test.dxf"));
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        return result;
+        return {};
     out.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     out.close();
+    return auditDxfFile(file);
+}
 
+/// Reads and audits a whole DXF file.
+inline DxfAuditResult auditDxfFile(const QString &file)
+{
+    DxfAuditResult result;
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {sourceDir() + QStringLiteral("/tests/export/dxf_audit.py"), file});

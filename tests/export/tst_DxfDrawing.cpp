@@ -3,7 +3,9 @@
 // sheet writer: placement, views, text heights, records restored, the
 // header patch, an empty picture, and an ezdxf audit of the file written.
 
+#include "DxfAudit.h"
 #include "ExportFixture.h"
+#include "common/CblTools.h"
 #include "common/FormatSettings.h"
 #include "SupportRecordSet.h"
 
@@ -19,6 +21,8 @@
 #include "export/EXTPORTDXF.h"
 #include "export/ExportWriters.h"
 #include "platform/db/Dataset.h"
+#include "sheets/PlanPanel.h"
+#include "sheets/SheetPrimitives.h"
 #include "dxflib/ZapraDxf.h"
 
 #include <QDate>
@@ -91,6 +95,8 @@ protected:
         DxfLibraryCall = previous;
         ProgramDir = savedProgramDir;
         DxfSheetEntitiesWriter() = {};
+        DxfLocationPlan() = {};
+        DxfPlanPanel() = &zapra::sheets::DrawPlanAndAxes;
         ExportBaseName.clear();
         ExportFixture::TearDown();
     }
@@ -331,7 +337,7 @@ TEST_F(DxfDrawing, DISABLED_RealLibraryPicture)
     const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR", OutFolder());
     QDir().mkpath(folder);
     ExportBaseName = folder + "/spring-hanger";
-    DxfSheetEntitiesWriter() = &WriteDxfSheetEntities;
+    InstallDxfDrawingWriter(); // with the location plan
     Write();
     const QString render = QStringLiteral(
         "import sys, ezdxf, matplotlib\n"
@@ -452,4 +458,106 @@ TEST_F(DxfDrawing, GoldenFileOfTheFakeLibrary)
             break;
         }
     EXPECT_EQ(a.size(), e.size());
+}
+
+namespace {
+
+/// A panel that writes one line through the sheet primitives and then fails.
+void FailingPanel(zapra::gdi::DeviceContext *, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool, bool,
+                  bool, bool, bool)
+{
+    zapra::sheets::SheetMoveTo(nullptr, 0, 0);
+    zapra::sheets::SheetLineTo(nullptr, 10, 10);
+    throw std::runtime_error("panel failed");
+}
+
+} // namespace
+
+TEST_F(DxfDrawing, TheLocationPlanWritesOnTheDetailsLayerAndNothingWhenMeasuring)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    InstallDxfDrawingWriter();
+    ASSERT_TRUE(DxfDialog.UseOptionen) << "the default row uses the options";
+    CurrentSupportKeyText = QStringLiteral("100000001");
+    KFields = TKFields{};
+    MoveStr2Chars(KFields.K_ORT_1, QStringLiteral("A1"));
+    MoveStr2Chars(KFields.K_OMASS_1, QStringLiteral("1200"));
+    KFields.K_ALPHA = 30;
+    KFields.K_S_Y_KZ = true;
+
+    TdxfStringList without;
+    TDrwRect extentWithout{0, 0, 400, 1000};
+    WriteDxfSheetEntities(&without, false, false, false, false, false, extentWithout);
+    TdxfStringList with;
+    TDrwRect extentWith{0, 0, 400, 1000};
+    WriteDxfSheetEntities(&with, true, true, true, true, false, extentWith);
+    EXPECT_FALSE(zapra::sheets::DxfSheetMode);
+    EXPECT_EQ(zapra::sheets::DxfSheetList, nullptr);
+
+    ASSERT_GT(with.size(), without.size());
+    EXPECT_EQ(TdxfStringList(with.mid(0, without.size())), without) << "the plan follows the sheet's entities";
+    const SheetContent plan = ContentOf(with.mid(without.size()));
+    ASSERT_FALSE(plan.layers.isEmpty());
+    EXPECT_EQ(plan.layers.count(QStringLiteral("DETAILS")), plan.layers.size()) << plan.layers.join(' ').toStdString();
+    EXPECT_TRUE(plan.texts.contains(QStringLiteral("A1")));
+    EXPECT_TRUE(plan.texts.contains(QStringLiteral("1200")));
+    EXPECT_EQ(extentWith.Right, extentWithout.Right) << "the plan does not widen the sheet";
+    EXPECT_EQ(extentWith.Bottom, extentWithout.Bottom);
+
+    // Measuring: the panel runs without a list and the extent is the sheet's.
+    TDrwRect measured{0, 0, 400, 1000};
+    WriteDxfSheetEntities(nullptr, true, true, true, true, false, measured);
+    EXPECT_EQ(measured.Right, 2000.0F);
+    EXPECT_EQ(measured.Bottom, 1414.0F);
+    EXPECT_FALSE(zapra::sheets::DxfSheetMode);
+
+    // Options off: no plan.
+    DxfDialog.UseOptionen = false;
+    TdxfStringList off;
+    TDrwRect extentOff{0, 0, 400, 1000};
+    WriteDxfSheetEntities(&off, true, true, true, true, false, extentOff);
+    EXPECT_EQ(off, without);
+}
+
+TEST_F(DxfDrawing, AFailingPlanLeavesTheSheetPrimitivesOutOfDxfMode)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    InstallDxfDrawingWriter();
+    DxfPlanPanel() = &FailingPanel;
+    CurrentSupportKeyText = QStringLiteral("100000001");
+    KFields = TKFields{};
+    TdxfStringList list;
+    TDrwRect extent{0, 0, 400, 1000};
+    EXPECT_THROW(WriteDxfSheetEntities(&list, true, false, false, false, false, extent), std::runtime_error);
+    EXPECT_FALSE(zapra::sheets::DxfSheetMode);
+    EXPECT_EQ(zapra::sheets::DxfSheetList, nullptr);
+    EXPECT_FALSE(DxfTrackingOn);
+
+    // The whole file: the error reaches the run, no DXF file, records and
+    // settings restored as for any failing drawing.
+    ExportBaseName = OutFolder() + "H-plan";
+    const TDxfCfgRec before = DxfCfg;
+    EXPECT_THROW(Write(), std::runtime_error);
+    EXPECT_FALSE(QFileInfo::exists(ExportBaseName + ".DXF"));
+    EXPECT_EQ(std::memcmp(&before, &DxfCfg, sizeof before), 0);
+    EXPECT_FALSE(zapra::sheets::DxfSheetMode);
+    EXPECT_EQ(zapra::sheets::DxfSheetList, nullptr);
+}
+
+// The whole file with the real plan panel: clean for ezdxf, every plan
+// entity on a layer of the table.
+TEST_F(DxfDrawing, AFileWithTheLocationPlanReadsCleanly)
+{
+    InstallDxfDrawingWriter();
+    picture.main = {0, 0, 400, 150};
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    Write();
+    const QStringList lines = DxfLines();
+    ASSERT_FALSE(lines.isEmpty());
+    const zapra::test::DxfAuditResult audit = zapra::test::auditDxfFile(ExportBaseName + ".DXF");
+    EXPECT_EQ(audit.errors, 0) << audit.output.toStdString();
+    const qsizetype onDetails = std::count_if(audit.entities.begin(), audit.entities.end(), [](const QString &e) {
+        return e.section(QLatin1Char('|'), 1, 1) == QLatin1String("DETAILS");
+    });
+    EXPECT_GT(onDetails, 10) << audit.output.toStdString();
 }
