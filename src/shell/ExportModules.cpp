@@ -1,6 +1,7 @@
 #include "shell/ExportModules.h"
 
 #include "export/DxfDrawing.h"
+#include "export/erp/ErpTransfer.h"
 #include "export/itm/ItmFile.h"
 #include "export/gui/MIVS3.h"
 #include "export/gui/MIVS3PML.h"
@@ -24,6 +25,7 @@ void InstallExportModules(TFMIVM &window)
 {
     InstallDxfDrawingWriter();
     zapra::itm::InstallItmWriter();
+    zapra::erp::InstallErpWriter();
     window.SetModule(QStringLiteral("D&XF"), &MakeExportDialog<TFMIVS3>);
     window.SetModule(QStringLiteral("Create Z3D files"), &MakeExportDialog<TFMIVSZ3D>);
     window.SetModule(QStringLiteral("Create ZOF files"), &MakeExportDialog<TFMIVS3PML>);
