@@ -2,7 +2,7 @@
 // fresh project, as the DXF export writes them beside each drawing: the
 // support read, its parts list (3 positions) and extra items (2) reloaded,
 // both files written. Counter `us_per_support`; the aim is 3 s for all on
-// one core.
+// one core. BM_ErpRun: the ERP transfer of all of them in one run (aim 3 s).
 #include "BenchDatabases.h"
 #include "DemoDrawings.h"
 #include "common/diafeld.h"
@@ -15,6 +15,7 @@
 #include "export/ExportWriters.h"
 #include "export/PartsListFile.h"
 #include "export/TecFile.h"
+#include "export/erp/ErpTransfer.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "platform/db/Transaction.h"
@@ -98,6 +99,21 @@ void BM_PartsListAndTecFiles(benchmark::State &state, const QString &folder)
                                                               benchmark::Counter::kInvert);
 }
 
+/// The ERP transfer of all supports in one run (metric records).
+void BM_ErpRun(benchmark::State &state, const QString &folder)
+{
+    TErpRunRequest request;
+    for (int i = 1; i <= Supports; ++i)
+        request.Drawings.append({QString::number(i), QStringLiteral("100"), QString::number(100LL * 1000000 + i)});
+    request.Folder = folder;
+    for (auto _ : state)
+        zapra::erp::WriteErpTransferFiles(request);
+    state.counters["supports"] = Supports;
+    state.counters["us_per_support"] = benchmark::Counter(double(Supports) * 1e-6,
+                                                          benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,6 +139,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_PartsListAndTecFiles", BM_PartsListAndTecFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+        benchmark::RegisterBenchmark("BM_ErpRun", BM_ErpRun, out.path())->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

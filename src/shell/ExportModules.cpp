@@ -1,6 +1,8 @@
 #include "shell/ExportModules.h"
 
 #include "export/DxfDrawing.h"
+#include "export/erp/ErpTransfer.h"
+#include "export/itm/ItmFile.h"
 #include "export/gui/MIVS3.h"
 #include "export/gui/MIVS3PML.h"
 #include "export/gui/MIVSITM.h"
@@ -24,6 +26,8 @@ void InstallExportModules(TFMIVM &window)
 {
     InstallDxfDrawingWriter();
     InstallSupportModelFileWriter();
+    zapra::itm::InstallItmWriter();
+    zapra::erp::InstallErpWriter();
     window.SetModule(QStringLiteral("D&XF"), &MakeExportDialog<TFMIVS3>);
     window.SetModule(QStringLiteral("Create Z3D files"), &MakeExportDialog<TFMIVSZ3D>);
     window.SetModule(QStringLiteral("Create ZOF files"), &MakeExportDialog<TFMIVS3PML>);

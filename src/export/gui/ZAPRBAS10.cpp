@@ -149,6 +149,11 @@ void TFZAPRBAS10::RunExport()
     StringGrid1->setEnabled(true);
     StringGrid2->setEnabled(true);
     QApplication::restoreOverrideCursor();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         MsgErrorOk(error);
+        return;
+    }
+    // Done: the next run starts from a changed choice of drawings.
+    SetStatusPanel0(QStringLiteral(" "));
+    START->setEnabled(false);
 }
