@@ -91,7 +91,7 @@ void TDM_ZAPRA_GLOBDAT::CheckCounterValue(qlonglong value)
 {
     if (value < 1)
         RefuseCounter(QStringLiteral("Counter value must be at least 1"));
-    if (value + 1 >= MaxLfdNr + 1)
+    if (!DrawingCounterAccepts(value))
         RefuseCounter(QStringLiteral("No further drawing number avaialble (Max. %1)\r\nIt is not possible to continue with a new support !")
                           .arg(MaxLfdNr));
     if (value + 1 > LfdNrWarningFrom) {

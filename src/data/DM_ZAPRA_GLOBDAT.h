@@ -51,3 +51,10 @@ inline TDM_ZAPRA_GLOBDAT *DM_ZAPRA_GLOBDAT = nullptr;
 /// counter warns that few are left.
 inline constexpr int MaxLfdNr = 99999;
 inline constexpr int LfdNrWarningFrom = 99000;
+
+/// Whether the user's counter takes `value` as its next free number (the
+/// rule the counter's check refuses by: below 1, or past the last number).
+inline constexpr bool DrawingCounterAccepts(long long value)
+{
+    return value >= 1 && value + 1 < MaxLfdNr + 1;
+}

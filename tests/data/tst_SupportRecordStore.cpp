@@ -493,12 +493,12 @@ TEST_F(SupportStore, ANewDrawingNeverOverwritesAStoredOne)
     EXPECT_EQ(KFields.K_LFD_NR, 55); // the design keeps its own key
     EXPECT_EQ(KFields.K_F_NR_AUS, 1000055);
 
-    // A batch finds the stored number on its insert: the same refusal, and
-    // the whole batch is rolled back.
+    // A batch finds the stored number on its insert: the same refusal; the
+    // support goes alone and takes no number.
     TSupportBatch batch;
     EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
     EXPECT_TRUE(error.contains(QLatin1String("1-3-1"))) << error.toStdString();
-    EXPECT_FALSE(batch.Commit());
+    EXPECT_TRUE(batch.Commit(&error)) << error.toStdString();
     EXPECT_EQ(stored(1000001), before);
     EXPECT_EQ(userCounter(), 1);
     EXPECT_EQ(KFields.K_F_NR_AUS, 1000055);
@@ -896,7 +896,7 @@ TEST_F(SupportStore, ABatchStoresWhatSavesOneByOneStore)
     EXPECT_EQ(KFields.K_LFD_NR, Supports + 1);
 }
 
-TEST_F(SupportStore, AFailureInTheMiddleOfABatchLeavesNeitherRowsNorTakenNumbers)
+TEST_F(SupportStore, AFailingSupportInABatchGoesAloneAndTheOthersStay)
 {
     zapra::db::Connection &db = zapra::data::ProjectConnection();
     db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
@@ -909,8 +909,10 @@ TEST_F(SupportStore, AFailureInTheMiddleOfABatchLeavesNeitherRowsNorTakenNumbers
         void (*spoil)();
     } cases[] = {
         {"a support the store refuses", "count 10", [] { KFields.K_ANZ[4] = 10; }},
+        // The row and the parts are written before the extra item fails.
         {"a statement the database refuses", "injected failure", [] { ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL"); }},
     };
+    int first = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TSupportBatch batch;
@@ -929,33 +931,86 @@ TEST_F(SupportStore, AFailureInTheMiddleOfABatchLeavesNeitherRowsNorTakenNumbers
         EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.expectedInMessage))) << error.toStdString();
         EXPECT_EQ(KFields.K_LFD_NR, runningBefore);
-        EXPECT_EQ(batch.Count(), 0);
-        // The batch refuses to go on and to commit.
+        EXPECT_EQ(batch.Count(), 2);
+        // The batch goes on: the next support takes the number the failed
+        // one did not use.
         MakeBatchSupport(4);
-        EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
-        EXPECT_FALSE(batch.Commit(&error));
+        addParts(1);
+        ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+        EXPECT_EQ(KFields.K_LFD_NR, first + 2);
+        ASSERT_TRUE(batch.Commit(&error)) << error.toStdString();
+        first += 3;
 
-        const auto rows = zapra::test::isql(databaseFile(DatabaseKind::Project),
-                                            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS SUPPORTS FROM KONSTR10;\n"
-                                                           "SELECT COUNT(*) AS PARTS FROM KONBTL10;\n"
-                                                           "SELECT COUNT(*) AS EXTRAS FROM KONETR10;\n"));
-        EXPECT_EQ(rows.out.simplified(), QStringLiteral("SUPPORTS 0 PARTS 0 EXTRAS 0")) << rows.err.toStdString();
+        // Nothing of the failed support is left under the number the fourth
+        // one took (it has no extra items of its own).
+        const qint64 reused = ComposeSupportKey(UserNr, first - 1);
+        const auto rows = zapra::test::isql(
+            databaseFile(DatabaseKind::Project),
+            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS SUPPORTS FROM KONSTR10;\n"
+                           "SELECT COUNT(*) AS EXTRAS FROM KONETR10 WHERE KE_F_NR_AUS = %1;\n")
+                .arg(reused));
+        EXPECT_EQ(rows.out.simplified(), QStringLiteral("SUPPORTS %1 EXTRAS 0").arg(first - 1)) << rows.err.toStdString();
         const auto counter = zapra::test::isql(databaseFile(DatabaseKind::Global),
                                                QStringLiteral("SET LIST ON;\nSELECT F_LFD_NR FROM FIRDAT;\n"));
-        EXPECT_EQ(counter.out.simplified(), QStringLiteral("F_LFD_NR 1"));
+        EXPECT_EQ(counter.out.simplified(), QStringLiteral("F_LFD_NR %1").arg(first));
     }
+}
 
-    // A counter moved by another save while the batch was open: the commit
-    // refuses, and nothing of the batch is stored.
+// The numbers of a batch are taken before its supports are committed: a
+// commit that fails leaves them unused, never given a second time, and
+// nothing of the batch is stored.
+TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
+{
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected commit failure'"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                           "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_POS_NR = 'FAIL')) THEN EXCEPTION TEST_INJECTED; END"));
+    {
+        TSupportBatch batch;
+        for (int i = 1; i <= 2; ++i) {
+            MakeBatchSupport(i);
+            if (i == 2)
+                MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("FAIL"));
+            ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+        }
+        QString error;
+        EXPECT_FALSE(batch.Commit(&error));
+        EXPECT_TRUE(error.contains(QLatin1String("injected commit failure"))) << error.toStdString();
+    }
+    EXPECT_EQ(rowsOf("KONSTR10"), 0);
+    EXPECT_EQ(userCounter(), 3);
+
     TSupportBatch batch;
     MakeBatchSupport(1);
     ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
-    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = 5 WHERE F_NR = ?"), {UserNr});
-    QString error;
-    EXPECT_FALSE(batch.Commit(&error));
-    EXPECT_TRUE(error.contains(QLatin1String("counter"))) << error.toStdString();
-    EXPECT_EQ(rowsOf("KONSTR10"), 0);
-    EXPECT_EQ(userCounter(), 5);
+    EXPECT_EQ(KFields.K_LFD_NR, 3);
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(userCounter(), 4);
+}
+
+// The counter's last number: the support that takes it is stored, the
+// counter stays on it and the batch takes no further new drawing.
+TEST_F(SupportStore, ABatchStopsAtTheCountersLastNumber)
+{
+    for (const int start : {MaxLfdNr - 1, MaxLfdNr}) {
+        SCOPED_TRACE(start);
+        project().exec(QStringLiteral("DELETE FROM KONSTR10"));
+        connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_NR = ?"), {start, UserNr});
+        DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+        TSupportBatch batch;
+        EXPECT_EQ(batch.NextNewNumber(), start);
+        MakeBatchSupport(1);
+        ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+        EXPECT_EQ(KFields.K_LFD_NR, start);
+        EXPECT_TRUE(batch.CounterRefused());
+        MakeBatchSupport(2);
+        QString error;
+        EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
+        EXPECT_TRUE(error.contains(QLatin1String("No further drawing number"))) << error.toStdString();
+        ASSERT_TRUE(batch.Commit(&error)) << error.toStdString();
+        EXPECT_EQ(rowsOf("KONSTR10"), 1);
+        EXPECT_EQ(userCounter(), start);
+    }
 }
 
 namespace {

@@ -6,9 +6,11 @@
 //   import_log.png       the log of names the assignment could not bind
 //   form_range.png       the range narrowed to rows 2 to 3 of ten, row 3 excluded
 //   export_si.png, export_unc.png  "Support data to ASCII" over two demo supports
-//   protocol.png         the import protocol viewer over a few rows
-//   progress.png         the progress window of a generation as a run shows it
+//   progress.png         the progress window of a generation of twelve demo rows, after row 5
+//   protocol.png         the import protocol viewer over what that run wrote
 //   import_screenshot FOLDER SOURCE_DIR
+#include "ImportDemoRows.h"
+#include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DataModules.h"
 #include "data/uFirstRunSetup.h"
@@ -92,6 +94,7 @@ int main(int argc, char *argv[])
         options.connectionDefsFile = dataDir.filePath(QStringLiteral("connectiondefs.ini"));
         options.catalogueDir = QCoreApplication::applicationDirPath() + QStringLiteral("/catalogue");
         options.loginName = QStringLiteral("demo");
+        options.updatesDir = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/assets/DBupdates");
         data::ensureDatabases(options);
         db::ConnectionDefs defs;
         QString error;
@@ -196,26 +199,36 @@ int main(int argc, char *argv[])
                 return 1;
         }
         {
-            const QDateTime when(QDate(2026, 12, 15), QTime(8, 30));
-            WriteProtocolRow(1, 100, when, QStringLiteral("H-1"), 0, QString());
-            WriteProtocolRow(2, 100, when, QStringLiteral("H-2"), 9999, QStringLiteral("Attention : Default height used !"));
-            WriteProtocolRow(3, 100, when, QStringLiteral("H-3"), 8080, QStringLiteral("Input load required !"));
+            // A run over twelve demo rows: the progress window as the run
+            // shows it after row 5, then the protocol the run wrote.
+            DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("DELETE FROM KONSTR10"));
+            const QString file = dataDir.filePath(QStringLiteral("plant.txt"));
+            SaveTextFileLines(file, zapra::test::ImportDemoLines(12), TTextEncoding::Windows1252);
+            auto form = std::make_unique<TFMIV20>();
+            form->resize(1100, 560);
+            form->show();
+            form->OptionsChecked = true;
+            form->ShowProtocolAfterRun = false;
+            dialogs.firstRow = true;
+            form->ImportData->OpenDialogImportFile = [&](QString &name, int &index) {
+                name = file;
+                index = 1;
+                return true;
+            };
+            form->ImportDataBtnClick();
+            bool grabbed = false;
+            form->AfterGenerationRow = [&](int row) {
+                auto *progress = form->findChild<TFPROGRESS *>();
+                if (row == 5 && progress)
+                    grabbed = save(progress->grab(), QStringLiteral("progress.png"), progress->windowTitle());
+            };
+            form->RunGeneration();
+            if (!grabbed)
+                return 1;
             TFMIV20I viewer;
-            viewer.resize(900, 300);
+            viewer.resize(1000, 420);
             viewer.show();
             if (!save(viewer.grab(), QStringLiteral("protocol.png"), viewer.windowTitle()))
-                return 1;
-            // The run's progress window, as RunGeneration sets it up, after row 2 of 3.
-            TFPROGRESS progress(&viewer);
-            progress.setWindowTitle(QStringLiteral("Generating supports from Import data"));
-            progress.ProgressBar1->SetMin(0);
-            progress.ProgressBar1->SetMax(100);
-            progress.ProgressBar1->SetStep(33);
-            progress.ProgressBar1->StepIt();
-            progress.ProgressBar1->StepIt();
-            progress.Label1->setText(QStringLiteral("2 von 3"));
-            progress.show();
-            if (!save(progress.grab(), QStringLiteral("progress.png"), progress.windowTitle()))
                 return 1;
         }
         FreeDataModules();

@@ -3,13 +3,22 @@
 // skipped with its protocol row, a row without load stored with 8080, the
 // counter moved once per new number.
 
+#include "ImportDemoRows.h"
 #include "ImportFixture.h"
 #include "common/ProgramExit.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "calc/uCalcState.h"
+#include "common/gui/FPROGRESS.h"
 #include "data/DataModules.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KONBTL.h"
+#include "data/store/uSupportRecordStore.h"
+#include "draw/Draw.h"
+#include "platform/gdi/RecordingDeviceContext.h"
 #include "data/store/KFields.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
@@ -19,7 +28,17 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+
+#include <vector>
 
 using zapra::data::DatabaseKind;
 
@@ -59,11 +78,81 @@ protected:
             .toInt();
     }
 
+    int userNumber()
+    {
+        return connection(DatabaseKind::Global)
+            .scalar(QStringLiteral("SELECT F_NR FROM FIRDAT WHERE F_USER = ?"), {testLogin()})
+            .toInt();
+    }
+
+    void setCounter(int value)
+    {
+        connection(DatabaseKind::Global)
+            .exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_USER = ?"), {value, testLogin()});
+        DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    }
+
+    /// A text file of `lines` (the first names the columns) loaded into the form.
+    void load(TFMIV20 &form, const QStringList &lines, const QString &name = QStringLiteral("rows.txt"))
+    {
+        const QString file = folder() + QLatin1Char('/') + name;
+        zapra::SaveTextFileLines(file, lines, zapra::TTextEncoding::Windows1252);
+        form.OptionsChecked = true;
+        form.ShowProtocolAfterRun = false;
+        form.ImportData->OpenDialogImportFile = [file](QString &name, int &index) {
+            name = file;
+            index = 1;
+            return true;
+        };
+        form.ImportDataBtnClick();
+        ASSERT_EQ(form.ImportDataGrid->RowCount(), lines.size());
+    }
+
+    /// Stored supports as "number mark code", ordered by number.
+    QStringList stored()
+    {
+        QSqlQuery q = connection(DatabaseKind::Project)
+                          .exec(QStringLiteral("SELECT K_LFD_NR, K_POS_NR, K_FMT_NR FROM KONSTR10 ORDER BY K_LFD_NR"));
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed()).arg(q.value(2).toInt());
+        return out;
+    }
+
+    /// The protocol rows as "number code text", in the order written (they
+    /// live with the program's connection).
+    QStringList protocol()
+    {
+        QSqlQuery q = DM_ZAPRA_PRJDB->ZAPRA_PRJDB
+                          .exec(QStringLiteral("SELECT PROT_LFD_NR, PROT_FMT_NR, PROT_F_TEXT FROM MIV20_ERR ORDER BY ID"));
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString().trimmed());
+        return out;
+    }
+
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const TMessageRequest &r : presenter.Requests())
+            texts << r.text;
+        return texts;
+    }
+
     TScriptedMessagePresenter presenter;
     TScopedMessagePresenter scope{&presenter};
     zapra::test::RecordingDialogs dialogs;
     IImportDialogs *previousDialogs = nullptr;
 };
+
+/// A row of a support the demo catalogue designs: configuration 101 under
+/// 10 kN, with its hanger mark.
+QString designedRow(const QString &mark)
+{
+    return mark + QStringLiteral(";1;10;168,3;2000;200");
+}
+
+const QString DesignedColumns = QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Temp");
 
 } // namespace
 
@@ -218,4 +307,224 @@ TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
     EXPECT_EQ(viewer.DBGrid1->item(0, 4)->text(), QStringLiteral("5208"));
     EXPECT_EQ(viewer.DBGrid1->item(0, 5)->text(), QStringLiteral("The pipe direction is too large to be converted"));
     EXPECT_TRUE(InteractiveMessages);
+}
+
+TEST_F(ImportGeneration, CancelStopsAfterTheRowInWorkAndKeepsWhatIsStored)
+{
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= 50; ++r)
+        lines << designedRow(QStringLiteral("H-%1").arg(r));
+    TFMIV20 form;
+    load(form, lines);
+    const int n = counter();
+    int lastRow = 0;
+    form.AfterGenerationRow = [&](int row) {
+        lastRow = row;
+        if (row != 10)
+            return;
+        auto *progress = form.findChild<TFPROGRESS *>();
+        ASSERT_NE(progress, nullptr);
+        ASSERT_NE(progress->CancelBtn, nullptr);
+        EXPECT_EQ(progress->CancelBtn->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(progress->CancelBtn, Qt::LeftButton);
+    };
+    presenter.Clear();
+    form.RunGeneration();
+
+    EXPECT_EQ(lastRow, 10);
+    EXPECT_EQ(stored().size(), 10);
+    EXPECT_EQ(stored().back(), QStringLiteral("%1 H-10 0").arg(n + 9));
+    EXPECT_EQ(counter(), n + 10);
+    const QStringList rows = protocol();
+    ASSERT_EQ(rows.size(), 11) << boxes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows.back(), QStringLiteral("0 9999 Import canceled by the user; import row 11 and the rows after it were not "
+                                          "processed")
+                               .left(QStringLiteral("0 9999 ").size() + 80));
+    EXPECT_TRUE(InteractiveMessages);
+    EXPECT_FALSE(form.importing);
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Warnings occours while importing\rDetails see protocol!")});
+}
+
+// The counter's last number: the row that takes it is stored, the counter
+// cannot follow and the run ends; a counter past it stops the run before
+// the row.
+TEST_F(ImportGeneration, TheRunEndsWhereTheDrawingNumbersEnd)
+{
+    const struct
+    {
+        int counter;
+        QStringList stored;
+        QStringList boxes;
+    } cases[] = {
+        {99999, {QStringLiteral("99999 H-1 0")},
+         {QStringLiteral("Import canceled - Counter can not be stored!"), QStringLiteral("Finished\rImported without errors.!")}},
+        {99998, {QStringLiteral("99998 H-1 0")},
+         {QStringLiteral("Import canceled - Counter can not be stored!"), QStringLiteral("Finished\rImported without errors.!")}},
+        {100000, {}, {QStringLiteral("The drawing numbers of the user are used up.\rIt is not possible to continue with a new support !")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.counter);
+        connection(DatabaseKind::Project).exec(QStringLiteral("DELETE FROM KONSTR10"));
+        DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+        TFMIV20 form;
+        load(form, {DesignedColumns, designedRow(QStringLiteral("H-1")), designedRow(QStringLiteral("H-2")),
+                    designedRow(QStringLiteral("H-3"))});
+        setCounter(c.counter);
+        presenter.Clear();
+        form.RunGeneration();
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(counter(), c.counter);
+        EXPECT_EQ(protocol().size(), c.stored.size()); // nothing of rows 2 and 3
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_TRUE(InteractiveMessages);
+    }
+}
+
+// Overriding a drawing replaces it in the same step as the new one is
+// stored: a store that fails leaves the old drawing and its parts.
+TEST_F(ImportGeneration, AnOverrideWhoseStoreFailsLeavesTheOldDrawing)
+{
+    const QString number = QStringLiteral("0007-3-%1").arg(userNumber(), 5, 10, QLatin1Char('0'));
+    TFMIV20 form;
+    load(form, {DesignedColumns + QStringLiteral(";Drawing N\u00b0"), designedRow(QStringLiteral("H-1")) + QLatin1Char(';') + number});
+    form.RunGeneration();
+    ASSERT_EQ(stored(), QStringList{QStringLiteral("7 H-1 0")});
+    const qint64 key = ComposeSupportKey(userNumber(), 7);
+    const auto partsOf = [&] {
+        return zapra::test::isql(databaseFile(DatabaseKind::Project),
+                                 QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS PARTS FROM KONBTL10 WHERE KB_F_NR_AUS = %1;\n"
+                                                "SELECT K_POS_NR FROM KONSTR10;\n")
+                                     .arg(key))
+            .out.simplified();
+    };
+    const QString before = partsOf();
+    ASSERT_FALSE(before.startsWith(QLatin1String("PARTS 0"))) << before.toStdString();
+
+    zapra::db::Connection &project = connection(DatabaseKind::Project);
+    project.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
+    project.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_PARTS FOR KONBTL10 BEFORE INSERT AS BEGIN EXCEPTION TEST_INJECTED; END"));
+    form.ImportDataGrid->SetCells(2, 1, QStringLiteral("H-1 new"));
+    DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+    presenter.Clear();
+    presenter.Answer(mrYes);
+    form.RunGeneration();
+
+    EXPECT_EQ(partsOf(), before);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("7 H-1 0")});
+    const QStringList rows = protocol();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.front().startsWith(QLatin1String("7 9990 "))) << rows.front().toStdString();
+    EXPECT_TRUE(rows.front().contains(QLatin1String("injected failure"))) << rows.front().toStdString();
+}
+
+// A run over a file of several demo designs: every support it calculated is
+// read back and drawn by the drawing library.
+TEST_F(ImportGeneration, EverySupportARunCalculatedIsDrawn)
+{
+    TFMIV20 form;
+    load(form, zapra::test::ImportDemoLines(16), QStringLiteral("plant.txt"));
+    form.RunGeneration();
+
+    void *library = dlopen((zapra::test::binDir() + QStringLiteral("/libDraw.so")).toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto entry = reinterpret_cast<DLLFunction2_t>(dlsym(library, "DLLFunction2"));
+    ASSERT_NE(entry, nullptr);
+    ProgramDir = zapra::test::binDir() + QLatin1Char('/');
+    QSqlQuery calculated = connection(DatabaseKind::Project)
+                               .exec(QStringLiteral("SELECT K_F_NR_AUS, K_POS_NR FROM KONSTR10 WHERE K_FMT_NR = 0 ORDER BY K_LFD_NR"));
+    int drawn = 0;
+    QStringList failed;
+    while (calculated.next()) {
+        CurrentSupportKeyText = calculated.value(0).toString();
+        ClearSupportRecord();
+        ReadSupportRecord();
+        LoadPartList();
+        FillUebergabeRecords();
+        Uebergabe2.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        zapra::gdi::RecordingDeviceContext dc;
+        std::vector<char16_t> message(2048, u'\0');
+        const std::int32_t result = entry(&dc, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
+                                          static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
+        if (result == 0 && !dc.calls().empty())
+            ++drawn;
+        else
+            failed << calculated.value(1).toString().trimmed() + QStringLiteral(": ") + QString::number(result) + QLatin1Char(' ')
+                          + QString::fromStdU16String(message.data());
+    }
+    dlclose(library);
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(drawn, 10) << protocol().join(QLatin1Char('\n')).toStdString();
+    std::printf("calculated and drawn: %d of 16 rows\n", drawn);
+}
+
+// Run as a child process by the test below: a run over 200 rows whose
+// process dies in the middle of the given support's store.
+TEST_F(ImportGeneration, ChildProcessKilledInTheMiddleOfARun)
+{
+    const int killAt = qEnvironmentVariableIntValue("ZAPRA_IMPORT_KILL_AT");
+    if (killAt <= 0)
+        GTEST_SKIP() << "runs as the child of ImportGenerationKill.OnlyWholeCommittedSupportsStay";
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= 200; ++r)
+        lines << designedRow(QStringLiteral("H-%1").arg(r));
+    TFMIV20 form;
+    load(form, lines);
+    std::printf("project %s\nglobal %s\ncounter %d\n", qPrintable(databaseFile(DatabaseKind::Project)),
+                qPrintable(databaseFile(DatabaseKind::Global)), counter());
+    std::fflush(stdout);
+    int saves = 0;
+    SetSupportCommitHook([&] {
+        if (++saves == killAt)
+            ::raise(SIGKILL);
+    });
+    form.RunGeneration();
+    SetSupportCommitHook({});
+    FAIL() << "the run was not killed";
+}
+
+// A run killed in the middle of a support: what was committed stays, with
+// the counter past it; the work since the last commit is gone entirely (no
+// half support, no number taken), and at most one batch of it. (The
+// protocol rows live with the program's connection and end with it.)
+TEST(ImportGenerationKill, OnlyWholeCommittedSupportsStay)
+{
+    constexpr int KillAt = 150;
+    const zapra::test::ProcessResult child =
+        zapra::test::runProcess(zapra::test::binDir() + QStringLiteral("/test_import"),
+                                {QStringLiteral("--gtest_filter=ImportGeneration.ChildProcessKilledInTheMiddleOfARun")},
+                                {QStringLiteral("ZAPRA_IMPORT_KILL_AT=%1").arg(KillAt)});
+    QString project, global;
+    int before = -1;
+    for (const QString &line : child.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("project ")))
+            project = line.mid(8).trimmed();
+        else if (line.startsWith(QLatin1String("global ")))
+            global = line.mid(7).trimmed();
+        else if (line.startsWith(QLatin1String("counter ")))
+            before = line.mid(8).toInt();
+    }
+    ASSERT_FALSE(project.isEmpty()) << child.out.toStdString() << child.err.toStdString();
+    EXPECT_FALSE(child.out.contains(QLatin1String("[  PASSED  ] 1 test"))) << child.out.toStdString();
+    const auto listed = [](const QString &file, const QString &sql) {
+        const zapra::test::ProcessResult result = zapra::test::isql(file, QStringLiteral("SET LIST ON;\n") + sql);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return result.out.simplified();
+    };
+    const QString supports = listed(project, QStringLiteral("SELECT COUNT(*) AS N, MIN(K_LFD_NR) AS FIRST_NR, MAX(K_LFD_NR) AS LAST_NR FROM KONSTR10;\n"));
+    const QStringList values = supports.split(QLatin1Char(' '));
+    ASSERT_EQ(values.size(), 6) << supports.toStdString();
+    const int stored = values[1].toInt();
+    EXPECT_GE(stored, KillAt - 1 - TFMIV20::GenerationCommitEvery);
+    EXPECT_LT(stored, KillAt);
+    EXPECT_EQ(values[3].toInt(), before);
+    EXPECT_EQ(values[5].toInt(), before + stored - 1);
+    // Every stored support has its whole parts list (all rows design alike).
+    EXPECT_EQ(listed(project, QStringLiteral("SELECT COUNT(*) AS WITHOUT_PARTS FROM KONSTR10 K WHERE NOT EXISTS "
+                                             "(SELECT 1 FROM KONBTL10 WHERE KB_F_NR_AUS = K.K_F_NR_AUS);\n"
+                                             "SELECT COUNT(DISTINCT N) AS PART_COUNTS FROM (SELECT COUNT(*) AS N FROM KONBTL10 "
+                                             "GROUP BY KB_F_NR_AUS);\n")),
+              QStringLiteral("WITHOUT_PARTS 0 PART_COUNTS 1"));
+    EXPECT_EQ(listed(global, QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_USER = 'tester';\n")),
+              QStringLiteral("F_LFD_NR %1").arg(before + stored));
+    QDir(QFileInfo(project).absolutePath()).removeRecursively();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TProgressStepBar::TProgressStepBar(QWidget *parent)
@@ -71,4 +72,30 @@ void TFPROGRESS::ShowNow()
     raise();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFPROGRESS::AllowCancel()
+{
+    if (CancelBtn != nullptr)
+        return;
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
+    connect(CancelBtn, &QPushButton::clicked, this, [this] {
+        fCancelRequested = true;
+        CancelBtn->setEnabled(false);
+    });
+    layout()->addWidget(CancelBtn);
+    layout()->setAlignment(CancelBtn, Qt::AlignHCenter);
+    resize(width(), 120);
+}
+
+void TFPROGRESS::reject()
+{
+    // Escape or the close button: work that can stop early is asked to;
+    // the caller closes the window when it has stopped.
+    if (CancelBtn == nullptr)
+        QDialog::reject();
+    else if (CancelBtn->isEnabled())
+        CancelBtn->click();
 }

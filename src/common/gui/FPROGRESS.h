@@ -10,6 +10,7 @@
 #include <QProgressBar>
 
 class QLabel;
+class QPushButton;
 
 /// A progress bar that also steps: Position moves by Step on StepIt and
 /// wraps to the minimum once it passes the maximum, as the platform's did.
@@ -51,4 +52,17 @@ public:
     /// Shows the window at once and paints it, so it is seen while the
     /// caller works on without returning to the event loop.
     void ShowNow();
+
+    /// Gives the window a "Cancel" button (`CancelBtn`) for work that can
+    /// stop early; the caller lets the event loop run between its steps and
+    /// asks CancelRequested. Escape asks the same.
+    void AllowCancel();
+    bool CancelRequested() const { return fCancelRequested; }
+    QPushButton *CancelBtn = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    bool fCancelRequested = false;
 };

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <cmath>
 #include <optional>
@@ -943,41 +944,85 @@ TSupportBatch::TSupportBatch()
 
 TSupportBatch::~TSupportBatch()
 {
+    m_counter.reset(); // lets go of the counter without taking numbers
     if (m_transaction) {
         m_transaction.reset(); // rolls back what was not committed
         SupportTablesChanged();
     }
 }
 
+namespace {
+
+const QString BatchSavepoint = QStringLiteral("SAVEPOINT SUPPORT_IN_BATCH");
+const QString BatchSavepointUndo = QStringLiteral("ROLLBACK TO SAVEPOINT SUPPORT_IN_BATCH");
+const QString BatchSavepointRelease = QStringLiteral("RELEASE SAVEPOINT SUPPORT_IN_BATCH ONLY");
+
+} // namespace
+
+void TSupportBatch::HoldCounter()
+{
+    if (m_counter)
+        return;
+    zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
+    m_userNr = UserRow().field(QStringLiteral("F_NR")).asInteger();
+    // The counter row is written without changing it: the row stays locked
+    // for this batch until its numbers are taken. Another save that raced
+    // for it is waited for and the counter it left is read again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            auto hold = std::make_unique<zapra::db::TransactionGuard>(global);
+            QSqlQuery held = global.exec(
+                QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR WHERE F_NR = ? RETURNING F_LFD_NR"), {m_userNr});
+            if (!held.next() || held.value(0).isNull())
+                throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
+            m_firstLfdNr = held.value(0).toInt();
+            held.finish();
+            m_counter = std::move(hold);
+            return;
+        } catch (const zapra::db::DbError &e) {
+            if (attempt >= 50 || !zapra::db::IsConcurrentWriteConflict(e))
+                throw;
+            QThread::msleep(static_cast<unsigned long>(5 + (attempt * 7) % 23));
+        }
+    }
+}
+
+std::int32_t TSupportBatch::NextNewNumber()
+{
+    HoldCounter();
+    return m_firstLfdNr + m_newCount;
+}
+
 bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
 {
     const TSavedKeys before;
+    bool inSavepoint = false;
     try {
         if (!m_transaction)
             throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
                                           : QStringLiteral("The batch is committed: start a new one."));
         std::int32_t nr = KFields.K_NR;
         std::int32_t lfdNr = KFields.K_LFD_NR;
+        bool lastNumber = false;
         if (kind == TSupportSaveKind::NewDrawing) {
-            if (!m_numbering) {
-                // The numbers of the whole batch follow the user's counter;
-                // it is advanced once, when the batch is committed.
-                zapra::db::Dataset &user = UserRow();
-                m_userNr = user.field(QStringLiteral("F_NR")).asInteger();
-                m_firstLfdNr = m_nextLfdNr = user.field(QStringLiteral("F_LFD_NR")).asInteger();
-                m_numbering = true;
-            }
-            // The counter check of the user's row: the counter after this
-            // number must stay below the last number.
-            if (m_nextLfdNr + 1 >= MaxLfdNr)
-                throw ERecordRefused(QStringLiteral("No further drawing number avaialble (Max. %1)").arg(MaxLfdNr));
+            lfdNr = NextNewNumber();
             nr = m_userNr;
-            lfdNr = m_nextLfdNr;
+            if (m_counterRefused || lfdNr > MaxLfdNr)
+                throw ERecordRefused(QStringLiteral("No further drawing number avaialble (Max. %1)").arg(MaxLfdNr));
+            lastNumber = !DrawingCounterAccepts(qlonglong(lfdNr) + 1);
         }
         const TSupportRow row = PrepareSupportRows(m_db, kind, nr, lfdNr, TStoredCheck::OnInsert);
+        m_db.exec(BatchSavepoint);
+        inSavepoint = true;
         WriteSupportRows(m_db, kind, row);
-        if (kind == TSupportSaveKind::NewDrawing)
-            ++m_nextLfdNr;
+        if (SupportCommitHook())
+            SupportCommitHook()();
+        m_db.exec(BatchSavepointRelease);
+        inSavepoint = false;
+        if (kind == TSupportSaveKind::NewDrawing) {
+            ++m_newCount;
+            m_counterRefused = lastNumber;
+        }
         ++m_count;
         if (error)
             error->clear();
@@ -986,7 +1031,18 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
         before.Restore();
         if (error)
             *error = ReasonOf(e);
-        Fail();
+        if (inSavepoint) {
+            // Only this support goes; the batch stays usable unless the
+            // transaction cannot even be rolled back to before it.
+            try {
+                m_db.exec(BatchSavepointUndo);
+                m_db.exec(BatchSavepointRelease);
+            } catch (const std::exception &undo) {
+                if (error)
+                    *error += QStringLiteral("\n") + ReasonOf(undo);
+                Fail();
+            }
+        }
         return false;
     }
 }
@@ -997,30 +1053,33 @@ bool TSupportBatch::Commit(QString *error)
         if (!m_transaction)
             throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
                                           : QStringLiteral("The batch is committed already."));
-        if (!m_numbering || m_nextLfdNr == m_firstLfdNr) {
-            m_transaction->commit();
-        } else {
-            // The counter moves in the same step as the rows are stored: it
-            // is advanced (refused if another save moved it meanwhile), the
-            // rows are committed, then the counter. Should the rows fail to
-            // commit, the counter is rolled back with them.
-            zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
-            zapra::db::TransactionGuard counter(global);
-            const QSqlQuery moved =
-                global.exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_NR = ? AND F_LFD_NR = ?"),
-                            {m_nextLfdNr, m_userNr, m_firstLfdNr});
-            if (moved.numRowsAffected() != 1)
-                throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
-                                                    "stored: nothing of the batch is stored."));
-            m_transaction->commit();
-            counter.commit();
+        if (m_counter) {
+            // The numbers of the batch's new drawings are taken in one step
+            // and committed first: should the supports' commit fail, the
+            // numbers stay unused rather than be given twice.
+            const int advance = m_newCount - (m_counterRefused ? 1 : 0);
+            if (advance > 0) {
+                zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
+                QSqlQuery raised = global.exec(
+                    QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + ? WHERE F_NR = ? RETURNING F_LFD_NR"),
+                    {advance, m_userNr});
+                if (!raised.next() || raised.value(0).toInt() != m_firstLfdNr + advance)
+                    throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
+                                                        "stored: nothing of the batch is stored."));
+                raised.finish();
+            }
+            m_counter->commit();
+            m_counter.reset();
+        }
+        m_transaction->commit();
+        m_transaction.reset();
+        if (m_newCount > 0) {
             try {
                 DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
             } catch (const zapra::db::DbError &e) {
                 qWarning("FIRDAT cannot be read again: %s", e.what());
             }
         }
-        m_transaction.reset();
         SupportTablesChanged();
         if (error)
             error->clear();
@@ -1037,7 +1096,8 @@ void TSupportBatch::Fail()
 {
     m_failed = true;
     m_count = 0;
-    m_nextLfdNr = m_firstLfdNr;
+    m_newCount = 0;
+    m_counter.reset();
     m_transaction.reset();
     SupportTablesChanged();
 }

@@ -118,22 +118,29 @@ enum class TSupportSaveKind {
 bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);
 
 /// A step SaveSupport takes once its rows are written, just before it
-/// commits; none by default. Tests hold a save there so that the saves of
-/// two workstations overlap.
+/// commits, and TSupportBatch::Save once a support's rows are written; none
+/// by default. Tests hold a save there so that the saves of two
+/// workstations overlap, or end the process in the middle of a batch.
 void SetSupportCommitHook(std::function<void()> hook);
 
 /// Many supports stored in one transaction of the project database, as a
-/// batch import stores them: each `Save` checks and writes the current
-/// support (KFields, PartList, ExtraItemList) like SaveSupport; `Commit`
-/// stores them all at once. New drawings take the user's next numbers in
-/// order (the first free number, then the following ones), and the user's
-/// counter is advanced once, on commit, past the last of them: on success no
-/// number is skipped or reused. On any failure (a refused support, a failing
-/// statement, a commit that fails, or a counter another save moved during
-/// the batch) the whole batch is rolled back: no row of it stays and the
-/// counter keeps its value, so the numbers of the failed batch are free
-/// again and the next batch starts with them. A batch not committed is
-/// rolled back when it ends. The single SaveSupport is unchanged.
+/// batch import stores them. Each `Save` checks and writes the current
+/// support (KFields, PartList, ExtraItemList) like SaveSupport, under a
+/// savepoint of its own: a support that fails is rolled back alone, the
+/// supports saved before it stay in the batch, and the batch goes on.
+/// `Commit` stores them all at once (a batch not committed is rolled back
+/// when it ends, also when the process dies: never half a support).
+///
+/// New drawings take the user's next numbers in order. With the first new
+/// drawing the batch holds the user's counter row in a transaction of the
+/// global database, so that no other save takes those numbers meanwhile;
+/// on commit the counter is raised by the number of new drawings in one
+/// statement and committed before the supports are. Should the supports'
+/// commit then fail, their numbers stay unused, never given twice. A
+/// support whose number is the last the counter can follow (the counter
+/// refuses the next value) is still stored, but the counter stays on its
+/// number and the batch takes no further new drawing (`CounterRefused`).
+/// The single SaveSupport is unchanged.
 class TSupportBatch
 {
 public:
@@ -145,25 +152,36 @@ public:
     TSupportBatch &operator=(const TSupportBatch &) = delete;
 
     /// Stores the current support into the batch. False with the reason
-    /// when it fails; the batch is then rolled back and refuses further
-    /// supports. The key fields of the support are put back on failure.
+    /// when it fails; nothing of that support stays in the batch and its key
+    /// fields are put back. A batch whose transaction itself failed refuses
+    /// further supports.
     bool Save(TSupportSaveKind kind, QString *error = nullptr);
     /// Commits the batch and advances the counter; false with the reason
     /// when it fails (nothing of the batch is then stored).
     bool Commit(QString *error = nullptr);
     /// Supports stored in the batch so far (0 after a failure).
     int Count() const { return m_count; }
+    /// New drawings stored in the batch so far.
+    int NewDrawings() const { return m_newCount; }
+    /// The running number the next new drawing gets; holds the user's
+    /// counter from here on (throws ERecordRefused or DbError when it cannot).
+    std::int32_t NextNewNumber();
+    /// The last new drawing took the counter's last number: it is stored,
+    /// the counter could not follow it.
+    bool CounterRefused() const { return m_counterRefused; }
 
 private:
+    void HoldCounter();
     void Fail();
 
     zapra::db::Connection &m_db;
     std::unique_ptr<zapra::db::TransactionGuard> m_transaction;
+    std::unique_ptr<zapra::db::TransactionGuard> m_counter;
     bool m_failed = false;
-    bool m_numbering = false;
+    bool m_counterRefused = false;
     std::int32_t m_userNr = 0;
     std::int32_t m_firstLfdNr = 0;
-    std::int32_t m_nextLfdNr = 0;
+    int m_newCount = 0;
     int m_count = 0;
 };
 

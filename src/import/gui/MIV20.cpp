@@ -23,6 +23,7 @@
 #include "import/gui/WaitCursor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -1001,6 +1002,7 @@ void TFMIV20::RunGeneration()
     bool warnings = false;
     bool errors = false;
     bool stopped = false;
+    bool counterRefused = false;
     TImportRowConverter converter;
     converter.StartRun();
     const bool tension = KFields.K_ZUG_DRUCK_KZ;
@@ -1019,6 +1021,7 @@ void TFMIV20::RunGeneration()
     BuildColumnTable();
     TFPROGRESS progress(this);
     progress.setWindowTitle(QStringLiteral("Generating supports from Import data"));
+    progress.AllowCancel();
     progress.ProgressBar1->SetMin(0);
     progress.ProgressBar1->SetMax(100);
     progress.ProgressBar1->SetStep(LastImportRow->value() > 0 ? 100 / LastImportRow->value() : 0);
@@ -1041,108 +1044,96 @@ void TFMIV20::RunGeneration()
     } runState{this, savedCold};
     importing = true;
     InteractiveMessages = false;
+
+    // The supports of the rows in work and their protocol rows, not yet
+    // committed; the first grid row of the batch, for a failure's report.
+    std::optional<TSupportBatch> batch;
+    QElapsedTimer batchClock;
+    int batchFirstRow = 0;
+    const auto openBatch = [&](int row) -> TSupportBatch & {
+        if (!batch) {
+            batch.emplace();
+            batchClock.start();
+            batchFirstRow = row;
+        }
+        return *batch;
+    };
+    const auto commitBatch = [&](int lastRow) {
+        if (!batch)
+            return;
+        QString reason;
+        const bool committed = batch->Commit(&reason);
+        batch.reset();
+        if (!committed) {
+            errors = true;
+            AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 9990,
+                           QStringLiteral("Rows %1 to %2 not stored: %3").arg(batchFirstRow).arg(lastRow).arg(reason));
+        }
+    };
+
     int overrideAnswer = 0;
     const int rows = ImportDataGrid->RowCount() - 1;
-    for (int row = 1; row <= rows; ++row) {
-        if (ImportDataGrid->Cells(1, row) == False) {
-            AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 9999,
-                           QStringLiteral("Import row %1 skipped due to unchecked option").arg(row));
-            continue;
-        }
-        ClearSupportRecord();
-        KFields.K_ZUG_DRUCK_KZ = tension;
-        ClearPartList();
-        ClearExtraItems();
-        ClearSupportResults();
-        LoadUserDefaults();
-        KFields.K_NR = userNumber;
-        if (KFields.K_LFD_NR > 99999) {
-            stopped = true;
-            break;
-        }
-        savedCold = ResetImportRowFields(defaults);
-        progress.Label1->setText(QStringLiteral("%1 von %2").arg(row).arg(rows));
-        progress.ProgressBar1->StepIt();
-        QCoreApplication::processEvents();
-
-        QStringList messages;
-        QStringList gridRow;
-        for (int col = 0; col < ImportDataGrid->ColCount(); ++col)
-            gridRow << ImportDataGrid->Cells(col, row);
-        bool converted = true;
-        try {
-            converter.ConvertImportRow(gridRow, ImportColumnOfField);
-            messages = converter.Messages;
-        } catch (const std::exception &e) {
-            // Nothing of a row that cannot be converted is stored.
-            converted = false;
-            KFields.K_FMT_NR = 5208;
-            LastMessageText = QString::fromUtf8(e.what());
-        }
-        TSupportSaveKind kind = TSupportSaveKind::NewDrawing;
-        if (converted) {
-            std::int32_t running = 0;
-            std::int32_t user = 0;
-            const TImportDrawingNumber number = ParseImportDrawingNumber(converter.DrawingNumberText, running, user);
-            if (number == TImportDrawingNumber::WrongLength || number == TImportDrawingNumber::ConversionError)
-                messages << ImportDrawingNumberMessage(number);
-            if (number == TImportDrawingNumber::Valid) {
-                const QVariant stored = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.scalar(
-                    QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {QVariant::fromValue<qint64>(ComposeSupportKey(user, running))});
-                bool useIt = true;
-                if (stored.toInt() > 0) {
-                    if (overrideAnswer != mrAll)
-                        overrideAnswer = MsgWarningYesNoAll(QStringLiteral("Override existing drawing?"));
-                    // A question closed without an answer counts as No.
-                    useIt = overrideAnswer == mrYes || overrideAnswer == mrAll;
-                    if (!useIt)
-                        messages << QStringLiteral("ZAPRA drawing number exist, should use a new one !");
+    int row = 1;
+    try {
+        for (; row <= rows; ++row) {
+            if (ImportDataGrid->Cells(1, row) == False) {
+                AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 9999,
+                               QStringLiteral("Import row %1 skipped due to unchecked option").arg(row));
+            } else {
+                ClearSupportRecord();
+                KFields.K_ZUG_DRUCK_KZ = tension;
+                ClearPartList();
+                ClearExtraItems();
+                ClearSupportResults();
+                LoadUserDefaults();
+                KFields.K_NR = userNumber;
+                // The running number a new drawing of this row gets.
+                const std::int32_t running = openBatch(row).NextNewNumber();
+                KFields.K_LFD_NR = running;
+                if (KFields.K_LFD_NR > 99999) {
+                    stopped = true;
+                    break;
                 }
-                if (useIt) {
-                    KFields.K_NR = user;
-                    KFields.K_LFD_NR = running;
-                    kind = TSupportSaveKind::Overwrite;
-                }
+                savedCold = ResetImportRowFields(defaults);
+                progress.Label1->setText(QStringLiteral("%1 von %2").arg(row).arg(rows));
+                progress.ProgressBar1->StepIt();
+                QCoreApplication::processEvents();
+                GenerateRow(row, converter, running, overrideAnswer, warnings, errors,
+                            [&] { commitBatch(row - 1); }, [&]() -> TSupportBatch & { return openBatch(row); });
+                counterRefused = batch && batch->CounterRefused();
             }
-            try {
-                if ((KFields.K_EINH_KZ ? KFields.K_LAST_I : KFields.K_LAST) == 0) {
-                    LastMessageText = QStringLiteral("Input load required !");
-                    KFields.K_FMT_NR = 8080;
-                } else {
-                    CalculateImportedSupport(messages);
-                }
-            } catch (const std::exception &e) {
-                KFields.K_FMT_NR = 5208;
-                LastMessageText = QString::fromUtf8(e.what());
-            }
-            MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("A"));
-            if (KFields.K_FMT_NR > 0)
-                ClearPartBuffer(); // no parts of a failed calculation on the drawing
-            QString reason;
-            if (!SaveSupport(kind, &reason)) {
-                KFields.K_FMT_NR = 9990;
-                LastMessageText = reason;
+            if (batch && (counterRefused || batch->Count() >= GenerationCommitEvery
+                          || batchClock.elapsed() >= GenerationCommitMs))
+                commitBatch(row);
+            if (AfterGenerationRow)
+                AfterGenerationRow(row);
+            QCoreApplication::processEvents();
+            if (counterRefused)
+                break;
+            if (progress.CancelRequested() && row < rows) {
+                commitBatch(row);
+                warnings = true;
+                AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 9999,
+                               QStringLiteral("Import canceled by the user; import row %1 and the rows after it were "
+                                              "not processed")
+                                   .arg(row + 1));
+                break;
             }
         }
-        warnings = warnings || !messages.isEmpty();
-        errors = errors || KFields.K_FMT_NR > 0;
-        if (KFields.K_FMT_NR < 0) {
-            warnings = true;
-            KFields.K_FMT_NR = static_cast<std::int16_t>(-KFields.K_FMT_NR);
-        }
-        const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
-        const QDateTime date = QDateTime::currentDateTime();
-        if (KFields.K_FMT_NR == 0 && messages.isEmpty())
-            AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 0, QString());
-        if (KFields.K_FMT_NR > 0)
-            AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, KFields.K_FMT_NR, LastMessageText);
-        for (const QString &message : messages)
-            AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 9999, message);
+        commitBatch(std::min(row, rows));
+    } catch (const std::exception &e) {
+        // What is stored stays stored; the rest of the run is reported.
+        commitBatch(std::min(row, rows));
+        errors = true;
+        AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 5208,
+                       QStringLiteral("Import stopped at row %1: %2").arg(row).arg(QString::fromUtf8(e.what())));
     }
     InteractiveMessages = true;
     KFields.K_KALWAR_KZ = savedCold;
     progress.close();
     wait.reset();
+    if (counterRefused)
+        FormMsgErrorOk(this, QStringLiteral("Import canceled - Counter can not be stored!"));
     if (stopped) {
         FormMsgWarningOk(this, QStringLiteral("The drawing numbers of the user are used up.\r")
                                    + QStringLiteral("It is not possible to continue with a new support !"));
@@ -1158,6 +1149,94 @@ void TFMIV20::RunGeneration()
     ShowProtocolBtn->setEnabled(true);
     Showsupportgenerationprotocol1->setEnabled(true);
     importing = false;
+}
+
+void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t running, int &overrideAnswer,
+                          bool &warnings, bool &errors, const std::function<void()> &commitBeforeQuestion,
+                          const std::function<TSupportBatch &()> &batch)
+{
+    Q_UNUSED(row);
+    QStringList messages;
+    QStringList gridRow;
+    for (int col = 0; col < ImportDataGrid->ColCount(); ++col)
+        gridRow << ImportDataGrid->Cells(col, row);
+    bool converted = true;
+    try {
+        converter.ConvertImportRow(gridRow, ImportColumnOfField);
+        messages = converter.Messages;
+    } catch (const std::exception &e) {
+        // Nothing of a row that cannot be converted is stored.
+        converted = false;
+        KFields.K_FMT_NR = 5208;
+        LastMessageText = QString::fromUtf8(e.what());
+    }
+    if (converted) {
+        TSupportSaveKind kind = TSupportSaveKind::NewDrawing;
+        std::int32_t fileRunning = 0;
+        std::int32_t fileUser = 0;
+        const TImportDrawingNumber number = ParseImportDrawingNumber(converter.DrawingNumberText, fileRunning, fileUser);
+        if (number == TImportDrawingNumber::WrongLength || number == TImportDrawingNumber::ConversionError)
+            messages << ImportDrawingNumberMessage(number);
+        if (number == TImportDrawingNumber::Valid) {
+            const QVariant stored = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS = ?"),
+                {QVariant::fromValue<qint64>(ComposeSupportKey(fileUser, fileRunning))});
+            bool useIt = true;
+            if (stored.toInt() > 0) {
+                if (overrideAnswer != mrAll) {
+                    // No transaction stays open while the user thinks.
+                    commitBeforeQuestion();
+                    overrideAnswer = MsgWarningYesNoAll(QStringLiteral("Override existing drawing?"));
+                }
+                // A question closed without an answer counts as No.
+                useIt = overrideAnswer == mrYes || overrideAnswer == mrAll;
+                if (!useIt)
+                    messages << QStringLiteral("ZAPRA drawing number exist, should use a new one !");
+            }
+            if (useIt) {
+                KFields.K_NR = fileUser;
+                KFields.K_LFD_NR = fileRunning;
+                kind = TSupportSaveKind::Overwrite;
+            }
+        }
+        try {
+            if ((KFields.K_EINH_KZ ? KFields.K_LAST_I : KFields.K_LAST) == 0) {
+                LastMessageText = QStringLiteral("Input load required !");
+                KFields.K_FMT_NR = 8080;
+            } else {
+                CalculateImportedSupport(messages);
+            }
+        } catch (const std::exception &e) {
+            KFields.K_FMT_NR = 5208;
+            LastMessageText = QString::fromUtf8(e.what());
+        }
+        MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("A"));
+        if (KFields.K_FMT_NR > 0)
+            ClearPartBuffer(); // no parts of a failed calculation on the drawing
+        if (kind == TSupportSaveKind::NewDrawing)
+            KFields.K_LFD_NR = running;
+        // An overridden drawing is replaced in the same step as the new one is
+        // stored: should the store fail, the old drawing stays as it was.
+        QString reason;
+        if (!batch().Save(kind, &reason)) {
+            KFields.K_FMT_NR = 9990;
+            LastMessageText = reason;
+        }
+    }
+    warnings = warnings || !messages.isEmpty();
+    errors = errors || KFields.K_FMT_NR > 0;
+    if (KFields.K_FMT_NR < 0) {
+        warnings = true;
+        KFields.K_FMT_NR = static_cast<std::int16_t>(-KFields.K_FMT_NR);
+    }
+    const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
+    const QDateTime date = QDateTime::currentDateTime();
+    if (KFields.K_FMT_NR == 0 && messages.isEmpty())
+        AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 0, QString());
+    if (KFields.K_FMT_NR > 0)
+        AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, KFields.K_FMT_NR, LastMessageText);
+    for (const QString &message : messages)
+        AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 9999, message);
 }
 
 void TFMIV20::ShowProtocolBtnClick()

@@ -21,11 +21,14 @@
 #include <QTableView>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
+class TImportRowConverter;
+class TSupportBatch;
 class QFileDialog;
 class QListWidget;
 class QListWidgetItem;
@@ -192,8 +195,8 @@ public:
     /// Shows the import options dialog centred on a point (default:
     /// ShowImportOptions); tests record it here.
     std::function<void(const QPoint &centre)> ShowOptions;
-    /// The batch generation of the grid's included rows (Start); none yet:
-    /// the button then does nothing.
+    /// Replaces the batch generation of "Start" when set (default:
+    /// RunGeneration).
     std::function<void(TFMIV20 &form)> GenerateSupports;
 
     // ---- private fields of the form, public for the generation and tests
@@ -235,9 +238,22 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void GenerateSupBtnClick();
-    /// The batch generation of the included rows, one transaction per
-    /// support (the store takes a new drawing's number from the counter).
+    /// The batch generation of the included rows. Supports are stored in
+    /// batches (TSupportBatch): each support all or nothing under a
+    /// savepoint, a commit after GenerationCommitEvery supports or
+    /// GenerationCommitMs of work, and before every question to the user.
+    /// The progress window's "Cancel" stops the run after the row in work.
     void RunGeneration();
+    /// One included row of a run: conversion, drawing number, calculation,
+    /// store into the batch, protocol rows.
+    void GenerateRow(int row, TImportRowConverter &converter, std::int32_t running, int &overrideAnswer, bool &warnings,
+                     bool &errors, const std::function<void()> &commitBeforeQuestion,
+                     const std::function<TSupportBatch &()> &batch);
+    static constexpr int GenerationCommitEvery = 100;
+    static constexpr int GenerationCommitMs = 1000;
+    /// Called after each grid row the run has finished, with its number
+    /// (tests press the progress window's buttons here).
+    std::function<void(int row)> AfterGenerationRow;
     void ShowProtocolBtnClick();
     /// The grid to a workbook. With BexcelExport as sender the workbook is
     /// shown; with another sender (the protocol viewer) it stays held for

@@ -44,7 +44,8 @@ bool WriteProtocolRow(int runningNumber, int userNumber, const QDateTime &date, 
         // dropped with its row.
         const QVariantList params{runningNumber, userNumber, date, hangerMark.left(32), code, text.left(80)};
         if (connection.inTransaction()) {
-            connection.exec(sql, params);
+            // Within a batch of supports: prepared once for the batch.
+            connection.execKept(sql, params);
         } else {
             zapra::db::TransactionGuard transaction(connection);
             connection.exec(sql, params);

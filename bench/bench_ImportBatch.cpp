@@ -1,0 +1,225 @@
+// The batch generation end to end: an ALIAS file of 1,000 mixed demo
+// supports read into the import form, converted, calculated and stored with
+// their protocol rows (the form's "Start"), then every stored support read
+// back and drawn through the drawing library onto a recording device.
+// The databases are made as the program ships them (forced writes on).
+// Aim on 2 cores: the whole at most 10 s, better 3 s.
+//
+// BM_CalculateOnly runs the same rows through conversion and calculation
+// without storing: the difference to the run is the store (supports, parts,
+// protocol rows, commits, counter).
+//
+//   taskset -c 0,1 bin/bench_ImportBatch
+
+#include "BenchDatabases.h"
+
+#include "../tests/import/ImportDemoRows.h"
+#include "calc/uCalcState.h"
+#include "common/TextFiles.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/DataModules.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uSupportRecordStore.h"
+#include "data/store/uTableColumns.h"
+#include "draw/Draw.h"
+#include "import/ImportBatchChecks.h"
+#include "import/ImportObject.h"
+#include "import/ImportOpt.h"
+#include "import/ImportRowConversion.h"
+#include "import/gui/MIV20.h"
+#include "platform/db/Connection.h"
+#include "platform/db/FirebirdEnvironment.h"
+#include "platform/gdi/RecordingDeviceContext.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 1000;
+
+class AcceptDialogs : public IImportDialogs
+{
+public:
+    bool ShowInformation(TImportInformation &information) override
+    {
+        information.firstRow = true; // the first line names the columns
+        return true;
+    }
+};
+
+QString AliasFile;
+zapra::db::ConnectionDefs Defs;
+DLLFunction2_t DrawEntry = nullptr;
+
+std::unique_ptr<TFMIV20> LoadedForm()
+{
+    auto form = std::make_unique<TFMIV20>();
+    form->OptionsChecked = true;
+    form->ShowProtocolAfterRun = false;
+    form->ImportData->OpenDialogImportFile = [](QString &name, int &index) {
+        name = AliasFile;
+        index = 1;
+        return true;
+    };
+    form->ImportDataBtnClick();
+    return form;
+}
+
+/// Reads every support of the project back and draws it; the number drawn
+/// without an error.
+int DrawStoredSupports()
+{
+    QSqlQuery keys = zapra::data::ProjectConnection().exec(QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_FMT_NR = 0"));
+    std::vector<QString> all;
+    while (keys.next())
+        all.push_back(keys.value(0).toString());
+    int drawn = 0;
+    std::vector<char16_t> message(2048, u'\0');
+    for (const QString &key : all) {
+        CurrentSupportKeyText = key;
+        ClearSupportRecord();
+        ReadSupportRecord();
+        LoadPartList();
+        FillUebergabeRecords();
+        Uebergabe2.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        zapra::gdi::RecordingDeviceContext dc;
+        if (DrawEntry(&dc, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
+                      static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr)
+            == 0)
+            ++drawn;
+    }
+    return drawn;
+}
+
+void BM_ImportRun(benchmark::State &state)
+{
+    TScriptedMessagePresenter presenter;
+    TScopedMessagePresenter scope{&presenter};
+    AcceptDialogs dialogs;
+    IImportDialogs *previous = SetImportDialogs(&dialogs);
+    double loadMs = 0, generateMs = 0, drawMs = 0;
+    int stored = 0, drawn = 0;
+    for (auto _ : state) {
+        zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONSTR10"));
+        zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<TFMIV20> form = LoadedForm();
+        loadMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        presenter.Clear();
+        form->RunGeneration();
+        generateMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        drawn = DrawStoredSupports();
+        drawMs += clock.nsecsElapsed() / 1e6;
+        stored = zapra::data::ProjectConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM KONSTR10")).toInt();
+    }
+    SetImportDialogs(previous);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["stored"] = stored;
+    state.counters["drawn"] = drawn;
+    state.counters["load_ms"] = loadMs / n;
+    state.counters["generate_ms"] = generateMs / n;
+    state.counters["generate_ms_per_support"] = generateMs / n / Rows;
+    state.counters["draw_ms_per_support"] = drawn > 0 ? drawMs / n / drawn : 0;
+}
+BENCHMARK(BM_ImportRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_CalculateOnly(benchmark::State &state)
+{
+    TScriptedMessagePresenter presenter;
+    TScopedMessagePresenter scope{&presenter};
+    AcceptDialogs dialogs;
+    IImportDialogs *previous = SetImportDialogs(&dialogs);
+    std::unique_ptr<TFMIV20> form = LoadedForm();
+    form->BuildColumnTable();
+    LoadUserDefaults();
+    const TImportRunDefaults defaults{KFields.K_STANCHION_ZHL, KFields.K_AUFLAGER_KZ, KFields.K_ROHRLAGER_KZ};
+    int calculated = 0;
+    for (auto _ : state) {
+        TImportRowConverter converter;
+        converter.StartRun();
+        InteractiveMessages = false;
+        for (int row = 1; row < form->ImportDataGrid->RowCount(); ++row) {
+            ClearSupportRecord();
+            ClearPartList();
+            ClearExtraItems();
+            ClearSupportResults();
+            LoadUserDefaults();
+            ResetImportRowFields(defaults);
+            QStringList cells;
+            for (int col = 0; col < form->ImportDataGrid->ColCount(); ++col)
+                cells << form->ImportDataGrid->Cells(col, row);
+            try {
+                converter.ConvertImportRow(cells, form->ImportColumnOfField);
+                QStringList messages = converter.Messages;
+                if (KFields.K_LAST != 0)
+                    CalculateImportedSupport(messages);
+                calculated += KFields.K_FMT_NR == 0 ? 1 : 0;
+            } catch (const std::exception &) {
+            }
+        }
+        InteractiveMessages = true;
+    }
+    SetImportDialogs(previous);
+    state.counters["calculated"] = calculated / static_cast<double>(state.iterations());
+    state.counters["ms_per_row"] = benchmark::Counter(Rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CalculateOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
+    qputenv("ZAPRA_UNATTENDED", "1");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    void *library = dlopen(ZAPRA_BENCH_DRAW_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library)
+        DrawEntry = reinterpret_cast<DLLFunction2_t>(dlsym(library, "DLLFunction2"));
+    if (!DrawEntry) {
+        std::fprintf(stderr, "no drawing library: %s\n", dlerror());
+        return 1;
+    }
+    ProgramDir = QStringLiteral(ZAPRA_BENCH_GRAPHIC_DIR) + QLatin1Char('/');
+    try {
+        // The databases as a first start makes them (scripts, first rows,
+        // the update scripts), forced writes on.
+        zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
+        options.connectionDefsFile = dir.filePath(QStringLiteral("connectiondefs.ini"));
+        options.updatesDir = QStringLiteral(ZAPRA_BENCH_UPDATES_DIR);
+        zapra::data::ensureDatabases(options);
+        QString error;
+        if (!Defs.load(options.connectionDefsFile, &error))
+            throw std::runtime_error(error.toStdString());
+        CreateDataModules(Defs, options.loginName);
+        AliasFile = dir.filePath(QStringLiteral("plant.txt"));
+        zapra::SaveTextFileLines(AliasFile, zapra::test::ImportDemoLines(Rows), zapra::TTextEncoding::Windows1252);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        FreeDataModules();
+        return 1;
+    }
+    FreeDataModules();
+    benchmark::Shutdown();
+    return 0;
+}
