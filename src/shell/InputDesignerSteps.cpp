@@ -1,10 +1,14 @@
 #include "shell/InputDesignerSteps.h"
 
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
 #include "data/store/uPartBuffer.h"
 #include "data/store/uSupportRecordStore.h"
 #include "input/gui/MIV100.h"
+#include "shell/MIVM.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +23,11 @@ void TInputDesignerSteps::Prepare()
     fForm->ABHG_GROUP_100 = 100;
     ClearSupportRecord();
     ClearPartList();
-    ClearPartBuffer();
+    ClearExtraItems();
     LoadUserDefaults();
+    ClearPartBuffer();
+    ClearConfigurationRecord();
     fForm->SetGuiDataFromKfields();
-    fForm->LStrCataloginUse->setText(KFields.K_KATA_KZ ? QStringLiteral("Catalog: UNC") : QStringLiteral("Catalog: Metric"));
-    fForm->LStrNuclear->setText(KFields.K_KERNTECH ? QStringLiteral("Design for increased requirments")
-                                                   : QStringLiteral("Standard design"));
 }
 
 int TInputDesignerSteps::RunInput(TFormSizeAndStateRec &placement)
@@ -32,6 +35,18 @@ int TInputDesignerSteps::RunInput(TFormSizeAndStateRec &placement)
     if (!fForm)
         Prepare();
     fForm->SetSizeAndState(placement);
+    fForm->SetSubTitle(ProjectName());
+    // The user's defaults as they are now (the options dialog may have
+    // changed them since the last input).
+    bool unc = KFields.K_KATA_KZ;
+    bool nuclear = KFields.K_KERNTECH;
+    if (DM_ZAPRA_GLOBDAT != nullptr && !DM_ZAPRA_GLOBDAT->FIRDAT.isEmpty()) {
+        DM_ZAPRA_GLOBDAT->FIRDAT.first();
+        unc = DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_KATA_KZ")).asBoolean();
+        nuclear = DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_KERNTECH")).asBoolean();
+    }
+    fForm->LStrCataloginUse->setText(LoadResString(unc ? SCatalogUnc : SCatalogMetric));
+    fForm->LStrNuclear->setText(LoadResString(nuclear ? SIncreasedRequirements : SStandardDesign));
     const int result = ShowModal ? ShowModal(*fForm) : fForm->exec();
     placement = GetFormSizeAndState(fForm.get());
     if (result == ModalResultNext)
@@ -50,3 +65,4 @@ void TInputDesignerSteps::Free()
 {
     fForm.reset();
 }
+

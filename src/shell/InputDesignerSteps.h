@@ -41,3 +41,4 @@ private:
     std::unique_ptr<TFMIV100> fForm;
     QString fHangerMark;
 };
+

@@ -82,6 +82,8 @@ public:
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
+} // namespace
+
 QString ProjectName()
 {
     if (DM_ZAPRA_PRJDB == nullptr)
@@ -96,8 +98,6 @@ QString ProjectName()
         return QString();
     }
 }
-
-} // namespace
 
 TFMIVM::TFMIVM(QWidget *owner)
     : TTravikForm(owner)

@@ -23,6 +23,9 @@ class QTimer;
 
 class IDesignerSteps;
 
+/// The name of the current project (PRJ_NAME), empty when it cannot be read.
+QString ProjectName();
+
 class TFMIVM : public TTravikForm
 {
     Q_OBJECT

@@ -3,13 +3,19 @@
 // drawing step, and the loop ending after the input while no drawing step
 // is given.
 #include "data/CatalogueFixture.h"
+#include "data/store/KONBTL.h"
+#include "input/InputFormTyping.h"
 #include "input/gui/MIV100.h"
 #include "input/gui/ufrmConfigOptions.h"
 #include "shell/InputDesignerSteps.h"
+#include "shell/MIVM.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +76,53 @@ TEST_F(InputDesignerSteps, WithoutADrawingStepTheLoopEndsAfterTheInput)
     cancelled.ShowModal = [](TFMIV100 &) { return 2; };
     RunDesignerLoop(cancelled, placement);
     EXPECT_TRUE(cancelled.HangerMark().isEmpty());
+}
+
+TEST_F(InputDesignerSteps, FromTheMainWindowsDesignerThroughNextToTheDrawingStep)
+{
+    QTemporaryDir graphics;
+    ASSERT_TRUE(graphics.isValid());
+    for (const char *file : {"graphic.dat", "graphic.idx"}) {
+        QFile f(graphics.filePath(QLatin1String(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TFMIVM window;
+    window.ProgramFolder = graphics.path();
+    window.FirstActivation();
+    QString markAtDrawing;
+    double firstSlot = 0;
+    int parts = 0;
+    int inputs = 0;
+    window.DesignerSteps = [&] {
+        auto steps = std::make_unique<TInputDesignerSteps>([&](TFormSizeAndStateRec &, bool &saved, const QString &mark) {
+            markAtDrawing = mark;
+            firstSlot = KFields.K_BTL_8[1];
+            parts = PartList.Count;
+            saved = false;
+            return 0;
+        });
+        steps->ShowModal = [&](TFMIV100 &form) {
+            ++inputs;
+            form.show();
+            EXPECT_TRUE(zapra::test::TypeStaticSupport101(form, QStringLiteral("MW-1")));
+            QTest::mouseClick(form.Weiter, Qt::LeftButton);
+            return form.result();
+        };
+        return std::unique_ptr<IDesignerSteps>(std::move(steps));
+    };
+    window.EnableMainFunctions(true);
+    window.show();
+    TFMIVM::TCommand *designer = window.Command(QStringLiteral("RUNMIV1"));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_NE(designer->button, nullptr);
+    ASSERT_TRUE(designer->button->isEnabled());
+    QTest::mouseClick(designer->button, Qt::LeftButton);
+    EXPECT_EQ(inputs, 1);
+    EXPECT_EQ(markAtDrawing, QStringLiteral("MW-1"));
+    EXPECT_NE(firstSlot, 0.0) << "the support was calculated before the drawing step";
+    EXPECT_GT(parts, 0);
+    EXPECT_EQ(KFields.K_A_NR, 101);
+    EXPECT_FALSE(window.isHidden());
 }
 
 } // namespace

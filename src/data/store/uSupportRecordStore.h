@@ -117,6 +117,10 @@ enum class TSupportSaveKind {
 /// `error`; nothing is shown.
 bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);
 
+/// The key of the support the input form stored last in this run (0: none);
+/// only that row may be overwritten by the form's store without parts.
+inline std::int64_t LastStoredSupportKey = 0;
+
 /// A step SaveSupport takes once its rows are written, just before it
 /// commits, and TSupportBatch::Save once a support's rows are written; none
 /// by default. Tests hold a save there so that the saves of two

@@ -373,6 +373,9 @@ void TFMIV100::BuildControls()
             SetUnitSystem(nullptr);
     });
     connect(ENDE, &QPushButton::clicked, this, [this] { done(2); });
+    connect(Weiter, &QPushButton::clicked, this, reported([this] { WeiterClick(); }));
+    connect(OPTIONEN, &QPushButton::clicked, this, reported([this] { OPTIONENClick(); }));
+    connect(OpenIniBtn, &QPushButton::clicked, this, reported([this] { OpenIniBtnClick(); }));
 }
 
 void TFMIV100::AcceptStep()
@@ -576,7 +579,7 @@ bool TFMIV100::event(QEvent *event)
 {
     if (HandlePostedFrameMessage(this, event))
         return true;
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate && fActivationAttached) {
         // FormActivate: the running number may have changed meanwhile (a
         // drawing stored); the hanger mark is where typing starts.
         try {
@@ -1101,8 +1104,13 @@ void TFMIV100::keyPressEvent(QKeyEvent *event)
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (event->modifiers() & Qt::ControlModifier) {
-            if (Weiter->isEnabled())
-                Weiter->click();
+            if (Weiter->isEnabled()) {
+                try {
+                    WeiterClick();
+                } catch (const std::exception &e) {
+                    ShowProgramMessage(this, QString::fromUtf8(e.what()), mtError, mbOKOnly, false);
+                }
+            }
             return;
         }
         bool anyField = false;
@@ -1377,6 +1385,7 @@ void TFMIV100::KotenKnopfClick(QObject *Sender)
     EnableNextForFields();
     CreateDimensionFields(XQ, QStringLiteral("Cote"), YQ);
     SetEditFieldValues();
+    PutSupportDataFileTexts();
     update();
     if (Sender == KotenKnopf && EditFeld[1] != nullptr && EditFeld[1]->isVisible())
         EditFeld[1]->setFocus();

@@ -14,9 +14,12 @@
 // (TConfigurationFilter), never by filter text. A typed number acts once,
 // 250 ms after the last key (TimerAbHgNrChanged).
 //
-// Not here yet: the dimension fields over the picture and the minimum width,
-// "Next" with its checks and calculation, the options dialog and the support
-// data file (their buttons are present and do nothing).
+// "Next" (WeiterClick) checks the input, collects it, copies it into the
+// K fields and calculates the support; 1245 closes the form when the
+// calculation succeeded. After three failures in a row it offers to store
+// the input as a support without parts (SaveNonStandard). "Open" reads a
+// support data file (input/uSupportDataFile.h); "Options" opens the options
+// dialog restricted to this support.
 
 #include "common/LanguageModules.h"
 #include "common/gui/TravikFormTemplate.h"
@@ -27,10 +30,12 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QButtonGroup;
+class QDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -75,6 +80,40 @@ inline constexpr TResStringRec SRightNotation{64132, "Right notation is only all
 inline constexpr TResStringRec SSwapValues{64133, "Should the values be swapped?"};
 inline constexpr TResStringRec SNotationTooHigh{64134, "Notation too high!"};
 inline constexpr TResStringRec SWidthSetToMinimum{64135, "Attention: Width was set to possible minimum width"};
+
+inline constexpr TResStringRec SCounterNotSet{64440, "Counter not set!"};
+inline constexpr TResStringRec SProgramNumberNotSet{64441, "Program number not set!"};
+inline constexpr TResStringRec SValidWidth{64442, "Please enter a valid width"};
+inline constexpr TResStringRec SNoHangerMark{64443, "No hanger mark n\u00B0 specified!"};
+inline constexpr TResStringRec SHangerMarkExists{64444, "Support with Hanger mark n\u00B0 \"%s\" already exist!"};
+inline constexpr TResStringRec SCorrectHangerMark{64445, "Correct your hanger mark number!"};
+inline constexpr TResStringRec SRigidWithPipeMovement{64446, "Rigid support with pipe movement?"};
+inline constexpr TResStringRec SRigidWithVerticalMovement{64447, "Rigid support with vertical movement?"};
+inline constexpr TResStringRec SPipeSupportHorizontalMovement{64448, "Pipe support with horizontal movement?"};
+inline constexpr TResStringRec SPipeSizesBelow80{
+    64145, "This configuration is for pipe sizes below 80 mm (3 1/4 inch) available!"};
+inline constexpr TResStringRec SStanchionTemperature{64450, "Stanchions for temperature up to  176\u00B0F or 80\u00B0C!"};
+inline constexpr TResStringRec SOverrideWidth{64451, "Should the width be overriden with %s?"};
+inline constexpr TResStringRec SLowProfileQuestion{
+    64148, "Insufficient distance for standard Constant Hanger. Try with Low Profile Constant Hanger?"};
+inline constexpr TResStringRec SOverrideInputValue{64453, "Should %d. input value be overridden with %s?"};
+inline constexpr TResStringRec SNoStandardDesign{64454, "No standard design possible!"};
+inline constexpr TResStringRec SStoreInputData{64455, "Do you want to store input data?"};
+inline constexpr TResStringRec SDrawingExistsOverwrite{64456, "Drawing no. %d -3- %d already exists!\r\nOverwrite?"};
+inline constexpr TResStringRec SDrawingExists{64457, "Drawing no. %d -3- %d already exists!"};
+inline constexpr TResStringRec SCheckWord{64458, "Check"};
+inline constexpr TResStringRec SOptionsWord{64459, "Options"};
+inline constexpr TResStringRec SSystemSettingsWord{64460, "System settings"};
+inline constexpr TResStringRec SDrawingSavedUnder{64461, "Drawing saved under no. %d -3- %d."};
+inline constexpr TResStringRec SFewNumbersLeft{64462, "Only few drawing numbers left (Max. 99999 !)"};
+inline constexpr TResStringRec SNoFurtherNumber{64463, "No further drawing number avaialble (Max. 99999)"};
+inline constexpr TResStringRec SCannotContinue{64464, "It is not possible to continue with a new support !"};
+inline constexpr TResStringRec SDrawingNotStored{
+    64161, "Drawing isn't stored, because an error occured:%s\n\r\n\rProgram restart?!"};
+inline constexpr TResStringRec SCatalogUnc{64466, "Catalog: UNC"};
+inline constexpr TResStringRec SCatalogMetric{64467, "Catalog: Metric"};
+inline constexpr TResStringRec SIncreasedRequirements{64468, "Design for increased requirments"};
+inline constexpr TResStringRec SStandardDesign{64469, "Standard design"};
 
 enum class TRange { rngStatic, rngDynamic, rngCold };
 
@@ -205,6 +244,39 @@ public:
     void FrameMessage(TFrameMessage &message) override;
     void CmSupportOptChanged(const TFrameMessage &message);
 
+    // "Next": checks, collection, copy, calculation, proposals.
+    void WeiterClick();
+    bool CheckAndGetInputData();
+    bool CheckInputData();
+    bool CheckHangerMark(const QString &mark);
+    bool ConfirmConfigurationInputs();
+    void CopyFrameData2_K_fields();
+    bool Check_K_Field_InputValues();
+    /// Stores the input as a support without parts (K_KONST_KZ 'X').
+    void SaveNonStandard();
+    /// Remaining failed calculations before the non-standard offer.
+    int ein_zwei_drei = 3;
+    /// The calculation "Next" runs, with the configuration number; the real
+    /// one (CalculateSupport with this form's wait window and status panel)
+    /// unless replaced (tests script results and proposals).
+    std::function<int(int configuration)> RunCalculation;
+
+    // The options dialog and the support data file.
+    void OPTIONENClick();
+    void OpenIniBtnClick();
+    /// Reads the support data file `fileName` as "Open" does after its dialog.
+    void ReadSupportDataFile(const QString &fileName);
+    /// Shows the options dialog modally (its result); tests answer in its place.
+    std::function<int(QDialog &dialog)> ShowOptionsDialog;
+    /// Asks for the support data file (empty: cancelled); tests answer in its place.
+    std::function<QString()> ChooseSupportDataFile;
+    /// Elevations and width of a support data file, put into the notation
+    /// fields when they are made next.
+    QString HoehenKote1;
+    QString HoehenKote1R;
+    QString HoehenKote2;
+    QString Breite_L;
+
     // Controls by their names.
     QLineEdit *LFD_NR = nullptr;
     QLineEdit *KDN_NR = nullptr;
@@ -279,6 +351,8 @@ private:
     QString CurrentCode() const;
     void ExitClick(TmmUncEdit *field);
     void ExitBClick();
+    void PutSupportDataFileTexts();
+    void OfferCorrection();
     void EnableNextForFields();
     void PlaceField(int i);
     /// Locates A_NR in the filtered rows; false when none has it.
@@ -289,6 +363,7 @@ private:
     std::vector<int> fFiltered; ///< table rows under the filter, ascending A_NR
     int fCurrent = -1;          ///< index into fFiltered
     bool fModifyMode = false;
+    bool fActivationAttached = true;
     bool IN_InitializeForm4AbhgNr = false;
     bool InSetUnitSystem = false;
     bool fNumberChangeAttached = true;

@@ -1,0 +1,679 @@
+// "Next" of the support input form over fresh demo databases: a support
+// typed through the controls, calculated and stored; the checks of the hanger
+// mark and of the configuration; scripted calculation results with their
+// correction proposals and the non-standard offer; the store without parts
+// (checked with isql-fb); the options dialog; the support data file.
+
+#include "TRAVIK_PACKAGE/FlEdit.h"
+#include "TRAVIK_PACKAGE/LoadEdit.h"
+#include "TRAVIK_PACKAGE/TemperatureEditU.h"
+#include "TRAVIK_PACKAGE/mmUncEdit.h"
+#include "calc/uCalcState.h"
+#include "common/CblTools.h"
+#include "common/FormatSettings.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/CatalogueFixture.h"
+#include "data/config/uZapraV10Config.h"
+#include "data/store/KONBTL.h"
+#include "data/store/uSupportRecordStore.h"
+#include "forms/MIVO.h"
+#include "input/InputFormTyping.h"
+#include "input/InputTestSupport.h"
+#include "input/gui/MIV100.h"
+#include "input/gui/ufrmConfigOptions.h"
+#include "input/gui/ufrmDesignInput.h"
+#include "input/gui/ufrmMessages.h"
+#include "input/gui/ufrmValueEdits.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+using namespace zapra::test;
+
+namespace {
+
+/// One scripted calculation: its result and the proposal it leaves.
+struct TScriptedRun
+{
+    int result;
+    QString field = {};
+    double value = 0;
+    int maximum = 0;
+    bool constantHanger = false;
+};
+
+class InputFormNext : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        RegisterConfigurationFrames();
+        ZapraConfig().CurrentProject().SetUniqueHangerMarkRequired(false);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::processEvents();
+        LastStoredSupportKey = 0;
+        RestartRequested = false;
+        Calc = TCalcState();
+        CatalogueFixture::TearDown();
+    }
+
+    /// A new support as the designer prepares it, of `configuration` with
+    /// the load and mark given, loaded into a new form.
+    void open(int configuration, double load = 12.5, const QString &mark = QStringLiteral("H-1"), double pipe = 114.3)
+    {
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = static_cast<std::int16_t>(configuration);
+        KFields.K_LAST = load;
+        KFields.K_RDM = pipe;
+        MoveStr2Chars(KFields.K_POS_NR, mark);
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        // A headroom, so that the dimension check passes.
+        if (form->EditFeld[1] != nullptr)
+            form->EditFeld[1]->SetMM(500);
+        QTest::qWait(50);
+    }
+
+    /// Next answers these results one after the other, leaving each
+    /// proposal as the calculation would.
+    void script(std::initializer_list<TScriptedRun> runs)
+    {
+        scripted.assign(runs.begin(), runs.end());
+        form->RunCalculation = [this](int configuration) {
+            ++calculations;
+            lastConfiguration = configuration;
+            const TScriptedRun run = scripted.empty() ? TScriptedRun{0} : scripted.front();
+            if (!scripted.empty())
+                scripted.pop_front();
+            Calc.CorrectionField = run.field;
+            Calc.CorrectionValue = run.value;
+            Calc.CorrectionValue2 = run.maximum;
+            Calc.ConstantHangerChosen = run.constantHanger;
+            return run.result;
+        };
+    }
+
+    /// Next as the user presses it.
+    void next() { QTest::mouseClick(form->Weiter, Qt::LeftButton); }
+
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const TMessageRequest &r : messages.Requests())
+            texts << r.text;
+        return texts;
+    }
+
+    int count(const QString &text) const { return static_cast<int>(boxTexts().count(text)); }
+
+    /// Configuration 103 with other letters, counts and a width field.
+    void configure(const char *code, int differences, int notations, int bx)
+    {
+        changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = ?, A_ANZ_D = ?, A_ANZ_Q = ?, BX = ?, RENAMED_BY = 60, "
+                                       "DX1 = 10, DY1 = 10, DX2 = 10, DY2 = 40, DX3 = 10, DY3 = 70, QX1 = 100, QY1 = 10, "
+                                       "QX2 = 100, QY2 = 40, QX3 = 100, QY3 = 70 WHERE A_NR = 103"),
+                        {QString::fromLatin1(code), differences, notations, bx});
+    }
+
+    QString isqlValue(const QString &sql)
+    {
+        return isql(databaseFile(zapra::data::DatabaseKind::Project), sql).out.trimmed();
+    }
+
+    std::unique_ptr<TFMIV100> form;
+    std::deque<TScriptedRun> scripted;
+    int calculations = 0;
+    int lastConfiguration = 0;
+};
+
+QString Text(const TResStringRec &r)
+{
+    return LoadResString(r);
+}
+
+QString OverrideText(int field, const char *value)
+{
+    return Text(SOverrideInputValue).replace(QLatin1String("%d"), QString::number(field)).replace(QLatin1String("%s"),
+                                                                                                 QString::fromLatin1(value));
+}
+
+const QString NonStandardOffer = Text(SNoStandardDesign) + QStringLiteral("\r") + Text(SStoreInputData);
+
+} // namespace
+
+// ---------------------------------------------------------------- end to end
+
+TEST_F(InputFormNext, ASupportTypedThroughTheControlsIsCalculatedStoredAndShownAgain)
+{
+    open(101, 0, QString(), 0);
+    ASSERT_TRUE(form->rbStatic->isChecked());
+    ASSERT_TRUE(TypeStaticSupport101(*form, QStringLiteral("H-101")));
+
+    next();
+    ASSERT_EQ(form->result(), ModalResultNext) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(FixedCharsText(KFields.K_POS_NR).trimmed(), QStringLiteral("H-101"));
+    EXPECT_EQ(KFields.K_A_NR, 101);
+    EXPECT_DOUBLE_EQ(KFields.K_LAST, 10);
+    EXPECT_DOUBLE_EQ(KFields.K_RDM, 114.3);
+    EXPECT_DOUBLE_EQ(KFields.K_WEG_Z, -20);
+    EXPECT_DOUBLE_EQ(KFields.K_HM_D_1, 2600);
+    EXPECT_TRUE(KFields.K_ST_E_6);
+    EXPECT_NE(KFields.K_BTL_8[1], 0.0);
+    EXPECT_FALSE(ZapraConfig().Settings().GetNotationsAsDefault());
+
+    // Stored as the drawing window stores a new drawing.
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    const qint64 key = KFields.K_F_NR_AUS;
+    const QString row = isqlValue(QStringLiteral("SET HEADING OFF; SELECT K_POS_NR, K_LAST, K_WEG_Z, K_RDM, K_A_NR, "
+                                                 "'[' || TRIM(K_KONST_KZ) || ']' FROM KONSTR10 WHERE K_F_NR_AUS = %1;")
+                                      .arg(key));
+    const QStringList values = row.simplified().split(u' ');
+    ASSERT_EQ(values.size(), 6) << row.toStdString();
+    EXPECT_EQ(values[0], QStringLiteral("H-101"));
+    EXPECT_DOUBLE_EQ(values[1].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(values[2].toDouble(), -20);
+    EXPECT_DOUBLE_EQ(values[3].toDouble(), 114.3);
+    EXPECT_EQ(values[4], QStringLiteral("101"));
+    EXPECT_EQ(values[5], QStringLiteral("[]"));
+    EXPECT_GT(isqlValue(QStringLiteral("SET HEADING OFF; SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = %1;").arg(key)).toInt(), 0);
+
+    // Loaded back, the form shows what was typed.
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
+    form->SetGuiDataFromKfields();
+    auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(form->UPOS->text(), QStringLiteral("H-101"));
+    EXPECT_EQ(form->ABHG_NR->Value() + form->ABHG_GROUP_100, 101);
+    EXPECT_DOUBLE_EQ(input->frmStaticLoads->frmHotColdLoad->edLoad->Value(), 10);
+    EXPECT_NEAR(static_cast<double>(input->frmPipeData1->frmPipeDiameter->editMmUncDistance->MM()), 114.3, 1e-9);
+    ASSERT_NE(form->EditFeld[1], nullptr);
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[1]->MM()), 2600, 1e-9);
+}
+
+// ---------------------------------------------------------------- checks
+
+TEST_F(InputFormNext, UniqueHangerMarksAreCheckedAgainstTheProjectsOtherSupports)
+{
+    open(101);
+    const qint64 project = ZapraConfig().CurrentProject().GetProjectId();
+    const int user = form->KDN_NR->text().toInt();
+    insertMinimalRow(this->project(), QStringLiteral("KONSTR10"),
+                     {QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_POS_NR"),
+                      QStringLiteral("K_NR"), QStringLiteral("K_LFD_NR")},
+                     {static_cast<qint64>(ComposeSupportKey(user, 5)), project, QStringLiteral("H-7"), user, 5});
+    const QString refused = Text(SHangerMarkExists).replace(QLatin1String("%s"), QStringLiteral("H-7")) +
+                            QStringLiteral("\r") + Text(SCorrectHangerMark);
+    const struct
+    {
+        bool required;
+        QString mark;
+        int runningNumber;
+        QString box; ///< empty: passes
+    } cases[] = {
+        {false, QString(), 6, QString()},
+        {false, QStringLiteral("H-7"), 6, QString()},
+        {true, QStringLiteral("  "), 6, Text(SNoHangerMark)},
+        {true, QStringLiteral("H-7"), 5, QString()}, // the support being edited
+        {true, QStringLiteral("H-7"), 6, refused},
+        {true, QStringLiteral("h-7"), 6, QString()}, // exactly as typed
+        {true, QStringLiteral("H-8"), 6, QString()},
+    };
+    for (const auto &c : cases) {
+        ZapraConfig().CurrentProject().SetUniqueHangerMarkRequired(c.required);
+        form->LFD_NR->setText(QString::number(c.runningNumber));
+        messages.Clear();
+        EXPECT_EQ(form->CheckHangerMark(c.mark), c.box.isEmpty()) << c.mark.toStdString();
+        EXPECT_EQ(boxTexts(), c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.mark.toStdString();
+    }
+    // Through Next: refused before anything is calculated.
+    ZapraConfig().CurrentProject().SetUniqueHangerMarkRequired(true);
+    script({{0}});
+    form->UPOS->setText(QStringLiteral("H-7"));
+    next();
+    EXPECT_EQ(calculations, 0);
+    EXPECT_EQ(form->result(), 0);
+}
+
+TEST_F(InputFormNext, TheConfigurationsQuestionsAndRefusals)
+{
+    // 110 (letter 8 'S'): a vertical movement asks; No stops, Yes goes on.
+    open(110);
+    script({{7}, {7}});
+    auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);
+    ASSERT_NE(input, nullptr);
+    input->frmStaticMovement1->frmVerticalMovement->editMmUncDistance->SetMM(-15);
+    messages.Answer(mrNo);
+    next();
+    EXPECT_EQ(calculations, 0);
+    EXPECT_EQ(boxTexts(), QStringList{Text(SRigidWithVerticalMovement)});
+    messages.Clear();
+    messages.Answer(mrYes);
+    next();
+    EXPECT_EQ(calculations, 1);
+    EXPECT_EQ(lastConfiguration, 110);
+
+    // The small-pipe configuration: 88.9 mm refused, 60.3 mm passes.
+    changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = 'SHHADLXS' WHERE A_NR = 110"));
+    for (const double pipe : {88.9, 60.3}) {
+        open(110, 12.5, QStringLiteral("H-1"), pipe);
+        calculations = 0;
+        script({{0}});
+        messages.Clear();
+        next();
+        EXPECT_EQ(calculations, pipe < 80 ? 1 : 0) << pipe;
+        EXPECT_EQ(count(Text(SPipeSizesBelow80)), pipe < 80 ? 0 : 1) << pipe;
+    }
+}
+
+// ---------------------------------------------------------------- results and proposals
+
+TEST_F(InputFormNext, ThreeFailuresInARowOfferTheStoreWithoutParts)
+{
+    open(101);
+    script({{7}, {7}, {7}});
+    messages.Answer(mrNo);
+    ASSERT_TRUE(form->Weiter->isEnabled());
+    next();
+    ASSERT_EQ(calculations, 1) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    next();
+    EXPECT_EQ(count(NonStandardOffer), 0);
+    EXPECT_EQ(form->ein_zwei_drei, 1);
+    next();
+    EXPECT_EQ(count(NonStandardOffer), 1);
+    EXPECT_EQ(form->ein_zwei_drei, 3);
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(form->isVisible(), true);
+}
+
+TEST_F(InputFormNext, AnAcceptedProposalDoesNotCountAsAFailure)
+{
+    configure("SXHASSAH", 1, 1, 200);
+    open(103);
+    form->DiffKnopfClick(nullptr);
+    form->EditFeld[1]->SetMM(300);
+    ASSERT_NE(form->EditFeld[2], nullptr); // the width
+    script({{7, QStringLiteral("Width"), 450}, {7}, {7}, {7}});
+    messages.Answer(mrOk);
+    next();
+    EXPECT_EQ(count(Text(SOverrideWidth).replace(QLatin1String("%s"), QStringLiteral("450 mm"))), 1);
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[2]->MM()), 450, 1e-9);
+    EXPECT_EQ(form->ein_zwei_drei, 3);
+    next();
+    next();
+    EXPECT_EQ(count(NonStandardOffer), 0);
+    next();
+    EXPECT_EQ(count(NonStandardOffer), 1);
+}
+
+TEST_F(InputFormNext, ADoneWithANoteStillOffersTheProposalThenCloses)
+{
+    open(101);
+    form->DiffKnopfClick(nullptr);
+    form->EditFeld[1]->SetMM(800);
+    script({{2, QStringLiteral("DimEdit_1"), 950}});
+    messages.Answer(mrOk);
+    next();
+    EXPECT_EQ(boxTexts(), QStringList{OverrideText(1, "950 mm")});
+    EXPECT_EQ(form->result(), ModalResultNext);
+    EXPECT_FALSE(ZapraConfig().Settings().GetNotationsAsDefault());
+}
+
+TEST_F(InputFormNext, ARangeProposalAsksOnlyTheSideThatIsOutside)
+{
+    const struct
+    {
+        double field;
+        QStringList boxes;
+        double after;
+    } cases[] = {
+        {50, {OverrideText(1, "100 mm")}, 100},
+        {500, {OverrideText(1, "400 mm")}, 400},
+        {250, {}, 250},
+    };
+    for (const auto &c : cases) {
+        open(101);
+        form->DiffKnopfClick(nullptr);
+        form->EditFeld[1]->SetMM(c.field);
+        script({{7, QStringLiteral("Range"), 100, 400}});
+        messages.Clear();
+        messages.Answer(mrOk);
+        next();
+        EXPECT_EQ(boxTexts(), c.boxes) << c.field;
+        EXPECT_NEAR(static_cast<double>(form->EditFeld[1]->MM()), c.after, 1e-9) << c.field;
+        EXPECT_EQ(form->ein_zwei_drei, c.boxes.isEmpty() ? 2 : 3) << c.field;
+    }
+}
+
+TEST_F(InputFormNext, TheLowProfileQuestionBroadcastsTheConstantDesign)
+{
+    // Letter 7 'B', notation mode with two fields: field 2 is the one asked for.
+    configure("SXHASSBH", 1, 2, 0);
+    open(103);
+    form->KotenKnopfClick(nullptr);
+    ASSERT_NE(form->EditFeld[2], nullptr);
+    form->EditFeld[1]->SetMM(3000);
+    form->EditFeld[2]->SetMM(2000);
+    QStringList trace;
+    const TFrameTraceHook previous = SetFrameTraceHook([&](const QString &line) { trace << line; });
+    script({{7, QStringLiteral("DimEdit_02"), 2500, 0, true}, {7, QStringLiteral("DimEdit_9"), 1}});
+    messages.Answer(mrYes);
+    next();
+    QTest::qWait(50);
+    EXPECT_EQ(boxTexts(), QStringList{Text(SLowProfileQuestion)});
+    EXPECT_TRUE(trace.filter(QStringLiteral("CmSupportOptChanged: Value \"GUI_CONSTANT_DESIGN\"")).size() >= 1)
+        << trace.join(QStringLiteral("\n")).toStdString();
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[2]->MM()), 2000, 1e-9); // no value proposed
+    EXPECT_EQ(form->ein_zwei_drei, 2);
+    // Digits that name no field ask nothing.
+    messages.Clear();
+    next();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    SetFrameTraceHook(previous);
+}
+
+// ---------------------------------------------------------------- store without parts
+
+class NonStandardStore : public InputFormNext
+{
+protected:
+    /// Three failures, then Yes to the offer (and `more` answers after it).
+    void failThreeTimesAndStore(std::initializer_list<int> more = {})
+    {
+        script({{7}, {7}, {7}});
+        next();
+        next();
+        messages.Answer(mrYes);
+        for (int answer : more)
+            messages.Answer(answer);
+        next();
+    }
+    int counter()
+    {
+        return isql(databaseFile(zapra::data::DatabaseKind::Global),
+                    QStringLiteral("SET HEADING OFF; SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = %1;").arg(KFields.K_NR))
+            .out.trimmed()
+            .toInt();
+    }
+    int rows(const char *table, const char *column, qint64 key)
+    {
+        return isqlValue(QStringLiteral("SET HEADING OFF; SELECT COUNT(*) FROM %1 WHERE %2 = %3;")
+                             .arg(QLatin1String(table), QLatin1String(column))
+                             .arg(key))
+            .toInt();
+    }
+    void setCounter(int value)
+    {
+        connection(zapra::data::DatabaseKind::Global)
+            .exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_NR = ?"), {value, KFields.K_NR});
+        DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    }
+};
+
+TEST_F(NonStandardStore, ANewRowWithoutPartsAndTheCounterAdvanced)
+{
+    open(201);
+    const int before = counter();
+    const qint64 key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    failThreeTimesAndStore();
+    const QString saved = Text(SDrawingSavedUnder)
+                              .replace(QStringLiteral("%d -3- %d"), QStringLiteral("%1 -3- %2").arg(before).arg(KFields.K_NR));
+    EXPECT_EQ(count(saved), 1) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(isqlValue(QStringLiteral("SET HEADING OFF; SELECT K_KONST_KZ || ' ' || K_S_Y_KZ || ' ' || K_S_CS_KZ || ' ' "
+                                       "|| K_A_NR FROM KONSTR10 WHERE K_F_NR_AUS = %1;")
+                            .arg(key)),
+              QStringLiteral("X 1 1 201"));
+    EXPECT_EQ(rows("KONBTL10", "KB_F_NR_AUS", key), 0);
+    EXPECT_EQ(counter(), before + 1);
+    EXPECT_EQ(form->LFD_NR->text(), QString::number(before + 1));
+    EXPECT_EQ(KFields.K_LFD_NR, before + 1);
+    EXPECT_EQ(KFields.K_KONST_KZ[0], u' ');
+    EXPECT_EQ(LastStoredSupportKey, key);
+}
+
+TEST_F(NonStandardStore, OnlyTheRowStoredLastInThisRunIsOverwritten)
+{
+    open(101);
+    const int number = KFields.K_LFD_NR;
+    const qint64 key = ComposeSupportKey(KFields.K_NR, number);
+    failThreeTimesAndStore();
+    ASSERT_EQ(rows("KONSTR10", "K_F_NR_AUS", key), 1);
+    // Parts under this key and under another support's.
+    const qint64 other = key + 1000;
+    insertMinimalRow(project(), QStringLiteral("KONSTR10"),
+                     {QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_NR"), QStringLiteral("K_LFD_NR")},
+                     {other, static_cast<qint64>(ZapraConfig().CurrentProject().GetProjectId()), KFields.K_NR, number + 1000});
+    for (qint64 k : {key, other}) {
+        insertMinimalRow(project(), QStringLiteral("KONBTL10"), {QStringLiteral("KB_F_NR_AUS")}, {k});
+        insertMinimalRow(project(), QStringLiteral("KONETR10"), {QStringLiteral("KE_F_NR_AUS")}, {k});
+    }
+    // The running number set back: the same key again, overwritten after the question.
+    KFields.K_LFD_NR = number;
+    messages.Clear();
+    failThreeTimesAndStore({mrYes});
+    const QString overwrite = Text(SDrawingExistsOverwrite)
+                                  .replace(QStringLiteral("%d -3- %d"), QStringLiteral("%1 -3- %2").arg(number).arg(KFields.K_NR));
+    EXPECT_EQ(count(overwrite), 1) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(rows("KONBTL10", "KB_F_NR_AUS", key), 0);
+    EXPECT_EQ(rows("KONETR10", "KE_F_NR_AUS", key), 0);
+    EXPECT_EQ(rows("KONBTL10", "KB_F_NR_AUS", other), 1);
+    EXPECT_EQ(rows("KONETR10", "KE_F_NR_AUS", other), 1);
+    EXPECT_EQ(rows("KONSTR10", "K_F_NR_AUS", key), 1);
+
+    // A stored number not stored in this run: its box, nothing written.
+    LastStoredSupportKey = 0;
+    const int counterBefore = counter();
+    KFields.K_LFD_NR = number;
+    messages.Clear();
+    failThreeTimesAndStore();
+    EXPECT_EQ(count(Text(SDrawingExists).replace(QStringLiteral("%d -3- %d"),
+                                                 QStringLiteral("%1 -3- %2").arg(number).arg(KFields.K_NR)) +
+                    QStringLiteral("\rCheck Options -> System settings")),
+              1)
+        << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(counter(), counterBefore);
+}
+
+TEST_F(NonStandardStore, TheLastNumbersWarn)
+{
+    const struct
+    {
+        int number;
+        QString box;
+        bool stored;
+    } cases[] = {
+        {99000, Text(SFewNumbersLeft), true},
+        {99999, Text(SNoFurtherNumber) + QStringLiteral("\r") + Text(SCannotContinue), false},
+    };
+    for (const auto &c : cases) {
+        open(101);
+        setCounter(c.number);
+        KFields.K_LFD_NR = c.number;
+        messages.Clear();
+        failThreeTimesAndStore();
+        EXPECT_GE(count(c.box), 1) << c.number << ": " << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(rows("KONSTR10", "K_F_NR_AUS", ComposeSupportKey(KFields.K_NR, c.number)), c.stored ? 1 : 0) << c.number;
+        EXPECT_EQ(counter(), c.stored ? c.number + 1 : c.number) << c.number;
+    }
+}
+
+TEST_F(NonStandardStore, AFailingCounterLeavesNothingOffersTheRestartAndEnds)
+{
+    open(101);
+    zapra::db::Connection &global = connection(zapra::data::DatabaseKind::Global);
+    global.exec(QStringLiteral("CREATE EXCEPTION E_COUNTER_TEST 'counter refused by the test'"));
+    global.exec(QStringLiteral("CREATE TRIGGER T_COUNTER_TEST FOR FIRDAT BEFORE UPDATE AS BEGIN "
+                               "IF (NEW.F_LFD_NR <> OLD.F_LFD_NR) THEN EXCEPTION E_COUNTER_TEST; END"));
+    const int before = counter();
+    const qint64 key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    script({{7}, {7}, {7}});
+    next();
+    next();
+    messages.Answer(mrYes); // store
+    messages.Answer(mrOk);  // restart
+    form->ein_zwei_drei = 1;
+    EXPECT_THROW(form->WeiterClick(), TProgramTerminated);
+    EXPECT_EQ(rows("KONSTR10", "K_F_NR_AUS", key), 0);
+    EXPECT_EQ(counter(), before);
+    EXPECT_TRUE(RestartRequested);
+    const QStringList texts = boxTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Drawing isn't stored, because an error occured:")))
+        << texts.last().toStdString();
+    EXPECT_TRUE(texts.last().endsWith(QStringLiteral("\n\r\n\rProgram restart?!")));
+    // Nothing was reported as saved.
+    EXPECT_EQ(texts.filter(QStringLiteral("Drawing saved under")).size(), 0);
+}
+
+// ---------------------------------------------------------------- options dialog
+
+TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
+{
+    open(101);
+    form->SetModifyMode(true);
+    bool sawIt = false;
+    form->ShowOptionsDialog = [&](QDialog &dialog) {
+        auto *options = qobject_cast<TFMIVO *>(&dialog);
+        EXPECT_NE(options, nullptr);
+        if (options != nullptr) {
+            EXPECT_FALSE(options->IsGlobal);
+            EXPECT_FALSE(options->PageControl1->isTabVisible(0));
+        }
+        EXPECT_FALSE(form->isVisible());
+        sawIt = true;
+        // As if the dialog had stored imperial units and the nuclear design.
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.first();
+        user.edit();
+        user.field(QStringLiteral("F_EINH_KZ")).setValue(1);
+        user.field(QStringLiteral("F_KERNTECH")).setValue(1);
+        user.post();
+        return 1;
+    };
+    KFields.K_BTL_8[1] = 12345678;
+    QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+    EXPECT_TRUE(sawIt);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->cbUnitSystem->currentIndex(), 2);
+    EXPECT_EQ(form->LStrNuclear->text(), Text(SIncreasedRequirements));
+    EXPECT_EQ(form->LStrCataloginUse->text(), Text(SCatalogMetric));
+    EXPECT_EQ(KFields.K_BTL_8[1], 0.0);
+    EXPECT_TRUE(KFields.K_EINH_KZ);
+}
+
+// ---------------------------------------------------------------- support data file
+
+class SupportDataFileInForm : public InputFormNext
+{
+protected:
+    QString write(const QByteArray &text)
+    {
+        const QString name = dir.filePath(QStringLiteral("support%1.ini").arg(++files));
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return name;
+    }
+    bool userFlag(const char *column)
+    {
+        return isql(databaseFile(zapra::data::DatabaseKind::Global),
+                    QStringLiteral("SET HEADING OFF; SELECT %1 FROM FIRDAT WHERE F_NR = %2;")
+                        .arg(QLatin1String(column))
+                        .arg(KFields.K_NR))
+                   .out.trimmed() == QLatin1String("1");
+    }
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+TEST_F(SupportDataFileInForm, TheFileFillsTheIdentificationOptionsAndPosition)
+{
+    open(101);
+    const struct
+    {
+        QByteArray text;
+        QString mark, calc, drawing;
+        bool nuclear;
+        double x;
+        double turnX, turnZ;
+    } cases[] = {
+        {"[PIPE]\nPipe_X=1\n", "NIL", "NIL", "NIL", false, 1, 0, 0},
+        {"[dwg]\nhangermark=/H-101\ncalcpoint=C 7\nDWGNO=D-1\n[OPTIONS]\nNUCLEAR_DESIGN=true\n"
+         "[pipe]\npipe_x=12,5\nOrientation_X=9\nOrientation_Z=9\n",
+         "H-101", "C 7", "D-1", true, 12.5, 90, 9},
+        {"[OPTIONS]\nNUCLEAR_DESIGN=yes\n[PIPE]\nOrientation_X=9.5\nPipe_X=abc\n", "NIL", "NIL", "NIL", true, 0, 0, 0},
+        {"[OPTIONS]\nNUCLEAR_DESIGN=FALSE\n", "NIL", "NIL", "NIL", false, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        form->ReadSupportDataFile(write(c.text));
+        EXPECT_EQ(form->UPOS->text(), c.mark) << c.text.constData();
+        EXPECT_EQ(form->CALC->text(), c.calc) << c.text.constData();
+        EXPECT_EQ(form->ZNR->text(), c.drawing) << c.text.constData();
+        EXPECT_EQ(KFields.K_KERNTECH, c.nuclear) << c.text.constData();
+        EXPECT_EQ(userFlag("F_KERNTECH"), c.nuclear) << c.text.constData();
+        EXPECT_DOUBLE_EQ(KFields.K_KOOR_X, c.x) << c.text.constData();
+        EXPECT_DOUBLE_EQ(KFields.K_DREH_X, c.turnX) << c.text.constData();
+        EXPECT_DOUBLE_EQ(KFields.K_DREH_Z, c.turnZ) << c.text.constData();
+    }
+    // Random bytes: the defaults, nothing else.
+    QByteArray random(64 * 1024, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    form->ReadSupportDataFile(write(random));
+    EXPECT_EQ(form->UPOS->text(), QStringLiteral("NIL"));
+    EXPECT_EQ(form->HoehenKote1, QStringLiteral("0"));
+}
+
+TEST_F(SupportDataFileInForm, TheColdLoadOptionIsReadForStaticAndColdSupportsOnly)
+{
+    const QByteArray text = "[OPTIONS]\nINPUT_AS_COLD_LOAD=TRUE\n";
+    open(301);
+    ASSERT_FALSE(StressFlagStaticOrCold);
+    form->ReadSupportDataFile(write(text));
+    EXPECT_FALSE(userFlag("F_KALWAR_KZ"));
+    open(201);
+    ASSERT_TRUE(StressFlagStaticOrCold);
+    form->ReadSupportDataFile(write(text));
+    EXPECT_TRUE(userFlag("F_KALWAR_KZ"));
+    EXPECT_TRUE(KFields.K_KALWAR_KZ);
+}
+
+TEST_F(SupportDataFileInForm, ElevationsAndWidthGoIntoTheNotationFieldsMadeNext)
+{
+    configure("SXHADSAH", 1, 3, 200);
+    open(103);
+    form->ReadSupportDataFile(write("[SteelConnection]\nEL_Steel_L=3000\nEL_Steel_R=2900\nWidth=450\n[PIPE]\nPipe_Z=1200\n"));
+    EXPECT_EQ(form->HoehenKote1, QStringLiteral("3000"));
+    form->KotenKnopfClick(nullptr);
+    ASSERT_NE(form->EditFeld[4], nullptr);
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[1]->MM()), 3000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[2]->MM()), 2900, 1e-9); // letter 5 'D'
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[3]->MM()), 1200, 1e-9);
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[4]->MM()), 450, 1e-9);
+    // A file without them: zero texts.
+    form->ReadSupportDataFile(write("[DWG]\n"));
+    EXPECT_EQ(form->HoehenKote2, QStringLiteral("0"));
+    EXPECT_EQ(form->Breite_L, QStringLiteral("0"));
+}
