@@ -1,10 +1,15 @@
 // Backing up 10,000 drawings (10 parts and one extra item each) into a
-// ZBF100 file; the peak memory of the process is reported beside the time.
+// ZBF100 file, reading such a file back with new numbers, and copying
+// 10,000 drawings within the project; the peak memory of the process is
+// reported beside the time.
 #include "BenchDatabases.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
+#include "lists/uBackupReadIn.h"
+#include "lists/uBackupReader.h"
 #include "lists/uBackupWriter.h"
+#include "lists/uCopyDrawings.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "platform/db/Transaction.h"
@@ -86,6 +91,56 @@ void BM_BackupTenThousandDrawings(benchmark::State &state)
     state.counters["peak_rss_growth_MB"] = double(PeakRssKb() - before) / 1024.0;
 }
 BENCHMARK(BM_BackupTenThousandDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+std::vector<qint64> BenchKeys()
+{
+    std::vector<qint64> keys;
+    for (int i = 0; i < Drawings; ++i)
+        keys.push_back(100 * qint64(1000000) + i + 1);
+    return keys;
+}
+
+void BM_ReadInTenThousandDrawingsRenumbered(benchmark::State &state)
+{
+    const std::vector<qint64> keys = BenchKeys();
+    zapra::lists::TBackupWriter writer(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+    writer.Keys = keys;
+    writer.ProjectId = 1;
+    writer.Destination = QDir(OutFolder).filePath(QStringLiteral("read-in.ZBF100"));
+    if (!writer.Run().ok()) {
+        state.SkipWithError("backup not written");
+        return;
+    }
+    for (auto _ : state) {
+        zapra::lists::TBackupFile file{zapra::db::ConnectionDef{}};
+        if (!file.Open(writer.Destination)) {
+            state.SkipWithError(file.Message().toStdString().c_str());
+            break;
+        }
+        zapra::lists::TBackupReadIn readIn(file);
+        for (qint64 key : keys)
+            readIn.Drawings.push_back({key, int(key % 1000000), 100});
+        // Into the current project, which holds the numbers: renumbered.
+        readIn.Ask = [](TMsgDlgType, const QString &) { return true; };
+        if (readIn.Run() != zapra::lists::TReadInEnd::Committed)
+            state.SkipWithError("read-in not committed");
+    }
+    state.counters["drawings"] = Drawings;
+}
+BENCHMARK(BM_ReadInTenThousandDrawingsRenumbered)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CopyTenThousandDrawings(benchmark::State &state)
+{
+    const std::vector<qint64> keys = BenchKeys();
+    for (auto _ : state) {
+        const zapra::lists::TCopyDrawingsResult result =
+            zapra::lists::CopyDrawingsIntoProject(keys, 1, 1, QStringLiteral("100-1"));
+        if (!result.ok)
+            state.SkipWithError(result.message.toStdString().c_str());
+    }
+    state.counters["drawings"] = Drawings;
+}
+BENCHMARK(BM_CopyTenThousandDrawings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

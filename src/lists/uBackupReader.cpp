@@ -1,14 +1,19 @@
 #include "lists/uBackupReader.h"
 
+#include "data/uFirstRunSetup.h"
 #include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <map>
 
 namespace zapra::lists {
 
@@ -28,7 +33,66 @@ const struct
     {"MIV8", {"PRJINF_ID"}},
 };
 
+/// The tables whose every column the read-in may copy.
+const char *const CopiedTables[] = {"KONSTR10", "KONBTL10", "KONETR10", "PRJINF10", "MIV8"};
+
 } // namespace
+
+std::map<QString, QStringList> BackupColumnsAtVersion(const QString &version, const QString &updatesDir,
+                                                      const QString &creationScriptText)
+{
+    std::map<QString, QStringList> columns;
+    const QString creation = creationScriptText.isEmpty() ? data::creationScript(data::DatabaseKind::Project)
+                                                           : creationScriptText;
+    for (const char *name : CopiedTables) {
+        const QString table = QString::fromLatin1(name);
+        // "CREATE TABLE <name> (" up to the closing ");": one column a line.
+        const QRegularExpression start(QStringLiteral("CREATE\\s+TABLE\\s+%1\\s*\\(").arg(table),
+                                       QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch found = start.match(creation);
+        if (!found.hasMatch())
+            continue;
+        const qsizetype end = creation.indexOf(QStringLiteral(");"), found.capturedEnd());
+        const QString body = creation.mid(found.capturedEnd(), end - found.capturedEnd());
+        QStringList &list = columns[table];
+        static const QRegularExpression columnLine(QStringLiteral("^\\s*\"?([A-Za-z_][A-Za-z0-9_$]*)\"?\\s+\\S"));
+        for (const QString &line : body.split(u'\n')) {
+            const QRegularExpressionMatch m = columnLine.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString column = m.captured(1).toUpper();
+            if (column != QLatin1String("CONSTRAINT") && column != QLatin1String("PRIMARY"))
+                list << column;
+        }
+    }
+    // Columns the update scripts up to that version added or dropped.
+    static const QRegularExpression change(
+        QStringLiteral("ALTER\\s+TABLE\\s+(\\w+)\\s+(ADD|DROP)\\s+(?!CONSTRAINT\\b)\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const data::UpdateScript &script : data::CollectUpdateScripts(
+             updatesDir, QString::fromLatin1(data::ProjectUpdatePrefix), QString::fromLatin1(data::InitialVersion))) {
+        if (script.version > version)
+            break;
+        QFile file(script.path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = change.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const auto table = columns.find(m.captured(1).toUpper());
+            if (table == columns.end())
+                continue;
+            const QString column = m.captured(3).toUpper();
+            if (m.captured(2).compare(QLatin1String("ADD"), Qt::CaseInsensitive) == 0) {
+                if (!table->second.contains(column))
+                    table->second << column;
+            } else {
+                table->second.removeAll(column);
+            }
+        }
+    }
+    return columns;
+}
 
 TBackupFile::TBackupFile(db::ConnectionDef login)
     : UpdatesDir(data::shippedUpdatesDirectory()), fLogin(std::move(login))
@@ -108,21 +172,42 @@ bool TBackupFile::Open(const QString &path)
             return false;
         }
     }
+    // Every column a file of its version has.
+    for (const auto &[table, columns] : BackupColumnsAtVersion(fVersion, UpdatesDir)) {
+        const QSqlRecord record = fConnection->database().record(table);
+        for (const QString &column : columns)
+            if (record.indexOf(column) < 0) {
+                fMessage = QStringLiteral("This is not a ZAPRA Backup file !") + QStringLiteral("\r\r") + table + u'.'
+                           + column;
+                Close();
+                return false;
+            }
+    }
+    // The list is read here: a damaged file fails now, not in the window.
+    fDrawings.clear();
+    try {
+        QSqlQuery query = fConnection->exec(QStringLiteral("SELECT K_LFD_NR, K_NR, K_POS_NR, K_KDN_ZNR, K_CALC_NR, "
+                                                           "K_F_NR_AUS, K_SAV_ORDER FROM KONSTR10 ORDER BY K_SAV_ORDER"));
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < 7; ++i)
+                row << query.value(i).toString().trimmed();
+            fDrawings << row;
+        }
+        if (query.lastError().isValid())
+            throw db::DbError(query.lastError().text());
+    } catch (const db::DbError &e) {
+        fDrawings.clear();
+        fMessage = QStringLiteral("Couldn't open database !") + QStringLiteral("\r\r") + e.message();
+        Close();
+        return false;
+    }
     return true;
 }
 
 QList<QStringList> TBackupFile::Drawings() const
 {
-    QList<QStringList> rows;
-    QSqlQuery query = fConnection->exec(QStringLiteral(
-        "SELECT K_LFD_NR, K_NR, K_POS_NR, K_KDN_ZNR, K_CALC_NR, K_F_NR_AUS, K_SAV_ORDER FROM KONSTR10 ORDER BY K_SAV_ORDER"));
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < 7; ++i)
-            row << query.value(i).toString().trimmed();
-        rows << row;
-    }
-    return rows;
+    return fDrawings;
 }
 
 } // namespace zapra::lists

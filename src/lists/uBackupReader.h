@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace zapra::db {
@@ -19,6 +20,13 @@ class Connection;
 }
 
 namespace zapra::lists {
+
+/// The columns of the tables the read-in copies (KONSTR10, KONBTL10,
+/// KONETR10, PRJINF10, MIV8) in a project database of `version`: those of
+/// the creation script (the program's, when `creationScriptText` is empty)
+/// with the columns the update scripts up to that version add or drop.
+std::map<QString, QStringList> BackupColumnsAtVersion(const QString &version, const QString &updatesDir,
+                                                      const QString &creationScriptText = {});
 
 class TBackupFile
 {
@@ -42,6 +50,7 @@ public:
     /// The drawings of the file as the read-in lists them: K_LFD_NR, K_NR,
     /// K_POS_NR, K_KDN_ZNR, K_CALC_NR, K_F_NR_AUS, K_SAV_ORDER as texts.
     QList<QStringList> Drawings() const;
+    bool IsOpen() const { return fConnection != nullptr; }
     /// Closes the copy and removes it.
     void Close();
     /// The file's schema version (INFOTAB; the initial version without a
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<db::Connection> fConnection;
     QString fMessage;
     QString fVersion;
+    QList<QStringList> fDrawings;
 };
 
 } // namespace zapra::lists

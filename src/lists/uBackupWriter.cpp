@@ -4,6 +4,7 @@
 #include "data/uSchemaUpdates.h"
 #include "data/store/KFields.h"
 #include "lists/uKeyLists.h"
+#include "lists/uTableCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -34,75 +35,6 @@ struct BackupCopyError
     QString table;
     QString drawing;
     QString reason;
-};
-
-/// Rows of one table copied by column name into the backup file.
-class BackupTableCopy
-{
-public:
-    BackupTableCopy(db::Connection &target, const QString &table) : fTarget(target), fTable(table) {}
-
-    /// Reads the rows of `sql` (with `values`) from the source as value
-    /// lists in the column order of this copy.
-    void Read(db::Connection &source, const QString &sql, const QVariantList &values, std::vector<QVariantList> &rows)
-    {
-        QSqlQuery query = source.exec(sql, values);
-        Collect(query, rows);
-        query.finish();
-    }
-
-    void Collect(QSqlQuery &query, std::vector<QVariantList> &rows)
-    {
-        const QSqlRecord record = query.record();
-        if (fColumns.isEmpty())
-            Prepare(record);
-        std::vector<int> at;
-        at.reserve(size_t(fColumns.size()));
-        for (const QString &column : std::as_const(fColumns))
-            at.push_back(record.indexOf(column));
-        while (query.next()) {
-            QVariantList row;
-            row.reserve(fColumns.size());
-            for (int i : at)
-                row << query.value(i);
-            rows.push_back(std::move(row));
-        }
-    }
-
-    int ColumnIndex(const QString &name) const { return int(fColumns.indexOf(name)); }
-
-    void Write(QVariantList &row) { fTarget.execPrepared(fInsert, row); }
-
-    QString Table() const { return fTable; }
-
-private:
-    /// The columns both the source rows and the backup's table have.
-    void Prepare(const QSqlRecord &source)
-    {
-        const QSqlRecord target = fTarget.database().record(fTable);
-        QStringList quoted;
-        QStringList marks;
-        for (int i = 0; i < source.count(); ++i) {
-            const QString name = source.fieldName(i).trimmed().toUpper();
-            if (target.indexOf(name) < 0)
-                continue;
-            fColumns << name;
-            quoted << db::quoteIdentifier(name);
-            marks << QStringLiteral(":c%1").arg(fColumns.size());
-        }
-        if (fColumns.isEmpty())
-            throw db::DbError(QStringLiteral("Table %1 has no columns to copy").arg(fTable));
-        // Prepared inside the copy transaction: a statement belongs to the
-        // transaction open when it was prepared.
-        fInsert = fTarget.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(db::quoteIdentifier(fTable), quoted.join(QStringLiteral(", ")),
-                                           marks.join(QStringLiteral(", "))));
-    }
-
-    db::Connection &fTarget;
-    QString fTable;
-    QStringList fColumns;
-    QSqlQuery fInsert;
 };
 
 QString CannotCreateText(const QString &requested, const QString &built, int step)
@@ -236,7 +168,7 @@ TBackupResult TBackupWriter::Run()
         db::TransactionGuard copy(backup);
         BackupCopyError at{QStringLiteral("PRJINF10"), QString(), QString()};
         try {
-            BackupTableCopy project(backup, QStringLiteral("PRJINF10"));
+            TTableCopy project(backup, QStringLiteral("PRJINF10"));
             std::vector<QVariantList> rows;
             project.Read(fProject, QStringLiteral("SELECT * FROM PRJINF10 WHERE ID = ?"), {ProjectId}, rows);
             if (rows.size() != 1)
@@ -246,7 +178,7 @@ TBackupResult TBackupWriter::Run()
 
             if (CopyCatalogParts) {
                 at.table = QStringLiteral("MIV8");
-                BackupTableCopy parts(backup, QStringLiteral("MIV8"));
+                TTableCopy parts(backup, QStringLiteral("MIV8"));
                 rows.clear();
                 parts.Read(fProject, QStringLiteral("SELECT * FROM MIV8 WHERE PRJINF_ID = ?"), {ProjectId}, rows);
                 for (QVariantList &row : rows) {
@@ -256,14 +188,14 @@ TBackupResult TBackupWriter::Run()
                 }
             }
 
-            BackupTableCopy drawings(backup, QStringLiteral("KONSTR10"));
-            BackupTableCopy partsLists(backup, QStringLiteral("KONBTL10"));
-            BackupTableCopy extraItems(backup, QStringLiteral("KONETR10"));
+            TTableCopy drawings(backup, QStringLiteral("KONSTR10"));
+            TTableCopy partsLists(backup, QStringLiteral("KONBTL10"));
+            TTableCopy extraItems(backup, QStringLiteral("KONETR10"));
             const int count = int(Keys.size());
             for (size_t first = 0; first < Keys.size() && !aborted; first += KeyGroupSize) {
                 // One group of drawings in memory at a time.
                 const std::span<const qint64> group(Keys.data() + first, std::min<size_t>(KeyGroupSize, Keys.size() - first));
-                const auto readGroup = [&](BackupTableCopy &table, const char *sql, const char *keyColumn) {
+                const auto readGroup = [&](TTableCopy &table, const char *sql, const char *keyColumn) {
                     std::vector<QVariantList> groupRows;
                     ForEachKeyGroup(fProject, QString::fromLatin1(sql), group,
                                     [&](QSqlQuery &query) { table.Collect(query, groupRows); });

@@ -232,6 +232,9 @@ TFMIVM::TFMIVM(QWidget *owner)
                                 "Support data to ASCII", "Extended data transfer to EXCEL", "Create abas ERP import file",
                                 "Create ZOF files", "Create Z3D files", "Create ITM files", "D&XF"})
         AddCommand(QString::fromLatin1(caption), QString::fromLatin1(caption), QString(), FileMenu);
+    // Reading a backup in may switch the working project.
+    if (TCommand *readIn = Command(QStringLiteral("Read backup of stored drawings    (ZBF in)")))
+        readIn->after = afterProjects;
     SetModule(QStringLiteral("Read support data"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV20>()); });
     SetModule(QStringLiteral("Support data to ASCII"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV30>()); });
     FileMenu->addSeparator();

@@ -733,30 +733,9 @@ bool TFMIVP::Search()
 
 bool TFMIVP::ChangeWorkingProject(qint64 id)
 {
-    ICurrentProject &current = ZapraConfig().CurrentProject();
-    const int oldId = current.GetProjectId();
-    const bool oldExists = fConnection.isOpen()
-                           && fConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE ID = ?"), {oldId}).toInt() > 0;
     try {
-        zapra::db::TransactionGuard global(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB);
-        zapra::db::TransactionGuard project(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
-        if (oldExists) {
-            QString error;
-            if (!CopyUserDefaultsToProject(&error))
-                throw std::runtime_error(error.toStdString());
-        }
-        current.SetProjectId(int(id));
-        current.Save();
-        CopyProjectToUserDefaults();
-        project.commit();
-        global.commit();
+        ::ChangeWorkingProject(id);
     } catch (const std::exception &e) {
-        current.SetProjectId(oldId);
-        try {
-            DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
-            DM_ZAPRA_PRJDB->PRJINF.refresh();
-        } catch (const std::exception &) {
-        }
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
         return false;
     }

@@ -75,6 +75,17 @@ TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
     for (char &c : noise)
         c = char(QRandomGenerator::global()->bounded(256));
     WriteBytes(random, noise);
+    QFile whole(Destination());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString truncated = QDir(out.path()).filePath(QStringLiteral("truncated.ZBF100"));
+    WriteBytes(truncated, bytes.left(bytes.size() / 8));
+    const QString halfFile = QDir(out.path()).filePath(QStringLiteral("half.ZBF100"));
+    WriteBytes(halfFile, bytes.left(bytes.size() / 2));
+    const QString noOtherColumn = QDir(out.path()).filePath(QStringLiteral("no-info-column.ZBF100"));
+    ASSERT_TRUE(QFile::copy(Destination(), noOtherColumn));
+    const auto droppedInfo = zapra::test::isql(noOtherColumn, "ALTER TABLE KONSTR10 DROP K_INFO1;\nCOMMIT;\n");
+    ASSERT_EQ(droppedInfo.exitCode, 0) << droppedInfo.err.toStdString();
     const QString sqlite = QDir(out.path()).filePath(QStringLiteral("sqlite.ZBF100"));
     WriteBytes(sqlite, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0'));
 
@@ -87,6 +98,11 @@ TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
         {random, QStringLiteral("Couldn't open database !\r\r")},
         {sqlite, QStringLiteral("Couldn't open database !\r\r")},
         {noColumn, QStringLiteral("This is not a ZAPRA Backup file !\r\rKONSTR10.K_SAV_ORDER")},
+        {noOtherColumn, QStringLiteral("This is not a ZAPRA Backup file !\r\rKONSTR10.K_INFO1")},
+        {truncated, QStringLiteral("Couldn't open database !\r\r")},
+        // Cut in the middle: the engine reads the header and fails later,
+        // on the catalogue of tables or on the rows.
+        {halfFile, QString()},
         {newer, QStringLiteral("The backup file has the database version 99_00_00_0001, newer than %1 of this "
                                "program: it cannot be read.").arg(NewestVersion())},
     };
@@ -95,7 +111,12 @@ TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
         const QByteArray before = Hash(c.file);
         zapra::lists::TBackupFile file(zapra::db::ConnectionDef{});
         EXPECT_FALSE(file.Open(c.file));
-        EXPECT_TRUE(file.Message().startsWith(c.message)) << file.Message().toStdString();
+        if (c.message.isEmpty())
+            EXPECT_TRUE(file.Message().startsWith(QStringLiteral("Couldn't open database !\r\r"))
+                        || file.Message().startsWith(QStringLiteral("This is not a ZAPRA Backup file !\r\r")))
+                << file.Message().toStdString();
+        else
+            EXPECT_TRUE(file.Message().startsWith(c.message)) << file.Message().toStdString();
         EXPECT_EQ(Hash(c.file), before);
     }
 }

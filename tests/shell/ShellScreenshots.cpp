@@ -16,6 +16,17 @@
 #include "lists/gui/MIVS21.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
+#include "lists/gui/MIVS9.h"
+#include "lists/gui/MIVCP.h"
+#include "lists/uBackupWriter.h"
+#include "common/diafeld.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/config/uZapraV10Config.h"
+#include "platform/db/Connection.h"
+#include <QDir>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include "shell/INFO.h"
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
@@ -103,6 +114,48 @@ QList<ShellScreenshot> ShellScreenshotList()
                      form->StringGrid1->SelectRows(2, 2);
                      form->StringGrid1->SelectionMoveTo(form->StringGrid2);
                      form->Start->setEnabled(true);
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // Reading a backup back: a file of the project's first drawings opened
+    // as from the command line, two of them chosen.
+    list.append({QStringLiteral("read_backup"), QString(), [] {
+                     static QTemporaryDir folder;
+                     const QString file = QDir(folder.path()).filePath(QStringLiteral("drawings.ZBF100"));
+                     if (!QFileInfo::exists(file)) {
+                         zapra::lists::TBackupWriter writer(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+                         const qint64 project = ZapraConfig().CurrentProject().GetProjectId();
+                         QSqlQuery keys = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+                             QStringLiteral("SELECT FIRST 6 K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? ORDER BY 1"),
+                             {project});
+                         while (keys.next())
+                             writer.Keys.push_back(keys.value(0).toLongLong());
+                         writer.ProjectId = project;
+                         writer.Destination = file;
+                         writer.Login.userName = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.database().userName();
+                         writer.Run();
+                     }
+                     CmdLineBackupFile = file;
+                     auto form = std::make_unique<TFMIVS9>();
+                     form->show();
+                     form->FileListView->setCurrentRow(0);
+                     form->StringGrid1->SelectRows(2, 3);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->Start->setEnabled(true);
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // Copy / move with the second project as source, its drawing chosen.
+    list.append({QStringLiteral("copy_move_drawings"), QString(), [] {
+                     std::unique_ptr<TFMIVCP> form(T_TemplateFormSelGrids::CreateForm<TFMIVCP>());
+                     form->RunProjectDialog = [](TFMIVP_SELECT &dialog) {
+                         dialog.SelectId(2);
+                         return int(QDialog::Accepted);
+                     };
+                     form->btnSelectSourceProjectClick();
+                     form->show();
+                     form->StringGrid1->SelectRows(1, 1);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->btnCopy->setEnabled(true);
+                     form->btnMove->setEnabled(true);
                      return std::unique_ptr<QWidget>(std::move(form));
                  }});
     // The windows that change many drawings at once: header data with the

@@ -284,6 +284,55 @@ void CopyProjectToUserDefaults()
     }
 }
 
+void ChangeWorkingProject(std::int64_t Id)
+{
+    ICurrentProject &current = ZapraConfig().CurrentProject();
+    const int oldId = current.GetProjectId();
+    zapra::db::Connection &projectDb = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    zapra::db::Connection &globalDb = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
+    const bool joined = projectDb.inTransaction() && globalDb.inTransaction();
+    try {
+        std::optional<zapra::db::TransactionGuard> global;
+        std::optional<zapra::db::TransactionGuard> project;
+        if (!joined) {
+            global.emplace(globalDb);
+            project.emplace(projectDb);
+        }
+        const bool oldExists =
+            projectDb.scalar(QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE ID = ?"), {oldId}).toInt() > 0;
+        if (oldExists) {
+            QString error;
+            if (!CopyUserDefaultsToProject(&error))
+                throw std::runtime_error(error.toStdString());
+        }
+        current.SetProjectId(int(Id));
+        current.Save();
+        CopyProjectToUserDefaults();
+        if (!joined) {
+            project->commit();
+            global->commit();
+        }
+    } catch (const std::exception &e) {
+        if (!joined)
+            RestoreWorkingProject(oldId);
+        else
+            current.SetProjectId(oldId);
+        throw std::runtime_error(MessageOf(e).toStdString());
+    }
+}
+
+void RestoreWorkingProject(std::int64_t Id)
+{
+    ZapraConfig().CurrentProject().SetProjectId(int(Id));
+    try {
+        UserTable().refresh();
+        ProjectTable().refresh();
+        ShowCurrentProject(ProjectTable());
+    } catch (const std::exception &e) {
+        qWarning("The user's and the project's rows cannot be read again: %s", e.what());
+    }
+}
+
 bool UpdateProjectRecord(const QString &F_SYS, const QString &F_ANL, const QString &F_BEST, std::int64_t Id,
                          std::int32_t F_KD_KOM_NR_1, std::int32_t F_KD_KOM_NR_2, std::int32_t F_KD_KOM_NR_3,
                          const QString &F_BEST_KOM_NR, const QString &F_BEST_NR, const QString &F_BEARB,

@@ -79,6 +79,21 @@ bool CopyUserDefaultsToProject(QString *error = nullptr);
 /// either does not show exactly one row, and database errors.
 void CopyProjectToUserDefaults();
 
+/// Makes project Id the working project: the user's defaults into the row
+/// of the project still current (when that row exists), the current-project
+/// setting written, the new project's row into the user's defaults. Runs in
+/// a transaction of the global and one of the project connection; when the
+/// caller has both open, the writes join them and the caller commits or
+/// rolls back (and then calls RestoreWorkingProject). Throws
+/// std::runtime_error with the reason; without a caller's transactions
+/// nothing is changed then and the previous project is current again.
+void ChangeWorkingProject(std::int64_t Id);
+
+/// After the caller's transactions of a ChangeWorkingProject rolled back:
+/// project Id current again in memory and the user's and project rows read
+/// again (their caches still show the rolled-back writes).
+void RestoreWorkingProject(std::int64_t Id);
+
 /// Sets the header and name columns of project Id in one transaction.
 /// False after an error box with the reason (a missing row: "Record in
 /// table PRJINF10 with ID %d not found"); the table is then unchanged.

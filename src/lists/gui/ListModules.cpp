@@ -7,6 +7,8 @@
 #include "lists/gui/MIVS2.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
+#include "lists/gui/MIVS9.h"
+#include "lists/gui/MIVCP.h"
 
 void RegisterListModules(const TListModuleSetter &setModule)
 {
@@ -14,6 +16,10 @@ void RegisterListModules(const TListModuleSetter &setModule)
     setModule(QStringLiteral("Delete drawing"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS2()); });
     setModule(QStringLiteral("Create backup of stored drawings (ZBF out)"),
               [] { return std::unique_ptr<TTravikForm>(new TFMIVS8()); });
+    setModule(QStringLiteral("Read backup of stored drawings    (ZBF in)"),
+              [] { return std::unique_ptr<TTravikForm>(new TFMIVS9()); });
+    setModule(QStringLiteral("Copy / Move drawings"),
+              [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIVCP>()); });
     setModule(QStringLiteral("Modify project data"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS11()); });
     setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
     setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });

@@ -1,0 +1,57 @@
+#include "lists/uTableCopy.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+
+#include <QSqlRecord>
+
+namespace zapra::lists {
+
+void TTableCopy::Read(db::Connection &source, const QString &sql, const QVariantList &values,
+                      std::vector<QVariantList> &rows)
+{
+    QSqlQuery query = source.exec(sql, values);
+    Collect(query, rows);
+    query.finish();
+}
+
+void TTableCopy::Collect(QSqlQuery &query, std::vector<QVariantList> &rows)
+{
+    const QSqlRecord record = query.record();
+    if (fColumns.isEmpty())
+        Prepare(record);
+    std::vector<int> at;
+    at.reserve(size_t(fColumns.size()));
+    for (const QString &column : std::as_const(fColumns))
+        at.push_back(record.indexOf(column));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(fColumns.size());
+        for (int i : at)
+            row << (i >= 0 ? query.value(i) : QVariant());
+        rows.push_back(std::move(row));
+    }
+}
+
+void TTableCopy::Prepare(const QSqlRecord &source)
+{
+    const QSqlRecord target = fTarget.database().record(fTable);
+    QStringList quoted;
+    QStringList marks;
+    for (int i = 0; i < source.count(); ++i) {
+        const QString name = source.fieldName(i).trimmed().toUpper();
+        if (target.indexOf(name) < 0 || fColumns.contains(name))
+            continue;
+        fColumns << name;
+        quoted << db::quoteIdentifier(name);
+        marks << QStringLiteral(":c%1").arg(fColumns.size());
+    }
+    if (fColumns.isEmpty())
+        throw db::DbError(QStringLiteral("Table %1 has no columns to copy").arg(fTable));
+    // A statement belongs to the transaction open when it was prepared.
+    fInsert = fTarget.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(db::quoteIdentifier(fTable), quoted.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", "))));
+}
+
+} // namespace zapra::lists
