@@ -98,8 +98,8 @@ TFMIV5::TFMIV5(QWidget *owner)
     btnCalcPointDown =
         AddButton("btnCalcPointDown", QStringLiteral("Sort by calculation node number descending"), true);
     const std::pair<QToolButton *, QString> texts[] = {
-        {BitBtn1, QStringLiteral("\u23CE")},    {DRUCK, QStringLiteral("\u2399")},
-        {BitBtn2, QStringLiteral("\u2699")},   {btnLfdNrUp, QStringLiteral("Nr\u2191")},
+        {BitBtn1, QStringLiteral("Exit")},    {DRUCK, QStringLiteral("Prn")},
+        {BitBtn2, QStringLiteral("Set")},   {btnLfdNrUp, QStringLiteral("Nr\u2191")},
         {btnLfdNrDown, QStringLiteral("Nr\u2193")}, {btnPrgnoUp, QStringLiteral("Id\u2191")},
         {btnPrgnoDown, QStringLiteral("Id\u2193")}, {btnPosnrUp, QStringLiteral("P\u2191")},
         {btnPosnrDown, QStringLiteral("P\u2193")}, {btnCusdrwnoUp, QStringLiteral("C\u2191")},

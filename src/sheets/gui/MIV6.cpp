@@ -83,6 +83,9 @@ TFSELECT::TFSELECT(QWidget *owner)
     DBGrid1->setToolTip(QStringLiteral("Sortieren über Klick auf Spaltenüberschrift"));
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(true);
+    // The columns are fitted to the grid (FormResize); the window is never
+    // wider than 410 pixels.
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < 4; ++c) {
         auto *title = new QTableWidgetItem(QString::fromUtf8(SelectColumns[c].Title));
@@ -136,6 +139,9 @@ TFSELECT::TFSELECT(QWidget *owner)
         }
     });
     connect(Weiter, &QPushButton::clicked, this, &TFSELECT::ConfirmSelection);
+    // The title column follows the grid's own size, which the layout sets
+    // after the form's.
+    DBGrid1->viewport()->installEventFilter(this);
 
     // ---- FormCreate
     for (const TSelectColumn &column : SelectColumns)
@@ -278,8 +284,7 @@ void TFSELECT::showEvent(QShowEvent *event)
 {
     TTemplateFormMultiLang::showEvent(event);
     FormResize();
-    // Once the layout has given the grid its size.
-    QMetaObject::invokeMethod(this, [this] { FormResize(); }, Qt::QueuedConnection);
+
     StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(fRows.size()));
 }
 
@@ -287,6 +292,13 @@ void TFSELECT::resizeEvent(QResizeEvent *event)
 {
     TTemplateFormMultiLang::resizeEvent(event);
     FormResize();
+}
+
+bool TFSELECT::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::Resize)
+        FormResize();
+    return TTemplateFormMultiLang::eventFilter(watched, event);
 }
 
 void TFSELECT::keyPressEvent(QKeyEvent *event)
