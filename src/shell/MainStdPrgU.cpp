@@ -18,6 +18,7 @@
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
 #include "shell/ExportModules.h"
+#include "shell/ReviewModules.h"
 #include "shell/MIVM.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/StartUpTrace.h"
@@ -259,6 +260,7 @@ TStandardStartUp StandardStartUpSteps()
     steps.CreateMainWindow = [] {
         auto window = std::make_unique<TFMIVM>();
         InstallExportModules(*window);
+        InstallReviewModules(*window);
         RegisterListModules([main = window.get()](const QString &command, TListModuleMaker make) {
             main->SetModule(command, std::move(make));
         });

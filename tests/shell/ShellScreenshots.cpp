@@ -34,6 +34,22 @@
 #include "shell/OleServerSplashU.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/uHistory.h"
+#include "sheets/gui/MIV3V.h"
+#include "sheets/gui/MIV3VMOD.h"
+#include "sheets/gui/MIV5.h"
+#include "sheets/gui/MIV6.h"
+#include "sheets/gui/Zoom.h"
+#include "DemoSheet.h"
+#include "DemoSupport.h"
+
+#include "common/diafeld.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/store/KFields.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
+#include <QSlider>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +61,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+
+#include <cstring>
 
 namespace {
 
@@ -60,6 +78,39 @@ std::unique_ptr<QWidget> SelectionWindow(const QString &subTitle, bool moveSome)
         form->ToDoAfterNewSelction(form->StringGrid1);
     }
     return form;
+}
+
+/// A demo spring hanger as a stored drawing stands in the records after it
+/// was read (drawn by the real library from the graphic data beside the
+/// program).
+void LoadDemoSheetSupport()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    ProgramDir = folder + QLatin1Char('/');
+    zapra::test::LoadDemoSupport(ZAPRA_SUPPORT_RECORDS_DIR, "spring-hanger", folder.toStdU16String());
+    const char16_t name[] = u"SXHRSLXH";
+    std::memcpy(T_ABHG_Rec.A_NAME.data(), name, 8 * sizeof(char16_t));
+    zapra::test::FillDemoSheetData(false);
+    zapra::test::FillDemoPartList();
+    KFields.K_F_NR_AUS = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    CustomerLogo = zapra::test::DemoCustomerLogo();
+}
+
+/// The review as the designer's preview of the demo support.
+std::unique_ptr<TFMIV3V> DemoReview(int magnification, int horizontal, int vertical)
+{
+    LoadDemoSheetSupport();
+    DrawingWindowNormalMode = false;
+    CurrentSupportKeyText = ComposeSupportKeyText();
+    auto review = std::make_unique<TFMIV3V>();
+    review->Selected = 1;
+    review->SetCaptionSubTitle(QStringLiteral("Demo project"), DrawingNumberFromKey(KFields.K_F_NR_AUS),
+                               QStringLiteral("H-1024"));
+    review->resize(1100, 780);
+    review->TrackBar1->setValue(magnification);
+    review->horizScrollBar->setValue(horizontal);
+    review->vertScrollBar->setValue(vertical);
+    return review;
 }
 
 } // namespace
@@ -259,6 +310,49 @@ QList<ShellScreenshot> ShellScreenshotList()
                      auto notice = std::make_unique<TFOleServerSplash>();
                      notice->setWindowTitle(QStringLiteral("Automation server start"));
                      return std::unique_ptr<QWidget>(std::move(notice));
+                 }});
+    // The review of drawing sheets and the drawing lists.
+    list.append({QStringLiteral("drawing_selection"), QString(), [] {
+                     SelectedSupportKey = 0;
+                     auto form = std::make_unique<TFSELECT>();
+                     emit form->DBGrid1->horizontalHeader()->sectionClicked(3);
+                     form->DBGrid1->setCurrentCell(2, 0);
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("drawing_list"), QString(), [] {
+                     auto form = std::make_unique<TFMIV5>();
+                     form->FormActivate();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    list.append({QStringLiteral("review_sheet"), QString(),
+                 [] { return std::unique_ptr<QWidget>(DemoReview(10, 0, 0)); }});
+    list.append({QStringLiteral("review_sheet_magnified"), QString(),
+                 [] { return std::unique_ptr<QWidget>(DemoReview(30, 55, 30)); }});
+    list.append({QStringLiteral("stored_drawing_preview"), QString(), [] {
+                     LoadDemoSheetSupport();
+                     auto preview = std::make_unique<TFMIV3VMOD>();
+                     preview->SetSubTitle(QStringLiteral("Preview"));
+                     preview->resize(1000, 720);
+                     return std::unique_ptr<QWidget>(std::move(preview));
+                 }});
+    list.append({QStringLiteral("loupe"), QString(), [] {
+                     // The loupe at 4 x over the review's title block.
+                     // The loupe owns the review it looks at, so both go together.
+                     auto loupe = std::make_unique<TFZOOM>();
+                     TFMIV3V *review = DemoReview(10, 0, 0).release();
+                     review->setParent(loupe.get(), review->windowFlags());
+                     review->move(0, 0);
+                     review->show();
+                     QApplication::processEvents();
+                     loupe->Timer1->stop();
+                     loupe->setGeometry(1120, 40, 320, 320);
+                     loupe->show();
+                     QApplication::processEvents();
+                     loupe->SetSliderItemIndex(1);
+                     const QPoint on = review->PaintBox1->mapToGlobal(
+                         QPoint(review->PaintBox1->width() - 230, review->PaintBox1->height() - 150));
+                     loupe->UpdateAt(on);
+                     return std::unique_ptr<QWidget>(std::move(loupe));
                  }});
     list.append({QStringLiteral("password_enter"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword2>()); }});
