@@ -17,7 +17,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
+#include "sheets/gui/MIVGRAPH100.h"
 #include "shell/ExportModules.h"
+#include "shell/InputDesignerSteps.h"
 #include "shell/MIVM.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/StartUpTrace.h"
@@ -259,6 +261,10 @@ TStandardStartUp StandardStartUpSteps()
     steps.CreateMainWindow = [] {
         auto window = std::make_unique<TFMIVM>();
         InstallExportModules(*window);
+        // The designer: the input form, then the drawing window.
+        window->DesignerSteps = [] {
+            return std::unique_ptr<IDesignerSteps>(std::make_unique<TInputDesignerSteps>(MakeDesignerDrawingStep()));
+        };
         RegisterListModules([main = window.get()](const QString &command, TListModuleMaker make) {
             main->SetModule(command, std::move(make));
         });
