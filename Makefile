@@ -111,6 +111,12 @@ screenshot-sheets: configure
 	@cmake --build $(BUILD_DIR) --target sheets_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/sheets_screenshot $(BUILD_DIR)/screenshots/sheets
 
+.PHONY: screenshot-drawing-windows
+screenshot-drawing-windows: configure
+	@cmake --build $(BUILD_DIR) --target drawing_windows_screenshot
+	@QT_QPA_PLATFORM=offscreen ZAPRA_SCREENSHOT_DIR=$(abspath $(BUILD_DIR))/screenshots/drawing-windows \
+	  $(BUILD_DIR)/bin/drawing_windows_screenshot
+
 # Drawing sheets of demo supports as PDF pages and PNG images (metric and
 # imperial), and the location-plan panel as PNG and DXF, in
 # $(BUILD_DIR)/sheets, for a person to look at.

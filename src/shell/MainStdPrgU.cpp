@@ -17,8 +17,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
+#include "sheets/gui/MIVGRAPH100.h"
 #include "shell/ExportModules.h"
 #include "shell/ReviewModules.h"
+#include "shell/InputDesignerSteps.h"
 #include "shell/MIVM.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/StartUpTrace.h"
@@ -261,6 +263,10 @@ TStandardStartUp StandardStartUpSteps()
         auto window = std::make_unique<TFMIVM>();
         InstallExportModules(*window);
         InstallReviewModules(*window);
+        // The designer: the input form, then the drawing window.
+        window->DesignerSteps = [] {
+            return std::unique_ptr<IDesignerSteps>(std::make_unique<TInputDesignerSteps>(MakeDesignerDrawingStep()));
+        };
         RegisterListModules([main = window.get()](const QString &command, TListModuleMaker make) {
             main->SetModule(command, std::move(make));
         });
