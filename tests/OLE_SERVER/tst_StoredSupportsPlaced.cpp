@@ -273,3 +273,19 @@ TEST_F(StoredSupportsPlaced, TheTwoRodHangerRecordByRecord)
     EXPECT_EQ(Z3D_HX[4].Z3D_Y_ORG, 0);
     EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 12);
 }
+
+TEST_F(StoredSupportsPlaced, AnArrangementOfNoBranchGivesAResultWithAnEmptyList)
+{
+    // 101 (letter 5 S, letter 4 A): no branch places a part; the part and
+    // joint list refuses the empty list with its box; the call succeeds.
+    ASSERT_TRUE(CalculateStoreAndReadBack({101, 10.0, -20.0, 114.3, 2600.0, {}}));
+    const std::size_t boxes = messages.Requests().size();
+    BuildPositionedPartList();
+    ASSERT_TRUE(Positioned().Support);
+    EXPECT_TRUE(Z3D_BTLE.isEmpty());
+    EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 0);
+    EXPECT_EQ(Positioned().Support->Get_ZapraDrwNo(), KFields.K_F_NR_AUS);
+    ASSERT_EQ(messages.Requests().size(), boxes + 1);
+    EXPECT_EQ(messages.Requests().back().text,
+              QStringLiteral("GeneratePartAndJointList : No building connection parts in Z3D_BTLE array"));
+}
