@@ -9,6 +9,7 @@
 #include "OLE_SERVER/SP3dfuell.h"
 #include "OLE_SERVER/application_def.h"
 #include "common/CblTools.h"
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "common/FileVersionInfo.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Registry.h"
@@ -211,4 +212,24 @@ TEST_F(ApplicationObject, TheMachineWideSwitchSuppressesTheAutomationsBoxes)
     ASSERT_GE(at, 0) << decoded.out.toStdString();
     ASSERT_GT(lines.size(), at + 3);
     EXPECT_EQ(lines.mid(at + 1, 3), QStringList({QString(), QString(), QString()}));
+}
+
+TEST_F(ApplicationObject, AFailingDatabaseFailsTheCallAndLeavesTheTablesFilterAsItWas)
+{
+    Store(QStringLiteral("F-1"));
+    zapra::db::Dataset &table = DM_ZAPRA_PRJDB->KONSTR;
+    const zapra::db::Filter windowFilter = zapra::db::Filter::equals(QStringLiteral("K_POS_NR"), QStringLiteral("X"));
+    table.setFilter(windowFilter);
+    table.setFiltered(true);
+    // The rows must be read again, and the connection is gone.
+    table.invalidateRows();
+    DM_ZAPRA_PRJDB->ZAPRA_PRJDB.close();
+    EXPECT_THROW(fApp->GetSupportDetails(0, QStringLiteral("F-1"), 0), std::exception);
+    EXPECT_TRUE(table.isFiltered());
+    EXPECT_EQ(table.filter().describe(), windowFilter.describe());
+    ComPtr<IDrawingList> list;
+    EXPECT_THROW(fApp->getDrawingList(0, list), std::exception);
+    EXPECT_EQ(table.filter().describe(), windowFilter.describe());
+    EXPECT_THROW(fApp->DeleteSupport(0, QStringLiteral("F-1"), 0), std::exception);
+    EXPECT_TRUE(table.isFiltered());
 }

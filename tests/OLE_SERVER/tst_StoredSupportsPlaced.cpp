@@ -106,6 +106,9 @@ const std::vector<TStoredCase> &Cases()
         // Single chains (letter 4 R): spring support on a clamp base; the
         // same on a cold clamp (group 58, continued in the cold loop).
         {111, 15.0, 0.0, 168.3, 524.0, {}},
+        // A hanger chain (letter 5 E); a support on its exact height (letter 4 R).
+        {102, 10.0, -20.0, 114.3, 2600.0, {}},
+        {110, 15.0, 0.0, 168.3, 184.0, {}},
         {112, 15.0, 0.0, 168.3, 1000.0, [] { KFields.K_TEM = -50; }},
         // Two-rod hanger (letter 5 D): twin seated springs over a beam.
         {103, 15.0, -30.0, 168.3, 2200.0,
@@ -223,4 +226,66 @@ TEST_F(StoredSupportsPlaced, TheSwayBraceWithItsExtensionRecordByRecord)
     EXPECT_EQ(Z3D_BTLE[3].Z3D_Z_ORG, 120 + 388 + rest2 + rest1);
     EXPECT_EQ(int(Z3D_BTLE[3].Z3D_E), 154);
     EXPECT_EQ(Z3D_BTLE[3].Z3D_ROHR, 168.3);
+}
+
+TEST_F(StoredSupportsPlaced, TheTwoRodHangerRecordByRecord)
+{
+    // Demo 103: slots 25412318 x2, 72012000 x2, 66012700, 66012700, 79213000,
+    // nuts 63013000 x8 and 63012000 x4 (placed by the nut rule, not as slots).
+    ASSERT_TRUE(CalculateStoreAndReadBack(CaseOf(103)));
+    ASSERT_EQ(KFields.K_HM_Q_1, KFields.K_HM_Q_2) << "both tops at one height: both chains start at 0";
+    const int blocking = KFields.K_BLOCKIER;
+    const int rest1 = KFields.K_RESTLAENGE_1;
+    const int rest2 = KFields.K_RESTLAENGE_2;
+    BuildPositionedPartList();
+    ASSERT_EQ(Z3D_BTLE.size(), 7);
+    const auto expect = [](int i, const char *orderNo, int e, double y, double z, int prev, int next) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        const T_BTLE_rec &r = Z3D_BTLE[i];
+        EXPECT_EQ(r.Z3D_BTL, QLatin1String(orderNo));
+        EXPECT_EQ(int(r.Z3D_E), e);
+        EXPECT_EQ(r.Z3D_Y_ORG, y);
+        EXPECT_EQ(r.Z3D_Z_ORG, z);
+        EXPECT_EQ(int(r.Prev_Idx), prev);
+        EXPECT_EQ(int(r.Next_Idx), next);
+    };
+    // The first chain at -HalfWidth (K_BREITE 400 / 2), each part before its
+    // second-chain twin: the spring 254123 (STA_E 436) starts the chain at 0
+    // and is K_BLOCKIER longer (a number beginning with 2).
+    expect(0, "254123", 436 + blocking, -200, 0, -1, 2);
+    // Its seat 720120 (group 72: at TopZ1, the chain's start 0; STA_E 39).
+    expect(2, "720120", 39, -200, 0, 0, 4);
+    // The rod 660127: the next slot holds a rod too, so this one is the first
+    // chain's, of K_RESTLAENGE_1, after the spring and seat.
+    expect(4, "660127", rest1, -200, 436 + blocking + 39, 2, 6);
+    // The second chain's twins at +200, its rod of K_RESTLAENGE_2.
+    expect(1, "254123", 436 + blocking, 200, 0, -1, 3);
+    expect(5, "660127", rest2, 200, 436 + blocking + 39, 3, 6);
+    // The beam 792130 (STA_E -224) where the chains meet: at the second
+    // chain's offset, Prev_Idx and Prev_Idx2 the two rods.
+    expect(6, "792130", -224, 0, 436 + blocking + 39 + rest2, 4, -1);
+    EXPECT_EQ(int(Z3D_BTLE[6].Prev_Idx2), 5);
+    // Nuts: the rods' two each, sized by the part after them (660127 then
+    // 660127: size 12; 660127 then 792130: size 13), and one of the beam.
+    ASSERT_EQ(Z3D_HX.size(), 5);
+    EXPECT_EQ(Z3D_HX[0].Z3D_BTL, QStringLiteral("630120"));
+    EXPECT_EQ(Z3D_HX[2].Z3D_BTL, QStringLiteral("630130"));
+    EXPECT_EQ(Z3D_HX[4].Z3D_Y_ORG, 0);
+    EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 12);
+}
+
+TEST_F(StoredSupportsPlaced, AnArrangementOfNoBranchGivesAResultWithAnEmptyList)
+{
+    // 101 (letter 5 S, letter 4 A): no branch places a part; the part and
+    // joint list refuses the empty list with its box; the call succeeds.
+    ASSERT_TRUE(CalculateStoreAndReadBack({101, 10.0, -20.0, 114.3, 2600.0, {}}));
+    const std::size_t boxes = messages.Requests().size();
+    BuildPositionedPartList();
+    ASSERT_TRUE(Positioned().Support);
+    EXPECT_TRUE(Z3D_BTLE.isEmpty());
+    EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 0);
+    EXPECT_EQ(Positioned().Support->Get_ZapraDrwNo(), KFields.K_F_NR_AUS);
+    ASSERT_EQ(messages.Requests().size(), boxes + 1);
+    EXPECT_EQ(messages.Requests().back().text,
+              QStringLiteral("GeneratePartAndJointList : No building connection parts in Z3D_BTLE array"));
 }

@@ -204,3 +204,60 @@ TEST_F(SupportGeneration, ACompletedDesignIsStoredAndReturnedWithItsParts)
     EXPECT_TRUE(count.out.simplified().contains(QStringLiteral("N 1"))) << count.out.toStdString();
     EXPECT_GE(KFields.K_LFD_NR, before);
 }
+
+TEST_F(SupportGeneration, AStoredSupportNamedByItsKeyIsReplacedUnderThatKey)
+{
+    SetInteractiveDesign([this] {
+        KFields.K_A_NR = 111;
+        KFields.K_ROHRRI_KZ = true;
+        KFields.K_H_ZHL = 2;
+        KFields.K_HM_Q_1 = 524;
+        KFields.K_HM_Q_2 = 0;
+        KFields.K_ST_E_6 = false;
+        fChosen = CalculateAsImport();
+        return DesignCompletedResult;
+    });
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    fInput->Set_HangerMarkNo(QStringLiteral("R-1"));
+    const ComPtr<ISupport> first = Generate();
+    ASSERT_TRUE(first);
+    const std::int64_t key = first->Get_ZapraDrwNo();
+    const auto counter = [this] {
+        const auto r = isql(databaseFile(data::DatabaseKind::Global),
+                            QStringLiteral("SET LIST ON;\nSELECT MAX(F_LFD_NR) AS LFD FROM FIRDAT;\n"));
+        return r.out.simplified();
+    };
+    const QString before = counter();
+    // The same support again, named by its key: stored under it, no new
+    // running number, one row.
+    fInput->Set_ZapraDrwNo(QString::number(key));
+    const ComPtr<ISupport> again = Generate();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Get_ZapraDrwNo(), key);
+    EXPECT_EQ(counter(), before);
+    const auto rows = isql(databaseFile(data::DatabaseKind::Project),
+                           QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS N FROM KONSTR10;\n"
+                                          "SELECT COUNT(*) AS PARTS FROM KONBTL10 WHERE KB_F_NR_AUS = %1;\n")
+                               .arg(key));
+    EXPECT_TRUE(rows.out.simplified().contains(QStringLiteral("N 1 PARTS 2"))) << rows.out.toStdString();
+}
+
+TEST_F(SupportGeneration, MoreThanTwoPointsOrNoInputDataAreHandledWithoutADesign)
+{
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    fInput->Set_BuildingConnectionPoints(Points({{0, 150, 2000, 1}, {0, -150, 2000, 1}, {0, 0, 2000, 1}}));
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(fChosen, -1) << "no design";
+    EXPECT_TRUE(Shown().contains(QStringLiteral("There are more than 2 building connection points specified - NOT "
+                                                "SUPPORTED !")));
+    // A value that is no input-data object: taken as an empty description.
+    messages.Clear();
+    EXPECT_FALSE(fApp->GenerateSupport(QVariant(QStringLiteral("support, please"))));
+    EXPECT_EQ(fChosen, 144);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("GenerateSupport : No pipe specified - Assume horizontal pipe use")));
+    // Two points that cannot carry the pipe: refused before the design.
+    fChosen = -1;
+    fInput->Set_BuildingConnectionPoints(Points({{0, 49.5, 2000, 1}, {0, -49.5, 2000, 1}}));
+    EXPECT_FALSE(Generate());
+    EXPECT_EQ(fChosen, -1);
+}

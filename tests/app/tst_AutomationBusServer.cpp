@@ -1,6 +1,7 @@
 // The real automation server on a session bus of its own: started by the
 // bus through its activation file, driven by python3-dbus and gdbus from
 // other processes, ended by the desktop's close request.
+#include "common/FileVersionInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -104,4 +105,47 @@ TEST(AutomationBusServer, ClientsOfOtherProcessesDriveTheActivatedServerAndItsCo
         ASSERT_TRUE(last.count(QLatin1String(counter))) << counter << "\n" << lines.join(u'\n').toStdString();
         EXPECT_EQ(last[QLatin1String(counter)], 0) << counter;
     }
+}
+
+TEST(AutomationBusServer, TheApplicationObjectAnswersAClientOfAnotherProcess)
+{
+    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus")}).exitCode != 0)
+        GTEST_SKIP() << "python3-dbus is not installed";
+
+    QTemporaryDir dir;
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("config"))};
+    const QString program = zapra::test::binDir() + QStringLiteral("/ZapraV10");
+    const auto registration = runProcess(program, {QStringLiteral("/regserver"), QStringLiteral("/silent")}, env);
+    ASSERT_EQ(registration.exitCode, 0) << registration.err.toStdString();
+
+    // The bus starts the server (its first start makes the databases, so the
+    // current project holds no support); the client runs its cases; the
+    // close request ends the server.
+    const QString script = QStringLiteral(
+        "name=com.travik.ZAPRA2020\n"
+        "owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:$name 2>/dev/null | grep -q 'boolean true'; }\n"
+        "gdbus call --session --timeout 300 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+        "--method org.freedesktop.DBus.StartServiceByName $name 0 || exit 11\n"
+        "owned || exit 12\n"
+        "/usr/bin/python3 \"$1\" $name \"$2\"; echo \"python $?\"\n"
+        "pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | awk '/uint32/ {print $2}')\n"
+        "kill -TERM $pid\n"
+        "for i in $(seq 1 300); do owned || { echo 'name freed'; exit 0; }; sleep 0.2; done\n"
+        "exit 13\n");
+    const auto run = runProcess(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+         zapra::test::sourceDir() + QStringLiteral("/tests/app/application_bus_client.py"), ProgramFileVersion()},
+        env, {}, 300000);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("all application cases passed\npython 0\n")))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << run.out.toStdString();
 }
