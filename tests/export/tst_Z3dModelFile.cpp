@@ -273,6 +273,18 @@ TEST_F(Z3dModelFile, FamiliesPlaceTheirSidesAndHeights)
              KFields.K_RESTLAENGE_1 = 300;
          },
          {"162102 E500 Y0 Z0", "330500 E600 Y0 Z500", "390500 E300 Y0 Z1100"}},
+        {"T: group 63 gives no entry in either phase", "SXHSTSXX",
+         [] {
+             Slots({63010000, 79010000, 63010000, 72010000});
+             KFields.K_BREITE = 400;
+         },
+         {"790100 E120 Y0 Z0 W12", "720100 E30 Y-200 Z120", "720100 E30 Y200 Z120"}},
+        {"D: group 63 gives no entry", "SXHADSAH",
+         [] {
+             Slots({63010000, 72010000});
+             KFields.K_BREITE = 400;
+         },
+         {"720100 E30 Y-200 Z0", "720100 E30 Y200 Z0"}},
         {"no family: nothing", "SXHASSAH", [] { Slots({72010000}); }, {}},
     };
     for (const auto &c : cases) {
@@ -638,4 +650,19 @@ TEST_F(Z3dModelFile, GoldenFileOfANuclearDynamicSupport)
     Part(3, "361201", "361201-4", "36", 1, 9.5, 9999);
     PartList.KB_ZUS[3] = QStringLiteral("219.1");
     ExpectGolden(QStringLiteral("D-2.Z3D"), QStringLiteral("dynamic-Y.Z3D"));
+}
+
+TEST_F(Z3dModelFile, AColdPartInTheChainStartsTheSupportAgainAsACold)
+{
+    // A standard row for the cold part, so the chain meets it (the demo
+    // catalogue keeps cold parts in their own table only).
+    insertMinimalRow(connection(zapra::data::DatabaseKind::System), QStringLiteral("PGSTAT"),
+                     {QStringLiteral("STA_NRN"), QStringLiteral("STA_L_NR"), QStringLiteral("STA_E")},
+                     {57120000.0, QStringLiteral("571200"), 10});
+    Slots({20210213, 57120000, 20210213});
+    KFields.K_RDM = 219.1;
+    Item(1, "0"); // the cold part's entry is the first again
+    SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    // Every slot again from the cold table: only the cold part is there.
+    EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(), "571200 E103 Y0 Z0 Pipe219");
 }
