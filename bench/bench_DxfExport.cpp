@@ -1,6 +1,7 @@
 // DXF drawings of 1,000 stored supports as the DXF run writes them (parts
 // list, TEC data file, both views measured and drawn by the real picture
-// library, the sheet), "Use Options" on, no dialogs. The picture library
+// library, the sheet), "Use Options" on, no dialogs, the reads in one
+// transaction as the dialog's run has them. The picture library
 // draws a demo support's drawing records (tests/fixtures/supports) for each,
 // since the stored rows are made for the benchmark. Counter `ms_per_drawing`;
 // the aim is 20 s for all on one core.
@@ -21,6 +22,8 @@
 #include "export/ExportWriters.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/Transaction.h"
+#include "data/store/uTableColumns.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -54,6 +57,8 @@ void BM_DxfDrawings(benchmark::State &state, const QString &folder)
     DxfLibraryCall = &DemoEntry;
     ProgramDir = QStringLiteral(ZAPRA_BENCH_GRAPHIC_FOLDER) + QLatin1Char('/');
     for (auto _ : state) {
+        // As the dialog's run: the reads in one transaction.
+        zapra::db::TransactionGuard reading(zapra::data::ProjectConnection());
         LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
         for (int i = 1; i <= Drawings; ++i) {
             CurrentSupportKeyText = QString::number(100LL * 1000000 + i);

@@ -1,6 +1,7 @@
 // Z3D model files of 1,000 stored supports of four families (one chain with
 // rods, coupling and clamp; two-sided head parts; a cold support; a dynamic
-// support), read and written as the Z3D dialog's run does, no window.
+// support), read and written as the Z3D dialog's run does (in one read
+// transaction), no window.
 // Counter `ms_per_file`; the aim is 5 s for all on one core.
 #include "BenchDatabases.h"
 #include "DemoDrawings.h"
@@ -13,6 +14,8 @@
 #include "export/z3d/Z3dModelFile.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/Transaction.h"
+#include "data/store/uTableColumns.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -43,6 +46,8 @@ const TFamilyRow Families[] = {
 void BM_ModelFiles(benchmark::State &state, const QString &folder)
 {
     for (auto _ : state) {
+        // As the dialog's run: the reads in one transaction.
+        zapra::db::TransactionGuard reading(zapra::data::ProjectConnection());
         for (int i = 1; i <= Files; ++i) {
             CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
             LoadPartList();
@@ -57,10 +62,15 @@ void BM_ModelFiles(benchmark::State &state, const QString &folder)
         double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-/// The same run without the writer: what reading the supports costs.
+/// The same run without the writer: what reading the supports costs; with
+/// the argument 1 the reads run in one transaction, so their statements are
+/// prepared once.
 void BM_ReadsOnly(benchmark::State &state)
 {
     for (auto _ : state) {
+        std::unique_ptr<zapra::db::TransactionGuard> transaction;
+        if (state.range(0) == 1)
+            transaction = std::make_unique<zapra::db::TransactionGuard>(zapra::data::ProjectConnection());
         for (int i = 1; i <= Files; ++i) {
             CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
             LoadPartList();
@@ -128,7 +138,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_ModelFiles", BM_ModelFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-        benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark("BM_LinesOnly", BM_LinesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception &e) {

@@ -9,6 +9,7 @@
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
 #include "export/z3d/Z3dModelFile.h"
+#include "export/zof/ZofMacroFile.h"
 #include "shell/MIVM.h"
 
 namespace {
@@ -28,6 +29,7 @@ void InstallExportModules(TFMIVM &window)
     InstallSupportModelFileWriter();
     zapra::itm::InstallItmWriter();
     zapra::erp::InstallErpWriter();
+    InstallPlantMacroFileWriter();
     window.SetModule(QStringLiteral("D&XF"), &MakeExportDialog<TFMIVS3>);
     window.SetModule(QStringLiteral("Create Z3D files"), &MakeExportDialog<TFMIVSZ3D>);
     window.SetModule(QStringLiteral("Create ZOF files"), &MakeExportDialog<TFMIVS3PML>);

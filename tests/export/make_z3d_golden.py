@@ -107,7 +107,75 @@ add(" ")
 add("$*         partslist end")
 add(" ")
 
-target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "export", "static-chain.Z3D")
-with open(target, "wb") as f:
-    f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
-print(target, len(lines), file=sys.stderr)
+
+
+def save(name, content):
+    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "export", name)
+    with open(target, "wb") as f:
+        f.write(("\r\n".join(content) + "\r\n").encode("cp1252"))
+    print(target, len(content), file=sys.stderr)
+
+
+save("static-chain.Z3D", lines)
+
+# A dynamic support (letters DXHYSSXX), nuclear: the design data of a dynamic
+# design, the rod-like group 300 with its rest length, group 36 with the pipe
+# and the top connection K_LG_MAX.
+lines = []
+add = lines.append
+add("$*     000 Start INFO-Z3D-data")
+add("$*     001 File                      : /D-2.Z3D")
+add("$*     002 ZAPRA-Drawing-No.         : /8-3-100 ")   # K_NR_ANL blank
+add("$*     003 Hanger mark No            : /D-2")
+add("$*     004 Customer-Drawing-No.      : /")
+add("$*     005 Calculation point         : /")
+# precision 6, 2 decimals unless noted
+add("$*     205 Load (H/Normal) [kN]      :  50.00")
+add("$*     206 Load (H/Emergency) [kN]   :  75.50")
+add("$*     207 Load (H/Faulted) [kN]     :  100.13")   # 100.125 half up
+add("$*     208 Positive movement [mm]    :  25.00")
+add("$*     209 Negative movement [mm]    :  12.50")
+add("$*     212 Pipe diameter [mm]        :  219.10")
+add("$*     213 Insulation [mm]           :  0")          # 6, 0
+add("$*     214 Temperature [°C]          :  120")        # 6, 0
+add("$*     215 Travel working range [mm] :  150")
+add("$*     216 Piston position [mm]      :  75")
+add("$*")
+add("$*     400 No Type          Description          Dimension            Qty  Weight Material")
+add("$*     401                                      [kg]")
+add("$*     410 01|K00301 L=1150|Shock absorber      |L=1150              |01|   12.00|S235JR  ")
+add("$*     410 02|330500       |Shock absorber, larg|DN200               |01|   18.00|S355J2+N")
+add("$*     410 03|361201-4     |Shock absorber with |219.1               |01|    9.50|        ")
+add("$*")
+add("$*     997 ZAPRA Version: " + "V10".ljust(20))
+add("$*     998 Z3D Version: 10.0.3 2016/06/23")
+add("$*     999 End INFO-Z3D-Data")
+add("$*     Catalogue: Metric-Standard(1) Metric-Nuclear(2) US-Standard(3) US-Nuclear(4)")
+add("$*     Catalogue#:2")                                 # metric, nuclear
+add("$*")
+add(" ")
+add("$*         global info start")
+add(" ")
+add("Height B-EG B-DB X-Coordinate    Angle   Y-Coordinate    Angle   Z-Coordinate    Angle   Hanger-mark")
+# Letter 4 "Y": height = K_HOEHE_GES.
+add("%6d %4d %4d %s %s %s %s %s %s   D-2" % (2500, 0, 0, fmt(0, 12, 2), fmt(0, 8, 2), fmt(0, 14, 2),
+                                              fmt(0, 8, 2), fmt(0, 14, 2), fmt(0, 8, 2)))
+add(" ")
+add("$*         global info end")
+add(" ")
+add("$*         partslist start")
+add(" ")
+add(" ".join(h.ljust(w) for h, w in heading))
+# 300: nuclear order number K00301, E = rest 700 + DYN_E 450, Z += 700, bottom
+# connection. 330: the standard column always (330500), E 600 at Z 700. 361:
+# E 160 at Z 1300, pipe 219, top connection 4.
+add(row % ("K00301", 0, 0, 1, 1150, 0, 0, 0, 0, 0, 0, 1, "K00301 L=1150", 1, "12.00".rjust(7), "S235JR",
+           "Shock absorber", "L=1150"))
+add(row % ("330500", 0, 0, 0, 600, 0, 0, 0, 0, 700, 0, 2, "330500", 1, "18.00".rjust(7), "S355J2+N",
+           "Shock absorber, large bore", "DN200"))
+add(row % ("361201", 0, 0, 0, 160, 219, 0, 0, 0, 1300, 4, 3, "361201-4", 1, "9.50".rjust(7), "",
+           "Shock absorber with weld-on bracket", "219.1"))
+add(" ")
+add("$*         partslist end")
+add(" ")
+save("dynamic-Y.Z3D", lines)

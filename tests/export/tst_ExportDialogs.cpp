@@ -5,6 +5,7 @@
 
 #include "ExportFixture.h"
 
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "data/uFirstRunSetup.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
@@ -107,6 +108,23 @@ TEST_F(ExportDialogs, Z3dNamesByMarkAndAsksBeforeReadingASupportItThenSkips)
     EXPECT_EQ(KFields.K_FMT_NR, 1) << "the fourth support was read, then skipped";
     EXPECT_TRUE(form->StringGrid1->isEnabled());
     EXPECT_TRUE(form->StringGrid2->isEnabled());
+}
+
+TEST_F(ExportDialogs, ARunReadsTheProjectInOneTransactionAndEndsIt)
+{
+    AddSupports({{100, 1, QStringLiteral("H-1")}, {100, 2, QStringLiteral("H-2")}});
+    QList<bool> inTransaction;
+    TExportWriters writers;
+    writers.WriteSupportModelFile = [&](const QString &, bool, bool) {
+        inTransaction << DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction();
+    };
+    TScopedExportWriters scoped(writers);
+    auto form = Open<TFMIVSZ3D>();
+    ChooseAll(*form);
+    form->START->click();
+    EXPECT_EQ(inTransaction, (QList<bool>{true, true}));
+    EXPECT_FALSE(DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction()) << "ended with the run";
+    EXPECT_EQ(Texts(), (QStringList{"Data transfer completed"}));
 }
 
 TEST_F(ExportDialogs, ItmNoToTheQuestionSkipsWithoutReading)

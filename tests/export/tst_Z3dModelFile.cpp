@@ -133,6 +133,27 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    /// Writes the loaded support as `name` (Windows-1252) and compares it
+    /// with tests/fixtures/export/`golden` byte for byte; line 001 names
+    /// the file as passed, so the folder is taken out of it.
+    void ExpectGolden(const QString &name, const QString &golden)
+    {
+        const QString file = OutFolder() + name;
+        WriteSupportModelFile(file, false, true);
+        QByteArray actual = Bytes(file);
+        actual.replace(file.toUtf8(), name.toUtf8());
+        const QByteArray expected = Bytes(sourceDir() + QStringLiteral("/tests/fixtures/export/") + golden);
+        const QList<QByteArray> a = actual.split('\n');
+        const QList<QByteArray> e = expected.split('\n');
+        for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
+            if (a[i] != e[i]) {
+                ADD_FAILURE() << "line " << i + 1 << ":\n expected \"" << e[i].toStdString() << "\"\n actual   \""
+                              << a[i].toStdString() << "\"";
+                break;
+            }
+        EXPECT_EQ(actual, expected);
+    }
+
     TFormatSettings saved;
 };
 
@@ -252,6 +273,18 @@ TEST_F(Z3dModelFile, FamiliesPlaceTheirSidesAndHeights)
              KFields.K_RESTLAENGE_1 = 300;
          },
          {"162102 E500 Y0 Z0", "330500 E600 Y0 Z500", "390500 E300 Y0 Z1100"}},
+        {"T: group 63 gives no entry in either phase", "SXHSTSXX",
+         [] {
+             Slots({63010000, 79010000, 63010000, 72010000});
+             KFields.K_BREITE = 400;
+         },
+         {"790100 E120 Y0 Z0 W12", "720100 E30 Y-200 Z120", "720100 E30 Y200 Z120"}},
+        {"D: group 63 gives no entry", "SXHADSAH",
+         [] {
+             Slots({63010000, 72010000});
+             KFields.K_BREITE = 400;
+         },
+         {"720100 E30 Y-200 Z0", "720100 E30 Y200 Z0"}},
         {"no family: nothing", "SXHASSAH", [] { Slots({72010000}); }, {}},
     };
     for (const auto &c : cases) {
@@ -580,19 +613,56 @@ TEST_F(Z3dModelFile, GoldenFileOfAStaticChain)
     Part(4, "401203", "401203 DN200", "41", 1, 3.75, 1);
     PartList.KB_ZUS[4] = QStringLiteral("219.1");
 
-    const QString file = OutFolder() + "H-1.Z3D";
-    WriteSupportModelFile(file, false, true);
-    QByteArray actual = Bytes(file);
-    // Line 001 names the file as passed.
-    actual.replace(file.toUtf8(), "H-1.Z3D");
-    const QByteArray expected = Bytes(sourceDir() + QStringLiteral("/tests/fixtures/export/static-chain.Z3D"));
-    const QList<QByteArray> a = actual.split('\n');
-    const QList<QByteArray> e = expected.split('\n');
-    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
-        if (a[i] != e[i]) {
-            ADD_FAILURE() << "line " << i + 1 << ":\n expected \"" << e[i].toStdString() << "\"\n actual   \""
-                          << a[i].toStdString() << "\"";
-            break;
-        }
-    EXPECT_EQ(actual, expected);
+    ExpectGolden(QStringLiteral("H-1.Z3D"), QStringLiteral("static-chain.Z3D"));
+}
+
+TEST_F(Z3dModelFile, GoldenFileOfANuclearDynamicSupport)
+{
+    Name("DXHYSSXX");
+    KFields.K_LFD_NR = 8;
+    const auto fixed = [](auto &field, const char *text) {
+        for (std::size_t i = 0; i < field.size(); ++i)
+            field[i] = i < std::strlen(text) ? char16_t(text[i]) : u' ';
+    };
+    fixed(KFields.K_NR_ANL, "");
+    fixed(KFields.K_POS_NR, "D-2");
+    fixed(KFields.K_KDN_ZNR, "");
+    fixed(KFields.K_CALC_NR, "");
+    fixed(KFields.K_VER, "V10");
+    KFields.K_KERNTECH = true;
+    KFields.K_LAST = 50;
+    KFields.K_LAST_DYN_2 = 75.5;
+    KFields.K_LAST_DYN_3 = 100.125;
+    KFields.K_WEG_X = 25;
+    KFields.K_WEG_Y = 12.5;
+    KFields.K_RDM = 219.1;
+    KFields.K_TEM = 120;
+    KFields.K_ARBWEG = 150;
+    KFields.K_BLOCKIER = 75;
+    KFields.K_HOEHE_GES = 2500;
+    KFields.K_LG_MAX = 4;
+    Slots({30030100, 33050000, 36120100});
+    KFields.K_RESTLAENGE_1 = 700;
+    Part(1, "K00301", "K00301 L=1150", "30", 1, 12.0, 1);
+    PartList.KB_ZUS[1] = QStringLiteral("L=1150");
+    Part(2, "330500", "330500", "33", 1, 18.0, 2);
+    PartList.KB_ZUS[2] = QStringLiteral("DN200");
+    Part(3, "361201", "361201-4", "36", 1, 9.5, 9999);
+    PartList.KB_ZUS[3] = QStringLiteral("219.1");
+    ExpectGolden(QStringLiteral("D-2.Z3D"), QStringLiteral("dynamic-Y.Z3D"));
+}
+
+TEST_F(Z3dModelFile, AColdPartInTheChainStartsTheSupportAgainAsACold)
+{
+    // A standard row for the cold part, so the chain meets it (the demo
+    // catalogue keeps cold parts in their own table only).
+    insertMinimalRow(connection(zapra::data::DatabaseKind::System), QStringLiteral("PGSTAT"),
+                     {QStringLiteral("STA_NRN"), QStringLiteral("STA_L_NR"), QStringLiteral("STA_E")},
+                     {57120000.0, QStringLiteral("571200"), 10});
+    Slots({20210213, 57120000, 20210213});
+    KFields.K_RDM = 219.1;
+    Item(1, "0"); // the cold part's entry is the first again
+    SupportModelFileLines(QStringLiteral("x.Z3D"), false);
+    // Every slot again from the cold table: only the cold part is there.
+    EXPECT_EQ(Entries({}).join(QStringLiteral(" | ")).toStdString(), "571200 E103 Y0 Z0 Pipe219");
 }

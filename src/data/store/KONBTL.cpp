@@ -101,8 +101,10 @@ void LoadPartList()
     // In the order the rows were stored (ID) and read through the support
     // key's index: ordered by ID alone, Firebird would walk the whole ID
     // index of the table. A list never holds more than 24.
-    QSqlQuery q = zapra::data::ProjectConnection().exec(
-        QStringLiteral("SELECT FIRST 24 %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY KB_F_NR_AUS, ID").arg(PartListColumns), {key});
+    // Kept for the transaction a batch reads in (prepared once), else run once.
+    zapra::data::ProjectConnection().execKept(
+        QStringLiteral("SELECT FIRST 24 %1 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY KB_F_NR_AUS, ID").arg(PartListColumns),
+        {key}, [](QSqlQuery &q) {
     int i = 0;
     while (q.next()) {
         ++i;
@@ -123,6 +125,7 @@ void LoadPartList()
         PartList.KB_HD_KZ[i] = q.value(14).toInt() != 0;
         PartList.Count = static_cast<std::int16_t>(i);
     }
+        });
 }
 
 void DeletePartList(std::int64_t key)

@@ -66,10 +66,11 @@ void LoadExtraItems()
 {
     ExtraItemList.Count = 0;
     const qint64 key = zapra::data::SupportKeyFromText(CurrentSupportKeyText);
-    QSqlQuery q = zapra::data::ProjectConnection().exec(
+    // Kept for the transaction a batch reads in (prepared once), else run once.
+    zapra::data::ProjectConnection().execKept(
         QStringLiteral("SELECT FIRST 10 KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST FROM KONETR10 "
                        "WHERE KE_F_NR_AUS = ? ORDER BY KE_F_NR_AUS, ID"),
-        {key});
+        {key}, [](QSqlQuery &q) {
     int i = 0;
     while (q.next()) {
         T_KE_Rec &entry = ExtraItemList.Entry(++i);
@@ -84,6 +85,7 @@ void LoadExtraItems()
         entry.KE_WST = q.value(6).toString();
         ExtraItemList.Count = static_cast<std::int16_t>(i);
     }
+        });
 }
 
 namespace {

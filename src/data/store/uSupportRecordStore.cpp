@@ -588,15 +588,16 @@ TSupportRow ReadSupportRow(std::int64_t key)
     QStringList columns;
     for (const TColumnInfo &column : table.Columns())
         columns << column.Name;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(columns.join(QStringLiteral(", ")), SupportTable, KeyColumn()),
-                          {static_cast<qlonglong>(key)});
     TSupportRow row;
-    if (!q.next())
-        return row;
-    row.Columns = columns;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        row.Values << q.value(static_cast<int>(i));
+    db.execKept(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(columns.join(QStringLiteral(", ")), SupportTable, KeyColumn()),
+                {static_cast<qlonglong>(key)}, [&](QSqlQuery &q) {
+                    if (!q.next())
+                        return;
+                    row.Columns = columns;
+                    for (qsizetype i = 0; i < columns.size(); ++i)
+                        row.Values << q.value(static_cast<int>(i));
+                });
     return row;
 }
 

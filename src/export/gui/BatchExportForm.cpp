@@ -6,6 +6,7 @@
 #include "common/gui/DirTree.h"
 #include "common/gui/FPROGRESS.h"
 #include "common/gui/PrintWindowImage.h"
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
@@ -13,6 +14,7 @@
 #include "data/store/uSupportRecordStore.h"
 #include "export/ExportNaming.h"
 #include "export/gui/DirectoryListBox.h"
+#include "platform/db/Transaction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+
+#include <optional>
 #include <QVBoxLayout>
 
 namespace {
@@ -360,6 +364,14 @@ void TBatchExportForm::STARTClick()
     if (fRunning)
         return;
     TRunGuard guard(this);
+    // A run only reads the project. Reading it in one transaction lets the
+    // record and list loaders prepare their statements once for the run
+    // instead of once a drawing, and saves a commit a statement; the guard
+    // ends it (nothing to keep) when the run is over.
+    std::optional<zapra::db::TransactionGuard> reading;
+    if (DM_ZAPRA_PRJDB != nullptr && DM_ZAPRA_PRJDB->ZAPRA_PRJDB.isOpen() &&
+        !DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction())
+        reading.emplace(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
     RunExport();
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+// The ZOF plant macro file of the loaded support: a macro that, run inside
+// the plant-design system, creates a restraint named after the hanger mark,
+// gives it the support's design data as user attributes and builds the
+// hanger elements. This part writes the commented header, the restraint and
+// its attributes and the closing calls; the hanger, the pipe clamp and the
+// element chain come with the element writers.
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+/// A failure while writing the macro file of a drawing: the text names the
+/// drawing and what failed. No file is written; an old one stays as it was.
+class EZofFileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The writer state of one file, reset at its start.
+struct TZofWriterState
+{
+    QString ZofSpecName = QStringLiteral("TRAVIK3.0");
+    QString ZofRodSizeCode = QStringLiteral("M00");
+    QString ZofRodDiameter;
+    QString ZofRodDesp;
+    bool ZofRodDespTable2 = false;
+    bool ZofTopPart790 = false;
+    QString ZofClampDespLine;
+    bool ZofClampDespWritten = false;
+    QString ZofPendingText;
+    bool ZofTurnbuckleSeen = false;
+    int ZofProfileConnDone = 0;
+    bool ZofPairSwapped = false;
+    short ZofPairE = 0;
+    int ZofPendingOffset = 0;
+    bool ZofHasIpPart = false;
+    bool ZofHasShearLug = false;
+    bool ZofHasClampAddOn = false;
+};
+inline TZofWriterState ZofState;
+
+/// The angle and the length change the last support calculation left for
+/// the rest of the program run (0 before the first); written into comment
+/// line 301 only. No calculation sets them yet.
+inline double CalcAlpha = 0.0;
+inline double CalcDeltaSlca = 0.0;
+
+/// What a file's run noticed and wrote in a safe form (a weld value that is
+/// no number); one text per notice, naming the drawing. Cleared by each file.
+inline QStringList ZofWarnings;
+
+/// The user's unit of loads in the attributes: the first character of the
+/// print unit, 'A' (kN) when none; 'B' kg, 'C' lbs with lengths in inches.
+QChar LoadPrintUnit();
+
+/// Writes the file (replaced when it exists): Ansi true in Windows-1252,
+/// false in UTF-8 with the byte-order mark. ClampDirection changes nothing.
+/// The writer loads the parts list itself. A hanger mark that is empty or
+/// holds a blank or special character is refused (EZofFileError), as is
+/// every failure on the way; nothing is written then.
+void WritePlantMacroFile(const QString &FileName, int ClampDirection, bool Ansi);
+
+/// The lines WritePlantMacroFile writes (same failures, no file; loads the
+/// parts list).
+QStringList PlantMacroFileLines(const QString &FileName);
+
+/// Makes WritePlantMacroFile the ZOF dialog's writer.
+void InstallPlantMacroFileWriter();
