@@ -13,6 +13,7 @@
 #include "lists/gui/MIVS11.h"
 #include "lists/gui/MIVS12.h"
 #include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS20.h"
 #include "lists/gui/MIVS21.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
@@ -129,6 +130,12 @@ QList<ShellScreenshot> ShellScreenshotList()
                      window->EstartPos->setValue(4);
                      window->EnumChars->setValue(2);
                      window->EreplaceWithStr->setText(QStringLiteral("XY"));
+                     return form;
+                 }});
+    list.append({QStringLiteral("hd_design_add"), QString(), [] {
+                     AddHdDesign = true;
+                     auto form = SelectionWindow<TFMIVS20>(QString(), true);
+                     form->show();
                      return form;
                  }});
     list.append({QStringLiteral("multi_select"), QString(),
