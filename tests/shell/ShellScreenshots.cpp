@@ -15,6 +15,7 @@
 #include "lists/gui/MIVS2.h"
 #include "lists/gui/MIVS20.h"
 #include "lists/gui/MIVS21.h"
+#include "lists/gui/MIVS71.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
 #include "shell/INFO.h"
@@ -136,6 +137,12 @@ QList<ShellScreenshot> ShellScreenshotList()
                      AddHdDesign = true;
                      auto form = SelectionWindow<TFMIVS20>(QString(), true);
                      form->show();
+                     return form;
+                 }});
+    list.append({QStringLiteral("nuclear_to_standard"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS71>(QString(), true);
+                     form->show();
+                     static_cast<TFMIVS71 *>(form.get())->TN2S->setChecked(true);
                      return form;
                  }});
     list.append({QStringLiteral("multi_select"), QString(),
