@@ -142,7 +142,7 @@ TEST_F(HdDesign, ADrawingTheDatabaseRefusesStaysWholeAndTheOthersAreDone)
                             .arg(Key(2)));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     Open();
-    AddHdDesign = true;
+    HdSwitchToHd = true;
     std::unique_ptr<TFMIVS20> form(T_TemplateFormSelGrids::CreateForm<TFMIVS20>());
     EXPECT_EQ(form->StaticText1->text(), QStringLiteral("Select drawings where HD-Design (hot-dip galvanized) coating should be added"));
     EXPECT_FALSE(form->START->isEnabled());
@@ -188,7 +188,7 @@ TEST_F(HdDesign, ARefusedDrawingFlagKeepsTheWholeDrawing)
 TEST_F(HdDesign, TheWindowsOfBothCommandsAndTheirOneMessage)
 {
     Open();
-    AddHdDesign = false;
+    HdSwitchToHd = false;
     std::unique_ptr<TFMIVS20> form(T_TemplateFormSelGrids::CreateForm<TFMIVS20>());
     EXPECT_EQ(form->StaticText1->text(), QStringLiteral("Select drawings where HD-design (hot-dip galvanized) coating should be removed"));
     EXPECT_TRUE(form->StringGrid1->IsEmpty());
@@ -197,7 +197,7 @@ TEST_F(HdDesign, TheWindowsOfBothCommandsAndTheirOneMessage)
     form->show();
     ASSERT_EQ(messages.Requests().size(), 1u);
     EXPECT_EQ(messages.Requests().at(0).text, QStringLiteral("All drawings are already without HD-Design"));
-    AddHdDesign = true;
+    HdSwitchToHd = true;
     std::unique_ptr<TFMIVS20> add(T_TemplateFormSelGrids::CreateForm<TFMIVS20>());
     EXPECT_EQ(add->StringGrid1->RowCount(), 4);
 }

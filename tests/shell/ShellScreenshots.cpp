@@ -1,5 +1,6 @@
 #include "ShellScreenshots.h"
 
+#include "common/diafeld.h"
 #include "common/gui/DirSelWindow.h"
 #include "common/gui/FPROGRESS.h"
 #include "forms/FtemplateSelGo.h"
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
 #include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
 #include "lists/gui/MIVS12.h"
 #include "lists/gui/MIVS2.h"
@@ -134,9 +136,18 @@ QList<ShellScreenshot> ShellScreenshotList()
                      return form;
                  }});
     list.append({QStringLiteral("hd_design_add"), QString(), [] {
-                     AddHdDesign = true;
+                     HdSwitchToHd = true;
                      auto form = SelectionWindow<TFMIVS20>(QString(), true);
                      form->show();
+                     return form;
+                 }});
+    list.append({QStringLiteral("additional_feats_add"), QString(), [] {
+                     AdditionalFeatsDelete = false;
+                     auto form = SelectionWindow<TFMIVS10>(QString(), true);
+                     form->show();
+                     auto *window = static_cast<TFMIVS10 *>(form.get());
+                     window->CBpreassembly->setChecked(true);
+                     window->CBpreset->setChecked(true);
                      return form;
                  }});
     list.append({QStringLiteral("nuclear_to_standard"), QString(), [] {

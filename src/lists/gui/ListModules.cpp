@@ -1,6 +1,9 @@
 #include "lists/gui/ListModules.h"
 
+#include "common/diafeld.h"
+
 #include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
 #include "lists/gui/MIVS12.h"
 #include "lists/gui/MIVS20.h"
@@ -20,12 +23,20 @@ void RegisterListModules(const TListModuleSetter &setModule)
     setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
     setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });
     setModule(QStringLiteral("Add HD-Design (hot-dip galvanized) to components"), [] {
-        AddHdDesign = true;
+        HdSwitchToHd = true;
         return std::unique_ptr<TTravikForm>(new TFMIVS20());
     });
     setModule(QStringLiteral("Remove HD-Design (hot-dip galvanized) from components"), [] {
-        AddHdDesign = false;
+        HdSwitchToHd = false;
         return std::unique_ptr<TTravikForm>(new TFMIVS20());
+    });
+    setModule(QStringLiteral("Add additional feats"), [] {
+        AdditionalFeatsDelete = false;
+        return std::unique_ptr<TTravikForm>(new TFMIVS10());
+    });
+    setModule(QStringLiteral("Delete of additional feats"), [] {
+        AdditionalFeatsDelete = true;
+        return std::unique_ptr<TTravikForm>(new TFMIVS10());
     });
     setModule(QStringLiteral("Design for increased requirments -> Standard"),
               [] { return std::unique_ptr<TTravikForm>(new TFMIVS71()); });

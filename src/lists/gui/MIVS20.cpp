@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 TFMIVS20::TFMIVS20(QWidget *owner)
-    : T_FtemplateSelGo(owner), AddMode(AddHdDesign)
+    : T_FtemplateSelGo(owner), AddMode(HdSwitchToHd)
 {
     setObjectName(QStringLiteral("FMIVS20"));
     START->setToolTip(QStringLiteral("Start processing"));

@@ -5,13 +5,10 @@
 // or out of hot-dip design, their galvanizable parts re-priced, each
 // drawing in one transaction (zapra::lists::SwitchHdDesign).
 
+#include "common/diafeld.h"
 #include "forms/FtemplateSelGo.h"
 
 class QLabel;
-
-/// The mode the next window opens in: set by the menu command before the
-/// window is made.
-inline bool AddHdDesign = true;
 
 class TFMIVS20 : public T_FtemplateSelGo
 {
@@ -20,7 +17,8 @@ public:
     explicit TFMIVS20(QWidget *owner = nullptr);
 
     QLabel *StaticText1;
-    /// The mode of this window (AddHdDesign when it was made).
+    /// The mode of this window: HdSwitchToHd (set by the menu command) when
+    /// it was made.
     const bool AddMode;
 
     void ToDoAfterNewSelction(QObject *Sender) override;
