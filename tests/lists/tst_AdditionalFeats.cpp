@@ -6,6 +6,9 @@
 #include "ListsFixture.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/catalogue/PGRSRL.h"
+#include "data/catalogue/PGSTAT.h"
 #include "data/catalogue/uCatalogueTable.h"
 #include "lists/gui/MIVS10.h"
 #include "lists/uAdditionalFeats.h"
@@ -126,5 +129,38 @@ TEST_F(AdditionalFeats, RemovedItemsLeaveTheirGapsAndClearTheFlags)
     // "94…" and "9193…" gone, the painting item and "9191…" stay; gaps kept.
     EXPECT_EQ(Parts(1), (QStringList{"1 61010000 610100 1", "4 93410000 934100 1", "5 91915300 919153 1", "6 66010400 660104 1"}));
     EXPECT_EQ(Parts(2), QStringList{"2 93410000 934100 1"});
+    EXPECT_EQ(Flags(), (QStringList{"1 0 0 1", "2 0 0 1", "3 0 0 1"}));
+}
+
+TEST_F(AdditionalFeats, SurfacePreparationIsPricedByTheClampsWeight)
+{
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    // Drawing 1 on a plain clamp; drawing 2 on the same clamp galvanized;
+    // drawing 3 without a clamp.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_RSL_NRN = 41001090, K_RSL_GEW = 2.5, K_HD_KZ = 0"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_HD_KZ = 1 WHERE K_LFD_NR = 2"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_RSRL_OHNE = 1 WHERE K_LFD_NR = 3"));
+    project.exec(QStringLiteral("INSERT INTO TYPE_IN_HD (ID, PRJINF_ID, KBEZ, HD_KZ) VALUES (0, 1, '41', 1)"));
+    for (int n = 1; n <= 3; ++n)
+        AddParts(n, {{1, 41001090}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    for (int n = 1; n <= 3; ++n) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), {false, false, true}, reason))
+            << reason.toStdString();
+    }
+    T_RSL_Rec.RSL_NRN = 41001090;
+    PGRSRL_ReadDirect();
+    const double factor = T_RSL_Rec.RSL_KOP_KZ ? 5.0 : 2.5;
+    T_STA_Rec.STA_NRN = 96310000;
+    PGSTAT_ReadDirect();
+    ASSERT_EQ(ReadStatus, 0);
+    const QStringList rows = ProjectRows(
+        QStringLiteral("SELECT KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_PRS FROM KONBTL10 WHERE KB_BTL_8 = 96310000 ORDER BY KB_F_NR_AUS"));
+    ASSERT_EQ(rows.size(), 1) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.at(0).startsWith(QStringLiteral("100000001 2 96310000 "))) << rows.at(0).toStdString();
+    EXPECT_NEAR(rows.at(0).section(u' ', 3).toDouble(), T_STA_Rec.STA_PRS * factor, 1e-6);
+    // The flag is set on all three, also where no item was due.
     EXPECT_EQ(Flags(), (QStringList{"1 0 0 1", "2 0 0 1", "3 0 0 1"}));
 }
