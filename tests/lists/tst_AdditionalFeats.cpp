@@ -164,3 +164,26 @@ TEST_F(AdditionalFeats, SurfacePreparationIsPricedByTheClampsWeight)
     // The flag is set on all three, also where no item was due.
     EXPECT_EQ(Flags(), (QStringList{"1 0 0 1", "2 0 0 1", "3 0 0 1"}));
 }
+
+TEST_F(AdditionalFeats, PreassemblyOfSingleChainSupportsLooksAtTheirChainsPart)
+{
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    // 111: a single chain (R, L, X) without "S" at letter 8; 110 has it.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 111 WHERE K_LFD_NR <> 2"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 110 WHERE K_LFD_NR = 2"));
+    // With a PTFE plate the part of position 5 counts, which drawing 3 lacks.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_PTFE_KZ = 1 WHERE K_LFD_NR = 3"));
+    for (int n = 1; n <= 3; ++n)
+        AddParts(n, {{1, 61010000}, {2, 66010400}, {3, 73010000}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    for (int n = 1; n <= 3; ++n) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), {true, false, false}, reason))
+            << reason.toStdString();
+    }
+    EXPECT_EQ(Parts(1).size(), 4);
+    EXPECT_EQ(Parts(1).last(), QStringLiteral("4 97222100 972221 1"));
+    EXPECT_EQ(Parts(2).size(), 3);
+    EXPECT_EQ(Parts(3).size(), 3);
+}
