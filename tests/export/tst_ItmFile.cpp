@@ -744,3 +744,16 @@ TEST_F(ItmWalks, TheDialogWritesTheChosenDrawingsFile)
     EXPECT_EQ(lines.at(4), QStringLiteral("DESCRIPTION, String,H-1_____________________________; ZAPRA N\u00B0: 1-3-100 "));
     EXPECT_TRUE(lines.at(10).contains(QStringLiteral("\"size\", \"611099\" )"))) << lines.at(10).toStdString();
 }
+
+TEST_F(ItmWalks, DemoCatalogueRowsNameTheirSymbols)
+{
+    SetConfigurationName(QStringLiteral("SXHASSAH"));
+    KFields.K_RESTLAENGE_1 = 500;
+    KFields.K_RDM = 219.1;
+    SetSlots({{5, 41001090}, {4, 66010400}, {3, 61109000}, {1, 73010000}});
+    QStringList symbols;
+    for (const QString &line : Items())
+        symbols << line.section(QLatin1Char('"'), 3, 3);
+    EXPECT_EQ(symbols, (QStringList{"ZP_PIPE_CLAMP", "ZP_ROD", "TYPE63", "TYPE63", "ZP_EYE_NUT", "ZP_WELD_LUG",
+                                    "SM_WELD_FILLET_MM"}));
+}

@@ -1,5 +1,6 @@
 #include "ShellScreenshots.h"
 
+#include "common/diafeld.h"
 #include "common/gui/DirSelWindow.h"
 #include "common/gui/FPROGRESS.h"
 #include "forms/FtemplateSelGo.h"
@@ -10,10 +11,13 @@
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
 #include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
 #include "lists/gui/MIVS12.h"
 #include "lists/gui/MIVS2.h"
+#include "lists/gui/MIVS20.h"
 #include "lists/gui/MIVS21.h"
+#include "lists/gui/MIVS71.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
 #include "lists/gui/MIVS9.h"
@@ -233,6 +237,27 @@ QList<ShellScreenshot> ShellScreenshotList()
                      window->EstartPos->setValue(4);
                      window->EnumChars->setValue(2);
                      window->EreplaceWithStr->setText(QStringLiteral("XY"));
+                     return form;
+                 }});
+    list.append({QStringLiteral("hd_design_add"), QString(), [] {
+                     HdSwitchToHd = true;
+                     auto form = SelectionWindow<TFMIVS20>(QString(), true);
+                     form->show();
+                     return form;
+                 }});
+    list.append({QStringLiteral("additional_feats_add"), QString(), [] {
+                     AdditionalFeatsDelete = false;
+                     auto form = SelectionWindow<TFMIVS10>(QString(), true);
+                     form->show();
+                     auto *window = static_cast<TFMIVS10 *>(form.get());
+                     window->CBpreassembly->setChecked(true);
+                     window->CBpreset->setChecked(true);
+                     return form;
+                 }});
+    list.append({QStringLiteral("nuclear_to_standard"), QString(), [] {
+                     auto form = SelectionWindow<TFMIVS71>(QString(), true);
+                     form->show();
+                     static_cast<TFMIVS71 *>(form.get())->TN2S->setChecked(true);
                      return form;
                  }});
     list.append({QStringLiteral("multi_select"), QString(),

@@ -1,9 +1,14 @@
 #include "lists/gui/ListModules.h"
 
+#include "common/diafeld.h"
+
 #include "lists/gui/MIV51.h"
+#include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
 #include "lists/gui/MIVS12.h"
+#include "lists/gui/MIVS20.h"
 #include "lists/gui/MIVS21.h"
+#include "lists/gui/MIVS71.h"
 #include "lists/gui/MIVS2.h"
 #include "lists/gui/MIVS8.h"
 #include "lists/gui/MIVS8mail.h"
@@ -23,6 +28,24 @@ void RegisterListModules(const TListModuleSetter &setModule)
     setModule(QStringLiteral("Modify project data"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS11()); });
     setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
     setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });
+    setModule(QStringLiteral("Add HD-Design (hot-dip galvanized) to components"), [] {
+        HdSwitchToHd = true;
+        return std::unique_ptr<TTravikForm>(new TFMIVS20());
+    });
+    setModule(QStringLiteral("Remove HD-Design (hot-dip galvanized) from components"), [] {
+        HdSwitchToHd = false;
+        return std::unique_ptr<TTravikForm>(new TFMIVS20());
+    });
+    setModule(QStringLiteral("Add additional feats"), [] {
+        AdditionalFeatsDelete = false;
+        return std::unique_ptr<TTravikForm>(new TFMIVS10());
+    });
+    setModule(QStringLiteral("Delete of additional feats"), [] {
+        AdditionalFeatsDelete = true;
+        return std::unique_ptr<TTravikForm>(new TFMIVS10());
+    });
+    setModule(QStringLiteral("Design for increased requirments -> Standard"),
+              [] { return std::unique_ptr<TTravikForm>(new TFMIVS71()); });
     for (const char *command : {"btnSendMail", "mnuSendMail"})
         setModule(QString::fromLatin1(command), [] { return std::unique_ptr<TTravikForm>(new TFMIVS8mail()); });
 }

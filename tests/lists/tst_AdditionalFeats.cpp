@@ -1,0 +1,189 @@
+// Supplementary service items of stored drawings: the presetting item's
+// number from the hanger's, items added after the highest position and
+// never twice nor past position 24, items removed with their gaps and
+// flags, and the window's start rule. Results read with isql-fb.
+
+#include "ListsFixture.h"
+
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/diafeld.h"
+#include "data/catalogue/PGRSRL.h"
+#include "data/catalogue/PGSTAT.h"
+#include "data/catalogue/uCatalogueTable.h"
+#include "lists/gui/MIVS10.h"
+#include "lists/uAdditionalFeats.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace zapra::test;
+using zapra::demo::DemoDrawing;
+
+namespace {
+
+class AdditionalFeats : public ListsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListsFixture::SetUp();
+        QList<DemoDrawing> rows;
+        for (int n = 1; n <= 3; ++n) {
+            DemoDrawing d;
+            d.runningNumber = n;
+            rows << d;
+        }
+        zapra::demo::AddDemoDrawings(connection(zapra::data::DatabaseKind::Project), rows);
+        connection(zapra::data::DatabaseKind::Project)
+            .exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101, K_STA_NRN = 21112300, K_LG_MAX = 10, K_VORKOS_KZ = 0, "
+                                 "K_BLOCKKOS_KZ = 0, K_ANSTR_KZ = 0, K_RSRL_OHNE = 0"));
+    }
+
+    void TearDown() override
+    {
+        zapra::data::ReleaseCatalogueTables();
+        ListsFixture::TearDown();
+    }
+
+    static qint64 Key(int running) { return 100LL * 1000000 + running; }
+
+    void AddParts(int running, QList<std::pair<int, int>> positionsAndCodes)
+    {
+        for (const auto &[position, code] : positionsAndCodes)
+            insertMinimalRow(connection(zapra::data::DatabaseKind::Project), QStringLiteral("KONBTL10"),
+                             {"KB_F_NR_AUS", "KB_POS", "KB_BTL_8", "KB_BTL", "KB_BTL_ZUS", "KB_ANZ"},
+                             {Key(running), position, code, QString::number(code).left(6), QString::number(code).left(6), 1});
+    }
+
+    QStringList Parts(int running)
+    {
+        return ProjectRows(QStringLiteral("SELECT KB_POS, KB_BTL_8, KB_BTL, KB_ANZ FROM KONBTL10 WHERE KB_F_NR_AUS = %1 "
+                                          "ORDER BY KB_POS")
+                               .arg(Key(running)));
+    }
+
+    QStringList Flags()
+    {
+        return ProjectRows(QStringLiteral("SELECT K_LFD_NR, K_VORKOS_KZ, K_BLOCKKOS_KZ, K_ANSTR_KZ FROM KONSTR10 ORDER BY K_LFD_NR"));
+    }
+};
+
+} // namespace
+
+TEST(PresettingItemNumber, BuiltFromTheHangersNumber)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"21112300", "91915300"}, {"21117300", "91918300"}, {"25118500", "91918525"}, {"25112300", "91915300"},
+        {"21119400", "91919400"}, {"21120300", ""},         {"31112300", ""},
+    };
+    for (const auto &[hanger, item] : cases)
+        EXPECT_EQ(zapra::lists::PresettingItemNumber(QString::fromLatin1(hanger)), QString::fromLatin1(item)) << hanger;
+}
+
+TEST_F(AdditionalFeats, ItemsGoAfterTheHighestPositionNeverTwiceNorPast24)
+{
+    AddParts(1, {{1, 61010000}, {2, 66010400}, {3, 73010000}});
+    AddParts(2, {{1, 61010000}, {2, 66010400}, {3, 73010000}, {4, 91915300}});
+    AddParts(3, {{1, 61010000}, {2, 66010400}, {24, 73010000}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    const zapra::lists::TFeatChoice both{true, true, false};
+    for (int n = 1; n <= 3; ++n) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), both, reason)) << reason.toStdString();
+    }
+    // Preassembly (position 3 holds a part) and presetting of hanger
+    // 21112300, in that order.
+    EXPECT_EQ(Parts(1), (QStringList{"1 61010000 610100 1", "2 66010400 660104 1", "3 73010000 730100 1",
+                                     "4 97222100 972221 1", "5 91915300 919153 1"}));
+    // The presetting item is there already.
+    EXPECT_EQ(Parts(2).size(), 5);
+    EXPECT_EQ(Parts(2).last(), QStringLiteral("5 97222100 972221 1"));
+    // Position 24 taken: no item.
+    EXPECT_EQ(Parts(3).size(), 3);
+    EXPECT_EQ(Flags(), (QStringList{"1 1 1 0", "2 1 1 0", "3 1 1 0"}));
+}
+
+TEST_F(AdditionalFeats, RemovedItemsLeaveTheirGapsAndClearTheFlags)
+{
+    connection(zapra::data::DatabaseKind::Project).exec(QStringLiteral("UPDATE KONSTR10 SET K_VORKOS_KZ = 1, K_BLOCKKOS_KZ = 1, K_ANSTR_KZ = 1"));
+    AddParts(1, {{1, 61010000}, {2, 94100000}, {3, 91935000}, {4, 93410000}, {5, 91915300}, {6, 66010400}});
+    AddParts(2, {{1, 94100000}, {2, 93410000}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    std::unique_ptr<TFMIVS10> form;
+    AdditionalFeatsDelete = true;
+    form.reset(T_TemplateFormSelGrids::CreateForm<TFMIVS10>());
+    form->NachRechts->click();
+    EXPECT_FALSE(form->START->isEnabled()) << "no box checked";
+    form->CBpreassembly->setChecked(true);
+    form->CBpreset->setChecked(true);
+    EXPECT_TRUE(form->START->isEnabled());
+    messages.Answer(mrYes);
+    form->START->click();
+    EXPECT_EQ(messages.Requests().back().text,
+              QStringLiteral("Following additional services were deleted without any faults:\r - Charge for preassembly of hanger "
+                             "supports\r - Charge for presetting spring hangers"));
+    // "94…" and "9193…" gone, the painting item and "9191…" stay; gaps kept.
+    EXPECT_EQ(Parts(1), (QStringList{"1 61010000 610100 1", "4 93410000 934100 1", "5 91915300 919153 1", "6 66010400 660104 1"}));
+    EXPECT_EQ(Parts(2), QStringList{"2 93410000 934100 1"});
+    EXPECT_EQ(Flags(), (QStringList{"1 0 0 1", "2 0 0 1", "3 0 0 1"}));
+}
+
+TEST_F(AdditionalFeats, SurfacePreparationIsPricedByTheClampsWeight)
+{
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    // Drawing 1 on a plain clamp; drawing 2 on the same clamp galvanized;
+    // drawing 3 without a clamp.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_RSL_NRN = 41001090, K_RSL_GEW = 2.5, K_HD_KZ = 0"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_HD_KZ = 1 WHERE K_LFD_NR = 2"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_RSRL_OHNE = 1 WHERE K_LFD_NR = 3"));
+    project.exec(QStringLiteral("INSERT INTO TYPE_IN_HD (ID, PRJINF_ID, KBEZ, HD_KZ) VALUES (0, 1, '41', 1)"));
+    for (int n = 1; n <= 3; ++n)
+        AddParts(n, {{1, 41001090}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    for (int n = 1; n <= 3; ++n) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), {false, false, true}, reason))
+            << reason.toStdString();
+    }
+    T_RSL_Rec.RSL_NRN = 41001090;
+    PGRSRL_ReadDirect();
+    const double factor = T_RSL_Rec.RSL_KOP_KZ ? 5.0 : 2.5;
+    T_STA_Rec.STA_NRN = 96310000;
+    PGSTAT_ReadDirect();
+    ASSERT_EQ(ReadStatus, 0);
+    const QStringList rows = ProjectRows(
+        QStringLiteral("SELECT KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_PRS FROM KONBTL10 WHERE KB_BTL_8 = 96310000 ORDER BY KB_F_NR_AUS"));
+    ASSERT_EQ(rows.size(), 1) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.at(0).startsWith(QStringLiteral("100000001 2 96310000 "))) << rows.at(0).toStdString();
+    EXPECT_NEAR(rows.at(0).section(u' ', 3).toDouble(), T_STA_Rec.STA_PRS * factor, 1e-6);
+    // The flag is set on all three, also where no item was due.
+    EXPECT_EQ(Flags(), (QStringList{"1 0 0 1", "2 0 0 1", "3 0 0 1"}));
+}
+
+TEST_F(AdditionalFeats, PreassemblyOfSingleChainSupportsLooksAtTheirChainsPart)
+{
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    // 111: a single chain (R, L, X) without "S" at letter 8; 110 has it.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 111 WHERE K_LFD_NR <> 2"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 110 WHERE K_LFD_NR = 2"));
+    // With a PTFE plate the part of position 5 counts, which drawing 3 lacks.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_PTFE_KZ = 1 WHERE K_LFD_NR = 3"));
+    for (int n = 1; n <= 3; ++n)
+        AddParts(n, {{1, 61010000}, {2, 66010400}, {3, 73010000}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    for (int n = 1; n <= 3; ++n) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), {true, false, false}, reason))
+            << reason.toStdString();
+    }
+    EXPECT_EQ(Parts(1).size(), 4);
+    EXPECT_EQ(Parts(1).last(), QStringLiteral("4 97222100 972221 1"));
+    EXPECT_EQ(Parts(2).size(), 3);
+    EXPECT_EQ(Parts(3).size(), 3);
+}
