@@ -79,6 +79,9 @@ std::unique_ptr<TFMIV20> LoadedForm()
     return form;
 }
 
+double ReadBackMs = 0;
+double DrawOnlyMs = 0;
+
 /// Reads every support of the project back and draws it; the number drawn
 /// without an error.
 int DrawStoredSupports()
@@ -89,18 +92,23 @@ int DrawStoredSupports()
         all.push_back(keys.value(0).toString());
     int drawn = 0;
     std::vector<char16_t> message(2048, u'\0');
+    QElapsedTimer clock;
     for (const QString &key : all) {
+        clock.start();
         CurrentSupportKeyText = key;
         ClearSupportRecord();
         ReadSupportRecord();
         LoadPartList();
         FillUebergabeRecords();
         Uebergabe2.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        ReadBackMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         zapra::gdi::RecordingDeviceContext dc;
-        if (DrawEntry(&dc, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
+        const bool ok = DrawEntry(&dc, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
                       static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr)
-            == 0)
-            ++drawn;
+                        == 0;
+        DrawOnlyMs += clock.nsecsElapsed() / 1e6;
+        drawn += ok ? 1 : 0;
     }
     return drawn;
 }
@@ -136,7 +144,9 @@ void BM_ImportRun(benchmark::State &state)
     state.counters["load_ms"] = loadMs / n;
     state.counters["generate_ms"] = generateMs / n;
     state.counters["generate_ms_per_support"] = generateMs / n / Rows;
-    state.counters["draw_ms_per_support"] = drawn > 0 ? drawMs / n / drawn : 0;
+    state.counters["readback_and_draw_ms_per_support"] = drawn > 0 ? drawMs / n / drawn : 0;
+    state.counters["readback_ms_per_support"] = drawn > 0 ? ReadBackMs / n / drawn : 0;
+    state.counters["draw_ms_per_support"] = drawn > 0 ? DrawOnlyMs / n / drawn : 0;
 }
 BENCHMARK(BM_ImportRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
