@@ -33,6 +33,7 @@
 #include "import/gui/MIV20.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/Transaction.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
 #include <QApplication>
@@ -92,6 +93,10 @@ int DrawStoredSupports()
         all.push_back(keys.value(0).toString());
     int drawn = 0;
     std::vector<char16_t> message(2048, u'\0');
+    // One read transaction for all: read outside a transaction, every
+    // statement commits on its own, and on forced writes each commit waits
+    // for the disk (about 27 ms a support here).
+    zapra::db::TransactionGuard reading(zapra::data::ProjectConnection());
     QElapsedTimer clock;
     for (const QString &key : all) {
         clock.start();
@@ -110,6 +115,7 @@ int DrawStoredSupports()
         DrawOnlyMs += clock.nsecsElapsed() / 1e6;
         drawn += ok ? 1 : 0;
     }
+    reading.commit();
     return drawn;
 }
 
