@@ -10,6 +10,7 @@
 // protocol rows, commits, counter).
 //
 //   taskset -c 0,1 bin/bench_ImportBatch
+//   ZAPRA_BENCH_TRACE=/tmp/statements.log bin/bench_ImportBatch --benchmark_filter=ImportRun
 
 #include "BenchDatabases.h"
 
@@ -33,6 +34,7 @@
 #include "import/gui/MIV20.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/SqlTrace.h"
 #include "platform/db/Transaction.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
@@ -136,7 +138,13 @@ void BM_ImportRun(benchmark::State &state)
         loadMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
         presenter.Clear();
+        // ZAPRA_BENCH_TRACE=<file>: the statements of the generation, to see
+        // which run per support.
+        const QString trace = qEnvironmentVariable("ZAPRA_BENCH_TRACE");
+        if (!trace.isEmpty())
+            zapra::db::SqlTrace::enableToFile(trace);
         form->RunGeneration();
+        zapra::db::SqlTrace::disable();
         generateMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
         drawn = DrawStoredSupports();
