@@ -10,6 +10,7 @@
 // protocol rows, commits, counter).
 //
 //   taskset -c 0,1 bin/bench_ImportBatch
+//   ZAPRA_BENCH_TRACE=/tmp/statements.log bin/bench_ImportBatch --benchmark_filter=ImportRun
 
 #include "BenchDatabases.h"
 
@@ -33,6 +34,8 @@
 #include "import/gui/MIV20.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FirebirdEnvironment.h"
+#include "platform/db/SqlTrace.h"
+#include "platform/db/Transaction.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
 #include <QApplication>
@@ -79,6 +82,9 @@ std::unique_ptr<TFMIV20> LoadedForm()
     return form;
 }
 
+double ReadBackMs = 0;
+double DrawOnlyMs = 0;
+
 /// Reads every support of the project back and draws it; the number drawn
 /// without an error.
 int DrawStoredSupports()
@@ -89,19 +95,29 @@ int DrawStoredSupports()
         all.push_back(keys.value(0).toString());
     int drawn = 0;
     std::vector<char16_t> message(2048, u'\0');
+    // One read transaction for all: read outside a transaction, every
+    // statement commits on its own, and on forced writes each commit waits
+    // for the disk (about 27 ms a support here).
+    zapra::db::TransactionGuard reading(zapra::data::ProjectConnection());
+    QElapsedTimer clock;
     for (const QString &key : all) {
+        clock.start();
         CurrentSupportKeyText = key;
         ClearSupportRecord();
         ReadSupportRecord();
         LoadPartList();
         FillUebergabeRecords();
         Uebergabe2.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        ReadBackMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         zapra::gdi::RecordingDeviceContext dc;
-        if (DrawEntry(&dc, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
+        const bool ok = DrawEntry(&dc, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
                       static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr)
-            == 0)
-            ++drawn;
+                        == 0;
+        DrawOnlyMs += clock.nsecsElapsed() / 1e6;
+        drawn += ok ? 1 : 0;
     }
+    reading.commit();
     return drawn;
 }
 
@@ -122,7 +138,13 @@ void BM_ImportRun(benchmark::State &state)
         loadMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
         presenter.Clear();
+        // ZAPRA_BENCH_TRACE=<file>: the statements of the generation, to see
+        // which run per support.
+        const QString trace = qEnvironmentVariable("ZAPRA_BENCH_TRACE");
+        if (!trace.isEmpty())
+            zapra::db::SqlTrace::enableToFile(trace);
         form->RunGeneration();
+        zapra::db::SqlTrace::disable();
         generateMs += clock.nsecsElapsed() / 1e6;
         clock.restart();
         drawn = DrawStoredSupports();
@@ -136,7 +158,9 @@ void BM_ImportRun(benchmark::State &state)
     state.counters["load_ms"] = loadMs / n;
     state.counters["generate_ms"] = generateMs / n;
     state.counters["generate_ms_per_support"] = generateMs / n / Rows;
-    state.counters["draw_ms_per_support"] = drawn > 0 ? drawMs / n / drawn : 0;
+    state.counters["readback_and_draw_ms_per_support"] = drawn > 0 ? drawMs / n / drawn : 0;
+    state.counters["readback_ms_per_support"] = drawn > 0 ? ReadBackMs / n / drawn : 0;
+    state.counters["draw_ms_per_support"] = drawn > 0 ? DrawOnlyMs / n / drawn : 0;
 }
 BENCHMARK(BM_ImportRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -18,6 +18,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "forms/MIVO.h"
 #include "import/gui/MIV20.h"
+#include "input/gui/MIV8.h"
 #include "import/gui/MIV30.h"
 #include "shell/DesignerLoop.h"
 #include "shell/INFO.h"
@@ -236,6 +237,7 @@ TFMIVM::TFMIVM(QWidget *owner)
     if (TCommand *readIn = Command(QStringLiteral("Read backup of stored drawings    (ZBF in)")))
         readIn->after = afterProjects;
     SetModule(QStringLiteral("Read support data"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV20>()); });
+    SetModule(QStringLiteral("RUNMIV8"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV8>()); });
     SetModule(QStringLiteral("Support data to ASCII"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV30>()); });
     FileMenu->addSeparator();
     QAction *closeItem = FileMenu->addAction(QStringLiteral("Close application"));

@@ -16,6 +16,7 @@
 //   browser_*.png                the five configuration picture browsers
 //   input_form_*.png             the support input form, static (102, differences; notations on a
 //                                larger form) and cold (203)
+//   catalogue_part_numbers_*.png the catalogue window: static parts saved into the list, dynamic parts
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -26,6 +27,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
+#include "input/gui/MIV8.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/uFirstRunSetup.h"
 #include "input/gui/Achsenbez.h"
@@ -55,7 +57,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QTableWidget>
@@ -516,6 +521,33 @@ int main(int argc, char **argv)
         if (!SaveDesignInputFrames(save) || !SavePartFrames(save) || !SaveOptionFrames(save, folder) ||
             !SaveClampBaseFrames(save) || !SaveInputForm(save))
             return 1;
+        {
+            // The catalogue window: two static parts saved by part number,
+            // then the dynamic parts listed.
+            TFMIV8 catalogue;
+            catalogue.resize(1000, 720);
+            catalogue.show();
+            const auto pick = [&](const QString &part, const QString &mark) {
+                const QList<QTableWidgetItem *> found = catalogue.DBGrid1->findItems(part, Qt::MatchExactly);
+                if (found.isEmpty())
+                    return;
+                catalogue.DBGrid1->setCurrentItem(found.front());
+                catalogue.DBGrid1CellClick();
+                catalogue.Edit1->setText(mark);
+                catalogue.Button1Click();
+            };
+            pick(QStringLiteral("210091"), QStringLiteral("H-1"));
+            catalogue.ComboBox1->setCurrentIndex(catalogue.ComboBox1->findText(QStringLiteral("700000")));
+            catalogue.ComboBox1Change();
+            pick(QStringLiteral("760090"), QStringLiteral("H-2"));
+            catalogue.DBGrid1CellClick();
+            if (!save(&catalogue, QStringLiteral("catalogue_part_numbers_static.png")))
+                return 1;
+            catalogue.RadioGroup1Buttons->button(1)->click();
+            catalogue.DBGrid1CellClick();
+            if (!save(&catalogue, QStringLiteral("catalogue_part_numbers_dynamic.png")))
+                return 1;
+        }
         FreeDataModules();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "input_screenshot: %s\n", e.what());

@@ -127,7 +127,8 @@ TEST_F(MainWindow, FirstActivationEnablesTheBuiltModules)
     EXPECT_TRUE(Enabled("mnuProject"));
     EXPECT_TRUE(Enabled("Read support data"));
     EXPECT_TRUE(Enabled("Support data to ASCII"));
-    for (const char *unbuilt : {"RUNMIV1", "RUNMIV2", "RUNMIV8", "RUNMIV3", "RUNMIV7", "RUNMIV4", "VIEW", "btnSendMail"})
+    EXPECT_TRUE(Enabled("RUNMIV8"));
+    for (const char *unbuilt : {"RUNMIV1", "RUNMIV2", "RUNMIV3", "RUNMIV7", "RUNMIV4", "VIEW", "btnSendMail"})
         EXPECT_FALSE(Enabled(unbuilt)) << unbuilt;
     window->UpdateInfoLabels();
     EXPECT_TRUE(window->Label(QStringLiteral("lblF_DIFF"))->text().startsWith(QStringLiteral("Load deviation: ")));

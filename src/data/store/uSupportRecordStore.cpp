@@ -945,6 +945,7 @@ TSupportBatch::TSupportBatch()
 
 TSupportBatch::~TSupportBatch()
 {
+    DropSavepointStatements();
     m_counter.reset(); // lets go of the counter without taking numbers
     if (m_transaction) {
         m_transaction.reset(); // rolls back what was not committed
@@ -959,6 +960,22 @@ const QString BatchSavepointUndo = QStringLiteral("ROLLBACK TO SAVEPOINT SUPPORT
 const QString BatchSavepointRelease = QStringLiteral("RELEASE SAVEPOINT SUPPORT_IN_BATCH ONLY");
 
 } // namespace
+
+void TSupportBatch::RunSavepointStatement(std::unique_ptr<QSqlQuery> &statement, const QString &sql)
+{
+    // Prepared once for the batch's transaction: a prepare costs more than
+    // the savepoint itself.
+    if (!statement)
+        statement = std::make_unique<QSqlQuery>(m_db.prepare(sql));
+    m_db.execPrepared(*statement, {});
+}
+
+void TSupportBatch::DropSavepointStatements()
+{
+    m_savepoint.reset();
+    m_savepointUndo.reset();
+    m_savepointRelease.reset();
+}
 
 void TSupportBatch::HoldCounter()
 {
@@ -1013,12 +1030,12 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
             lastNumber = !DrawingCounterAccepts(qlonglong(lfdNr) + 1);
         }
         const TSupportRow row = PrepareSupportRows(m_db, kind, nr, lfdNr, TStoredCheck::OnInsert);
-        m_db.exec(BatchSavepoint);
+        RunSavepointStatement(m_savepoint, BatchSavepoint);
         inSavepoint = true;
         WriteSupportRows(m_db, kind, row);
         if (SupportCommitHook())
             SupportCommitHook()();
-        m_db.exec(BatchSavepointRelease);
+        RunSavepointStatement(m_savepointRelease, BatchSavepointRelease);
         inSavepoint = false;
         if (kind == TSupportSaveKind::NewDrawing) {
             ++m_newCount;
@@ -1036,8 +1053,8 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
             // Only this support goes; the batch stays usable unless the
             // transaction cannot even be rolled back to before it.
             try {
-                m_db.exec(BatchSavepointUndo);
-                m_db.exec(BatchSavepointRelease);
+                RunSavepointStatement(m_savepointUndo, BatchSavepointUndo);
+                RunSavepointStatement(m_savepointRelease, BatchSavepointRelease);
             } catch (const std::exception &undo) {
                 if (error)
                     *error += QStringLiteral("\n") + ReasonOf(undo);
@@ -1072,6 +1089,7 @@ bool TSupportBatch::Commit(QString *error)
             m_counter->commit();
             m_counter.reset();
         }
+        DropSavepointStatements();
         m_transaction->commit();
         m_transaction.reset();
         if (m_newCount > 0) {
@@ -1095,6 +1113,7 @@ bool TSupportBatch::Commit(QString *error)
 
 void TSupportBatch::Fail()
 {
+    DropSavepointStatements();
     m_failed = true;
     m_count = 0;
     m_newCount = 0;

@@ -31,6 +31,7 @@ class Connection;
 class Dataset;
 class TransactionGuard;
 } // namespace zapra::db
+class QSqlQuery;
 
 /// One KONSTR10 row: its columns (as the table names them) and values.
 struct TSupportRow
@@ -177,10 +178,16 @@ public:
 private:
     void HoldCounter();
     void Fail();
+    /// Runs one of the savepoint statements, prepared once per transaction.
+    void RunSavepointStatement(std::unique_ptr<QSqlQuery> &statement, const QString &sql);
+    void DropSavepointStatements();
 
     zapra::db::Connection &m_db;
     std::unique_ptr<zapra::db::TransactionGuard> m_transaction;
     std::unique_ptr<zapra::db::TransactionGuard> m_counter;
+    std::unique_ptr<QSqlQuery> m_savepoint;
+    std::unique_ptr<QSqlQuery> m_savepointUndo;
+    std::unique_ptr<QSqlQuery> m_savepointRelease;
     bool m_failed = false;
     bool m_counterRefused = false;
     std::int32_t m_userNr = 0;
