@@ -677,3 +677,50 @@ TEST_F(SupportDataFileInForm, ElevationsAndWidthGoIntoTheNotationFieldsMadeNext)
     EXPECT_EQ(form->HoehenKote2, QStringLiteral("0"));
     EXPECT_EQ(form->Breite_L, QStringLiteral("0"));
 }
+
+// ---------------------------------------------------------------- the three conditions, calculated
+
+TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheForm)
+{
+    // The cold clamp 202 takes its insulation class from its option frame.
+    const struct
+    {
+        int configuration;
+        double load, movement, pipe, temperature, headroom;
+        int insulationClass;
+        double insulation;
+    } cases[] = {
+        {101, 10, -20, 114.3, 200, 2600, 0, 0},
+        {303, 10, 0, 168.3, 200, 1500, 0, 0},
+        {202, 15, 0, 168.3, -50, 600, 2, 0},
+    };
+    for (const auto &c : cases) {
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = static_cast<std::int16_t>(c.configuration);
+        KFields.K_LAST = c.load;
+        KFields.K_WEG_Z = c.movement;
+        KFields.K_WEG_X = c.configuration > 300 ? 10 : 0;
+        KFields.K_WEG_Y = c.configuration > 300 ? 10 : 0;
+        KFields.K_RDM = c.pipe;
+        KFields.K_TEM = c.temperature;
+        KFields.K_CLD_ISO_IDX = static_cast<std::int16_t>(c.insulationClass);
+        KFields.K_DAEMMST = c.insulation;
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = 1;
+        KFields.K_HM_D_1 = c.headroom;
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        QTest::qWait(100);
+        messages.Clear();
+        ASSERT_TRUE(form->Weiter->isEnabled()) << c.configuration;
+        next();
+        EXPECT_EQ(form->result(), ModalResultNext)
+            << c.configuration << ": " << boxTexts().join(QStringLiteral(" | ")).toStdString() << " insulation "
+            << KFields.K_DAEMMST << " class " << KFields.K_CLD_ISO_IDX << " temp " << KFields.K_TEM;
+        EXPECT_EQ(KFields.K_A_NR, c.configuration);
+        EXPECT_GT(PartList.Count, 0) << c.configuration;
+    }
+}
