@@ -197,6 +197,11 @@ TEST_F(InputFormNext, ASupportTypedThroughTheControlsIsCalculatedStoredAndShownA
     EXPECT_EQ(values[4], QStringLiteral("101"));
     EXPECT_EQ(values[5], QStringLiteral("[]"));
     EXPECT_GT(isqlValue(QStringLiteral("SET HEADING OFF; SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = %1;").arg(key)).toInt(), 0);
+    // The calculated part numbers of the slots.
+    const QString firstPart = QString::number(KFields.K_BTL_8[1], 'f', 0);
+    EXPECT_TRUE(isqlValue(QStringLiteral("SET HEADING OFF; SELECT K_BTL_8 FROM KONSTR10 WHERE K_F_NR_AUS = %1;").arg(key))
+                    .contains(firstPart))
+        << firstPart.toStdString();
 
     // Loaded back, the form shows what was typed.
     form.reset();
