@@ -347,7 +347,8 @@ bool SaveClampBaseFrames(const TSave &save)
 bool SaveInputForm(const TSave &save)
 {
     for (const auto &[configuration, file] : {std::pair{102, "input_form_static_102.png"}, {203, "input_form_cold_203.png"}, {202, "input_form_cold_202.png"},
-                                              {303, "input_form_dynamic_303.png"}, {101, "input_form_static_101_imperial.png"}}) {
+                                              {303, "input_form_dynamic_303.png"}, {101, "input_form_static_101_imperial.png"},
+                                              {103, "input_form_static_103.png"}}) {
         ClearSupportRecord();
         KFields.K_NR = 1;
         KFields.K_LFD_NR = 17;
