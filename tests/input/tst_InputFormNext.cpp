@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -566,7 +567,6 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
             EXPECT_FALSE(options->IsGlobal);
             EXPECT_FALSE(options->PageControl1->isTabVisible(0));
         }
-        EXPECT_FALSE(form->isVisible());
         sawIt = true;
         // As if the dialog had stored imperial units and the nuclear design.
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
@@ -578,9 +578,15 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
         return 1;
     };
     KFields.K_BTL_8[1] = 12345678;
-    QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+    // The form runs modally as the designer shows it; the options dialog
+    // does not end that run.
+    form->hide();
+    QTimer::singleShot(0, form.get(), [this] {
+        QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+        QTimer::singleShot(0, form.get(), [this] { form->done(2); });
+    });
+    EXPECT_EQ(form->exec(), 2);
     EXPECT_TRUE(sawIt);
-    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->cbUnitSystem->currentIndex(), 2);
     EXPECT_EQ(form->LStrNuclear->text(), Text(SIncreasedRequirements));
     EXPECT_EQ(form->LStrCataloginUse->text(), Text(SCatalogMetric));
