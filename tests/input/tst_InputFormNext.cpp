@@ -167,7 +167,14 @@ const QString NonStandardOffer = Text(SNoStandardDesign) + QStringLiteral("\r") 
 TEST_F(InputFormNext, ASupportTypedThroughTheControlsIsCalculatedStoredAndShownAgain)
 {
     open(101, 0, QString(), 0);
+    // The stress condition by its button, the configuration by its number.
+    QTest::mouseClick(form->rbCold, Qt::LeftButton);
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
     ASSERT_TRUE(form->rbStatic->isChecked());
+    form->ABHG_NR->setFocus();
+    form->ABHG_NR->selectAll();
+    QTest::keyClicks(form->ABHG_NR, QStringLiteral("1"));
+    QTest::qWait(350);
     ASSERT_TRUE(TypeStaticSupport101(*form, QStringLiteral("H-101")));
 
     next();
