@@ -65,4 +65,3 @@ void TInputDesignerSteps::Free()
 {
     fForm.reset();
 }
-

@@ -41,4 +41,3 @@ private:
     std::unique_ptr<TFMIV100> fForm;
     QString fHangerMark;
 };
-

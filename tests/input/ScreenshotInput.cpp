@@ -15,7 +15,9 @@
 //   clamp_base_130_*.png         the clamp base frame: plate list, guide with beam, pipe shoe
 //   browser_*.png                the five configuration picture browsers
 //   input_form_*.png             the support input form, static (102, differences; notations on a
-//                                larger form) and cold (203)
+//                                larger form), cold (203; 202 with its insulation class), dynamic
+//                                (303) and 101 in UNC after
+//                                reading a support data file
 //   catalogue_part_numbers_*.png the catalogue window: static parts saved into the list, dynamic parts
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
@@ -41,6 +43,7 @@
 #include "input/gui/KOOR3D.h"
 #include "input/gui/SCHWEISSNAHT.h"
 #include "data/store/KFields.h"
+#include "data/store/uSupportRecordStore.h"
 #include "input/gui/ufrmClampBase.h"
 #include "input/gui/ufrmConfigOptions.h"
 #include "input/gui/ufrmDesignInput.h"
@@ -348,7 +351,12 @@ bool SaveClampBaseFrames(const TSave &save)
 /// The input form loaded with a demo support of two configurations.
 bool SaveInputForm(const TSave &save)
 {
-    for (const auto &[configuration, file] : {std::pair{102, "input_form_static_102.png"}, {203, "input_form_cold_203.png"}}) {
+    for (const auto &[configuration, file] : {std::pair{102, "input_form_static_102.png"}, {203, "input_form_cold_203.png"}, {202, "input_form_cold_202.png"},
+                                              {303, "input_form_dynamic_303.png"}, {101, "input_form_static_101_imperial.png"},
+                                              {103, "input_form_static_103.png"}}) {
+        ClearSupportRecord();
+        KFields.K_NR = 1;
+        KFields.K_LFD_NR = 17;
         KFields.K_A_NR = static_cast<std::int16_t>(configuration);
         MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("H-101"));
         KFields.K_LAST = 12.5;
@@ -357,6 +365,19 @@ bool SaveInputForm(const TSave &save)
         form.resize(1280, 720);
         form.SetGuiDataFromKfields();
         form.setWindowTitle(QStringLiteral("Support input form, configuration %1").arg(configuration));
+        if (configuration == 101) {
+            // Imperial units, the identification and elevations read from a support data file.
+            form.cbUnitSystem->setCurrentIndex(2);
+            QTemporaryDir dir;
+            QFile file(dir.filePath(QStringLiteral("support.ini")));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write("[DWG]\nHangerMark=/PS-4711\nCalcPoint=N 120\nDwgNo=D-77\n[PIPE]\nPipe_Z=8'-2 1/2\"\n");
+            file.close();
+            form.ReadSupportDataFile(file.fileName());
+            form.KotenKnopfClick(nullptr);
+            form.setWindowTitle(QStringLiteral("Support input form, configuration 101, UNC, read from a support data file"));
+        }
         if (!save(&form, QString::fromLatin1(file)))
             return false;
         if (configuration == 102) {

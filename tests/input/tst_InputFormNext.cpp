@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,14 @@ const QString NonStandardOffer = Text(SNoStandardDesign) + QStringLiteral("\r") 
 TEST_F(InputFormNext, ASupportTypedThroughTheControlsIsCalculatedStoredAndShownAgain)
 {
     open(101, 0, QString(), 0);
+    // The stress condition by its button, the configuration by its number.
+    QTest::mouseClick(form->rbCold, Qt::LeftButton);
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
     ASSERT_TRUE(form->rbStatic->isChecked());
+    form->ABHG_NR->setFocus();
+    form->ABHG_NR->selectAll();
+    QTest::keyClicks(form->ABHG_NR, QStringLiteral("1"));
+    QTest::qWait(350);
     ASSERT_TRUE(TypeStaticSupport101(*form, QStringLiteral("H-101")));
 
     next();
@@ -197,6 +205,11 @@ TEST_F(InputFormNext, ASupportTypedThroughTheControlsIsCalculatedStoredAndShownA
     EXPECT_EQ(values[4], QStringLiteral("101"));
     EXPECT_EQ(values[5], QStringLiteral("[]"));
     EXPECT_GT(isqlValue(QStringLiteral("SET HEADING OFF; SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = %1;").arg(key)).toInt(), 0);
+    // The calculated part numbers of the slots.
+    const QString firstPart = QString::number(KFields.K_BTL_8[1], 'f', 0);
+    EXPECT_TRUE(isqlValue(QStringLiteral("SET HEADING OFF; SELECT K_BTL_8 FROM KONSTR10 WHERE K_F_NR_AUS = %1;").arg(key))
+                    .contains(firstPart))
+        << firstPart.toStdString();
 
     // Loaded back, the form shows what was typed.
     form.reset();
@@ -561,7 +574,6 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
             EXPECT_FALSE(options->IsGlobal);
             EXPECT_FALSE(options->PageControl1->isTabVisible(0));
         }
-        EXPECT_FALSE(form->isVisible());
         sawIt = true;
         // As if the dialog had stored imperial units and the nuclear design.
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
@@ -573,9 +585,15 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
         return 1;
     };
     KFields.K_BTL_8[1] = 12345678;
-    QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+    // The form runs modally as the designer shows it; the options dialog
+    // does not end that run.
+    form->hide();
+    QTimer::singleShot(0, form.get(), [this] {
+        QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+        QTimer::singleShot(0, form.get(), [this] { form->done(2); });
+    });
+    EXPECT_EQ(form->exec(), 2);
     EXPECT_TRUE(sawIt);
-    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->cbUnitSystem->currentIndex(), 2);
     EXPECT_EQ(form->LStrNuclear->text(), Text(SIncreasedRequirements));
     EXPECT_EQ(form->LStrCataloginUse->text(), Text(SCatalogMetric));
@@ -676,4 +694,51 @@ TEST_F(SupportDataFileInForm, ElevationsAndWidthGoIntoTheNotationFieldsMadeNext)
     form->ReadSupportDataFile(write("[DWG]\n"));
     EXPECT_EQ(form->HoehenKote2, QStringLiteral("0"));
     EXPECT_EQ(form->Breite_L, QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------- the three conditions, calculated
+
+TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheForm)
+{
+    // The cold clamp 202 takes its insulation class from its option frame.
+    const struct
+    {
+        int configuration;
+        double load, movement, pipe, temperature, headroom;
+        int insulationClass;
+        double insulation;
+    } cases[] = {
+        {101, 10, -20, 114.3, 200, 2600, 0, 0},
+        {303, 10, 0, 168.3, 200, 1500, 0, 0},
+        {202, 15, 0, 168.3, -50, 600, 2, 0},
+    };
+    for (const auto &c : cases) {
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = static_cast<std::int16_t>(c.configuration);
+        KFields.K_LAST = c.load;
+        KFields.K_WEG_Z = c.movement;
+        KFields.K_WEG_X = c.configuration > 300 ? 10 : 0;
+        KFields.K_WEG_Y = c.configuration > 300 ? 10 : 0;
+        KFields.K_RDM = c.pipe;
+        KFields.K_TEM = c.temperature;
+        KFields.K_CLD_ISO_IDX = static_cast<std::int16_t>(c.insulationClass);
+        KFields.K_DAEMMST = c.insulation;
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = 1;
+        KFields.K_HM_D_1 = c.headroom;
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        QTest::qWait(100);
+        messages.Clear();
+        ASSERT_TRUE(form->Weiter->isEnabled()) << c.configuration;
+        next();
+        EXPECT_EQ(form->result(), ModalResultNext)
+            << c.configuration << ": " << boxTexts().join(QStringLiteral(" | ")).toStdString() << " insulation "
+            << KFields.K_DAEMMST << " class " << KFields.K_CLD_ISO_IDX << " temp " << KFields.K_TEM;
+        EXPECT_EQ(KFields.K_A_NR, c.configuration);
+        EXPECT_GT(PartList.Count, 0) << c.configuration;
+    }
 }

@@ -1304,7 +1304,10 @@ void TFMIV100::CreateDimensionFields(const int *X, const QString &prefix, const 
         field->SetInchMax(39370.04L);
         field->Loaded();
         field->SetMM(0);
-        field->setFixedWidth(width);
+        // Feet and inches need more room than millimetres: the field is at
+        // least as wide as a long feet-inch text in the form's font.
+        const int feetInchWidth = field->fontMetrics().horizontalAdvance(QStringLiteral("-88'-88.8\"")) + 10;
+        field->setFixedWidth(feetInch ? std::max(width, feetInchWidth) : width);
         field->SetAutoSelect(true);
         EditFeldOrgX[i] = x;
         EditFeldOrgY[i] = y;

@@ -433,7 +433,6 @@ void TFMIV100::OPTIONENClick()
     dialog->SetSizeAndState(SizeAndState());
     const auto after = [this, &dialog] {
         SetSizeAndState(dialog->SizeAndState());
-        show();
         dialog.reset();
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
         user.first();
@@ -452,7 +451,8 @@ void TFMIV100::OPTIONENClick()
         if (KFields.K_OB_ANSCH)
             KFields.K_AN_GEB = u'K';
     };
-    hide();
+    // The form stays shown under the dialog: hiding a window that runs
+    // modally would end its modal run, and with it the input.
     try {
         if (ShowOptionsDialog)
             ShowOptionsDialog(*dialog);
