@@ -83,6 +83,7 @@ void BM_PartsListTextFile(benchmark::State &state)
     QTemporaryDir dir;
     for (auto _ : state) {
         zapra::sheets::TPartsListTextTable table(Options());
+        const zapra::sheets::TDrawingReadScope reading;
         for (const QString &key : Keys()) {
             zapra::sheets::TSupportListHead head;
             zapra::sheets::LoadDrawingLists(key.toLongLong(), head);
@@ -104,6 +105,7 @@ void BM_PartsListWorkbook(benchmark::State &state)
         for (int c = 0; c < titles.size(); ++c)
             workbook.SetText(1, c + 1, titles[c]);
         int offset = 0;
+        const zapra::sheets::TDrawingReadScope reading;
         for (const QString &key : Keys()) {
             zapra::sheets::TSupportListHead head;
             zapra::sheets::LoadDrawingLists(key.toLongLong(), head);

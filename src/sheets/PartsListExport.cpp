@@ -9,6 +9,7 @@
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "sheets/DrawingPage.h"
 
 #include <QSqlQuery>
@@ -67,6 +68,22 @@ TPartsListOptions TPartsListOptions::FromPrintSettings()
     o.PriceUnit = PrintSettings.PRS_EINHEIT;
     o.Rate = PrintSettings.TGKURS;
     return o;
+}
+
+TDrawingReadScope::TDrawingReadScope()
+{
+    if (DM_ZAPRA_PRJDB != nullptr && !DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction())
+        fGuard = std::make_unique<db::TransactionGuard>(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+}
+
+TDrawingReadScope::~TDrawingReadScope()
+{
+    if (!fGuard)
+        return;
+    try {
+        fGuard->commit();
+    } catch (const std::exception &) { // only reads ran: the guard rolls back
+    }
 }
 
 bool ReadSupportListHead(std::int64_t key, TSupportListHead &head)

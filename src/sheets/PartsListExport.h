@@ -16,7 +16,12 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace zapra::db {
+class TransactionGuard;
+}
 
 namespace zapra::sheets {
 
@@ -75,6 +80,22 @@ struct TSupportListHead
     QString PosNr;
     QString KdnZnr;
     std::int16_t AbhgAnz = 0;
+};
+
+/// One transaction on the project connection for reading many drawings:
+/// without it every statement commits on its own, and each commit costs a
+/// forced write on a database file with forced writes. Committed at the
+/// end (only reads ran); nothing when a transaction is already open.
+class TDrawingReadScope
+{
+public:
+    TDrawingReadScope();
+    ~TDrawingReadScope();
+    TDrawingReadScope(const TDrawingReadScope &) = delete;
+    TDrawingReadScope &operator=(const TDrawingReadScope &) = delete;
+
+private:
+    std::unique_ptr<db::TransactionGuard> fGuard;
 };
 
 /// Reads the support row of `key` (bound as a 64-bit number); false when the

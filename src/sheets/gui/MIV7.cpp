@@ -369,6 +369,7 @@ void TFMIV7::ForEachChosenDrawing(
     const std::function<void(std::int64_t, const zapra::sheets::TSupportListHead &)> &work)
 {
     QStringList missing;
+    const TDrawingReadScope reading;
     for (const QString &keyText : ChosenKeys()) {
         bool ok = false;
         const std::int64_t key = keyText.toLongLong(&ok);
