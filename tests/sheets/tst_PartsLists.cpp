@@ -16,6 +16,7 @@
 #include "data/store/uSupportRecordStore.h"
 #include "forms/LMULSELCT.h"
 #include "platform/excel/Workbook.h"
+#include "sheets/DrawingOrder.h"
 #include "sheets/DrawingPage.h"
 #include "sheets/PartsListExport.h"
 #include "sheets/gui/MIV7.h"
@@ -390,6 +391,36 @@ TEST_F(PartsListsTest, WindowColumnsByUnitsAndPrices)
         EXPECT_EQ(occupied + 7, grid->viewport()->width()) << c.columns;
         window->close();
     }
+}
+
+// ---- the saved order of a print list
+
+TEST_F(PartsListsTest, SavingAnOrderWritesItsPositionsAndZeroToEveryOtherOrderInOneTransaction)
+{
+    for (int lfd = 1; lfd <= 4; ++lfd)
+        Store(lfd, "H", 1, {Rod});
+    project().exec(QStringLiteral("UPDATE KONSTR10 SET K_SAV_ORDER = 5 WHERE K_LFD_NR IN (1, 4)"));
+    const auto orders = [this] {
+        const QString out = zapra::test::isql(databaseFile(zapra::data::DatabaseKind::Project),
+                                 QStringLiteral("select '<' || K_LFD_NR || ':' || K_SAV_ORDER || '>' from KONSTR10 "
+                                                "order by K_LFD_NR;"))
+            .out.simplified();
+        return out.mid(out.indexOf(u'<')); // without isql's column title
+    };
+    zapra::sheets::SaveDrawingOrder(1, {QStringLiteral("4000003"), QStringLiteral("4000002")});
+    EXPECT_EQ(orders(), QStringLiteral("<1:0> <2:2> <3:1> <4:0>")) << orders().toStdString();
+
+    // A key that is no number: nothing written.
+    EXPECT_THROW(zapra::sheets::SaveDrawingOrder(1, {QStringLiteral("4000001"), QStringLiteral("12a")}),
+                 std::invalid_argument);
+    EXPECT_EQ(orders(), QStringLiteral("<1:0> <2:2> <3:1> <4:0>"));
+
+    // A failure after the first updates leaves the old order whole.
+    project().exec(QStringLiteral("CREATE EXCEPTION E_TEST_INJECTED 'injected failure of the test'"));
+    project().exec(QStringLiteral("CREATE TRIGGER T_TEST_ORDER_FAIL FOR KONSTR10 BEFORE UPDATE AS BEGIN "
+                                  "IF (NEW.K_SAV_ORDER = 2) THEN EXCEPTION E_TEST_INJECTED; END"));
+    EXPECT_ANY_THROW(zapra::sheets::SaveDrawingOrder(1, {QStringLiteral("4000004"), QStringLiteral("4000001")}));
+    EXPECT_EQ(orders(), QStringLiteral("<1:0> <2:2> <3:1> <4:0>")) << orders().toStdString();
 }
 
 } // namespace
