@@ -321,6 +321,25 @@ TEST_F(PartsListsTest, WorkbookRowsFollowEachOtherAcrossDrawings)
         << lines[7].toStdString();
 }
 
+TEST_F(PartsListsTest, AWorkbookNoProgramOpensIsReportedWithItsReason)
+{
+    SetUserOptions(true, false);
+    Store(1, "H-1", 1, {Rod});
+    auto window = Window({QStringLiteral("4000001")});
+    QString written;
+    zapra::excel::SetOpenFileHook([&written](const QString &file) {
+        written = file;
+        return false;
+    });
+    window->STARTEXCEL->click();
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_TRUE(messages.Requests()[0].text.startsWith(QStringLiteral("Unable to load EXCEL\n")))
+        << messages.Requests()[0].text.toStdString();
+    EXPECT_TRUE(messages.Requests()[0].text.contains(written));
+    EXPECT_TRUE(window->ToolBar1->isEnabled());
+    QFile::remove(written);
+}
+
 // ---- the window
 
 TEST_F(PartsListsTest, WindowPagesThroughTheChosenDrawings)
