@@ -5,6 +5,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV5.h"
+#include "sheets/gui/MIV7.h"
 #include "shell/MIVM.h"
 
 namespace {
@@ -37,4 +38,5 @@ void InstallReviewModules(TFMIVM &window)
     });
     window.SetModule(QStringLiteral("Index of Drawings"),
                      [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV5>()); });
+    window.SetModule(QStringLiteral("RUNMIV7"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV7>()); });
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-// Gives the main window's Review command and "Index of Drawings" their
-// windows (the sheet review and the drawing list).
+// Gives the main window's Review command, "Index of Drawings" and "Parts
+// list" their windows (the sheet review, the drawing list, the parts-list
+// window).
 
 class TFMIVM;
 
 /// "VIEW" opens the review of the project's drawings (no support current
 /// yet, so it starts with the selection list); "Index of Drawings" the
-/// drawing list.
+/// drawing list; "RUNMIV7" the parts lists of chosen drawings.
 void InstallReviewModules(TFMIVM &window);

@@ -42,6 +42,10 @@
 #include "sheets/gui/MIV3VMOD.h"
 #include "sheets/gui/MIV5.h"
 #include "sheets/gui/MIV6.h"
+#include "sheets/gui/MIV7.h"
+#include "forms/LMULSELCT.h"
+#include "data/store/uSupportRecordStore.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
 #include "sheets/gui/Zoom.h"
 #include "DemoSheet.h"
 #include "DemoSupport.h"
@@ -379,6 +383,34 @@ QList<ShellScreenshot> ShellScreenshotList()
                      loupe->UpdateAt(on);
                      return std::unique_ptr<QWidget>(std::move(loupe));
                  }});
+    // The parts-list window over the demo support stored as drawing 17-3-4,
+    // metric with prices and imperial without.
+    for (const bool imperial : {false, true}) {
+        list.append({imperial ? QStringLiteral("parts_list_imperial") : QStringLiteral("parts_list_metric"), QString(),
+                     [imperial] {
+                         LoadDemoSheetSupport();
+                         KFields.K_SCHRIFT_1 = QStringLiteral("Demo Engineering");
+                         // A stored parts list ends at the first position without a part number.
+                         for (int i = 1; i <= PartList.Count; ++i)
+                             PartList.KB_BTL_8[i] = PartList.KB_BTL_ZUS[i].left(8).toInt();
+                         QString error;
+                         if (!SaveSupport(TSupportSaveKind::Overwrite, &error))
+                             qWarning("%s", qPrintable(error));
+                         DM_ZAPRA_GLOBDAT->FIRDAT.edit();
+                         DM_ZAPRA_GLOBDAT->FIRDAT.setValue(QStringLiteral("F_DRCK_GEW_KZ"), imperial ? 0 : 1);
+                         DM_ZAPRA_GLOBDAT->FIRDAT.setValue(QStringLiteral("F_PREISE"), imperial ? 0 : 1);
+                         DM_ZAPRA_GLOBDAT->FIRDAT.post();
+                         auto form = std::make_unique<TFMIV7>();
+                         const QString key = QString::number(KFields.K_F_NR_AUS);
+                         form->RunSelection = [key](TFMIV7 &) { *MultiSelectionKeys = QStringList{key}; };
+                         form->SelectOnActivate = false;
+                         form->resize(820, 520);
+                         form->show();
+                         form->SelectBClick();
+                         form->FormResize();
+                         return std::unique_ptr<QWidget>(std::move(form));
+                     }});
+    }
     list.append({QStringLiteral("password_enter"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword2>()); }});
     return list;

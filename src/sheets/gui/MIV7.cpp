@@ -1,0 +1,463 @@
+#include "sheets/gui/MIV7.h"
+
+#include "common/MultiLang.h"
+#include "common/TextFiles.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "common/btlname_rc.h"
+#include "common/diafeld.h"
+#include "common/gui/PrintWindowImage.h"
+#include "common/gui/WaitCursor.h"
+#include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
+#include "data/store/KONETR.h"
+#include "data/store/uSupportRecordStore.h"
+#include "forms/LMULSELCT.h"
+#include "platform/excel/Workbook.h"
+#include "platform/print/Printer.h"
+#include "sheets/DrawingPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QStyle>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace zapra::sheets;
+
+namespace {
+
+QString Text(const TResStringRec &rec) { return LoadLanguageString(rec); }
+
+/// Round half to even.
+int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+QPushButton *BoldButton(QWidget *owner, const char *name, const QString &caption, const QString &hint)
+{
+    auto *button = new QPushButton(caption, owner);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
+} // namespace
+
+TFMIV7::TFMIV7(QWidget *owner)
+    : TTravikForm(owner)
+{
+    setObjectName(QStringLiteral("FMIV7"));
+    resize(760, 560);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *file = MainMenu1->addMenu(QStringLiteral("&Datei"));
+    Drucken1 = file->addAction(QStringLiteral("&Drucken"));
+    Drucken1->setObjectName(QStringLiteral("Drucken1"));
+    Drucken1->setEnabled(false);
+    DruckerSetu1 = file->addAction(QStringLiteral("Drucker &Setup"));
+    DruckerSetu1->setObjectName(QStringLiteral("DruckerSetu1"));
+    file->addSeparator();
+    Beenden1 = file->addAction(QStringLiteral("&Beenden"));
+    Beenden1->setObjectName(QStringLiteral("Beenden1"));
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(177);
+    ToolBar1 = new QToolBar(Panel1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ENDE = BoldButton(ToolBar1, "ENDE", QStringLiteral("Exit"), QStringLiteral("Return to main menu"));
+    PRINTEN = new QToolButton(ToolBar1);
+    PRINTEN->setObjectName(QStringLiteral("PRINTEN"));
+    PRINTEN->setText(QStringLiteral("Print"));
+    PRINTEN->setToolTip(QStringLiteral("Print"));
+    PRINTEN->setEnabled(false);
+    BitBtn2 = BoldButton(ToolBar1, "BitBtn2", QStringLiteral("Setup"), QStringLiteral("Printer setup"));
+    B_Links = BoldButton(ToolBar1, "B_Links", QStringLiteral("<"), QStringLiteral("Drawing before"));
+    B_Rechts = BoldButton(ToolBar1, "B_Rechts", QStringLiteral(">"), QStringLiteral("Next drawing"));
+    STARTEXCEL = BoldButton(ToolBar1, "STARTEXCEL", QStringLiteral("Excl"), QStringLiteral("To proceed with EXCEL"));
+    STARTEXCEL->setStyleSheet(QStringLiteral("color: green;"));
+    MAKETXT = new QToolButton(ToolBar1);
+    MAKETXT->setObjectName(QStringLiteral("MAKETXT"));
+    MAKETXT->setText(QStringLiteral("TXT"));
+    MAKETXT->setToolTip(QStringLiteral("Export as text file"));
+    MAKETXT->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    for (QWidget *w : std::initializer_list<QWidget *>{ENDE, PRINTEN, BitBtn2, B_Links, B_Rechts, STARTEXCEL, MAKETXT}) {
+        w->setMinimumHeight(34);
+        ToolBar1->addWidget(w);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{B_Links, B_Rechts, STARTEXCEL, MAKETXT})
+        w->setEnabled(false);
+
+    SelectB = new QToolButton(Panel1);
+    SelectB->setObjectName(QStringLiteral("SelectB"));
+    SelectB->setText(QStringLiteral("Selection"));
+    SelectB->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SelectB->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Label1 = new QLabel(QStringLiteral("Drawing number"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    StaticText1 = new QLabel(Panel1);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StaticText1->setMinimumWidth(160);
+    QFont bold = StaticText1->font();
+    bold.setBold(true);
+    StaticText1->setFont(bold);
+    GewichtAnzahl1 = new QCheckBox(QStringLiteral("Weight * Quantity (Text files only)"), Panel1);
+    GewichtAnzahl1->setObjectName(QStringLiteral("GewichtAnzahl1"));
+    GewichtAnzahl1->setChecked(true);
+    auto *panelLayout = new QGridLayout(Panel1);
+    panelLayout->addWidget(ToolBar1, 0, 0, 1, 4);
+    panelLayout->addWidget(SelectB, 1, 0, 2, 1);
+    panelLayout->addWidget(Label1, 1, 1);
+    panelLayout->addWidget(StaticText1, 2, 1);
+    panelLayout->addWidget(GewichtAnzahl1, 2, 2);
+    panelLayout->setColumnStretch(3, 1);
+
+    StringGrid1 = new QTableWidget(1, 8, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    QFont mono(QStringLiteral("Liberation Mono"));
+    mono.setPixelSize(11);
+    StringGrid1->setFont(mono);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(Panel1);
+    layout->addWidget(StringGrid1, 1);
+    layout->addWidget(StatusBar1);
+
+    const auto printerHint = [this] {
+        PRINTEN->setToolTip(Text(listtexts::Printer) + QStringLiteral(" : ") + zapra::print::Printer().PrinterName());
+    };
+    const auto printerSetup = [this, printerHint] {
+        zapra::print::PrinterSetupDialog(this);
+        printerHint();
+    };
+    connect(SelectB, &QToolButton::clicked, this, [this] { Guarded([this] { SelectBClick(); }); });
+    connect(B_Rechts, &QPushButton::clicked, this, [this] { Guarded([this] { B_RechtsClick(); }); });
+    connect(B_Links, &QPushButton::clicked, this, [this] { Guarded([this] { B_LinksClick(); }); });
+    connect(STARTEXCEL, &QPushButton::clicked, this, [this] { Guarded([this] { STARTEXCELClick(); }); });
+    connect(MAKETXT, &QToolButton::clicked, this, [this] { Guarded([this] { MAKETXTClick(); }); });
+    connect(ENDE, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(Beenden1, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+    connect(BitBtn2, &QPushButton::clicked, this, printerSetup);
+    connect(DruckerSetu1, &QAction::triggered, this, printerSetup);
+
+    RunSelection = [](TFMIV7 &window) {
+        std::unique_ptr<TFMULSELECT> dialog(T_TemplateFormSelGrids::CreateForm<TFMULSELECT>(&window));
+        dialog->move(window.x() + window.width() / 2 - dialog->width() / 2, window.y());
+        dialog->resize(dialog->width(), window.height());
+        dialog->exec();
+    };
+    AskFileName = [](TFMIV7 &window) {
+        QFileDialog dialog(&window, QStringLiteral("Save BOM to text file"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("Text (*.txt)"));
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.selectFile(QStringLiteral("ZAPRA BOM"));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                      : QString();
+    };
+
+    // ---- FormCreate
+    MultiSelectionKeys = std::make_unique<QStringList>();
+    SetSubTitle(Text(listtexts::PrintsOfPartList));
+    FormCreate();
+    LoadUserDefaults();
+    fOptions = TPartsListOptions::FromPrintSettings();
+    SelectOnActivate = true;
+    const QString lengthUnit = fOptions.Metric ? QStringLiteral(" [mm]") : QStringLiteral(" [inch]");
+    const QString weightUnit = fOptions.Metric ? QStringLiteral(" [kg]") : QStringLiteral(" [lbs]");
+    QStringList titles{Text(listtexts::No),       Text(listtexts::Type),
+                       Text(listtexts::Description), Text(listtexts::Dimension) + lengthUnit,
+                       Text(listtexts::Quantity), Text(listtexts::Weight) + weightUnit,
+                       Text(listtexts::Material)};
+    if (fOptions.Prices)
+        titles << Text(listtexts::Price) + QStringLiteral(" [") + fOptions.PriceUnit + QStringLiteral("]");
+    StringGrid1->setColumnCount(static_cast<int>(titles.size()));
+    StringGrid1->setHorizontalHeaderLabels(titles);
+    const int widths[] = {25, 90, 140, 80, 60, 64, 64, 64};
+    for (int c = 0; c < StringGrid1->columnCount(); ++c)
+        StringGrid1->setColumnWidth(c, widths[c]);
+    StringGrid1->setRowCount(0);
+}
+
+TFMIV7::~TFMIV7() = default;
+
+void TFMIV7::Guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        FormMsgErrorOk(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TFMIV7::showEvent(QShowEvent *event)
+{
+    TTravikForm::showEvent(event);
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
+}
+
+void TFMIV7::FormActivate()
+{
+    if (SelectOnActivate) {
+        SelectOnActivate = false;
+        SelectBClick();
+    }
+    PRINTEN->setToolTip(Text(listtexts::Printer) + QStringLiteral(" : ") + zapra::print::Printer().PrinterName());
+}
+
+QStringList TFMIV7::ChosenKeys() const
+{
+    return MultiSelectionKeys ? MultiSelectionKeys->mid(0, SelectionCount) : QStringList();
+}
+
+void TFMIV7::SelectBClick()
+{
+    {
+        TWaitCursorScope wait;
+        SelectionCount = 0;
+        SelectionIndex = 1;
+        if (!MultiSelectionKeys)
+            MultiSelectionKeys = std::make_unique<QStringList>();
+        MultiSelectionKeys->clear();
+    }
+    RunSelection(*this);
+    SelectionCount = MultiSelectionKeys ? static_cast<int>(MultiSelectionKeys->size()) : 0;
+    B_Links->setEnabled(false);
+    B_Rechts->setEnabled(false);
+    if (SelectionCount > 0) {
+        B_Rechts->setEnabled(SelectionCount > 1);
+        // Printing the parts-list sheets is enabled with the outputs.
+        PRINTEN->setEnabled(true);
+        Drucken1->setEnabled(true);
+        STARTEXCEL->setEnabled(true);
+        MAKETXT->setEnabled(true);
+        CurrentSupportKeyText = MultiSelectionKeys->at(0);
+        ShowStk();
+    }
+}
+
+void TFMIV7::B_RechtsClick()
+{
+    if (SelectionIndex >= SelectionCount)
+        return;
+    B_Links->setEnabled(true);
+    ++SelectionIndex;
+    B_Rechts->setEnabled(SelectionIndex < SelectionCount);
+    CurrentSupportKeyText = MultiSelectionKeys->at(SelectionIndex - 1);
+    ShowStk();
+}
+
+void TFMIV7::B_LinksClick()
+{
+    if (SelectionIndex <= 1)
+        return;
+    B_Rechts->setEnabled(true);
+    --SelectionIndex;
+    B_Links->setEnabled(SelectionIndex > 1);
+    CurrentSupportKeyText = MultiSelectionKeys->at(SelectionIndex - 1);
+    ShowStk();
+}
+
+void TFMIV7::ShowStk()
+{
+    StaticText1->setText(DrawingNumberFromKey(CurrentSupportKeyText.toLongLong()));
+    LoadPartList();
+    const int parts = std::min<int>(PartList.Count, TPartPositions<int>::Count);
+    const double toUnit = fOptions.Metric ? 1.0 : 2.20462;
+    const bool prices = StringGrid1->columnCount() == 8;
+    StringGrid1->setRowCount(parts);
+    const auto set = [this](int row, int column, const QString &text, bool right = false) {
+        auto *item = new QTableWidgetItem(text);
+        if (right)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        StringGrid1->setItem(row, column, item);
+    };
+    for (int i = 1; i <= parts; ++i) {
+        const int row = i - 1;
+        set(row, 0, QString::number(PartList.KB_POS[i]), true);
+        set(row, 1, PartList.KB_BTL_ZUS[i]);
+        set(row, 2, BtlKbezIdToName(PartList.KB_KBEZ[i]));
+        set(row, 3, fOptions.Metric ? PartList.KB_ZUS[i] : PartList.KB_ZUS_I[i]);
+        set(row, 4, QString::number(PartList.KB_ANZ[i]), true);
+        set(row, 5, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * PartList.KB_GEW[i] * toUnit), true);
+        // Material 0 is none; a number without a catalogue row leaves the
+        // cell as it is.
+        if (PartList.KB_WST[i] == 0)
+            set(row, 6, QString());
+        else if (const QString material = MaterialDesignation(PartList.KB_WST[i]); !material.isEmpty())
+            set(row, 6, material);
+        if (prices)
+            set(row, 7, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * fOptions.Rate * PartList.KB_PRS[i]), true);
+    }
+    LoadExtraItems();
+    const int extras = std::min<int>(ExtraItemList.Count, TExtraItemList::MaxCount);
+    StringGrid1->setRowCount(parts + extras);
+    for (int j = 1; j <= extras; ++j) {
+        const T_KE_Rec &e = ExtraItemList.Entry(j);
+        const int row = parts + j - 1;
+        set(row, 0, QString::number(parts + j), true);
+        set(row, 1, e.KE_BTL_ZUS);
+        set(row, 2, e.KE_BEZ);
+        set(row, 3, e.KE_ZUS);
+        set(row, 4, QString::number(e.KE_ANZ), true);
+        set(row, 5, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_GEW * toUnit), true);
+        set(row, 6, e.KE_WST);
+        if (prices)
+            set(row, 7, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_PRS), true);
+    }
+    FormResize();
+}
+
+void TFMIV7::FormResize()
+{
+    int occupied = 0;
+    for (int c = 0; c < StringGrid1->columnCount(); ++c)
+        occupied += StringGrid1->columnWidth(c);
+    const int client = StringGrid1->viewport()->width();
+    const int gridWidth = std::min(occupied, client);
+    const bool prices = StringGrid1->columnCount() == 8;
+    const int u = RoundEven(gridWidth / (prices ? 24.0 : 21.6));
+    const int widths[] = {u, RoundEven(u * 3.6), RoundEven(u * 5.6), RoundEven(u * 3.2), RoundEven(u * 2.0),
+                          RoundEven(u * 2.6)};
+    int sum = 0;
+    for (int c = 0; c < 6; ++c) {
+        StringGrid1->setColumnWidth(c, widths[c]);
+        sum += widths[c];
+    }
+    if (prices) {
+        StringGrid1->setColumnWidth(7, RoundEven(u * 2.5));
+        sum += StringGrid1->columnWidth(7);
+    }
+    StringGrid1->setColumnWidth(6, std::max(0, client - sum - 7));
+}
+
+void TFMIV7::resizeEvent(QResizeEvent *event)
+{
+    TTravikForm::resizeEvent(event);
+    FormResize();
+}
+
+void TFMIV7::ForEachChosenDrawing(
+    const std::function<void(std::int64_t, const zapra::sheets::TSupportListHead &)> &work)
+{
+    QStringList missing;
+    const TDrawingReadScope reading;
+    for (const QString &keyText : ChosenKeys()) {
+        bool ok = false;
+        const std::int64_t key = keyText.toLongLong(&ok);
+        TSupportListHead head;
+        if (!ok || !LoadDrawingLists(key, head)) {
+            missing << keyText;
+            continue;
+        }
+        StatusBar1->showMessage(Text(listtexts::DrawingInProcess).replace(QStringLiteral("%s"), DrawingNumberFromKey(key)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        work(key, head);
+    }
+    if (!missing.isEmpty()) {
+        QStringList numbers;
+        for (const QString &keyText : missing) {
+            bool ok = false;
+            const std::int64_t key = keyText.toLongLong(&ok);
+            numbers << (ok ? DrawingNumberFromKey(key) : keyText);
+        }
+        StatusBar1->showMessage(QStringLiteral("Drawings no longer stored, left out: ") + numbers.join(QStringLiteral(", ")));
+    }
+}
+
+void TFMIV7::STARTEXCELClick()
+{
+    if (SelectionCount <= 0)
+        return;
+    ExcelRowOffset = 0;
+    TWaitCursorScope wait;
+    zapra::excel::TWorkbook workbook;
+    const QStringList titles = PartsListWorkbookTitles(fOptions);
+    for (int c = 0; c < titles.size(); ++c)
+        workbook.SetText(1, c + 1, titles[c]);
+    ToolBar1->setEnabled(false);
+    struct TEnable
+    {
+        QToolBar *bar;
+        ~TEnable() { bar->setEnabled(true); }
+    } enable{ToolBar1};
+    ForEachChosenDrawing([&](std::int64_t key, const TSupportListHead &head) {
+        const auto rows = PartsListWorkbookRows(key, head, fOptions);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                workbook.SetValue(ExcelRowOffset + static_cast<int>(r) + 2, static_cast<int>(c) + 1, rows[r][c]);
+        ExcelRowOffset += static_cast<int>(rows.size());
+    });
+    workbook.AutoFitColumns();
+    // The dimension keeps its text: the workbook's cells are typed, no
+    // apostrophe is needed.
+    if (const QString error = workbook.Show(); !error.isEmpty())
+        FormMsgInfoOk(this, Text(listtexts::UnableToLoadExcel) + QLatin1Char('\n') + error);
+}
+
+void TFMIV7::MAKETXTClick()
+{
+    if (SelectionCount < 1)
+        return;
+    const QString fileName = AskFileName(*this);
+    if (fileName.isEmpty())
+        return;
+    TWaitCursorScope wait;
+    TPartsListOptions options = fOptions;
+    options.WeightTimesQuantity = GewichtAnzahl1->isChecked();
+    TPartsListTextTable table(options);
+    ForEachChosenDrawing([&](std::int64_t key, const TSupportListHead &head) { table.AddDrawingTextRows(key, head); });
+    const QString leftOut = StatusBar1->currentMessage();
+    zapra::SaveTextFileLines(fileName, table.Lines(), zapra::TTextEncoding::Utf8);
+    QString done = Text(listtexts::FileCreated).replace(QStringLiteral("%s"), fileName);
+    if (leftOut.startsWith(QStringLiteral("Drawings no longer stored")))
+        done += QStringLiteral(" ") + leftOut;
+    StatusBar1->showMessage(done);
+}
+
+void TFMIV7::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        done(QDialog::Rejected);
+        return;
+    }
+    if (event->key() == Qt::Key_F10) {
+        PrintWindowImage(this);
+        return;
+    }
+    TTravikForm::keyPressEvent(event);
+}
+
+void TFMIV7::done(int result)
+{
+    MultiSelectionKeys.reset();
+    TTravikForm::done(result);
+}
