@@ -176,8 +176,9 @@ TEST_F(DesignerWindow, TheCounterWarnsNearItsEndAndRefusesPastItBeforeWriting)
         EXPECT_EQ(StoredCounter(), c.stored ? c.drawing + 1 : c.drawing);
         EXPECT_EQ(window->GESPEICHERT(), c.stored);
         EXPECT_TRUE(window->isVisible());
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_TRUE(Boxes().first().startsWith(QStringLiteral("No further drawing number avaialble (Max. 99999)")));
+        }
     }
 }
 
