@@ -367,3 +367,55 @@ TEST_F(StoredDrawingWindow, TheZDimensionRewritesTrapezeRowsAndChecksTheWidth)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoredDrawingWindow, AFailingSheetEndsItsJobAndAFailingPreviewGivesTheRecordBack)
+{
+    Calculated();
+    TFMIVGRAPH100 designer;
+    designer.show();
+    designer.FormActivate();
+    // A parts list the sheet cannot name.
+    PartList.KB_KBEZ[1] = QStringLiteral("4x");
+    QTemporaryDir folder;
+    zapra::print::SetPdfFolder(folder.path());
+    designer.PrintClick();
+    zapra::print::SetPdfFolder(QString());
+    EXPECT_FALSE(zapra::print::Printer().Printing());
+    EXPECT_EQ(Boxes().size(), 1);
+
+    // The preview: the drawing record comes back even when it fails.
+    zapra::sheets::RunSheetPreview = [](QWidget *, bool designerPreview, const TPreviewMarks &) {
+        EXPECT_TRUE(designerPreview);
+        EXPECT_EQ(KFields.K_F_NR_AUS, 0);
+        EXPECT_EQ(Uebergabe2.SideView, 0);
+        throw std::runtime_error("preview failed");
+    };
+    designer.EnableOutputSeams();
+    EXPECT_TRUE(designer.btnPreview->isEnabled());
+    designer.bRotMarker = true;
+    Uebergabe2.SideView = 1;
+    Uebergabe2.PanX = 123;
+    designer.btnPreview->trigger();
+    zapra::sheets::RunSheetPreview = {};
+    EXPECT_EQ(Uebergabe2.SideView, 1);
+    EXPECT_EQ(Uebergabe2.PanX, 123);
+    EXPECT_TRUE(designer.isVisible());
+    EXPECT_EQ(Boxes().last(), QStringLiteral("preview failed"));
+}
+
+TEST_F(StoredDrawingWindow, ASupportOfThePlantDesignAutomationCannotBeRevised)
+{
+    const std::int64_t key = Stored();
+    connection(DatabaseKind::Project).exec(QStringLiteral("UPDATE KONSTR10 SET K_KONST_KZ = 'M'"));
+    Open(key);
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Support was created with ZAPRA_ORB.\rSupport can not be revised !")));
+    for (QAction *a : {window->btnDREH_AS, window->btnDREH_S, window->PosNr, window->BEMAS, window->btnOPTIONEN,
+                       window->btnRESET, window->Lageplan1, window->EditZdimension})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(window->SpinEditQuantity->isEnabled());
+    EXPECT_TRUE(window->btnDRUCKEN->isEnabled());
+}
+
+} // namespace
