@@ -13,6 +13,8 @@
 #include "input/gui/Hzdim.h"
 #include "input/gui/MIV100.h"
 #include "platform/print/Printer.h"
+#include "common/FormatSettings.h"
+#include "sheets/gui/CHECKDWG.h"
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVGRAPH100.h"
 #include "sheets/gui/SmallEditDialogs.h"
@@ -20,6 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -416,6 +421,32 @@ TEST_F(StoredDrawingWindow, ASupportOfThePlantDesignAutomationCannotBeRevised)
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(window->SpinEditQuantity->isEnabled());
     EXPECT_TRUE(window->btnDRUCKEN->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoredDrawingWindow, CheckedByIsStoredInTheRowAndTakenIntoTheSupport)
+{
+    const std::int64_t key = Stored();
+    Open(key);
+    const TFormatSettings format = FormatSettings();
+    FormatSettings().ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    FormatSettings().DateSeparator = u'.';
+    window->ExecDialog = [](QDialog &dialog) {
+        auto &checked = dynamic_cast<TFCHECKDWG &>(dialog);
+        checked.show();
+        checked.Edit1->setText(QStringLiteral("R. Roe"));
+        checked.Edit2->setText(QStringLiteral("06.10.2026"));
+        checked.Button1->click();
+        return 1;
+    };
+    window->EditCheckstatus1Click();
+    FormatSettings() = format;
+    EXPECT_EQ(Column(key, "K_PRUEF"), QStringLiteral("R. Roe"));
+    EXPECT_EQ(KFields.K_PRUEF.trimmed(), QStringLiteral("R. Roe"));
+    EXPECT_DOUBLE_EQ(KFields.K_DAT_PRUEF, static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(2026, 10, 6))));
 }
 
 } // namespace
