@@ -16,6 +16,7 @@
 #include "common/FormatSettings.h"
 #include "sheets/gui/CHECKDWG.h"
 #include "sheets/gui/MIV2.h"
+#include "sheets/gui/MIVOPRJ.h"
 #include "sheets/gui/MIVGRAPH100.h"
 #include "sheets/gui/SmallEditDialogs.h"
 
@@ -447,6 +448,32 @@ TEST_F(StoredDrawingWindow, CheckedByIsStoredInTheRowAndTakenIntoTheSupport)
     EXPECT_EQ(Column(key, "K_PRUEF"), QStringLiteral("R. Roe"));
     EXPECT_EQ(KFields.K_PRUEF.trimmed(), QStringLiteral("R. Roe"));
     EXPECT_DOUBLE_EQ(KFields.K_DAT_PRUEF, static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(2026, 10, 6))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoredDrawingWindow, TitleBlockDataSavedInTheDialogComeBackIntoTheSupport)
+{
+    const std::int64_t key = Stored();
+    Open(key);
+    window->ExecDialog = [](QDialog &dialog) {
+        auto &data = dynamic_cast<TFMIVOPRJ &>(dialog);
+        data.show();
+        QLineEdit *customer = data.FieldEdit(QStringLiteral("K_BEST"));
+        EXPECT_NE(customer, nullptr);
+        if (customer != nullptr) {
+            customer->setText(QStringLiteral("ACME Power"));
+            customer->editingFinished();
+        }
+        data.Speichern->click();
+        return 1;
+    };
+    window->btnOPTIONENClick();
+    EXPECT_EQ(Column(key, "K_BEST"), QStringLiteral("ACME Power"));
+    EXPECT_EQ(KFields.K_BEST.trimmed(), QStringLiteral("ACME Power"));
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace
