@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
+#include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVGRAPH100.h"
 #include "shell/ExportModules.h"
 #include "shell/ReviewModules.h"
@@ -263,6 +264,8 @@ TStandardStartUp StandardStartUpSteps()
         auto window = std::make_unique<TFMIVM>();
         InstallExportModules(*window);
         InstallReviewModules(*window);
+        // Modify: the window of a stored drawing.
+        window->SetModule(QStringLiteral("RUNMIV2"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV2>()); });
         // The designer: the input form, then the drawing window.
         window->DesignerSteps = [] {
             return std::unique_ptr<IDesignerSteps>(std::make_unique<TInputDesignerSteps>(MakeDesignerDrawingStep()));

@@ -3,10 +3,14 @@
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
+#include "sheets/gui/DrawingWindowSeams.h"
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV5.h"
+#include "sheets/gui/MIV6.h"
 #include "sheets/gui/MIV7.h"
 #include "shell/MIVM.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -25,10 +29,49 @@ QString CurrentProjectName()
     }
 }
 
+/// The drawing windows' selection list: over the window, at its top, of its
+/// height, centred on it.
+bool RunDrawingSelectionOver(QWidget *window)
+{
+    TFSELECT list(window);
+    if (window != nullptr) {
+        const QRect frame = window->frameGeometry();
+        list.setGeometry(frame.left() + frame.width() / 2 - list.width() / 2, frame.top(), list.width(),
+                         frame.height());
+    }
+    return list.exec() == QDialog::Accepted;
+}
+
+/// The drawing windows' Preview: the review as the designer's preview of the
+/// unstored support, the stored drawing's preview otherwise.
+void RunSheetPreviewOf(QWidget *window, bool designer, const TPreviewMarks &shown)
+{
+    auto *opener = dynamic_cast<TTravikForm *>(window);
+    if (opener == nullptr)
+        return;
+    TPrintLayoutMarks marks;
+    marks.Positions = shown.Positions;
+    marks.NutPositions = shown.NutPositions;
+    marks.LocationPlan = shown.LocationPlan;
+    marks.PresetAngulation = shown.PresetAngulation;
+    marks.CoordinateAxis = shown.CoordinateAxes;
+    marks.NorthArrow = shown.NorthArrow;
+    marks.Frame = shown.Frame;
+    marks.SideView = shown.SideView;
+    marks.LookingDirection = shown.LookingDirection;
+    marks.Dimensions = shown.Dimensions;
+    if (designer)
+        ShowReviewAsPreview(*opener, marks);
+    else
+        ShowStoredDrawingPreview(*opener, marks);
+}
+
 } // namespace
 
 void InstallReviewModules(TFMIVM &window)
 {
+    zapra::sheets::RunDrawingSelection = &RunDrawingSelectionOver;
+    zapra::sheets::RunSheetPreview = &RunSheetPreviewOf;
     window.SetModule(QStringLiteral("VIEW"), [] {
         // No support is current: the review opens with the selection list.
         CurrentSupportKeyText.clear();

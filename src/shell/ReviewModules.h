@@ -8,5 +8,6 @@ class TFMIVM;
 
 /// "VIEW" opens the review of the project's drawings (no support current
 /// yet, so it starts with the selection list); "Index of Drawings" the
-/// drawing list; "RUNMIV7" the parts lists of chosen drawings.
+/// drawing list; "RUNMIV7" the parts lists of chosen drawings. Also gives
+/// the drawing windows their selection list and their Preview.
 void InstallReviewModules(TFMIVM &window);

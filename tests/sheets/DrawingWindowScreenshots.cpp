@@ -5,7 +5,13 @@
 #include "DrawingWindowSupport.h"
 
 #include "sheets/gui/InfoPopups.h"
+#include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVGRAPH100.h"
+#include "data/store/uSupportRecordStore.h"
+#include "input/gui/Hzdim.h"
+#include "input/gui/INFOZEILEN.h"
+#include "input/gui/KOOR3D.h"
+#include "input/gui/SCHWEISSNAHT.h"
 
 #include "platform/print/Printer.h"
 
@@ -63,5 +69,42 @@ TEST_F(DrawingWindowShots, Designer101) { Shoot(101, QStringLiteral("designer-10
 TEST_F(DrawingWindowShots, Designer101SideView) { Shoot(101, QStringLiteral("designer-101-side"), true); }
 TEST_F(DrawingWindowShots, Designer303) { Shoot(303, QStringLiteral("designer-303")); }
 TEST_F(DrawingWindowShots, Designer202) { Shoot(202, QStringLiteral("designer-202")); }
+
+TEST_F(DrawingWindowShots, StoredDrawingAndItsDialogs)
+{
+    Calculated(101);
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    CurrentSupportKeyText = QString::number(KFields.K_F_NR_AUS);
+    OpenedFromReview = true;
+    TFMIV2 window;
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    window.grab().save(Folder() + QStringLiteral("/stored-101.png"));
+    const auto dialog = [&](QDialog &d, const char *name) {
+        d.show();
+        QTest::qWait(50);
+        d.grab().save(Folder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+        d.hide();
+    };
+    {
+        TFSCHWEISS d(&window);
+        dialog(d, "dialog-weld");
+    }
+    {
+        TFINFOZEILEN d(&window);
+        dialog(d, "dialog-info-lines");
+    }
+    {
+        TFzdim d;
+        dialog(d, "dialog-z-dimension");
+    }
+    {
+        TFKOOR3D d(&window);
+        dialog(d, "dialog-3d-coordinates");
+    }
+}
 
 } // namespace

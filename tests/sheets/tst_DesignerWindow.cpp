@@ -176,8 +176,9 @@ TEST_F(DesignerWindow, TheCounterWarnsNearItsEndAndRefusesPastItBeforeWriting)
         EXPECT_EQ(StoredCounter(), c.stored ? c.drawing + 1 : c.drawing);
         EXPECT_EQ(window->GESPEICHERT(), c.stored);
         EXPECT_TRUE(window->isVisible());
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_TRUE(Boxes().first().startsWith(QStringLiteral("No further drawing number avaialble (Max. 99999)")));
+        }
     }
 }
 
@@ -475,6 +476,37 @@ TEST_F(DesignerWindow, AFullPartsListOfTwentyFourPositionsCanLoseItsLast)
     EXPECT_EQ(PartList.Count, 23);
     EXPECT_EQ(PartList.KB_BTL_8[24], 0);
     EXPECT_EQ(window->StringGrid1->rowCount(), 24);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerWindow, KeysReachTheWindowBeforeTheFocusedControl)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->StringGrid1->setFocus();
+    Calc.AngleL = 1.5;
+    Calc.AngleH = 2.25;
+    Calc.RodLengthAtAngle = 800;
+    QTest::keyClick(window->StringGrid1, Qt::Key_F8);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes().first(), QStringLiteral("Angle lateral: 1.50\u00b0 Angle horizontal: 2.25\u00b0 Adjacent: 800.00mm"));
+
+    // Enter saves.
+    messages.Clear();
+    messages.Answer(mrOk);
+    messages.Answer(mrNo);
+    QTest::keyClick(window->StringGrid1, Qt::Key_Return);
+    EXPECT_TRUE(window->GESPEICHERT());
+    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 1);
+
+    // Escape closes (saved: no question).
+    messages.Clear();
+    QTest::keyClick(window->StringGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.Requests().empty());
 }
 
 } // namespace

@@ -9,11 +9,20 @@
 #include "common/diafeld.h"
 #include "common/gui/PrintWindowImage.h"
 #include "platform/print/Printer.h"
+#include "common/ProgramExit.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/config/uZapraV10Config.h"
+#include "data/store/uSupportRecordStore.h"
+#include "data/store/uTableColumns.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
+#include "sheets/DesignCodeNote.h"
 #include "sheets/EXTDRAW.h"
 #include "input/gui/Hzdim.h"
 #include "input/gui/INFOZEILEN.h"
@@ -28,6 +37,9 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QFrame>
 #include <QGridLayout>
@@ -300,11 +312,12 @@ void TDrawingWindowBase::BuildControls()
     SpinEditQuantity->setValue(1);
     quantityRow->addWidget(quantityLabel);
     quantityRow->addWidget(SpinEditQuantity);
+    quantityRow->addStretch(1);
+    right->addLayout(quantityRow);
     NavigationBar = new QToolBar(Panel2);
     NavigationBar->setObjectName(QStringLiteral("NavigationBar"));
     NavigationBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    quantityRow->addWidget(NavigationBar, 1);
-    right->addLayout(quantityRow);
+    right->addWidget(NavigationBar);
     StringGrid1 = new QTableWidget(Panel2);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setColumnCount(GridColumns);
@@ -462,6 +475,10 @@ void TDrawingWindowBase::BuildControls()
     connect(KopierenStckliste1, &QAction::triggered, this, [this] { CopyPartsListClick(); });
     connect(KopierenZeichnung1, &QAction::triggered, this, [this] { CopyDrawingClick(); });
     connect(DruckenBildschirm1, &QAction::triggered, this, [this] { PrintScreenClick(); });
+    connect(btnPreview, &QAction::triggered, this, [this] { PreviewClick(); });
+    connect(Z3DDateierstellen1, &QAction::triggered, this, [this] { ExportFileClick(false, false); });
+    connect(ZOF_0, &QAction::triggered, this, [this] { ExportFileClick(true, false); });
+    connect(ZOF_1, &QAction::triggered, this, [this] { ExportFileClick(true, true); });
     connect(Lageplan1, &QAction::triggered, this, [this] { Lageplan1Click(); });
     connect(Schweinahtndern1, &QAction::triggered, this, [this] { Schweinahtndern1Click(); });
     connect(Editadditionalinfolines1, &QAction::triggered, this, [this] { Editadditionalinfolines1Click(); });
@@ -713,6 +730,7 @@ void TDrawingWindowBase::resizeEvent(QResizeEvent *event)
 {
     TTravikForm::resizeEvent(event);
     Panel1->setFixedWidth(static_cast<int>(std::trunc(width() * 0.55)));
+    layout()->activate();
 }
 
 // ---- drawing library messages
@@ -1144,4 +1162,263 @@ void TDrawingWindowBase::CopyDrawingClick()
 void TDrawingWindowBase::PrintScreenClick()
 {
     PrintWindowImage(this);
+}
+
+// ---- saving
+
+void TDrawingWindowBase::SaveFailed(const QString &reason)
+{
+    const int answer = FormMsgErrorOkCancel(
+        this, QStringLiteral("Drawing isn't stored, because an error occured:%1\n\r\n\rProgram restart?!").arg(reason));
+    RestartRequested = answer == mrOk;
+    TerminateProgram(3);
+}
+
+bool TDrawingWindowBase::SupportStorable()
+{
+    try {
+        TSupportRow check;
+        WriteSupportRecord(check);
+        CheckPartList();
+        ExtraItemList.Key = KFields.K_F_NR_AUS;
+        CheckExtraItems();
+        return true;
+    } catch (const zapra::data::ERecordRefused &e) {
+        FormMsgErrorOk(this, QStringLiteral("Drawing isn't stored:\r%1").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+bool TDrawingWindowBase::RewriteStoredSupport(std::int64_t key)
+{
+    bool partsStored = false;
+    try {
+        zapra::db::TransactionGuard transaction(zapra::data::ProjectConnection());
+        WriteSupportRecord();
+        // The parts list and extra items of the row being saved, by its own
+        // key: as the window shows them now.
+        DeletePartList(key);
+        PartList.KB_F_NR_AUS = key;
+        partsStored = SavePartList();
+        DeleteExtraItems(key);
+        ExtraItemList.Key = key;
+        SaveExtraItems(KFields.K_EINH_KZ);
+        transaction.commit();
+        SupportTablesChanged();
+    } catch (const std::exception &e) {
+        SupportTablesChanged();
+        SaveFailed(QString::fromUtf8(e.what()));
+    }
+    return partsStored;
+}
+
+TDrawingWindowBase::TNewDrawingSave TDrawingWindowBase::StoreAsNewDrawing(const QString &checkWhere)
+{
+    const std::int64_t key = KFields.K_F_NR_AUS;
+    if (!SupportStorable())
+        return TNewDrawingSave::Refused;
+
+    // The key is looked up by itself, whatever filter a data set holds.
+    TSupportRow stored;
+    try {
+        stored = ReadSupportRow(key);
+    } catch (const std::exception &e) {
+        SaveFailed(QString::fromUtf8(e.what()));
+    }
+    const QString drawing = QStringLiteral("Drawing no. %1 -3- %2 already exists!").arg(KFields.K_LFD_NR).arg(KFields.K_NR);
+    if (!stored.IsEmpty()) {
+        if (key != SelectedSupportKey) {
+            FormMsgErrorOk(this, drawing + QStringLiteral("\r") + QStringLiteral("Check") + QStringLiteral(" ") + checkWhere
+                                     + QStringLiteral(" -> ") + QStringLiteral("System settings"));
+            LockForeignDrawing();
+            return TNewDrawingSave::Foreign;
+        }
+        if (FormMsgWarningYesNo(this, drawing + QStringLiteral("\r\nOverwrite?")) != mrYes)
+            return TNewDrawingSave::Declined;
+        RewriteStoredSupport(key);
+        return TNewDrawingSave::Overwritten;
+    }
+
+    // A number the counter has no successor for is refused before anything
+    // is written; the support stays on screen.
+    const qlonglong next = static_cast<qlonglong>(KFields.K_LFD_NR) + 1;
+    if (next + 1 >= MaxLfdNr + 1) {
+        FormMsgErrorOk(this, QStringLiteral("No further drawing number avaialble (Max. %1)\r\nIt is not possible to "
+                                            "continue with a new support !")
+                                 .arg(MaxLfdNr));
+        return TNewDrawingSave::Refused;
+    }
+
+    bool partsStored = false;
+    QString saved;
+    try {
+        zapra::db::TransactionGuard projectTransaction(zapra::data::ProjectConnection());
+        SelectedSupportKey = key;
+        WriteSupportRecord();
+        PartList.KB_F_NR_AUS = key;
+        partsStored = SavePartList();
+        ExtraItemList.Key = PartList.KB_F_NR_AUS;
+        SaveExtraItems(KFields.K_EINH_KZ);
+        saved = QStringLiteral("Drawing saved under no. %1 -3- %2.").arg(KFields.K_LFD_NR).arg(KFields.K_NR);
+        {
+            // The counter of the global database, posted through the user's
+            // row, whose check warns near the last number.
+            zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+            zapra::db::TransactionGuard globalTransaction(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB);
+            try {
+                user.edit();
+                user.setValue(QStringLiteral("F_LFD_NR"), next);
+                user.post();
+                globalTransaction.commit();
+            } catch (...) {
+                if (user.state() != zapra::db::Dataset::State::Browse)
+                    user.cancel();
+                throw;
+            }
+        }
+        projectTransaction.commit();
+        SupportTablesChanged();
+    } catch (const std::exception &e) {
+        SupportTablesChanged();
+        SaveFailed(QString::fromUtf8(e.what()));
+    }
+    FormMsgInfoOk(this, saved);
+    if (!partsStored)
+        FormMsgWarningOk(this, QStringLiteral("Probably bill of material not stored! Please check"));
+    if (next > 99000 && next < 100000)
+        FormMsgWarningOk(this, QStringLiteral("Only few drawing numbers left (Max. 99999 !)"));
+    return TNewDrawingSave::Stored;
+}
+
+// ---- preview and files
+
+void TDrawingWindowBase::EnableOutputSeams()
+{
+    btnPreview->setEnabled(static_cast<bool>(zapra::sheets::RunSheetPreview));
+    const bool z3d = static_cast<bool>(zapra::sheets::WriteSupportModelFile);
+    const bool zof = static_cast<bool>(zapra::sheets::WritePlantMacroFile);
+    Z3DDateierstellen1->setEnabled(z3d);
+    ZOF_0->setEnabled(zof);
+    ZOF_1->setEnabled(zof);
+    ZOF_BTN->setEnabled(zof);
+    ZOFDateierstellen1->setEnabled(zof);
+}
+
+void TDrawingWindowBase::PreviewClick()
+{
+    if (!zapra::sheets::RunSheetPreview)
+        return;
+    const bool stored = StoredDrawingWindow();
+    const TUebergabe2 kept = Uebergabe2;
+    if (bRotMarker)
+        Uebergabe2.SideView = 0;
+    if (stored) {
+        ResetDesignCodeNote();
+    } else {
+        // The review shows this support only; it is not stored yet.
+        CurrentSupportKeyText = ComposeSupportKeyText();
+        KFields.K_F_NR_AUS = 0;
+    }
+    DrawingWindowNormalMode = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TPreviewMarks marks;
+    marks.Positions = Uebergabe2.ShowPositions != 0;
+    marks.NutPositions = Uebergabe2.ShowNutPositions != 0;
+    marks.LocationPlan = Lageplan2->isChecked();
+    marks.PresetAngulation = Vorspannung1->isChecked();
+    marks.CoordinateAxes = Koordinatenkreuz1->isChecked();
+    marks.NorthArrow = Nordpfeil2->isChecked();
+    marks.Frame = Umrandung1->isChecked();
+    marks.SideView = miSeitenansicht->isChecked();
+    marks.LookingDirection = KFields.K_LOOK_KZ[0] != u' ' && KFields.K_LOOK_KZ[0] != 0;
+    marks.Dimensions = stored ? BEMAS->isChecked() : Uebergabe2.ShowDimensions != 0;
+    hide();
+    QString failure;
+    try {
+        zapra::sheets::RunSheetPreview(this, !stored, marks);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // The window and the drawing record come back whatever happened.
+    show();
+    QApplication::restoreOverrideCursor();
+    if (stored) {
+        Uebergabe2.SideView = bRotMarker ? 1 : 0;
+    } else {
+        Uebergabe2 = kept;
+    }
+    if (!failure.isEmpty())
+        FormMsgErrorOk(this, failure);
+}
+
+void TDrawingWindowBase::ExportFileClick(bool zof, bool rotated)
+{
+    const QString kind = zof ? QStringLiteral("ZOF") : QStringLiteral("Z3D");
+    const QString mark =
+        QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size())).section(QChar(0), 0, 0);
+    QString trimmedRight = mark;
+    while (!trimmedRight.isEmpty() && trimmedRight.back().isSpace())
+        trimmedRight.chop(1);
+    if (zof) {
+        if (trimmedRight.isEmpty()) {
+            FormMsgErrorOk(this, QStringLiteral("ZOF file needs ATTA name (Hanger mark number) !"));
+            return;
+        }
+        if (!IsFreeOfSpecialChars(trimmedRight)) {
+            FormMsgErrorOk(this, QStringLiteral("No spaces or special characters allowed within ATTA name (Hanger mark number) !"));
+            return;
+        }
+        if (KFields.K_RSL_NRN == 0.0) {
+            FormMsgErrorOk(this, QStringLiteral("ZOF file needs a pipe clamp !"));
+            return;
+        }
+    }
+    if (SupportUnsaved()) {
+        if (FormMsgWarningYesNo(this, QStringLiteral("Update modifications?")) != mrYes)
+            return;
+        SaveSupportClick();
+        if (SupportUnsaved()) {
+            FormMsgErrorOk(this, QStringLiteral("Can not created %1 file !").arg(kind));
+            return;
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursor
+    {
+        ~TCursor() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+    QString folder;
+    try {
+        folder = ZapraConfig().Settings().GetPath3D();
+        if (StoredDrawingWindow() && !QDir(folder).exists())
+            folder = ProgramDir;
+    } catch (const std::exception &) {
+        folder = ProgramDir;
+    }
+    if (!StoredDrawingWindow())
+        CurrentSupportKeyText = ComposeSupportKeyText();
+    const QString base = trimmedRight.trimmed().isEmpty() ? CurrentSupportKeyText : SafeFileName(trimmedRight.trimmed());
+    const QString proposed = base + QLatin1Char('.') + kind;
+    const QString filter = kind + QStringLiteral(" Files") + QStringLiteral("|*.") + kind;
+    QString chosen;
+    if (zapra::sheets::ChooseExportFile) {
+        chosen = zapra::sheets::ChooseExportFile(this, folder, proposed, filter, kind);
+    } else {
+        QApplication::restoreOverrideCursor();
+        chosen = QFileDialog::getSaveFileName(this, QString(), QDir(folder).filePath(proposed),
+                                              kind + QStringLiteral(" Files (*.") + kind + QLatin1Char(')'));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QLatin1Char('.') + kind;
+    }
+    if (chosen.isEmpty())
+        return;
+    FileName = chosen;
+    ABHGLesen(KFields.K_A_NR);
+    if (zof) {
+        if (zapra::sheets::WritePlantMacroFile)
+            zapra::sheets::WritePlantMacroFile(FileName, rotated, true);
+    } else if (zapra::sheets::WriteSupportModelFile) {
+        zapra::sheets::WriteSupportModelFile(FileName, 0, true);
+    }
 }

@@ -14,6 +14,7 @@
 
 #include "common/gui/TravikFormTemplate.h"
 #include "sheets/DrawingPage.h"
+#include "sheets/gui/DrawingWindowSeams.h"
 #include "sheets/gui/EXTDRAWPaintbox.h"
 
 #include <QPoint>
@@ -172,6 +173,12 @@ public:
     QImage DrawingImage();
     void CopyDrawingClick();
     void PrintScreenClick();
+    /// The sheet preview (a review of the unstored support in the designer).
+    void PreviewClick();
+    /// The Z3D model file, or the ZOF plant macro file (rotated by 90).
+    void ExportFileClick(bool zof, bool rotated);
+    /// Enables the preview and file commands whose windows and writers exist.
+    void EnableOutputSeams();
 
     // ---- support data dialogs
     /// Shows a dialog modally and answers its result; tests answer in its
@@ -217,6 +224,39 @@ protected:
     /// A control whose Save (button and menu item) is enabled.
     bool SaveEnabled() const;
     void SetSaveEnabled(bool on);
+
+    // ---- saving
+    enum class TNewDrawingSave {
+        Stored,      ///< a new drawing under K_LFD_NR, the counter raised
+        Overwritten, ///< this run's drawing stored again
+        Declined,    ///< the overwrite question answered No
+        Foreign,     ///< the key is someone else's drawing: the window is locked
+        Refused      ///< the support cannot be stored (a box said why)
+    };
+    /// Stores the support under K_F_NR_AUS (set by the caller, with the
+    /// parts list's key) as the designer stores a new drawing: a drawing of
+    /// this run (SelectedSupportKey) is overwritten after the question; a
+    /// foreign one refused with "... Check <checkWhere> -> System settings"
+    /// and LockForeignDrawing; else the row, parts list and extra items in
+    /// one project transaction and the counter K_LFD_NR + 1 in one global
+    /// transaction, then the saved box and the warnings. A database failure
+    /// ends the program through SaveFailed.
+    TNewDrawingSave StoreAsNewDrawing(const QString &checkWhere);
+    /// In one project transaction: the row of `key` written, its parts list
+    /// and extra items deleted and written again. False (ListsStored) when
+    /// SavePartList answered False.
+    bool RewriteStoredSupport(std::int64_t key);
+    /// What the rows cannot hold, refused in a box before anything is
+    /// written; false then.
+    bool SupportStorable();
+    /// The failure of a save transaction: the restart question, then the end.
+    [[noreturn]] void SaveFailed(const QString &reason);
+    /// Whether the support on screen is not stored (Save enabled).
+    virtual bool SupportUnsaved() const = 0;
+    /// The window's save.
+    virtual void SaveSupportClick() = 0;
+    /// Locks the window against further work on a foreign drawing.
+    virtual void LockForeignDrawing() = 0;
 
     /// The hanger mark was edited (`before` is the mark before the dialog).
     virtual void HangerMarkEdited(const QString &before) = 0;

@@ -104,11 +104,8 @@ TFMIVGRAPH100::TFMIVGRAPH100(QWidget *owner) : TDrawingWindowBase(owner)
             popup->popup(Panel1->mapToGlobal(at));
     });
 
-    // The preview and the model and plant files are not part of this build.
-    for (QAction *a : {btnPreview, Z3DDateierstellen1, ZOF_0, ZOF_1})
-        a->setEnabled(false);
-    ZOFDateierstellen1->setEnabled(false);
-    ZOF_BTN->setEnabled(false);
+    // The preview and the file writers as far as they are part of the program.
+    EnableOutputSeams();
 
     // Creation.
     bRotMarker = false;
@@ -304,6 +301,7 @@ void TFMIVGRAPH100::Auslegungbeenden1Click()
 
 void TFMIVGRAPH100::LockForeignDrawing()
 {
+    SetGESPEICHERT(false);
     miDatei->setEnabled(false);
     miZeichnung->setEnabled(false);
     miOptionen->setEnabled(false);
@@ -313,17 +311,10 @@ void TFMIVGRAPH100::LockForeignDrawing()
     ZOFDateierstellen1->setEnabled(false);
     ZOF_BTN->setEnabled(false);
     SpinEditQuantity->setEnabled(false);
-    // The button shares nothing with the menu item: disabled on its own.
+    // The button is a command of its own beside the menu item.
     btnSTORE->setEnabled(false);
 }
 
-void TFMIVGRAPH100::SaveFailed(const QString &reason)
-{
-    const int answer = FormMsgErrorOkCancel(
-        this, QStringLiteral("Drawing isn't stored, because an error occured:%1\n\r\n\rProgram restart?!").arg(reason));
-    RestartRequested = answer == mrOk;
-    TerminateProgram(3);
-}
 
 void TFMIVGRAPH100::Sichern1Click()
 {
@@ -340,108 +331,18 @@ void TFMIVGRAPH100::Sichern1Click()
             Editadditionalinfolines1Click();
     }
 
-    // What the rows cannot hold is refused before anything is written.
-    try {
-        TSupportRow check;
-        WriteSupportRecord(check);
-        CheckPartList();
-        ExtraItemList.Key = key;
-        CheckExtraItems();
-    } catch (const zapra::data::ERecordRefused &e) {
-        FormMsgErrorOk(this, QStringLiteral("Drawing isn't stored:\r%1").arg(QString::fromUtf8(e.what())));
-        return;
-    }
-
-    zapra::db::Connection &project = zapra::data::ProjectConnection();
-    // The key is looked up by itself, whatever filter a data set holds.
-    TSupportRow stored;
-    try {
-        stored = ReadSupportRow(key);
-    } catch (const std::exception &e) {
-        SaveFailed(QString::fromUtf8(e.what()));
-    }
-    const QString drawing = QStringLiteral("Drawing no. %1 -3- %2 already exists!").arg(KFields.K_LFD_NR).arg(KFields.K_NR);
-    if (!stored.IsEmpty()) {
-        if (key != SelectedSupportKey) {
-            FormMsgErrorOk(this, drawing + QStringLiteral("\r") + QStringLiteral("Check") + QStringLiteral(" ")
-                                     + QStringLiteral("Specifications") + QStringLiteral(" -> ")
-                                     + QStringLiteral("System settings"));
-            SetGESPEICHERT(false);
-            LockForeignDrawing();
-            return;
-        }
-        if (FormMsgWarningYesNo(this, drawing + QStringLiteral("\r\nOverwrite?")) != mrYes)
-            return;
-        try {
-            zapra::db::TransactionGuard transaction(project);
-            WriteSupportRecord();
-            // The parts list and extra items as the window shows them now:
-            // positions deleted or items added since the first save.
-            DeletePartList(key);
-            SavePartList();
-            DeleteExtraItems(key);
-            ExtraItemList.Key = key;
-            SaveExtraItems(KFields.K_EINH_KZ);
-            transaction.commit();
-            SupportTablesChanged();
-        } catch (const std::exception &e) {
-            SupportTablesChanged();
-            SaveFailed(QString::fromUtf8(e.what()));
-        }
+    switch (StoreAsNewDrawing(QStringLiteral("Specifications"))) {
+    case TNewDrawingSave::Overwritten:
         SetGESPEICHERT(true);
         return;
-    }
-
-    // A number the counter has no successor for is refused before anything
-    // is written; the support stays on screen.
-    const qlonglong next = static_cast<qlonglong>(KFields.K_LFD_NR) + 1;
-    if (next + 1 >= MaxLfdNr + 1) {
-        FormMsgErrorOk(this, QStringLiteral("No further drawing number avaialble (Max. %1)\r\nIt is not possible to "
-                                            "continue with a new support !")
-                                 .arg(MaxLfdNr));
+    case TNewDrawingSave::Foreign: // unsaved and locked already
         return;
+    case TNewDrawingSave::Declined:
+    case TNewDrawingSave::Refused:
+        return;
+    case TNewDrawingSave::Stored:
+        break;
     }
-
-    bool partsStored = false;
-    QString saved;
-    try {
-        zapra::db::TransactionGuard projectTransaction(project);
-        SelectedSupportKey = key;
-        WriteSupportRecord();
-        partsStored = SavePartList();
-        ExtraItemList.Key = PartList.KB_F_NR_AUS;
-        SaveExtraItems(KFields.K_EINH_KZ);
-        saved = QStringLiteral("Drawing saved under no. %1 -3- %2.").arg(KFields.K_LFD_NR).arg(KFields.K_NR);
-        {
-            // The counter of the global database, posted through the user's
-            // row, whose check warns near the last number.
-            zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
-            zapra::db::TransactionGuard globalTransaction(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB);
-            try {
-                user.edit();
-                user.setValue(QStringLiteral("F_LFD_NR"), next);
-                user.post();
-                globalTransaction.commit();
-            } catch (...) {
-                if (user.state() != zapra::db::Dataset::State::Browse)
-                    user.cancel();
-                throw;
-            }
-        }
-        projectTransaction.commit();
-        SupportTablesChanged();
-    } catch (const zapra::db::AbortPost &) {
-        SupportTablesChanged();
-        SaveFailed(QStringLiteral("Operation aborted"));
-    } catch (const std::exception &e) {
-        SupportTablesChanged();
-        SaveFailed(QString::fromUtf8(e.what()));
-    }
-    FormMsgInfoOk(this, saved);
-    if (!partsStored)
-        FormMsgWarningOk(this, QStringLiteral("Probably bill of material not stored! Please check"));
-    if (next > 99000 && next < 100000)
-        FormMsgWarningOk(this, QStringLiteral("Only few drawing numbers left (Max. 99999 !)"));
     bool nextDrawing = false;
     if (SaveOnClose) {
         ClearExtraItems();

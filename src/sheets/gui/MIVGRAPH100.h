@@ -68,6 +68,8 @@ protected:
     double ExchangeRate() const override;
     void HangerMarkEdited(const QString &before) override;
     QString PrintJobTitle() const override;
+    bool SupportUnsaved() const override { return !fGESPEICHERT; }
+    void SaveSupportClick() override { Sichern1Click(); }
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -76,9 +78,7 @@ protected:
 private:
     void FormShow();
     bool CloseQuery();
-    void LockForeignDrawing();
-    /// The failure of a save transaction: the restart question, then the end.
-    [[noreturn]] void SaveFailed(const QString &reason);
+    void LockForeignDrawing() override;
 
     bool fGESPEICHERT = false;
     bool fInActivate = false;
