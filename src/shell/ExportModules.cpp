@@ -10,7 +10,11 @@
 #include "export/gui/ZAPRBAS10.h"
 #include "export/z3d/Z3dModelFile.h"
 #include "export/zof/ZofMacroFile.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "sheets/gui/DrawingWindowSeams.h"
 #include "shell/MIVM.h"
+
+#include <exception>
 
 namespace {
 
@@ -21,10 +25,30 @@ std::unique_ptr<TTravikForm> MakeExportDialog()
     return std::unique_ptr<TTravikForm>(std::make_unique<T>());
 }
 
+/// Runs a writer of the drawing windows' Z3D/ZOF commands; a failure (the
+/// writers name the drawing) is told in a box, and no file was written.
+template <class Write>
+void WriteOrTell(Write write)
+{
+    try {
+        write();
+    } catch (const std::exception &e) {
+        FormMsgErrorOk(nullptr, QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
 void InstallExportModules(TFMIVM &window)
 {
+    // The drawing windows write the current support's files with the same
+    // writers as the batch dialogs.
+    zapra::sheets::WriteSupportModelFile = [](const QString &fileName, int option, bool ansi) {
+        WriteOrTell([&] { WriteSupportModelFile(fileName, option != 0, ansi); });
+    };
+    zapra::sheets::WritePlantMacroFile = [](const QString &fileName, bool rotated, bool ansi) {
+        WriteOrTell([&] { WritePlantMacroFile(fileName, rotated ? 1 : 0, ansi); });
+    };
     InstallDxfDrawingWriter();
     InstallSupportModelFileWriter();
     zapra::itm::InstallItmWriter();
