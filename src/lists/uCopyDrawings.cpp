@@ -5,6 +5,7 @@
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
 #include "lists/uKeyLists.h"
+#include "lists/uTableCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -31,13 +32,6 @@ QString KeyListText(std::span<const qint64> keys)
 /// The three temporary tables emptied.
 const char *const EmptyTemporaryTables[] = {"DELETE FROM KONSTR10_TMP WHERE 1 = 1", "DELETE FROM KONBTL10_TMP WHERE 1 = 1",
                                             "DELETE FROM KONETR10_TMP WHERE 1 = 1"};
-
-QString CopyErrorText(const std::exception &e)
-{
-    if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
-        return dbError->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -148,13 +142,13 @@ TCopyDrawingsResult CopyDrawingsIntoProject(std::span<const qint64> keys, qint64
             counter.commit();
         } catch (const std::exception &e) {
             result.message = QStringLiteral("Copying records aborted - Can't get new drawing number") + u'\n'
-                             + CopyErrorText(e);
+                             + DatabaseErrorText(e);
             return result; // the project transaction rolls back
         }
         projectTransaction->commit();
     } catch (const std::exception &e) {
         result.message = QStringLiteral("Error during copy of drawing %1 occured").arg(firstDrawing) + u'\n'
-                         + CopyErrorText(e);
+                         + DatabaseErrorText(e);
         return result;
     }
     try {
