@@ -40,13 +40,6 @@ struct ReadInCopyError
     QString reason;
 };
 
-QString MessageOfException(const std::exception &e)
-{
-    if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
-        return dbError->message();
-    return QString::fromUtf8(e.what());
-}
-
 /// Characters first..first+count-1 (1-based) of a text.
 QString CharsAt(const QString &text, int first, int count)
 {
@@ -483,7 +476,7 @@ TReadInEnd TBackupReadIn::Run()
         } catch (const ReadInStop &) {
             throw;
         } catch (const std::exception &e) {
-            throw ReadInCopyError{currentTable, MessageOfException(e)};
+            throw ReadInCopyError{currentTable, DatabaseErrorText(e)};
         }
     } catch (const ReadInStop &stop) {
         undo();

@@ -5,11 +5,15 @@
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
 #include "lists/uKeyLists.h"
+#include "lists/uTableCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <functional>
 
 #include <optional>
 
@@ -31,13 +35,6 @@ QString KeyListText(std::span<const qint64> keys)
 /// The three temporary tables emptied.
 const char *const EmptyTemporaryTables[] = {"DELETE FROM KONSTR10_TMP WHERE 1 = 1", "DELETE FROM KONBTL10_TMP WHERE 1 = 1",
                                             "DELETE FROM KONETR10_TMP WHERE 1 = 1"};
-
-QString CopyErrorText(const std::exception &e)
-{
-    if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
-        return dbError->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -113,29 +110,43 @@ TCopyDrawingsResult CopyDrawingsIntoProject(std::span<const qint64> keys, qint64
         }
         result.script = CopyDrawingsScript(sourceProject, targetProject, user, firstRunning, keys);
 
-        // The script's statements, every number bound.
-        for (const char *sql : EmptyTemporaryTables)
-            project.exec(QString::fromLatin1(sql));
-        ForEachKeyGroup(project, QStringLiteral("INSERT INTO KONSTR10_TMP SELECT * FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)"), keys);
-        ForEachKeyGroup(project, QStringLiteral("INSERT INTO KONBTL10_TMP SELECT * FROM KONBTL10 WHERE KB_F_NR_AUS IN (%1)"), keys);
-        ForEachKeyGroup(project, QStringLiteral("INSERT INTO KONETR10_TMP SELECT * FROM KONETR10 WHERE KE_F_NR_AUS IN (%1)"), keys);
-        QSqlQuery drawings = project.prepare(QStringLiteral(
-            "UPDATE KONSTR10_TMP SET ID = 0, K_PRJINF_ID = ?, K_NR = ?, K_LFD_NR = ?, K_F_NR_AUS = ? WHERE K_F_NR_AUS = ?"));
-        QSqlQuery parts = project.prepare(QStringLiteral("UPDATE KONBTL10_TMP SET ID = 0, KB_F_NR_AUS = ? WHERE KB_F_NR_AUS = ?"));
-        QSqlQuery extras = project.prepare(QStringLiteral("UPDATE KONETR10_TMP SET ID = 0, KE_F_NR_AUS = ? WHERE KE_F_NR_AUS = ?"));
+        // The rows of the script, copied by column name with their new
+        // numbers and IDs drawn anew (one key group of drawings in memory
+        // at a time; the temporary tables have no index, so renumbering in
+        // them row by row grew with the square of the drawings).
+        QHash<qint64, qint64> newKeys;
         int running = firstRunning - 1;
-        for (qint64 oldKey : keys) {
-            ++running;
-            const qint64 newKey = ComposeSupportKey(user, running);
-            project.execPrepared(drawings, {targetProject, user, running, newKey, oldKey});
-            project.execPrepared(parts, {newKey, oldKey});
-            project.execPrepared(extras, {newKey, oldKey});
+        for (qint64 oldKey : keys)
+            newKeys.insert(oldKey, ComposeSupportKey(user, ++running));
+        TTableCopy drawings(project, QStringLiteral("KONSTR10"));
+        TTableCopy parts(project, QStringLiteral("KONBTL10"));
+        TTableCopy extras(project, QStringLiteral("KONETR10"));
+        for (size_t first = 0; first < keys.size(); first += KeyGroupSize) {
+            const std::span<const qint64> group = keys.subspan(first, std::min<size_t>(KeyGroupSize, keys.size() - first));
+            const auto copyGroup = [&](TTableCopy &table, const char *sql, const char *keyColumn,
+                                       const std::function<void(QVariantList &, qint64)> &renumber) {
+                std::vector<QVariantList> rows;
+                ForEachKeyGroup(project, QString::fromLatin1(sql), group, [&](QSqlQuery &query) { table.Collect(query, rows); });
+                const int keyAt = table.ColumnIndex(QString::fromLatin1(keyColumn));
+                const int idAt = table.ColumnIndex(QStringLiteral("ID"));
+                for (QVariantList &row : rows) {
+                    const qint64 newKey = newKeys.value(row.at(keyAt).toLongLong());
+                    row[keyAt] = newKey;
+                    row[idAt] = 0;
+                    if (renumber)
+                        renumber(row, newKey);
+                    table.Write(row);
+                }
+            };
+            copyGroup(drawings, "SELECT * FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)", "K_F_NR_AUS",
+                      [&](QVariantList &row, qint64 newKey) {
+                          row[drawings.ColumnIndex(QStringLiteral("K_PRJINF_ID"))] = targetProject;
+                          row[drawings.ColumnIndex(QStringLiteral("K_NR"))] = user;
+                          row[drawings.ColumnIndex(QStringLiteral("K_LFD_NR"))] = int(newKey % 1000000);
+                      });
+            copyGroup(parts, "SELECT * FROM KONBTL10 WHERE KB_F_NR_AUS IN (%1) ORDER BY ID", "KB_F_NR_AUS", {});
+            copyGroup(extras, "SELECT * FROM KONETR10 WHERE KE_F_NR_AUS IN (%1) ORDER BY ID", "KE_F_NR_AUS", {});
         }
-        project.exec(QStringLiteral("INSERT INTO KONSTR10 SELECT * FROM KONSTR10_TMP WHERE 1 = 1"));
-        project.exec(QStringLiteral("INSERT INTO KONBTL10 SELECT * FROM KONBTL10_TMP WHERE 1 = 1"));
-        project.exec(QStringLiteral("INSERT INTO KONETR10 SELECT * FROM KONETR10_TMP WHERE 1 = 1"));
-        for (const char *sql : EmptyTemporaryTables)
-            project.exec(QString::fromLatin1(sql));
 
         // The counter in a transaction of its own, committed first.
         try {
@@ -148,13 +159,13 @@ TCopyDrawingsResult CopyDrawingsIntoProject(std::span<const qint64> keys, qint64
             counter.commit();
         } catch (const std::exception &e) {
             result.message = QStringLiteral("Copying records aborted - Can't get new drawing number") + u'\n'
-                             + CopyErrorText(e);
+                             + DatabaseErrorText(e);
             return result; // the project transaction rolls back
         }
         projectTransaction->commit();
     } catch (const std::exception &e) {
         result.message = QStringLiteral("Error during copy of drawing %1 occured").arg(firstDrawing) + u'\n'
-                         + CopyErrorText(e);
+                         + DatabaseErrorText(e);
         return result;
     }
     try {

@@ -7,6 +7,13 @@
 
 namespace zapra::lists {
 
+QString DatabaseErrorText(const std::exception &e)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+        return dbError->message();
+    return QString::fromUtf8(e.what());
+}
+
 void TTableCopy::Read(db::Connection &source, const QString &sql, const QVariantList &values,
                       std::vector<QVariantList> &rows)
 {

@@ -14,7 +14,13 @@
 
 #include <vector>
 
+#include <exception>
+
 namespace zapra::lists {
+
+/// The text of an exception for a box: a database error's message, else
+/// what() as UTF-8.
+QString DatabaseErrorText(const std::exception &e);
 
 class TTableCopy
 {

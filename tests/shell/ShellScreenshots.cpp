@@ -10,6 +10,7 @@
 #include "forms/Password1.h"
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
+#include "lists/gui/MIV4.h"
 #include "lists/gui/MIV51.h"
 #include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
@@ -31,6 +32,10 @@
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPageLayout>
+#include <QPageSize>
 #include "shell/INFO.h"
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
@@ -119,6 +124,41 @@ std::unique_ptr<TFMIV3V> DemoReview(int magnification, int horizontal, int verti
     review->horizScrollBar->setValue(horizontal);
     review->vertScrollBar->setValue(vertical);
     return review;
+/// Parts lists for the first drawings of the current project (the demo
+/// drawings have none), so the summary has rows to show.
+void AddSummaryDemoParts()
+{
+    auto &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    if (project.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10")).toInt() > 0)
+        return;
+    const struct
+    {
+        const char *type, *dimension, *code;
+        int material, quantity;
+        double weight, price;
+    } parts[] = {{"361201", "M12 x 80", "36", 1, 2, 0.35, 4.2},   {"430311", "DN 100", "43", 2, 1, 2.75, 20.94},
+                 {"491201", "B 12", "49", 1, 1, 1.8, 44.0},       {"630123", "M16", "63", 1, 2, 0.25, 1.5},
+                 {"934100", "", "934", 3, 1, 0.0, 0.0}};
+    QSqlQuery keys = project.exec(QStringLiteral("SELECT FIRST 4 K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? ORDER BY 1"),
+                                  {ZapraConfig().CurrentProject().GetProjectId()});
+    std::vector<qint64> chosen;
+    while (keys.next())
+        chosen.push_back(keys.value(0).toLongLong());
+    keys.finish();
+    for (qint64 key : chosen) {
+        project.exec(QStringLiteral("UPDATE KONSTR10 SET K_ABHG_ANZ = 2 WHERE K_F_NR_AUS = ?"), {key});
+        int pos = 0;
+        for (const auto &p : parts)
+            project.exec(QStringLiteral("INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, "
+                                        "KB_BREITE, KB_BREITE_2, KB_ZUS, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_ZUS_I, "
+                                        "KB_HD_KZ) VALUES (0, ?, ?, 0, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, '', 0)"),
+                         {key, ++pos, QString::fromLatin1(p.type), QString::fromLatin1(p.type),
+                          QString::fromLatin1(p.dimension), p.quantity, QString::fromLatin1(p.code), p.price, p.material,
+                          p.weight});
+        project.exec(QStringLiteral("INSERT INTO KONETR10 (ID, KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, "
+                                    "KE_ZUS, KE_WST) VALUES (0, ?, 'X1', 'Shim plate', 0.4, 2.5, 2, '5 mm', 'S235')"),
+                     {key});
+    }
 }
 
 } // namespace
@@ -201,6 +241,36 @@ QList<ShellScreenshot> ShellScreenshotList()
                      form->StringGrid1->SelectionMoveTo(form->StringGrid2);
                      form->Start->setEnabled(true);
                      return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // The summary of the parts lists after a start over four drawings.
+    list.append({QStringLiteral("summary_of_parts_lists"), QString(), [] {
+                     AddSummaryDemoParts();
+                     std::unique_ptr<TFMIV4> form(T_TemplateFormSelGrids::CreateForm<TFMIV4>());
+                     form->show();
+                     form->StringGrid1->SelectRows(1, 4);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->ToDoAfterNewSelction(form->StringGrid1);
+                     form->STARTClick();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // Its report in the preview, the index of drawings behind it.
+    list.append({QStringLiteral("summary_preview"), QString(), [] {
+                     auto printer = std::make_shared<QPrinter>();
+                     AddSummaryDemoParts();
+                     std::shared_ptr<TFMIV4> form(T_TemplateFormSelGrids::CreateForm<TFMIV4>());
+                     form->DRK_MIT_REF->setChecked(true);
+                     form->StringGrid1->SelectRows(1, 4);
+                     form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+                     form->ToDoAfterNewSelction(form->StringGrid1);
+                     form->STARTClick();
+                     printer->setFullPage(true);
+                     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+                     auto preview = std::make_unique<QPrintPreviewDialog>(printer.get());
+                     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
+                                      [form, printer](QPrinter *p) { form->Report().Render(*p); });
+                     preview->resize(1000, 740);
+                     preview->show();
+                     return std::unique_ptr<QWidget>(std::move(preview));
                  }});
     // Copy / move with the second project as source, its drawing chosen.
     list.append({QStringLiteral("copy_move_drawings"), QString(), [] {

@@ -2,6 +2,7 @@
 
 #include "common/diafeld.h"
 
+#include "lists/gui/MIV4.h"
 #include "lists/gui/MIV51.h"
 #include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
@@ -25,6 +26,8 @@ void RegisterListModules(const TListModuleSetter &setModule)
               [] { return std::unique_ptr<TTravikForm>(new TFMIVS9()); });
     setModule(QStringLiteral("Copy / Move drawings"),
               [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIVCP>()); });
+    setModule(QStringLiteral("RUNMIV4"),
+              [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV4>()); });
     setModule(QStringLiteral("Modify project data"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS11()); });
     setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
     setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });

@@ -9,6 +9,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "lists/gui/uDrawingLists.h"
+#include "lists/gui/uBatchWindows.h"
 #include "lists/gui/uGridKeys.h"
 #include "lists/uBackupReadIn.h"
 #include "platform/db/Connection.h"
@@ -35,14 +36,6 @@
 #include <optional>
 
 namespace {
-
-struct ReadInWaitCursor
-{
-    ReadInWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ReadInWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ReadInWaitCursor(const ReadInWaitCursor &) = delete;
-    ReadInWaitCursor &operator=(const ReadInWaitCursor &) = delete;
-};
 
 QPushButton *NewReadInButton(QWidget *parent, const char *name, const char *caption, int width)
 {
@@ -265,7 +258,7 @@ void TFMIVS9::FormCreate()
         return;
     fCreated = true;
     TTravikForm::FormCreate();
-    ReadInWaitCursor wait;
+    TBatchWaitCursor wait;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     try {
         const QString backupPath = ZapraConfig().Settings().GetBackupPath();
@@ -338,7 +331,7 @@ void TFMIVS9::ClearLists()
 
 void TFMIVS9::LoadBackupFile(const QString &path)
 {
-    ReadInWaitCursor wait;
+    TBatchWaitCursor wait;
     ClearLists();
     Start->setEnabled(false);
     repaint();
@@ -421,7 +414,7 @@ void TFMIVS9::StartClick()
     } catch (const std::exception &e) {
         qWarning("The backup folder cannot be kept: %s", e.what());
     }
-    std::optional<ReadInWaitCursor> wait(std::in_place);
+    std::optional<TBatchWaitCursor> wait(std::in_place);
     fAbort = false;
     StatusBar1->showMessage(QStringLiteral("Data will be selected, please wait..."));
     Start->setEnabled(false);

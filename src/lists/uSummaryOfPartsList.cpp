@@ -1,0 +1,262 @@
+#include "lists/uSummaryOfPartsList.h"
+
+#include "common/FormatSettings.h"
+#include "common/btlname_rc.h"
+#include "data/store/KFields.h"
+#include "lists/uKeyLists.h"
+#include "platform/db/Connection.h"
+#include "platform/excel/Workbook.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace zapra::lists {
+
+namespace {
+
+/// One group of the summary query: the parts' or the extra items'.
+struct SummaryGroupKey
+{
+    QString btlZus;
+    QString zus;
+    QString kbez;
+    int wst = 0;
+    QString bez;
+    QString wstBez;
+    int kind = 0; ///< 0 parts, 1 extra items: equal values stay two rows
+
+    auto tied() const { return std::tie(btlZus, zus, kbez, wst, bez, wstBez, kind); }
+    bool operator<(const SummaryGroupKey &other) const { return tied() < other.tied(); }
+};
+
+struct SummarySums
+{
+    qint64 quantity = 0;
+    double price = 0.0;
+    double weight = 0.0;
+};
+
+/// Half to even at hundredths.
+double HundredthsHalfEven(double value)
+{
+    return std::nearbyint(value * 100.0) / 100.0;
+}
+
+QString TextOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+TSummaryOptions CurrentSummaryOptions()
+{
+    TSummaryOptions options;
+    options.prices = PrintSettings.PREISE;
+    options.rate = PrintSettings.TGKURS;
+    options.currency = PrintSettings.PRS_EINHEIT.trimmed();
+    options.kg = PrintSettings.DRCK_GEW_KZ;
+    options.onRequest = LoadResString(texts::OnRequest);
+    options.price = LoadResString(texts::Price);
+    return options;
+}
+
+QString SummaryNumber(double value)
+{
+    QString text = QString::asprintf("%.2f", value);
+    const QChar separator = ProgramDecimalSeparator();
+    if (separator != u'.')
+        text.replace(u'.', separator);
+    return text;
+}
+
+TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system, std::span<const qint64> keys,
+                                 const TSummaryOptions &options)
+{
+    // The groups of every key group added up: one row per group of all the
+    // drawings, whatever their number.
+    std::map<SummaryGroupKey, SummarySums> groups;
+    const auto collect = [&](int kind) {
+        return [&groups, kind](QSqlQuery &query) {
+            while (query.next()) {
+                SummaryGroupKey key{TextOf(query.value(0)), TextOf(query.value(1)), TextOf(query.value(2)),
+                                    query.value(3).toInt(), TextOf(query.value(4)), TextOf(query.value(5)), kind};
+                SummarySums &sums = groups[key];
+                sums.quantity += query.value(6).toLongLong();
+                sums.price += query.value(7).toDouble();
+                sums.weight += query.value(8).toDouble();
+            }
+        };
+    };
+    ForEachKeyGroup(project,
+                    QStringLiteral("SELECT KB.KB_BTL_ZUS, KB.KB_ZUS, KB.KB_KBEZ, KB.KB_WST, '', '', "
+                                   "SUM(K.K_ABHG_ANZ * KB.KB_ANZ), SUM(K.K_ABHG_ANZ * KB.KB_ANZ * KB.KB_PRS), "
+                                   "SUM(K.K_ABHG_ANZ * KB.KB_ANZ * KB.KB_GEW) "
+                                   "FROM KONBTL10 KB INNER JOIN KONSTR10 K ON KB.KB_F_NR_AUS = K.K_F_NR_AUS "
+                                   "WHERE KB.KB_F_NR_AUS IN (%1) GROUP BY 1, 2, 3, 4, 5, 6"),
+                    keys, collect(0));
+    ForEachKeyGroup(project,
+                    QStringLiteral("SELECT KE.KE_BTL_ZUS, KE.KE_ZUS, '', 0, KE.KE_BEZ, KE.KE_WST, "
+                                   "SUM(K.K_ABHG_ANZ * KE.KE_ANZ), SUM(K.K_ABHG_ANZ * KE.KE_ANZ * KE.KE_PRS), "
+                                   "SUM(K.K_ABHG_ANZ * KE.KE_ANZ * KE.KE_GEW) "
+                                   "FROM KONETR10 KE INNER JOIN KONSTR10 K ON KE.KE_F_NR_AUS = K.K_F_NR_AUS "
+                                   "WHERE KE.KE_F_NR_AUS IN (%1) GROUP BY 1, 2, 3, 4, 5, 6"),
+                    keys, collect(1));
+
+    QHash<int, QString> materials;
+    QSqlQuery wst = system.exec(QStringLiteral("select W_NR, W_BZ from wst"));
+    while (wst.next())
+        if (!materials.contains(wst.value(0).toInt()))
+            materials.insert(wst.value(0).toInt(), TextOf(wst.value(1)));
+    wst.finish();
+
+    TSummary summary;
+    summary.rows.reserve(groups.size());
+    const QString unit = options.kg ? QStringLiteral(" kg") : QStringLiteral(" lbs");
+    for (const auto &[key, sums] : groups) {
+        TSummaryRow row;
+        row.BTL_ZUS = key.btlZus;
+        row.ZUS = key.zus;
+        row.BEZ = key.bez;
+        row.KBEZ = key.kbez;
+        row.CALC_BEZ = !row.KBEZ.trimmed().isEmpty() ? BtlKbezIdToName(row.KBEZ) : row.BEZ;
+        row.WST = key.wst;
+        // The material of the catalogue by number; extra items have none.
+        row.WST_BEZ = materials.value(row.WST);
+        if (options.prices)
+            row.PRS_GES = sums.price * options.rate;
+        row.ANZ_GES = int(sums.quantity);
+        row.GEW_GES = options.kg ? sums.weight : HundredthsHalfEven(sums.weight / 0.4536);
+        summary.weightSum += row.GEW_GES;
+        row.GEW_TOTAL = SummaryNumber(summary.weightSum) + unit;
+        summary.priceSum += row.PRS_GES;
+        if (options.prices) {
+            row.PRS_TOTAL = SummaryNumber(summary.priceSum) + u' ' + options.currency;
+            row.K_PREISE = options.price;
+            if (row.PRS_GES != 0.0) {
+                row.CALC_PRS_STR = SummaryNumber(row.PRS_GES);
+            } else {
+                row.CALC_PRS_STR = options.onRequest + u'*';
+                summary.missingPrice = true;
+            }
+        }
+        summary.rows.push_back(std::move(row));
+    }
+    summary.weightText = SummaryNumber(summary.weightSum);
+    summary.priceText = summary.missingPrice ? options.onRequest + u'*' : SummaryNumber(summary.priceSum);
+    return summary;
+}
+
+QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &options)
+{
+    QStringList lines;
+    QString header = QStringLiteral("%1;%2;%3;%4;%5;%6")
+                         .arg(LoadResString(texts::No), LoadResString(texts::Description), LoadResString(texts::Type),
+                              LoadResString(texts::Quantity), LoadResString(texts::Weight),
+                              LoadResString(texts::Material));
+    if (options.prices)
+        header += u';' + LoadResString(texts::Price);
+    lines << header;
+    int number = 0;
+    for (const TSummaryRow &row : summary.rows) {
+        QString line = QStringLiteral("%1;%2;%3;%4;%5;%6")
+                           .arg(++number)
+                           .arg(row.CALC_BEZ, row.BTL_ZUS, QString::number(row.ANZ_GES), SummaryNumber(row.GEW_GES),
+                                row.WST_BEZ);
+        if (options.prices)
+            line += u';' + row.CALC_PRS_STR;
+        lines << line;
+    }
+    return lines;
+}
+
+std::vector<TSummaryIndexRow> SummaryIndexRows(db::Connection &project, std::span<const qint64> keys)
+{
+    std::vector<TSummaryIndexRow> rows;
+    ForEachKeyGroup(project,
+                    QStringLiteral("SELECT K_NR, K_LFD_NR, K_POS_NR, K_KDN_ZNR, K_KDN_REVIS, K_NAME, K_NAME_ZU, "
+                                   "K_DAT_BEARB, K_VER FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)"),
+                    keys, [&](QSqlQuery &query) {
+                        while (query.next()) {
+                            TSummaryIndexRow row;
+                            row.user = query.value(0).toInt();
+                            row.running = query.value(1).toInt();
+                            row.hangerMark = TextOf(query.value(2)).trimmed();
+                            row.customerDrawing = TextOf(query.value(3)).trimmed();
+                            row.revision = TextOf(query.value(4)).trimmed();
+                            row.name = TextOf(query.value(5)).trimmed();
+                            row.nameAddition = TextOf(query.value(6)).trimmed();
+                            row.date = query.value(7).isNull() ? QString() : FormatShortDate(query.value(7).toDate());
+                            row.version = TextOf(query.value(8)).trimmed();
+                            rows.push_back(std::move(row));
+                        }
+                    });
+    return rows;
+}
+
+void FillSummaryWorkbook(excel::TWorkbook &book, const TSummary &summary, const TSummaryOptions &options,
+                         const std::vector<TSummaryIndexRow> *index)
+{
+    const QString title = LoadResString(texts::SummaryTitle);
+    book.SetSheetName(title);
+    book.SetText(1, 3, title);
+    const QStringList headers{LoadResString(texts::No),
+                              LoadResString(texts::Description),
+                              LoadResString(texts::Type),
+                              LoadResString(texts::Quantity),
+                              LoadResString(texts::Weight) + (options.kg ? QStringLiteral(" [kg]") : QStringLiteral(" [lbs]")),
+                              LoadResString(texts::Material)};
+    for (int c = 0; c < headers.size(); ++c)
+        book.SetText(2, c + 1, headers.at(c));
+    if (options.prices)
+        book.SetText(2, 7, LoadResString(texts::Price) + QStringLiteral(" [") + options.currency + u']');
+    const int n = int(summary.rows.size());
+    for (int i = 0; i < n; ++i) {
+        const TSummaryRow &row = summary.rows[size_t(i)];
+        const int r = i + 3;
+        book.SetNumber(r, 1, i + 1);
+        book.SetText(r, 2, row.CALC_BEZ);
+        book.SetText(r, 3, row.BTL_ZUS);
+        book.SetNumber(r, 4, row.ANZ_GES);
+        book.SetNumber(r, 5, HundredthsHalfEven(row.GEW_GES));
+        book.SetText(r, 6, row.WST_BEZ);
+        if (options.prices)
+            book.SetText(r, 7, row.CALC_PRS_STR);
+    }
+    const int totalRow = n + 4;
+    book.SetText(totalRow, 4, LoadResString(texts::Total) + u':');
+    book.SetFormulaR1C1(totalRow, 5, QStringLiteral("=SUM(R[%1]C:R[-2]C)").arg(-(n + 1)));
+    if (options.prices && n > 0)
+        book.SetText(totalRow, 7, summary.rows.back().PRS_TOTAL);
+    book.AutoFitColumns();
+    if (index) {
+        if (book.SheetCount() < 2)
+            book.AddSheet();
+        book.SelectSheet(2);
+        book.SetSheetName(LoadResString(texts::IndexSheet));
+        book.SetText(1, 3, LoadResString(texts::SelectedDrawings));
+        const QStringList indexHeaders{LoadResString(texts::ZapraDrawingNo), LoadResString(texts::Revision),
+                                       LoadResString(texts::HangerMark),     LoadResString(texts::CustomerDrawingNo),
+                                       LoadResString(texts::Date),           LoadResString(texts::Version)};
+        for (int c = 0; c < indexHeaders.size(); ++c)
+            book.SetText(2, c + 1, indexHeaders.at(c));
+        int r = 3;
+        for (const TSummaryIndexRow &drawing : *index) {
+            book.SetText(r, 1, FormatDrawingNumber(drawing.user, drawing.running));
+            book.SetText(r, 2, drawing.revision);
+            book.SetText(r, 3, drawing.hangerMark);
+            book.SetText(r, 4, drawing.customerDrawing);
+            book.SetText(r, 5, drawing.date);
+            book.SetText(r, 6, drawing.version);
+            ++r;
+        }
+        book.AutoFitColumns();
+        book.SelectSheet(1);
+    }
+}
+
+} // namespace zapra::lists

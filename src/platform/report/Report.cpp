@@ -1,0 +1,144 @@
+#include "platform/report/Report.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace zapra::report {
+
+namespace {
+
+constexpr double RowHeightMm = 5.0;
+constexpr double HeaderHeightMm = 32.0;
+constexpr double FooterHeightMm = 12.0;
+
+QSizeF PageSizeMm(bool landscape)
+{
+    return landscape ? QSizeF(297.0, 210.0) : QSizeF(210.0, 297.0);
+}
+
+} // namespace
+
+int TReport::RowsPerPage() const
+{
+    const double usable = PageSizeMm(Landscape).height() - 2 * MarginMm - HeaderHeightMm - FooterHeightMm;
+    return std::max(1, int(usable / RowHeightMm));
+}
+
+void TReport::Prepare()
+{
+    fPages.clear();
+    const int perPage = RowsPerPage();
+    const int rows = int(Rows.size());
+    for (int first = 0; first < rows || first == 0; first += perPage) {
+        fPages.push_back({this, first, std::min(perPage, rows - first)});
+        if (rows == 0)
+            break;
+    }
+}
+
+void TReport::AppendPages(const TReport &other)
+{
+    fPages.insert(fPages.end(), other.fPages.begin(), other.fPages.end());
+}
+
+void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int number, int total, double pxPerMm) const
+{
+    const TReport &r = *page.report;
+    const auto mm = [pxPerMm](double v) { return int(v * pxPerMm); };
+    const QSizeF size = PageSizeMm(r.Landscape);
+    const double left = r.MarginMm;
+    const double right = size.width() - r.MarginMm;
+    double y = r.MarginMm;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    if (!r.HeaderPicture.isNull())
+        painter.drawImage(QRect(mm(left), mm(y), mm(30), mm(12)), r.HeaderPicture);
+    QFont titleFont = font;
+    titleFont.setPointSizeF(14);
+    titleFont.setBold(true);
+    painter.setFont(titleFont);
+    painter.drawText(QRect(mm(left), mm(y), mm(right - left), mm(12)), Qt::AlignCenter, r.Title);
+    y += 18;
+    QFont headFont = font;
+    headFont.setBold(true);
+    headFont.setUnderline(true);
+    painter.setFont(headFont);
+    double x = left;
+    for (const TReportColumn &column : r.Columns) {
+        painter.drawText(QRect(mm(x), mm(y), mm(column.widthMm - 1), mm(RowHeightMm)),
+                         (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, column.caption);
+        x += column.widthMm;
+    }
+    y = r.MarginMm + HeaderHeightMm;
+    painter.setFont(font);
+    for (int i = 0; i < page.rowCount; ++i) {
+        const QStringList &cells = r.Rows[size_t(page.firstRow + i)];
+        x = left;
+        for (size_t c = 0; c < r.Columns.size(); ++c) {
+            const TReportColumn &column = r.Columns[c];
+            painter.drawText(QRect(mm(x), mm(y), mm(column.widthMm - 1), mm(RowHeightMm)),
+                             (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             cells.value(qsizetype(c)));
+            x += column.widthMm;
+        }
+        y += RowHeightMm;
+    }
+    const double footer = size.height() - r.MarginMm - FooterHeightMm + 4;
+    painter.drawLine(mm(left), mm(footer - 1), mm(right), mm(footer - 1));
+    const QRect line(mm(left), mm(footer), mm(right - left), mm(RowHeightMm));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, r.FooterDate);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, r.PageText.arg(number).arg(total));
+    if (r.FooterFields && page.rowCount > 0)
+        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
+                         r.FooterFields(page.firstRow + page.rowCount - 1).join(QStringLiteral("    ")));
+}
+
+void TReport::Render(QPagedPaintDevice &device) const
+{
+    QPainter painter(&device);
+    const double pxPerMm = device.logicalDpiX() / 25.4;
+    const int total = int(fPages.size());
+    for (int i = 0; i < total; ++i) {
+        const TPreparedPage &page = fPages[size_t(i)];
+        if (i > 0) {
+            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                             page.report->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                             QMarginsF()));
+            device.newPage();
+        }
+        RenderPage(painter, page, i + 1, total, pxPerMm);
+    }
+}
+
+QString TReport::SavePdf(const QString &fileName) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    Print(printer);
+    return printer.printerState() == QPrinter::Error ? QStringLiteral("The PDF file cannot be written.") : QString();
+}
+
+void TReport::Print(QPrinter &printer) const
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF()));
+    Render(printer);
+}
+
+void TReport::Preview(QWidget *parent, QPrinter &printer) const
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF()));
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *p) { Render(*p); });
+    dialog.exec();
+}
+
+} // namespace zapra::report
