@@ -64,6 +64,13 @@ supports: configure
 	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/SupportGallery $(BUILD_DIR)/bin $(BUILD_DIR)/supports/calculated \
 	    tests/fixtures/supports/calculated; fi
 
+# The drawings that differed from their golden files in the last test run
+# (expected, actual, and both laid over each other) on one page,
+# $(BUILD_DIR)/golden-review/index.html.
+.PHONY: golden-review
+golden-review:
+	@scripts/golden-review.sh $(BUILD_DIR)/golden-review
+
 # The preset-position window of the calculation in millimetres and inches,
 # in $(BUILD_DIR)/screenshots/calc, for a person to look at.
 .PHONY: screenshot-calc

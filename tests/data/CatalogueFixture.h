@@ -23,7 +23,7 @@
 #include "data/catalogue/uCalcGlobals.h"
 #include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/uPartPrices.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QVariant>
@@ -32,28 +32,22 @@
 
 namespace zapra::test {
 
-class CatalogueFixture : public FreshDatabases
+class CatalogueFixture : public DataModulesFixture
 {
 protected:
+    void PrepareDatabases() override { ResetGlobals(); }
+
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        for (data::DatabaseKind kind : {data::DatabaseKind::System, data::DatabaseKind::Project, data::DatabaseKind::Global}) {
-            m_defs.set(connectionDef(kind));
-        }
-        ResetGlobals();
-        CreateDataModules(m_defs, testLogin());
+        DataModulesFixture::SetUp();
         data::ReleaseCatalogueTables();
     }
 
     void TearDown() override
     {
-        FreeDataModules();
         data::ReleaseCatalogueTables();
         ResetGlobals();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// A changed catalogue row is read by the next run: the readers start
@@ -96,9 +90,6 @@ protected:
     db::Connection &catalogue() { return connection(data::DatabaseKind::System); }
     db::Connection &project() { return connection(data::DatabaseKind::Project); }
 
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
-
 private:
     static void ResetGlobals()
     {
@@ -124,8 +115,6 @@ private:
         ReadStatus = 0;
         ReadMode = BlankChars<2>();
     }
-
-    db::ConnectionDefs m_defs;
 };
 
 /// A fixed field as text (all its characters).

@@ -5,7 +5,7 @@
 #include "data/DataModules.h"
 #include "data/config/uZapraV10Config.h"
 #include "platform/db/SqlTrace.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,42 +16,14 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class Configuration : public zapra::test::FreshDatabases
+class Configuration : public zapra::test::DataModulesFixture
 {
 protected:
-    void SetUp() override
-    {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
-    }
-
-    void TearDown() override
-    {
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
-    }
-
     /// Ends the services, as a new run would, and makes them again.
-    void restart()
-    {
-        FreeDataModules();
-        CreateDataModules(defs, testLogin());
-    }
+    void restart() { reopenDataModules(); }
 
     zapra::db::Connection &global() { return connection(DatabaseKind::Global); }
     zapra::db::Connection &project() { return connection(DatabaseKind::Project); }
-
-    zapra::db::ConnectionDefs defs;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
 };
 
 TEST_F(Configuration, AUserWithoutSettingsReadsTheEmptyValuesAndTheDefaults)

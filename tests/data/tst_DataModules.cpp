@@ -9,7 +9,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTrace.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QFileInfo>
 
@@ -21,23 +21,10 @@ using zapra::db::ConnectionDefs;
 
 namespace {
 
-class DataModules : public zapra::test::FreshDatabases
+class DataModules : public zapra::test::DataModulesFixture
 {
 protected:
-    void SetUp() override
-    {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            setDatabase(kind, databaseFile(kind));
-    }
-
-    void TearDown() override
-    {
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
-    }
+    bool OpensModulesInSetUp() const override { return false; }
 
     void setDatabase(DatabaseKind kind, const QString &path)
     {
@@ -51,7 +38,7 @@ protected:
     int create(const QString &login = testLogin())
     {
         try {
-            CreateDataModules(defs, login);
+            createDataModules(login);
         } catch (const TProgramTerminated &t) {
             return t.exitCode;
         }
@@ -92,10 +79,6 @@ protected:
     {
         return connection(DatabaseKind::Global).scalar(QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = 1")).toInt();
     }
-
-    ConnectionDefs defs;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
 };
 
 TEST_F(DataModules, OpenEveryTableAndFindTheUserWhateverTheCase)

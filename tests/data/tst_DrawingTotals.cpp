@@ -4,7 +4,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
 #include "data/store/uDrawingTotals.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 using zapra::data::DatabaseKind;
@@ -12,31 +12,15 @@ using zapra::test::insertMinimalRow;
 
 namespace {
 
-class DrawingTotals : public zapra::test::FreshDatabases
+class DrawingTotals : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         // Two drawings: 1000001 for one support, 1000002 for three.
         insertMinimalRow(project(), QStringLiteral("KONSTR10"), {"ID", "K_PRJINF_ID", "K_F_NR_AUS", "K_ABHG_ANZ"}, {0, 1, 1000001, 1});
         insertMinimalRow(project(), QStringLiteral("KONSTR10"), {"ID", "K_PRJINF_ID", "K_F_NR_AUS", "K_ABHG_ANZ"}, {0, 1, 1000002, 3});
-    }
-
-    void TearDown() override
-    {
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
     }
 
     zapra::db::Connection &project() { return connection(DatabaseKind::Project); }
@@ -67,9 +51,6 @@ protected:
         r.ok = SumPricesAndWeights(keys, round, r.missing, r.price, r.weight);
         return r;
     }
-
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
 };
 
 TEST_F(DrawingTotals, PartsAndExtraItemsTimesTheSupportsOfTheirDrawing)

@@ -10,6 +10,7 @@
 #include "SupportRecordSet.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 #include "platform/gdi/RecordingDeviceContext.h"
+#include "support/GoldenReview.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,8 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
 {
     ASSERT_NE(library.entry, nullptr);
     const bool update = std::getenv("ZAPRA_UPDATE_GOLDEN") != nullptr;
+    // The review pictures of an earlier run would show drawings that pass now.
+    QDir(test::goldenReviewDir()).removeRecursively();
     // A support with a part whose group layout is still missing gets its
     // golden files once the layout is there (list them here).
     std::vector<std::string> withGolden = {
@@ -286,8 +289,11 @@ TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)
             }
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString() << " missing";
             const std::string golden = file.readAll().toStdString();
-            EXPECT_TRUE(golden == d.drawing) << path.toStdString()
-                                             << " differs; ZAPRA_UPDATE_GOLDEN=1 writes it anew";
+            if (golden != d.drawing)
+                ADD_FAILURE() << path.toStdString() << " differs at "
+                              << test::writeGoldenReview(QStringLiteral("%1-%2").arg(QString::fromStdString(set.name)).arg(angle),
+                                                         golden, d.drawing)
+                              << "; ZAPRA_UPDATE_GOLDEN=1 writes it anew";
         }
     }
 }

@@ -12,7 +12,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "forms/MIVO.h"
 #include "forms/Password1.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,20 +40,12 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class OptionsDialog : public zapra::test::FreshDatabases
+class OptionsDialog : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         OptionsPassword.clear();
         ProjectCurrency = 1;
         dialog = std::make_unique<TFMIVO>();
@@ -64,9 +56,7 @@ protected:
     {
         dialog.reset();
         OptionsPassword.clear();
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// A value of the user's row as the database holds it.
@@ -102,9 +92,6 @@ protected:
         });
     }
 
-    zapra::db::ConnectionDefs defs;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
     std::unique_ptr<TFMIVO> dialog;
 };
 

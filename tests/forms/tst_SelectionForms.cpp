@@ -11,7 +11,7 @@
 #include "forms/FtemplateSelGo.h"
 #include "forms/FtemplateSelGoPrintExcel.h"
 #include "forms/LMULSELCT.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -26,13 +26,11 @@ using zapra::demo::DemoDrawing;
 
 namespace {
 
-class SelectionForms : public zapra::test::FreshDatabases
+class SelectionForms : public zapra::test::DataModulesFixture
 {
 protected:
-    void SetUp() override
+    void PrepareDatabases() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
         zapra::db::Connection &project = connection(DatabaseKind::Project);
         zapra::demo::AddDemoProject(project, 2, QStringLiteral("Other"));
         zapra::demo::AddDemoDrawings(project, {
@@ -42,13 +40,11 @@ protected:
                                                   {1, 100, 2, QStringLiteral("H-2"), QString(), QString()},
                                                   {2, 100, 9, QStringLiteral("OTHER"), QString(), QString()},
                                               });
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
+    }
+
+    void SetUp() override
+    {
+        DataModulesFixture::SetUp();
         DrawingSelectionSql.clear();
         ShowSelectionFlag = false;
         MultiSelectionKeys = std::make_unique<QStringList>();
@@ -59,9 +55,7 @@ protected:
         MultiSelectionKeys.reset();
         DrawingSelectionSql.clear();
         ShowSelectionFlag = false;
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     static QStringList Column(const TTravikGrid *grid, int col)
@@ -81,9 +75,6 @@ protected:
             .arg(mark);
     }
 
-    zapra::db::ConnectionDefs defs;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
 };
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
 #include "shell/MIVM.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -37,20 +37,12 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class MainWindow : public zapra::test::FreshDatabases
+class MainWindow : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         ASSERT_TRUE(graphics.isValid());
         for (const char *file : {"graphic.dat", "graphic.idx"}) {
             QFile f(graphics.filePath(QLatin1String(file)));
@@ -64,9 +56,7 @@ protected:
     {
         window.reset();
         QFile::remove(TFMIVM::StopFile());
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     bool Enabled(const char *name)
@@ -77,9 +67,6 @@ protected:
 
     QString LastMessage() const { return messages.Requests().empty() ? QString() : messages.Requests().back().text; }
 
-    zapra::db::ConnectionDefs defs;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
     QTemporaryDir graphics;
     std::unique_ptr<TFMIVM> window;
 };

@@ -13,7 +13,7 @@
 #include "forms/MIVP_SELECT.h"
 #include "shell/MIVP.h"
 #include "shell/MIVP_EDIT.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -33,19 +33,11 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class ProjectAdministration : public zapra::test::FreshDatabases
+class ProjectAdministration : public zapra::test::DataModulesFixture
 {
 protected:
-    void SetUp() override
+    void PrepareDatabases() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global}) {
-            zapra::db::ConnectionDef def;
-            def.name = zapra::data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
         zapra::db::Connection &project = connection(DatabaseKind::Project);
         project.exec(QStringLiteral("UPDATE PRJINF10 SET PRJ_NAME = 'Boiler North', F_ANL = 'P1', F_SYS = 'S1', "
                                     "F_BEST = 'Acme', F_KD_KOM_NR_1 = 100 WHERE ID = 1"));
@@ -65,7 +57,11 @@ protected:
             zapra::test::insertMinimalRow(project, QStringLiteral("KONETR10"),
                                           {QStringLiteral("ID"), QStringLiteral("KE_F_NR_AUS")}, {0, key});
         }
-        CreateDataModules(defs, testLogin());
+    }
+
+    void SetUp() override
+    {
+        DataModulesFixture::SetUp();
         form = std::make_unique<TFMIVP>();
         form->RunEditDialog = [this](TFMIVP_EDIT &dialog) {
             if (!editAnswer)
@@ -86,9 +82,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// A count in the project database, read with isql-fb.
@@ -101,9 +95,6 @@ protected:
 
     QString LastMessage() const { return messages.Requests().empty() ? QString() : messages.Requests().back().text; }
 
-    zapra::db::ConnectionDefs defs;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
     std::unique_ptr<TFMIVP> form;
     std::function<void(TFMIVP_EDIT &)> editAnswer;
     qint64 selectAnswer = -1;

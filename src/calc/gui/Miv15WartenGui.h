@@ -9,11 +9,10 @@
 #include "calc/Miv15Warten.h"
 #include "common/gui/TemplateFormMultiLang.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <memory>
-
-class QLabel;
 
 /// The wait window: caption "ZAPRA" and one text; F10 prints its image.
 class TFWarten : public TTemplateFormMultiLang
