@@ -15,6 +15,8 @@
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
 #include "shell/MIVM.h"
+#include "shell/ReviewModules.h"
+#include "sheets/gui/DrawingWindowSeams.h"
 #include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -146,6 +148,31 @@ TEST_F(MainWindow, TheFileMenuOpensTheExportDialogs)
         EXPECT_TRUE(c.isDialog(dialog.get()));
         EXPECT_EQ(dialog->parent(), nullptr) << "made without owner";
     }
+}
+
+TEST_F(MainWindow, TheDrawingWindowsGetTheirSelectionListPreviewAndFileWriters)
+{
+    zapra::sheets::RunDrawingSelection = nullptr;
+    zapra::sheets::RunSheetPreview = nullptr;
+    zapra::sheets::WriteSupportModelFile = nullptr;
+    zapra::sheets::WritePlantMacroFile = nullptr;
+    InstallExportModules(*window);
+    InstallReviewModules(*window);
+    EXPECT_TRUE(zapra::sheets::RunDrawingSelection) << "Modify from the main window asks for a drawing";
+    EXPECT_TRUE(zapra::sheets::RunSheetPreview) << "Preview is enabled in both drawing windows";
+    EXPECT_TRUE(zapra::sheets::WriteSupportModelFile);
+    ASSERT_TRUE(zapra::sheets::WritePlantMacroFile);
+
+    // No support is loaded, so its hanger mark is empty: the ZOF writer
+    // refuses it, and the window's command tells that in a box instead of
+    // letting the failure escape; no file is written.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("support.ZOF"));
+    messages.Clear();
+    EXPECT_NO_THROW(zapra::sheets::WritePlantMacroFile(file, false, true));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(messages.Requests().size(), 1u);
 }
 
 TEST_F(MainWindow, WithoutTheProjectRowOnlyTheProjectCommandWorks)
