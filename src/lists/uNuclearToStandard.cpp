@@ -20,7 +20,7 @@ namespace zapra::lists {
 
 namespace {
 
-struct TStoredPart
+struct TNuclearStoredPart
 {
     qint64 id = 0;
     qint32 code = 0;
@@ -67,7 +67,7 @@ bool TransformToStandard(db::Connection &project, qint64 key, QString &reason)
     try {
         db::TransactionGuard transaction(project);
         project.exec(QStringLiteral("UPDATE KONSTR10 SET K_KERNTECH = 0 WHERE K_F_NR_AUS = ?"), {key}).finish();
-        std::vector<TStoredPart> parts;
+        std::vector<TNuclearStoredPart> parts;
         {
             QSqlQuery rows = project.exec(
                 QStringLiteral("SELECT ID, KB_BTL_8, KB_BTL, KB_BTL_ZUS FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY ID"), {key});
@@ -75,7 +75,7 @@ bool TransformToStandard(db::Connection &project, qint64 key, QString &reason)
                 parts.push_back({rows.value(0).toLongLong(), rows.value(1).toInt(), rows.value(2).toString(),
                                  rows.value(3).toString()});
         }
-        for (const TStoredPart &part : parts) {
+        for (const TNuclearStoredPart &part : parts) {
             const QString number = StandardNumber(part.code, part.partNumber);
             project
                 .exec(QStringLiteral("UPDATE KONBTL10 SET KB_BTL = ?, KB_BTL_ZUS = ? WHERE ID = ?"),
