@@ -124,6 +124,8 @@ std::unique_ptr<TFMIV3V> DemoReview(int magnification, int horizontal, int verti
     review->horizScrollBar->setValue(horizontal);
     review->vertScrollBar->setValue(vertical);
     return review;
+}
+
 /// Parts lists for the first drawings of the current project (the demo
 /// drawings have none), so the summary has rows to show.
 void AddSummaryDemoParts()
