@@ -154,10 +154,15 @@ inline void resetEntryState()
 {
     using namespace zapra::draw;
     InputHash = 0;
-    sharedLayoutCache() = TLayoutCache{};
+    layoutValid = false;
+    savedOriginY = 0.0;
+    extentsMeasured = false;
+    listExtents = dimensionExtents = balloonExtents = reportedExtents = Extents_t{};
     groupLayouts.fill(nullptr);
     twoRodStartCorrection = nullptr;
     resetLayoutState();
+    nutPositions.clear();
+    layoutResultCode = 0;
 }
 
 /// The entry linked into the test, with a graphic database compiled into
