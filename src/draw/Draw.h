@@ -19,10 +19,34 @@
 #include "draw/DrawRecords.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zapra::gdi {
 class DeviceContext;
 }
+
+/// What the library keeps for one caller between calls: the input of the
+/// caller's last call and the layout made from it, so that drawing that
+/// support again (a repaint, the side view, the next pass) does not lay it
+/// out again, whatever other callers drew in between. A caller that draws a
+/// support of its own (a drawing window, a print job, the DXF library) owns
+/// one, sets it on every device context it hands to `DLLFunction2`
+/// (`dc->setCallerState(&cache)`) and keeps it no longer than the library
+/// stays loaded. A call without one (or without a device context) uses the
+/// library's shared cache. One call at a time, as for the entry itself.
+struct TLayoutCache
+{
+    /// Marks a device context's caller state as a layout cache.
+    static constexpr std::uint32_t Tag = 0x4C43'5A31;
+    std::uint32_t tag = Tag;
+    /// Calls of this caller that laid the support out anew, and calls that
+    /// drew the layout kept from its previous call.
+    std::uint32_t Layouts = 0;
+    std::uint32_t Reuses = 0;
+    /// The library's record of the input and the layout; empty until the
+    /// first call.
+    std::shared_ptr<void> State;
+};
 
 #define ZAPRA_DRAW_API __attribute__((visibility("default")))
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <stdexcept>
 
@@ -29,8 +30,6 @@
 namespace zapra::draw {
 
 std::uint32_t InputHash = 0;
-bool layoutValid = false;
-double savedOriginY = 0.0;
 
 namespace {
 
@@ -91,8 +90,59 @@ struct LaidOutRecords
     }
 };
 
-LayoutInput layoutInput;
-LaidOutRecords laidOutRecords;
+/// What a layout cache holds for its caller.
+struct CachedLayout
+{
+    LayoutInput input;
+    LaidOutRecords laidOut;
+    /// True while the layout belongs to `input`; a failed layout clears it.
+    /// (Equal hashes alone do not prove equal input.)
+    bool valid = false;
+    /// Vertical drawing origin of the caller's last main view drawn beside
+    /// its side view.
+    double savedOriginY = 0.0;
+    /// The caller's layout between its calls (the shared cache's stays in
+    /// `layoutState`).
+    TLayoutState layout;
+};
+
+CachedLayout &cachedLayoutOf(TLayoutCache &cache)
+{
+    if (!cache.State)
+        cache.State = std::make_shared<CachedLayout>();
+    return *static_cast<CachedLayout *>(cache.State.get());
+}
+
+TLayoutCache &cacheOfCaller(const gdi::DeviceContext *dc)
+{
+    if (dc)
+        if (auto *cache = static_cast<TLayoutCache *>(dc->callerState()); cache && cache->tag == TLayoutCache::Tag)
+            return *cache;
+    return sharedLayoutCache();
+}
+
+/// Moves a caller's own layout into `layoutState` for one call and back into
+/// its cache however the call ends, so that the shared layout is left as it
+/// was.
+class LayoutScope
+{
+public:
+    explicit LayoutScope(CachedLayout *own) : m_own(own)
+    {
+        if (m_own)
+            std::swap(layoutState, m_own->layout);
+    }
+    ~LayoutScope()
+    {
+        if (m_own)
+            std::swap(layoutState, m_own->layout);
+    }
+    LayoutScope(const LayoutScope &) = delete;
+    LayoutScope &operator=(const LayoutScope &) = delete;
+
+private:
+    CachedLayout *m_own;
+};
 
 /// Ends what one call set up, however the call ends: fonts, canvas and
 /// graphic.dat.
@@ -144,14 +194,15 @@ void copyRods()
     }
 }
 
-/// Lays the support out anew with graphic.idx open; any failure leaves no
-/// valid layout, so that the next call lays out again.
-void layOut(const std::u16string &folder)
+/// Lays the support out anew with graphic.idx open (the layout starts from
+/// a fresh layout state); any failure leaves no valid layout, so that the
+/// next call lays out again.
+void layOut(const std::u16string &folder, TLayoutCache &cache, CachedLayout &kept)
 {
-    layoutValid = false;
+    kept.valid = false;
+    ++cache.Layouts;
     extentsMeasured = false;
-    layoutInput.take(folder);
-    resetLayoutState();
+    kept.input.take(folder);
     initSymbolWidths();
     try {
         utils::File index(folder + u"graphic.idx", u"rb");
@@ -165,8 +216,8 @@ void layOut(const std::u16string &folder)
         InputHash = 0;
         throw;
     }
-    laidOutRecords.take();
-    layoutValid = true;
+    kept.laidOut.take();
+    kept.valid = true;
 }
 
 void fillGraphicsRecordFields()
@@ -210,11 +261,16 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
         fail("Path not set!");
 
     InputHash = inputHashOf(workingParts, workingView, workingDimensions, workingRods);
-    const bool changed = !layoutValid || !layoutInput.matches(folder);
-    if (changed)
-        layOut(folder);
-    else
-        laidOutRecords.restore();
+    TLayoutCache &cache = cacheOfCaller(dc);
+    CachedLayout &kept = cachedLayoutOf(cache);
+    LayoutScope layoutScope(&cache == &sharedLayoutCache() ? nullptr : &kept);
+    const bool changed = !kept.valid || !kept.input.matches(folder);
+    if (changed) {
+        layOut(folder, cache, kept);
+    } else {
+        kept.laidOut.restore();
+        ++cache.Reuses;
+    }
 
     if (!openGraphicData(folder + u"graphic.dat"))
         fail("graphic database not found!");
@@ -236,9 +292,9 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
 
     if (workingView.ViewSplit == 1) {
         if (workingView.SideView == 0)
-            savedOriginY = origin.y;
+            kept.savedOriginY = origin.y;
         else
-            origin.y = savedOriginY;
+            origin.y = kept.savedOriginY;
     }
 
     if (extents) {
@@ -309,6 +365,12 @@ std::int32_t reportFailure(char16_t *message, std::int32_t messageSize, const ch
 }
 
 } // namespace
+
+TLayoutCache &sharedLayoutCache()
+{
+    static TLayoutCache cache;
+    return cache;
+}
 
 std::uint32_t inputHashOf(const TUebergabe1 &parts, const TUebergabe2 &view, const TUebergabe3 &dimensions,
                           const TUebergabe4 &rods)

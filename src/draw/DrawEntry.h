@@ -3,6 +3,7 @@
 // The state the library keeps between calls of its entry, and the pieces of
 // the entry that tests reach directly.
 
+#include "draw/Draw.h"
 #include "draw/DrawRecords.h"
 
 #include <cstdint>
@@ -12,12 +13,10 @@ namespace zapra::draw {
 
 /// Hash of the input of the last layout started.
 extern std::uint32_t InputHash;
-/// True while the layout in the layout state belongs to the input that
-/// `InputHash` was made from; a failed layout clears it. (A hash of 0 is an
-/// ordinary hash, and equal hashes alone do not prove equal input.)
-extern bool layoutValid;
-/// Vertical drawing origin of the last main view drawn beside its side view.
-extern double savedOriginY;
+/// The library's own layout cache, for the calls whose device context brings
+/// none; its layout lives in `layoutState` itself. Assigning a fresh cache
+/// forgets the layout, as a newly loaded library has none.
+TLayoutCache &sharedLayoutCache();
 
 /// The chained lookup3 hash over the bytes that decide the layout: all of
 /// the parts, the codes, texts and flags of the view record (bytes 552 to

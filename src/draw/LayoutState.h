@@ -3,10 +3,15 @@
 // What the layout of one support leaves behind: besides the draw list, the
 // position marks and the dimension chain, the insertion cursors, the running
 // lengths, the flags and levels one product group leaves for another and for
-// the annotations, the working buffers and the nut positions. It outlives a
-// call of the library: a call whose input has not changed draws it again.
+// the annotations, the working buffers, the weld symbols, the nut positions
+// and the extents measured. All of it is one record, `TLayoutState`, whose
+// member initializers are the state at the start of a layout: a layout
+// starts with `layoutState = TLayoutState{}`, and a caller's layout cache
+// keeps the record between calls (a call whose input has not changed draws
+// it again). The layouts reach its members by their own names, which refer
+// to the members of `layoutState`.
 
-#include "draw/DrawList.h"
+#include "draw/DrawState.h"
 #include "draw/GraphicIndexRecord.h"
 
 #include <algorithm>
@@ -20,6 +25,47 @@
 #include <vector>
 
 namespace zapra::draw {
+
+/// One picture or pseudo symbol of the draw list.
+struct DrawListItem
+{
+    /// Picture name or six-digit pseudo number, NUL-terminated when shorter
+    /// than the field.
+    char name[graphicNameSize] = {};
+    /// graphic.dat offset of the picture's element stream; a number of their
+    /// own in some pseudo entries.
+    std::int32_t dataOffset = 0;
+    /// Insertion point in world millimetres.
+    double x = 0.0;
+    double y = 0.0;
+    /// A picture's connection point; two sizes of a pseudo symbol.
+    double nextX = 0.0;
+    double nextY = 0.0;
+    /// Further sizes of some pseudo symbols.
+    double auxSize = 0.0;
+    double extraA = 0.0;
+    double extraB = 0.0;
+    std::uint8_t symbolFlag = 0;
+    /// 'M' on the support axis, 'R' and 'L' on the rods, 0 when unset.
+    char view = 0;
+};
+
+inline constexpr std::size_t drawListCapacity = 60;
+
+struct ReferencePoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct WeldingSymbol
+{
+    std::int32_t kind = 0;
+    double x = 0.0;
+    double y = 0.0;
+    /// Weld size to write; empty: the support's weld size text.
+    std::u16string text;
+};
 
 /// A point of the layout in whole millimetres, y downward from the top of
 /// the support.
@@ -63,104 +109,16 @@ struct DimensionChainEntry
 inline constexpr std::size_t positionMarkCapacity = 40;
 inline constexpr std::size_t dimensionChainCapacity = 40;
 
-extern std::array<PositionMark, positionMarkCapacity> positionMarks;
-extern std::int32_t positionMarkCount;
-extern std::array<DimensionChainEntry, dimensionChainCapacity> dimensionChain;
-extern std::int32_t dimensionChainCount;
+struct stl_pos_t
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 
-// ---- cursors and running lengths
-/// Insertion point of the next part on the support axis.
-extern LayoutPoint cursorMain;
-/// Insertion points on the right and the left rod of a two-rod support.
-extern LayoutPoint cursorRight;
-extern LayoutPoint cursorLeft;
-/// Running length of the dimension chain.
-extern std::int32_t chainLength;
-/// `chainLength` where the open dimension segment starts.
-extern std::int32_t segmentStartLength;
-/// Height of the first part of the open segment; 0: the segment is empty.
-extern std::int32_t segmentFirstHeight;
-/// Running sum of the parts' level steps.
-extern std::int32_t levelOffsetSum;
-/// Placement mode of the next part: 0 not drawn, 1 on the axis, 2 and 5 on
-/// both rods, 3 left rod only, 4 right rod only.
-extern std::int32_t wViewBed;
-/// Largest dimension-line x and position-mark x of the placed parts.
-extern std::int32_t maxDimensionX;
-extern std::int32_t maxMarkX;
-/// Twice the dimension x of a clamp-base picture.
-extern std::int32_t clampBaseWidth;
-
-// ---- flags and levels the product groups leave for each other and for the
-// annotations (declared in the order the layout start clears them)
-extern std::int32_t rodIndex;
-extern std::int32_t group64Placed;
-extern std::int32_t pipeDimensionX;
-extern std::int32_t upperLength;
-extern std::int32_t clampDimensionIndex;
-extern std::int32_t group74Dimension;
-extern std::int32_t topConnectionFirst;
-extern std::int32_t beamAdapterPlaced;
-extern std::int32_t blockingLevel;
-extern std::int32_t rotatedHangerOffset;
-extern std::int32_t connectionHeight;
-extern std::int32_t beamClampPlaced;
-extern std::int32_t clampPlaced;
-extern std::int32_t hangerBodyPlaced;
-extern std::int32_t rodSplitState;
-// (the rod split state is the last of the cells cleared at every layout start)
-extern LayoutPoint twoRodStartRight;
-extern LayoutPoint twoRodStartLeft;
-extern std::int32_t group64OnTop;
-extern std::int32_t group77State;
-extern std::int32_t pipeLevelY;
-/// Result of the layout: the number of a missing picture, else 0.
-extern std::int32_t layoutResultCode;
-extern std::int32_t clampGuideFlag;
-extern std::int32_t rodMarkOffset;
-extern std::int16_t sideDimensionFlag;
-extern std::int16_t lowerDimensionFlag;
-extern double weldMarkOffset;
-
-// ---- cells of the rod, hanger and bracket layouts
-extern std::int32_t restRodPlaced;
-extern std::int32_t leftFullPiecePlacements;
-extern std::int32_t rightFullPiecePlacements;
-extern std::int32_t leftRodStartStyle;
-extern std::int32_t rightRodStartStyle;
-extern std::int16_t twoRodPiecesSide;
-extern std::int16_t twoRodStep;
-extern std::int32_t upwardHeight;
-extern std::int32_t upwardDimensionEndX;
-extern std::int32_t leftTopMarkFlag;
-/// Where the rods under a spring seated on the steel end at the top: the
-/// connection point of the seat on its load flange (above the steel, so
-/// negative); 0 when no such seat was placed. Their dimension starts there.
-extern std::int32_t seatedRodTop;
-
-// ---- values that live for one layout only
-/// A length one top connection hands to a later riser clamp.
-extern std::int32_t carriedLength;
-/// Variant of the current clamp base.
-extern std::int32_t type49Variant;
-/// The first rod's rest length as a rod part with full pieces found it,
-/// for a later rod part after a coupling.
-extern std::int32_t rememberedRestLength;
-extern bool restLengthRemembered;
-
-// ---- buffers and maps
-/// Rods of the support in rod order, copied from the caller at every call.
-extern std::array<std::int32_t, 5> rodFullPieces;
-extern std::array<std::int32_t, 5> rodRestLength;
-/// The support's weld size text, blanks trimmed.
-extern std::u16string weldSizeText;
-/// ANSI working copy of the current part's type code, from which the
-/// product groups build picture names.
+    friend bool operator==(const stl_pos_t &, const stl_pos_t &) = default;
+};
+using nuts_t = std::vector<stl_pos_t>;
+/// ANSI working copy of a part's type code holds this many bytes.
 inline constexpr std::size_t typeCodeTextSize = 32;
-extern char typeCodeText[typeCodeTextSize];
-/// Letter n (from 1) of `typeCodeText`, and its change.
-inline char typeCodeAt(int n) { return typeCodeText[n - 1]; }
-inline void setTypeCodeAt(int n, char c) { typeCodeText[n - 1] = c; }
 
 /// A wider result held to the 32-bit range of the layout's integers.
 inline std::int32_t heldInt32(std::int64_t value)
@@ -175,24 +133,222 @@ inline std::int32_t truncatedInt32(double value)
         return 0;
     return heldInt32(static_cast<std::int64_t>(std::clamp(std::trunc(value), -9.0e18, 9.0e18)));
 }
-/// The record found before the last lookup of a pair of pictures (the
-/// record of the last lookup is `indexRecord`).
-extern GraphicIndexRecord previousGraphic;
-
-struct stl_pos_t
+/// Everything a layout leaves behind, with its state at the start of a
+/// layout as member initializers.
+struct TLayoutState
 {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    std::array<PositionMark, positionMarkCapacity> positionMarks{};
+    std::int32_t positionMarkCount = 0;
+    std::array<DimensionChainEntry, dimensionChainCapacity> dimensionChain{};
+    std::int32_t dimensionChainCount = 0;
 
-    friend bool operator==(const stl_pos_t &, const stl_pos_t &) = default;
+    // ---- cursors and running lengths
+    /// Insertion point of the next part on the support axis.
+    LayoutPoint cursorMain{};
+    /// Insertion points on the right and the left rod of a two-rod support.
+    LayoutPoint cursorRight{};
+    LayoutPoint cursorLeft{};
+    /// Running length of the dimension chain.
+    std::int32_t chainLength = 0;
+    /// `chainLength` where the open dimension segment starts.
+    std::int32_t segmentStartLength = 0;
+    /// Height of the first part of the open segment; 0: the segment is empty.
+    std::int32_t segmentFirstHeight = 0;
+    /// Running sum of the parts' level steps.
+    std::int32_t levelOffsetSum = 0;
+    /// Placement mode of the next part: 0 not drawn, 1 on the axis, 2 and 5 on
+    /// both rods, 3 left rod only, 4 right rod only.
+    std::int32_t wViewBed = 0;
+    /// Largest dimension-line x and position-mark x of the placed parts.
+    std::int32_t maxDimensionX = 0;
+    std::int32_t maxMarkX = 0;
+    /// Twice the dimension x of a clamp-base picture.
+    std::int32_t clampBaseWidth = 0;
+
+    // ---- flags and levels the product groups leave for each other and for the
+    // annotations
+    std::int32_t rodIndex = 0;
+    std::int32_t group64Placed = 0;
+    std::int32_t pipeDimensionX = 0;
+    std::int32_t upperLength = 0;
+    std::int32_t clampDimensionIndex = 0;
+    std::int32_t group74Dimension = 0;
+    std::int32_t topConnectionFirst = 0;
+    std::int32_t beamAdapterPlaced = 0;
+    std::int32_t blockingLevel = 0;
+    std::int32_t rotatedHangerOffset = 0;
+    std::int32_t connectionHeight = 0;
+    std::int32_t beamClampPlaced = 0;
+    std::int32_t clampPlaced = 0;
+    std::int32_t hangerBodyPlaced = 0;
+    std::int32_t rodSplitState = 0;
+    LayoutPoint twoRodStartRight{};
+    LayoutPoint twoRodStartLeft{};
+    std::int32_t group64OnTop = 0;
+    std::int32_t group77State = 0;
+    std::int32_t pipeLevelY = 0;
+    /// Result of the layout: the number of a missing picture, else 0.
+    std::int32_t layoutResultCode = 0;
+    std::int32_t clampGuideFlag = 0;
+    std::int32_t rodMarkOffset = 0;
+    std::int16_t sideDimensionFlag = 0;
+    std::int16_t lowerDimensionFlag = 0;
+    double weldMarkOffset = 0.0;
+
+    // ---- cells of the rod, hanger and bracket layouts
+    std::int32_t restRodPlaced = 0;
+    std::int32_t leftFullPiecePlacements = 0;
+    std::int32_t rightFullPiecePlacements = 0;
+    std::int32_t leftRodStartStyle = 0;
+    std::int32_t rightRodStartStyle = 0;
+    std::int16_t twoRodPiecesSide = 0;
+    std::int16_t twoRodStep = 0;
+    std::int32_t upwardHeight = 0;
+    std::int32_t upwardDimensionEndX = 0;
+    std::int32_t leftTopMarkFlag = 0;
+    /// Where the rods under a spring seated on the steel end at the top: the
+    /// connection point of the seat on its load flange (above the steel, so
+    /// negative); 0 when no such seat was placed. Their dimension starts there.
+    std::int32_t seatedRodTop = 0;
+
+    // ---- values that live for one layout only
+    /// A length one top connection hands to a later riser clamp.
+    std::int32_t carriedLength = 0;
+    /// Variant of the current clamp base.
+    std::int32_t type49Variant = 0;
+    /// The first rod's rest length as a rod part with full pieces found it,
+    /// for a later rod part after a coupling.
+    std::int32_t rememberedRestLength = 0;
+    bool restLengthRemembered = false;
+
+    // ---- buffers and maps
+    /// The support's weld size text, blanks trimmed.
+    std::u16string weldSizeText{};
+    /// ANSI working copy of the current part's type code, from which the
+    /// product groups build picture names.
+    char typeCodeText[typeCodeTextSize] = {};
+
+    /// The record found before the last lookup of a pair of pictures (the
+    /// record of the last lookup is `indexRecord`).
+    GraphicIndexRecord previousGraphic{};
+
+    /// Nut places of the placed pictures by nut key.
+    std::map<char, nuts_t> nutPositions{};
+
+    // ---- the draw list and the values its drawing reads (draw/DrawList.h)
+    std::array<DrawListItem, drawListCapacity> drawList{};
+    /// Entries in use; the drawing never reads beyond the capacity.
+    std::int32_t drawListCount = 0;
+    /// Set by the layout for pictures drawn at a corrected length (elements
+    /// 212 and 213 of graphic.dat).
+    ReferencePoint referencePoint{};
+    /// Values the layout keeps for the hanger symbols: distance from the top
+    /// of a blocking piece to its double circle, the x of a turned hanger's
+    /// side rectangles, and the style of its extra lines.
+    std::int32_t holeOffset = 0;
+    std::int32_t hangerSymbolX = 0;
+    std::int16_t pieceStyle = 0;
+    /// The weld symbols the layout collected (draw/WeldSymbols.h).
+    std::vector<WeldingSymbol> weldSymbols;
+
+    // ---- the measuring pass of this layout (draw/ScaleFit.h): the draw list
+    // alone, with its dimensions, with its position balloons; the draw list's
+    // extents as returned to the caller; whether the three belong to it.
+    Extents_t listExtents{};
+    Extents_t dimensionExtents{};
+    Extents_t balloonExtents{};
+    Extents_t reportedExtents{};
+    bool extentsMeasured = false;
 };
-using nuts_t = std::vector<stl_pos_t>;
-/// Nut places of the placed pictures by nut key.
-extern std::map<char, nuts_t> nutPositions;
 
-/// Clears the counts, cursors, running lengths, flags and levels, the three
-/// lists byte for byte, the drawing origin and the running and reported
-/// extents. Keeps the reference point, the buffers and the nut map.
+/// The layout being made or drawn. Between calls it lives in the caller's
+/// layout cache (draw/Draw.h); the entry moves it here for one call.
+extern TLayoutState layoutState;
+
+// The members of `layoutState` by their own names.
+inline auto &drawList = layoutState.drawList;
+inline auto &drawListCount = layoutState.drawListCount;
+inline auto &referencePoint = layoutState.referencePoint;
+inline auto &holeOffset = layoutState.holeOffset;
+inline auto &hangerSymbolX = layoutState.hangerSymbolX;
+inline auto &pieceStyle = layoutState.pieceStyle;
+inline auto &weldSymbols = layoutState.weldSymbols;
+inline auto &listExtents = layoutState.listExtents;
+inline auto &dimensionExtents = layoutState.dimensionExtents;
+inline auto &balloonExtents = layoutState.balloonExtents;
+inline auto &reportedExtents = layoutState.reportedExtents;
+inline auto &extentsMeasured = layoutState.extentsMeasured;
+inline auto &positionMarks = layoutState.positionMarks;
+inline auto &positionMarkCount = layoutState.positionMarkCount;
+inline auto &dimensionChain = layoutState.dimensionChain;
+inline auto &dimensionChainCount = layoutState.dimensionChainCount;
+inline auto &cursorMain = layoutState.cursorMain;
+inline auto &cursorRight = layoutState.cursorRight;
+inline auto &cursorLeft = layoutState.cursorLeft;
+inline auto &chainLength = layoutState.chainLength;
+inline auto &segmentStartLength = layoutState.segmentStartLength;
+inline auto &segmentFirstHeight = layoutState.segmentFirstHeight;
+inline auto &levelOffsetSum = layoutState.levelOffsetSum;
+inline auto &wViewBed = layoutState.wViewBed;
+inline auto &maxDimensionX = layoutState.maxDimensionX;
+inline auto &maxMarkX = layoutState.maxMarkX;
+inline auto &clampBaseWidth = layoutState.clampBaseWidth;
+inline auto &rodIndex = layoutState.rodIndex;
+inline auto &group64Placed = layoutState.group64Placed;
+inline auto &pipeDimensionX = layoutState.pipeDimensionX;
+inline auto &upperLength = layoutState.upperLength;
+inline auto &clampDimensionIndex = layoutState.clampDimensionIndex;
+inline auto &group74Dimension = layoutState.group74Dimension;
+inline auto &topConnectionFirst = layoutState.topConnectionFirst;
+inline auto &beamAdapterPlaced = layoutState.beamAdapterPlaced;
+inline auto &blockingLevel = layoutState.blockingLevel;
+inline auto &rotatedHangerOffset = layoutState.rotatedHangerOffset;
+inline auto &connectionHeight = layoutState.connectionHeight;
+inline auto &beamClampPlaced = layoutState.beamClampPlaced;
+inline auto &clampPlaced = layoutState.clampPlaced;
+inline auto &hangerBodyPlaced = layoutState.hangerBodyPlaced;
+inline auto &rodSplitState = layoutState.rodSplitState;
+inline auto &twoRodStartRight = layoutState.twoRodStartRight;
+inline auto &twoRodStartLeft = layoutState.twoRodStartLeft;
+inline auto &group64OnTop = layoutState.group64OnTop;
+inline auto &group77State = layoutState.group77State;
+inline auto &pipeLevelY = layoutState.pipeLevelY;
+inline auto &layoutResultCode = layoutState.layoutResultCode;
+inline auto &clampGuideFlag = layoutState.clampGuideFlag;
+inline auto &rodMarkOffset = layoutState.rodMarkOffset;
+inline auto &sideDimensionFlag = layoutState.sideDimensionFlag;
+inline auto &lowerDimensionFlag = layoutState.lowerDimensionFlag;
+inline auto &weldMarkOffset = layoutState.weldMarkOffset;
+inline auto &restRodPlaced = layoutState.restRodPlaced;
+inline auto &leftFullPiecePlacements = layoutState.leftFullPiecePlacements;
+inline auto &rightFullPiecePlacements = layoutState.rightFullPiecePlacements;
+inline auto &leftRodStartStyle = layoutState.leftRodStartStyle;
+inline auto &rightRodStartStyle = layoutState.rightRodStartStyle;
+inline auto &twoRodPiecesSide = layoutState.twoRodPiecesSide;
+inline auto &twoRodStep = layoutState.twoRodStep;
+inline auto &upwardHeight = layoutState.upwardHeight;
+inline auto &upwardDimensionEndX = layoutState.upwardDimensionEndX;
+inline auto &leftTopMarkFlag = layoutState.leftTopMarkFlag;
+inline auto &seatedRodTop = layoutState.seatedRodTop;
+inline auto &carriedLength = layoutState.carriedLength;
+inline auto &type49Variant = layoutState.type49Variant;
+inline auto &rememberedRestLength = layoutState.rememberedRestLength;
+inline auto &restLengthRemembered = layoutState.restLengthRemembered;
+inline auto &weldSizeText = layoutState.weldSizeText;
+inline auto &typeCodeText = layoutState.typeCodeText;
+inline auto &previousGraphic = layoutState.previousGraphic;
+inline auto &nutPositions = layoutState.nutPositions;
+
+/// Rods of the support in rod order, copied from the caller at every call.
+extern std::array<std::int32_t, 5> rodFullPieces;
+extern std::array<std::int32_t, 5> rodRestLength;
+
+/// Letter n (from 1) of `typeCodeText`, and its change.
+inline char typeCodeAt(int n) { return typeCodeText[n - 1]; }
+inline void setTypeCodeAt(int n, char c) { typeCodeText[n - 1] = c; }
+
+
+/// The state at the start of a layout: `layoutState = TLayoutState{}`.
 void resetLayoutState();
 
 // ---- bounded access to the lists. The layout fails cleanly instead of

@@ -13,11 +13,6 @@
 
 namespace zapra::draw {
 
-Extents_t listExtents;
-Extents_t dimensionExtents;
-Extents_t balloonExtents;
-Extents_t reportedExtents;
-bool extentsMeasured = false;
 
 namespace {
 

@@ -7,6 +7,7 @@
 // fonts and canvas settings of one call.
 
 #include "draw/DrawState.h"
+#include "draw/LayoutState.h"
 #include "platform/gdi/DeviceContext.h"
 
 #include <cstdint>
@@ -22,15 +23,9 @@ struct ViewRect
     double bottom = 0.0;
 };
 
-/// Results of the last measuring pass: the draw list alone, with its
-/// dimensions, with its position balloons.
-extern Extents_t listExtents;
-extern Extents_t dimensionExtents;
-extern Extents_t balloonExtents;
-/// The draw list's extents as measured, returned to the caller.
-extern Extents_t reportedExtents;
-/// True when the three extents above belong to the current layout.
-extern bool extentsMeasured;
+// The results of the measuring pass (`listExtents`, `dimensionExtents`,
+// `balloonExtents`, `reportedExtents`, `extentsMeasured`) belong to the
+// layout they measured: members of the layout state.
 
 /// An angle in degrees reduced to (−180, 180]: the same turn, for the blend
 /// of the fit and the turn that keeps texts upright.

@@ -78,53 +78,15 @@ std::string typeCodeForMessage(std::int32_t partIndex)
     return text;
 }
 
-/// The layout start: counts, cursors, running lengths and the flags the
-/// groups leave for each other back to 0, the rod cursors half the span
-/// apart, and the first placement mode from the arrangement.
+/// The layout start: the whole layout state back to its initial values
+/// (the one reset of a layout), then the rod cursors half the span apart,
+/// the support's weld size and the first placement mode from the
+/// arrangement.
 void startLayout()
 {
-    drawListCount = 0;
-    positionMarkCount = 0;
-    dimensionChainCount = 0;
-    cursorMain = {};
-    cursorRight = {};
-    cursorLeft = {};
-    chainLength = 0;
-    segmentStartLength = 0;
-    segmentFirstHeight = 0;
-    levelOffsetSum = 0;
-    wViewBed = 0;
-    maxDimensionX = 0;
-    maxMarkX = 0;
-    rodIndex = 0;
-    group64Placed = 0;
-    pipeDimensionX = 0;
-    upperLength = 0;
-    clampDimensionIndex = 0;
-    group74Dimension = 0;
-    topConnectionFirst = 0;
-    beamAdapterPlaced = 0;
-    blockingLevel = 0;
-    rotatedHangerOffset = 0;
-    connectionHeight = 0;
-    beamClampPlaced = 0;
-    clampPlaced = 0;
-    hangerBodyPlaced = 0;
-    rodSplitState = 0;
-    restRodPlaced = 0;
-    clampGuideFlag = 0;
-    rodMarkOffset = 0;
-    upwardHeight = 0;
-    upwardDimensionEndX = 0;
-    // Pictures drawn at a corrected length follow the reference point; a
-    // support that sets none must not inherit the previous support's.
-    referencePoint = {};
+    layoutState = TLayoutState{};
 
     weldSizeText = trimmed(workingView.WeldSizeText);
-    nutPositions.clear();
-    clearWeldSymbols();
-    leftFullPiecePlacements = 0;
-    rightFullPiecePlacements = 0;
 
     const std::int32_t half = workingDimensions.Span / 2;
     cursorRight.x = cursorMain.x + half;
@@ -146,11 +108,6 @@ void startLayout()
     }
     if (suspension == u'T' || suspension == u'E')
         wViewBed = 1;
-
-    carriedLength = 0;
-    type49Variant = 0;
-    rememberedRestLength = 0;
-    restLengthRemembered = false;
 }
 
 } // namespace

@@ -7,22 +7,15 @@
 // the height H of "X" in the main font (its unit u is H / 40) and drawn in
 // colour class 7 with the origin of the current item at (0, 0).
 
+#include "draw/LayoutState.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zapra::draw {
 
-struct WeldingSymbol
-{
-    std::int32_t kind = 0;
-    double x = 0.0;
-    double y = 0.0;
-    /// Weld size to write; empty: the support's weld size text.
-    std::u16string text;
-};
-
-extern std::vector<WeldingSymbol> weldSymbols;
+// The weld symbols collected are `weldSymbols` of the layout state.
 
 void addWeldSymbol(const WeldingSymbol &symbol);
 void clearWeldSymbols();

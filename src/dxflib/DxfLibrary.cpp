@@ -76,12 +76,21 @@ void checkGraphicFolder(const TUebergabe2 &view)
         throw Failure{1, u"graphic database not found: " + folder};
 }
 
+/// The DXF library's own layout cache: its passes over one support lay it
+/// out once, whatever the program's windows draw between them.
+TLayoutCache &dxfLayoutCache()
+{
+    static TLayoutCache cache;
+    return cache;
+}
+
 /// Draws one pass; returns the drawing library's warning (0 or 100001..3).
 std::int32_t drawPass(DxfCollector &dc, const TUebergabe4 *rods, const TUebergabe3 &dimensions,
                       const TUebergabe2 &view, const TUebergabe1 *parts)
 {
     std::u16string message(16384, u'\0');
     double scale = unitsPerMm;
+    dc.setCallerState(&dxfLayoutCache());
     const std::int32_t result =
         DLLFunction2(&dc, rods, dimensions, view, parts, &scale, message.data(),
                      static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);

@@ -154,15 +154,10 @@ inline void resetEntryState()
 {
     using namespace zapra::draw;
     InputHash = 0;
-    layoutValid = false;
-    savedOriginY = 0.0;
-    extentsMeasured = false;
-    listExtents = dimensionExtents = balloonExtents = reportedExtents = Extents_t{};
+    sharedLayoutCache() = TLayoutCache{};
     groupLayouts.fill(nullptr);
     twoRodStartCorrection = nullptr;
     resetLayoutState();
-    nutPositions.clear();
-    layoutResultCode = 0;
 }
 
 /// The entry linked into the test, with a graphic database compiled into

@@ -20,6 +20,13 @@ class DeviceContext
 public:
     virtual ~DeviceContext();
 
+    /// What a library that draws on this device context keeps between its
+    /// calls for the context's owner (the drawing library's layout cache).
+    /// The owner sets it on each device context it hands over and keeps it
+    /// alive while the library may use it; null: the library's shared one.
+    void setCallerState(void *state) { m_callerState = state; }
+    void *callerState() const { return m_callerState; }
+
     // Drawing tools. The pen outlines figures, the brush fills them, the
     // font writes texts; each stays selected until replaced.
     virtual void setPen(const Pen &pen) = 0;
@@ -124,6 +131,9 @@ protected:
     DeviceContext() = default;
     DeviceContext(const DeviceContext &) = default;
     DeviceContext &operator=(const DeviceContext &) = default;
+
+private:
+    void *m_callerState = nullptr;
 };
 
 } // namespace zapra::gdi
