@@ -201,8 +201,8 @@ void layOut(const std::u16string &folder, TLayoutCache &cache, CachedLayout &kep
 {
     kept.valid = false;
     ++cache.Layouts;
-    extentsMeasured = false;
     kept.input.take(folder);
+    resetLayoutState();
     initSymbolWidths();
     try {
         utils::File index(folder + u"graphic.idx", u"rb");

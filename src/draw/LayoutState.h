@@ -5,8 +5,9 @@
 // lengths, the flags and levels one product group leaves for another and for
 // the annotations, the working buffers, the weld symbols, the nut positions
 // and the extents measured. All of it is one record, `TLayoutState`, whose
-// member initializers are the state at the start of a layout: a layout
-// starts with `layoutState = TLayoutState{}`, and a caller's layout cache
+// member initializers are the state at the start: a call that lays a
+// support out starts with `layoutState = TLayoutState{}` and the layout
+// itself with `layoutState.run = TLayoutRun{}`, and a caller's layout cache
 // keeps the record between calls (a call whose input has not changed draws
 // it again). The layouts reach its members by their own names, which refer
 // to the members of `layoutState`.
@@ -133,9 +134,11 @@ inline std::int32_t truncatedInt32(double value)
         return 0;
     return heldInt32(static_cast<std::int64_t>(std::clamp(std::trunc(value), -9.0e18, 9.0e18)));
 }
-/// Everything a layout leaves behind, with its state at the start of a
-/// layout as member initializers.
-struct TLayoutState
+/// What one layout builds from its start: the lists, the cursors and running
+/// lengths, the flags of what has been placed, the buffers of the support's
+/// weld symbols and nut places, and the extents measured from them. Every
+/// layout starts it afresh (`layoutState.run = TLayoutRun{}`).
+struct TLayoutRun
 {
     std::array<PositionMark, positionMarkCapacity> positionMarks{};
     std::int32_t positionMarkCount = 0;
@@ -162,11 +165,8 @@ struct TLayoutState
     /// Largest dimension-line x and position-mark x of the placed parts.
     std::int32_t maxDimensionX = 0;
     std::int32_t maxMarkX = 0;
-    /// Twice the dimension x of a clamp-base picture.
-    std::int32_t clampBaseWidth = 0;
 
-    // ---- flags and levels the product groups leave for each other and for the
-    // annotations
+    // ---- what the product groups have placed so far
     std::int32_t rodIndex = 0;
     std::int32_t group64Placed = 0;
     std::int32_t pipeDimensionX = 0;
@@ -182,34 +182,13 @@ struct TLayoutState
     std::int32_t clampPlaced = 0;
     std::int32_t hangerBodyPlaced = 0;
     std::int32_t rodSplitState = 0;
-    LayoutPoint twoRodStartRight{};
-    LayoutPoint twoRodStartLeft{};
-    std::int32_t group64OnTop = 0;
-    std::int32_t group77State = 0;
-    std::int32_t pipeLevelY = 0;
-    /// Result of the layout: the number of a missing picture, else 0.
-    std::int32_t layoutResultCode = 0;
     std::int32_t clampGuideFlag = 0;
     std::int32_t rodMarkOffset = 0;
-    std::int16_t sideDimensionFlag = 0;
-    std::int16_t lowerDimensionFlag = 0;
-    double weldMarkOffset = 0.0;
-
-    // ---- cells of the rod, hanger and bracket layouts
     std::int32_t restRodPlaced = 0;
     std::int32_t leftFullPiecePlacements = 0;
     std::int32_t rightFullPiecePlacements = 0;
-    std::int32_t leftRodStartStyle = 0;
-    std::int32_t rightRodStartStyle = 0;
-    std::int16_t twoRodPiecesSide = 0;
-    std::int16_t twoRodStep = 0;
     std::int32_t upwardHeight = 0;
     std::int32_t upwardDimensionEndX = 0;
-    std::int32_t leftTopMarkFlag = 0;
-    /// Where the rods under a spring seated on the steel end at the top: the
-    /// connection point of the seat on its load flange (above the steel, so
-    /// negative); 0 when no such seat was placed. Their dimension starts there.
-    std::int32_t seatedRodTop = 0;
 
     // ---- values that live for one layout only
     /// A length one top connection hands to a later riser clamp.
@@ -224,14 +203,6 @@ struct TLayoutState
     // ---- buffers and maps
     /// The support's weld size text, blanks trimmed.
     std::u16string weldSizeText{};
-    /// ANSI working copy of the current part's type code, from which the
-    /// product groups build picture names.
-    char typeCodeText[typeCodeTextSize] = {};
-
-    /// The record found before the last lookup of a pair of pictures (the
-    /// record of the last lookup is `indexRecord`).
-    GraphicIndexRecord previousGraphic{};
-
     /// Nut places of the placed pictures by nut key.
     std::map<char, nuts_t> nutPositions{};
 
@@ -240,14 +211,9 @@ struct TLayoutState
     /// Entries in use; the drawing never reads beyond the capacity.
     std::int32_t drawListCount = 0;
     /// Set by the layout for pictures drawn at a corrected length (elements
-    /// 212 and 213 of graphic.dat).
+    /// 212 and 213 of graphic.dat). A support that sets none must not
+    /// inherit the previous support's.
     ReferencePoint referencePoint{};
-    /// Values the layout keeps for the hanger symbols: distance from the top
-    /// of a blocking piece to its double circle, the x of a turned hanger's
-    /// side rectangles, and the style of its extra lines.
-    std::int32_t holeOffset = 0;
-    std::int32_t hangerSymbolX = 0;
-    std::int16_t pieceStyle = 0;
     /// The weld symbols the layout collected (draw/WeldSymbols.h).
     std::vector<WeldingSymbol> weldSymbols;
 
@@ -261,83 +227,134 @@ struct TLayoutState
     bool extentsMeasured = false;
 };
 
+/// Everything a layout leaves behind, with its state at the start of a
+/// call as member initializers: what one layout builds (`run`), and the
+/// levels and flags one product group hands to a later one and to the
+/// annotations, with the working copies of the current part. A call that
+/// lays a support out starts from `TLayoutState{}`; the layout's own start
+/// renews `run` only, so that what was set before the parts are laid out
+/// (an earlier part's level, in a test) holds for them.
+struct TLayoutState
+{
+    TLayoutRun run;
+
+    /// Twice the dimension x of a clamp-base picture.
+    std::int32_t clampBaseWidth = 0;
+    LayoutPoint twoRodStartRight{};
+    LayoutPoint twoRodStartLeft{};
+    std::int32_t group64OnTop = 0;
+    std::int32_t group77State = 0;
+    std::int32_t pipeLevelY = 0;
+    /// Result of the layout: the number of a missing picture, else 0.
+    std::int32_t layoutResultCode = 0;
+    std::int16_t sideDimensionFlag = 0;
+    std::int16_t lowerDimensionFlag = 0;
+    double weldMarkOffset = 0.0;
+
+    // ---- cells of the rod, hanger and bracket layouts
+    std::int32_t leftRodStartStyle = 0;
+    std::int32_t rightRodStartStyle = 0;
+    std::int16_t twoRodPiecesSide = 0;
+    std::int16_t twoRodStep = 0;
+    std::int32_t leftTopMarkFlag = 0;
+    /// Where the rods under a spring seated on the steel end at the top: the
+    /// connection point of the seat on its load flange (above the steel, so
+    /// negative); 0 when no such seat was placed. Their dimension starts there.
+    std::int32_t seatedRodTop = 0;
+
+    // ---- working copies of the current part
+    /// ANSI working copy of the current part's type code, from which the
+    /// product groups build picture names.
+    char typeCodeText[typeCodeTextSize] = {};
+    /// The record found before the last lookup of a pair of pictures (the
+    /// record of the last lookup is `indexRecord`).
+    GraphicIndexRecord previousGraphic{};
+
+    /// Values the layout keeps for the hanger symbols: distance from the top
+    /// of a blocking piece to its double circle, the x of a turned hanger's
+    /// side rectangles, and the style of its extra lines.
+    std::int32_t holeOffset = 0;
+    std::int32_t hangerSymbolX = 0;
+    std::int16_t pieceStyle = 0;
+};
+
 /// The layout being made or drawn. Between calls it lives in the caller's
 /// layout cache (draw/Draw.h); the entry moves it here for one call.
 extern TLayoutState layoutState;
 
 // The members of `layoutState` by their own names.
-inline auto &drawList = layoutState.drawList;
-inline auto &drawListCount = layoutState.drawListCount;
-inline auto &referencePoint = layoutState.referencePoint;
+inline auto &drawList = layoutState.run.drawList;
+inline auto &drawListCount = layoutState.run.drawListCount;
+inline auto &referencePoint = layoutState.run.referencePoint;
 inline auto &holeOffset = layoutState.holeOffset;
 inline auto &hangerSymbolX = layoutState.hangerSymbolX;
 inline auto &pieceStyle = layoutState.pieceStyle;
-inline auto &weldSymbols = layoutState.weldSymbols;
-inline auto &listExtents = layoutState.listExtents;
-inline auto &dimensionExtents = layoutState.dimensionExtents;
-inline auto &balloonExtents = layoutState.balloonExtents;
-inline auto &reportedExtents = layoutState.reportedExtents;
-inline auto &extentsMeasured = layoutState.extentsMeasured;
-inline auto &positionMarks = layoutState.positionMarks;
-inline auto &positionMarkCount = layoutState.positionMarkCount;
-inline auto &dimensionChain = layoutState.dimensionChain;
-inline auto &dimensionChainCount = layoutState.dimensionChainCount;
-inline auto &cursorMain = layoutState.cursorMain;
-inline auto &cursorRight = layoutState.cursorRight;
-inline auto &cursorLeft = layoutState.cursorLeft;
-inline auto &chainLength = layoutState.chainLength;
-inline auto &segmentStartLength = layoutState.segmentStartLength;
-inline auto &segmentFirstHeight = layoutState.segmentFirstHeight;
-inline auto &levelOffsetSum = layoutState.levelOffsetSum;
-inline auto &wViewBed = layoutState.wViewBed;
-inline auto &maxDimensionX = layoutState.maxDimensionX;
-inline auto &maxMarkX = layoutState.maxMarkX;
+inline auto &weldSymbols = layoutState.run.weldSymbols;
+inline auto &listExtents = layoutState.run.listExtents;
+inline auto &dimensionExtents = layoutState.run.dimensionExtents;
+inline auto &balloonExtents = layoutState.run.balloonExtents;
+inline auto &reportedExtents = layoutState.run.reportedExtents;
+inline auto &extentsMeasured = layoutState.run.extentsMeasured;
+inline auto &positionMarks = layoutState.run.positionMarks;
+inline auto &positionMarkCount = layoutState.run.positionMarkCount;
+inline auto &dimensionChain = layoutState.run.dimensionChain;
+inline auto &dimensionChainCount = layoutState.run.dimensionChainCount;
+inline auto &cursorMain = layoutState.run.cursorMain;
+inline auto &cursorRight = layoutState.run.cursorRight;
+inline auto &cursorLeft = layoutState.run.cursorLeft;
+inline auto &chainLength = layoutState.run.chainLength;
+inline auto &segmentStartLength = layoutState.run.segmentStartLength;
+inline auto &segmentFirstHeight = layoutState.run.segmentFirstHeight;
+inline auto &levelOffsetSum = layoutState.run.levelOffsetSum;
+inline auto &wViewBed = layoutState.run.wViewBed;
+inline auto &maxDimensionX = layoutState.run.maxDimensionX;
+inline auto &maxMarkX = layoutState.run.maxMarkX;
 inline auto &clampBaseWidth = layoutState.clampBaseWidth;
-inline auto &rodIndex = layoutState.rodIndex;
-inline auto &group64Placed = layoutState.group64Placed;
-inline auto &pipeDimensionX = layoutState.pipeDimensionX;
-inline auto &upperLength = layoutState.upperLength;
-inline auto &clampDimensionIndex = layoutState.clampDimensionIndex;
-inline auto &group74Dimension = layoutState.group74Dimension;
-inline auto &topConnectionFirst = layoutState.topConnectionFirst;
-inline auto &beamAdapterPlaced = layoutState.beamAdapterPlaced;
-inline auto &blockingLevel = layoutState.blockingLevel;
-inline auto &rotatedHangerOffset = layoutState.rotatedHangerOffset;
-inline auto &connectionHeight = layoutState.connectionHeight;
-inline auto &beamClampPlaced = layoutState.beamClampPlaced;
-inline auto &clampPlaced = layoutState.clampPlaced;
-inline auto &hangerBodyPlaced = layoutState.hangerBodyPlaced;
-inline auto &rodSplitState = layoutState.rodSplitState;
+inline auto &rodIndex = layoutState.run.rodIndex;
+inline auto &group64Placed = layoutState.run.group64Placed;
+inline auto &pipeDimensionX = layoutState.run.pipeDimensionX;
+inline auto &upperLength = layoutState.run.upperLength;
+inline auto &clampDimensionIndex = layoutState.run.clampDimensionIndex;
+inline auto &group74Dimension = layoutState.run.group74Dimension;
+inline auto &topConnectionFirst = layoutState.run.topConnectionFirst;
+inline auto &beamAdapterPlaced = layoutState.run.beamAdapterPlaced;
+inline auto &blockingLevel = layoutState.run.blockingLevel;
+inline auto &rotatedHangerOffset = layoutState.run.rotatedHangerOffset;
+inline auto &connectionHeight = layoutState.run.connectionHeight;
+inline auto &beamClampPlaced = layoutState.run.beamClampPlaced;
+inline auto &clampPlaced = layoutState.run.clampPlaced;
+inline auto &hangerBodyPlaced = layoutState.run.hangerBodyPlaced;
+inline auto &rodSplitState = layoutState.run.rodSplitState;
 inline auto &twoRodStartRight = layoutState.twoRodStartRight;
 inline auto &twoRodStartLeft = layoutState.twoRodStartLeft;
 inline auto &group64OnTop = layoutState.group64OnTop;
 inline auto &group77State = layoutState.group77State;
 inline auto &pipeLevelY = layoutState.pipeLevelY;
 inline auto &layoutResultCode = layoutState.layoutResultCode;
-inline auto &clampGuideFlag = layoutState.clampGuideFlag;
-inline auto &rodMarkOffset = layoutState.rodMarkOffset;
+inline auto &clampGuideFlag = layoutState.run.clampGuideFlag;
+inline auto &rodMarkOffset = layoutState.run.rodMarkOffset;
 inline auto &sideDimensionFlag = layoutState.sideDimensionFlag;
 inline auto &lowerDimensionFlag = layoutState.lowerDimensionFlag;
 inline auto &weldMarkOffset = layoutState.weldMarkOffset;
-inline auto &restRodPlaced = layoutState.restRodPlaced;
-inline auto &leftFullPiecePlacements = layoutState.leftFullPiecePlacements;
-inline auto &rightFullPiecePlacements = layoutState.rightFullPiecePlacements;
+inline auto &restRodPlaced = layoutState.run.restRodPlaced;
+inline auto &leftFullPiecePlacements = layoutState.run.leftFullPiecePlacements;
+inline auto &rightFullPiecePlacements = layoutState.run.rightFullPiecePlacements;
 inline auto &leftRodStartStyle = layoutState.leftRodStartStyle;
 inline auto &rightRodStartStyle = layoutState.rightRodStartStyle;
 inline auto &twoRodPiecesSide = layoutState.twoRodPiecesSide;
 inline auto &twoRodStep = layoutState.twoRodStep;
-inline auto &upwardHeight = layoutState.upwardHeight;
-inline auto &upwardDimensionEndX = layoutState.upwardDimensionEndX;
+inline auto &upwardHeight = layoutState.run.upwardHeight;
+inline auto &upwardDimensionEndX = layoutState.run.upwardDimensionEndX;
 inline auto &leftTopMarkFlag = layoutState.leftTopMarkFlag;
 inline auto &seatedRodTop = layoutState.seatedRodTop;
-inline auto &carriedLength = layoutState.carriedLength;
-inline auto &type49Variant = layoutState.type49Variant;
-inline auto &rememberedRestLength = layoutState.rememberedRestLength;
-inline auto &restLengthRemembered = layoutState.restLengthRemembered;
-inline auto &weldSizeText = layoutState.weldSizeText;
+inline auto &carriedLength = layoutState.run.carriedLength;
+inline auto &type49Variant = layoutState.run.type49Variant;
+inline auto &rememberedRestLength = layoutState.run.rememberedRestLength;
+inline auto &restLengthRemembered = layoutState.run.restLengthRemembered;
+inline auto &weldSizeText = layoutState.run.weldSizeText;
 inline auto &typeCodeText = layoutState.typeCodeText;
 inline auto &previousGraphic = layoutState.previousGraphic;
-inline auto &nutPositions = layoutState.nutPositions;
+inline auto &nutPositions = layoutState.run.nutPositions;
 
 /// Rods of the support in rod order, copied from the caller at every call.
 extern std::array<std::int32_t, 5> rodFullPieces;
@@ -348,7 +365,8 @@ inline char typeCodeAt(int n) { return typeCodeText[n - 1]; }
 inline void setTypeCodeAt(int n, char c) { typeCodeText[n - 1] = c; }
 
 
-/// The state at the start of a layout: `layoutState = TLayoutState{}`.
+/// The state at the start of a call that lays a support out:
+/// `layoutState = TLayoutState{}`.
 void resetLayoutState();
 
 // ---- bounded access to the lists. The layout fails cleanly instead of

@@ -78,13 +78,12 @@ std::string typeCodeForMessage(std::int32_t partIndex)
     return text;
 }
 
-/// The layout start: the whole layout state back to its initial values
-/// (the one reset of a layout), then the rod cursors half the span apart,
-/// the support's weld size and the first placement mode from the
-/// arrangement.
+/// The layout start: what a layout builds back to its initial values (the
+/// call cleared the rest), then the rod cursors half the span apart, the
+/// support's weld size and the first placement mode from the arrangement.
 void startLayout()
 {
-    layoutState = TLayoutState{};
+    layoutState.run = TLayoutRun{};
 
     weldSizeText = trimmed(workingView.WeldSizeText);
 

@@ -8,6 +8,7 @@
 #include "draw/Draw.h"
 #include "draw/DrawEntry.h"
 #include "draw/LayoutState.h"
+#include "draw/SupportLayout.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "support/TestEnvironment.h"
 
@@ -48,10 +49,18 @@ std::string drawWith(const tools::SupportRecordSet &support, TLayoutCache *cache
     return drawing;
 }
 
+/// The entry as a freshly loaded library has it, with the product groups'
+/// layouts the library installs (the reset leaves none).
+void freshEntry()
+{
+    test::resetEntryState();
+    draw::installBuiltLayouts(draw::groupLayouts);
+}
+
 class LayoutCache : public ::testing::Test
 {
 protected:
-    void SetUp() override { test::resetEntryState(); }
+    void SetUp() override { freshEntry(); }
     void TearDown() override { test::resetEntryState(); }
 
     const tools::SupportRecordSet rodHanger = fixtureSupport("rod-hanger");
@@ -82,7 +91,7 @@ TEST_F(LayoutCache, TwoCallersAlternatingOnTwoSupportsEachGetTheirCachedLayout)
 TEST_F(LayoutCache, EachCallersDrawingEqualsTheSameSupportDrawnAlone)
 {
     const std::string alone = drawWith(rodHanger, nullptr);
-    test::resetEntryState();
+    freshEntry();
     TLayoutCache window;
     TLayoutCache other;
     drawWith(rodHanger, &window);
