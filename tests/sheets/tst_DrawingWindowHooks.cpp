@@ -1,6 +1,7 @@
-// Preview from both drawing windows with the hooks the program's start-up
-// installs: the sheet window comes up in place of the drawing window with
-// the current support drawn, and the drawing window comes back after it.
+// The drawing windows with the hooks the program's start-up installs:
+// Preview brings the sheet window up in place of the drawing window with the
+// current support drawn, and the drawing window comes back after it; Z3D and
+// ZOF write a stored support's files through the batch writers.
 
 #include "DrawingWindowSupport.h"
 
@@ -11,10 +12,15 @@
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV3VMOD.h"
 #include "sheets/gui/MIVGRAPH100.h"
+#include "shell/ExportModules.h"
 #include "shell/ReviewModules.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <QTest>
 #include <QTimer>
 
@@ -46,7 +52,7 @@ struct TSeen
     int inked = 0;
 };
 
-class DrawingWindowPreview : public zapra::test::DrawingWindowTest
+class DrawingWindowHooks : public zapra::test::DrawingWindowTest
 {
 protected:
     void SetUp() override
@@ -89,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(DrawingWindowPreview, TheDesignersPreviewShowsTheCurrentSupportAndGivesTheWindowBack)
+TEST_F(DrawingWindowHooks, TheDesignersPreviewShowsTheCurrentSupportAndGivesTheWindowBack)
 {
     Calculated(101);
     TFMIVGRAPH100 window;
@@ -111,7 +117,7 @@ TEST_F(DrawingWindowPreview, TheDesignersPreviewShowsTheCurrentSupportAndGivesTh
     EXPECT_EQ(Uebergabe2.SideView, before.SideView);
 }
 
-TEST_F(DrawingWindowPreview, TheStoredDrawingsPreviewShowsItsSheet)
+TEST_F(DrawingWindowHooks, TheStoredDrawingsPreviewShowsItsSheet)
 {
     Calculated(101);
     QString error;
@@ -135,6 +141,69 @@ TEST_F(DrawingWindowPreview, TheStoredDrawingsPreviewShowsItsSheet)
     EXPECT_TRUE(seen.openerHidden);
     EXPECT_GT(seen.inked, 1000);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(DrawingWindowHooks, Z3dAndZofOfAStoredSupportGoThroughTheBatchWriters)
+{
+    zapra::sheets::WriteSupportModelFile = nullptr;
+    zapra::sheets::WritePlantMacroFile = nullptr;
+    InstallDrawingWindowFileWriters();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList proposed;
+    zapra::sheets::ChooseExportFile = [&](QWidget *, const QString &, const QString &name, const QString &,
+                                          const QString &) {
+        proposed << name;
+        return dir.filePath(name);
+    };
+
+    Calculated(101);
+    const char mark[] = "H-7";
+    for (std::size_t i = 0; i < KFields.K_POS_NR.size(); ++i)
+        KFields.K_POS_NR[i] = i < sizeof mark - 1 ? char16_t(mark[i]) : u' ';
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+    const std::int64_t key = KFields.K_F_NR_AUS;
+    ClearSupportRecord();
+    ClearPartList();
+    CurrentSupportKeyText = QString::number(key);
+    OpenedFromReview = true;
+    TFMIV2 window;
+    window.show();
+    QTest::qWait(30); // the queued load
+
+    const auto lines = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        QStringList all;
+        if (file.open(QIODevice::ReadOnly)) {
+            QTextStream in(&file);
+            in.setEncoding(QStringConverter::Latin1);
+            while (!in.atEnd())
+                all << in.readLine();
+        }
+        return all;
+    };
+
+    ASSERT_TRUE(window.Z3DDateierstellen1->isEnabled());
+    window.Z3DDateierstellen1->trigger();
+    ASSERT_TRUE(window.ZOF_0->isEnabled());
+    window.ZOF_0->trigger();
+    zapra::sheets::ChooseExportFile = nullptr;
+    zapra::sheets::WriteSupportModelFile = nullptr;
+    zapra::sheets::WritePlantMacroFile = nullptr;
+
+    EXPECT_EQ(proposed, QStringList({QStringLiteral("H-7.Z3D"), QStringLiteral("H-7.ZOF")}))
+        << "the hanger mark names the files";
+    const QStringList z3d = lines(QStringLiteral("H-7.Z3D"));
+    ASSERT_GT(z3d.size(), 10) << "no model file written";
+    EXPECT_EQ(z3d.at(3), QStringLiteral("$*     003 Hanger mark No            : /H-7"));
+    EXPECT_GE(z3d.filter(QRegularExpression(QStringLiteral("^\\$\\*     410 \\d\\d\\|"))).size(), 5)
+        << "a table row per part of the support";
+    const QStringList zof = lines(QStringLiteral("H-7.ZOF"));
+    ASSERT_FALSE(zof.isEmpty()) << "no macro file written";
+    EXPECT_EQ(zof.first(), QStringLiteral("--     000 Begin ZAPRA-Data"));
+    EXPECT_TRUE(zof.contains(QStringLiteral("NEW RESTR /H-7/RE")));
+    EXPECT_EQ(zof.last(), QStringLiteral("$."));
 }
 
 } // namespace
