@@ -118,6 +118,15 @@ screenshot-sheets: configure
 	@cmake --build $(BUILD_DIR) --target sheets_screenshot
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/sheets_screenshot $(BUILD_DIR)/screenshots/sheets
 
+# The user's walk through the main window (test_shell's UserWalk): supports
+# of every family designed and saved, then every command's window, as PNG
+# files in build/screenshots/walk.
+.PHONY: screenshot-walk
+screenshot-walk: configure
+	@cmake --build $(BUILD_DIR) --target test_shell
+	@QT_QPA_PLATFORM=offscreen ZAPRA_SCREENSHOT_DIR=$(abspath $(BUILD_DIR))/screenshots/walk \
+	  $(BUILD_DIR)/bin/test_shell --gtest_filter='UserWalk.*'
+
 .PHONY: screenshot-drawing-windows
 screenshot-drawing-windows: configure
 	@cmake --build $(BUILD_DIR) --target drawing_windows_screenshot

@@ -39,7 +39,7 @@ void WriteOrTell(Write write)
 
 } // namespace
 
-void InstallExportModules(TFMIVM &window)
+void InstallDrawingWindowFileWriters()
 {
     // The drawing windows write the current support's files with the same
     // writers as the batch dialogs.
@@ -49,6 +49,11 @@ void InstallExportModules(TFMIVM &window)
     zapra::sheets::WritePlantMacroFile = [](const QString &fileName, bool rotated, bool ansi) {
         WriteOrTell([&] { WritePlantMacroFile(fileName, rotated ? 1 : 0, ansi); });
     };
+}
+
+void InstallExportModules(TFMIVM &window)
+{
+    InstallDrawingWindowFileWriters();
     InstallDxfDrawingWriter();
     InstallSupportModelFileWriter();
     zapra::itm::InstallItmWriter();

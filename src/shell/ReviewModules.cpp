@@ -68,10 +68,15 @@ void RunSheetPreviewOf(QWidget *window, bool designer, const TPreviewMarks &show
 
 } // namespace
 
-void InstallReviewModules(TFMIVM &window)
+void InstallDrawingWindowReviewSeams()
 {
     zapra::sheets::RunDrawingSelection = &RunDrawingSelectionOver;
     zapra::sheets::RunSheetPreview = &RunSheetPreviewOf;
+}
+
+void InstallReviewModules(TFMIVM &window)
+{
+    InstallDrawingWindowReviewSeams();
     window.SetModule(QStringLiteral("VIEW"), [] {
         // No support is current: the review opens with the selection list.
         CurrentSupportKeyText.clear();

@@ -11,3 +11,8 @@ class TFMIVM;
 /// drawing list; "RUNMIV7" the parts lists of chosen drawings. Also gives
 /// the drawing windows their selection list and their Preview.
 void InstallReviewModules(TFMIVM &window);
+
+/// The drawing windows' selection list (Modify) and Preview. Part of
+/// InstallReviewModules; tools that show drawing windows without a main
+/// window call it alone.
+void InstallDrawingWindowReviewSeams();

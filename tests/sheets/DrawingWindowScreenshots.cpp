@@ -12,6 +12,8 @@
 #include "input/gui/INFOZEILEN.h"
 #include "input/gui/KOOR3D.h"
 #include "input/gui/SCHWEISSNAHT.h"
+#include "shell/ExportModules.h"
+#include "shell/ReviewModules.h"
 
 #include "platform/print/Printer.h"
 
@@ -33,6 +35,14 @@ QString Folder()
 class DrawingWindowShots : public zapra::test::DrawingWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        DrawingWindowTest::SetUp();
+        // The hooks the program's start-up gives the drawing windows, so the
+        // pictures show Preview, Z3D and ZOF as a user sees them.
+        InstallDrawingWindowReviewSeams();
+        InstallDrawingWindowFileWriters();
+    }
     void Shoot(int configuration, const QString &name, bool sideView = false)
     {
         Calculated(configuration);

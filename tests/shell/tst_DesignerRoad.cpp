@@ -4,97 +4,17 @@
 // seen with isql-fb. The input step is scripted here; the input form's own
 // tests type into it.
 
-#include "EndToEndSupport.h"
+#include "DesignerRoadFixture.h"
 
-#include "common/ProgramExit.h"
-#include "data/DataModules.h"
-#include "input/gui/MIV100.h"
-#include "sheets/gui/MIVGRAPH100.h"
-#include "shell/InputDesignerSteps.h"
-#include "shell/MainStdPrgU.h"
-#include "shell/MIVM.h"
-
-#include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using zapra::data::DatabaseKind;
-
-class DesignerRoad : public zapra::test::EndToEndCalcTest
-{
-protected:
-    void SetUp() override
-    {
-        EndToEndCalcTest::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        std::unique_ptr<QWidget> made = StandardStartUpSteps().CreateMainWindow();
-        window.reset(static_cast<TFMIVM *>(made.release()));
-        window->ProgramFolder = QCoreApplication::applicationDirPath();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        SetProgramTerminator({});
-        EndToEndCalcTest::TearDown();
-    }
-    QString Project(const QString &statement)
-    {
-        return zapra::test::isql(databaseFile(DatabaseKind::Project), statement).out.simplified();
-    }
-
-    /// Runs the designer with the input step accepting `configuration`;
-    /// `inDrawing` acts in the drawing window.
-    void Road(int configuration, const std::function<void(TFMIVGRAPH100 &)> &inDrawing)
-    {
-        window->DesignerSteps = [this, configuration, inDrawing] {
-            auto steps = std::make_unique<TInputDesignerSteps>(MakeDesignerDrawingStep());
-            steps->ShowModal = [this, configuration, inDrawing](TFMIV100 &) {
-                if (++inputs > 1)
-                    return 2; // the second support: back to the main window
-                if (configuration == 303) {
-                    Design(303, 10.0, 0.0, 168.3, 1500.0);
-                    KFields.K_BREITE = 150;
-                    KFields.K_WEG_X = 10;
-                    KFields.K_WEG_Y = 10;
-                    StressFlagStaticOrCold = false;
-                } else if (configuration == 202) {
-                    Design(202, 15.0, 0.0, 168.3, 600.0);
-                    KFields.K_TEM = -50;
-                    KFields.K_CLD_ISO_IDX = 2;
-                    StressFlagStaticOrCold = true;
-                    StressFlagCold = true;
-                } else {
-                    Design(configuration, 10.0, -20.0, 114.3, 2600.0);
-                }
-                EXPECT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
-                // The drawing window opens modally after this returns.
-                QTimer::singleShot(0, [inDrawing] {
-                    auto *drawing = qobject_cast<TFMIVGRAPH100 *>(QApplication::activeModalWidget());
-                    if (drawing == nullptr) {
-                        ADD_FAILURE() << "no drawing window";
-                        return;
-                    }
-                    inDrawing(*drawing);
-                });
-                return 1245;
-            };
-            return std::unique_ptr<IDesignerSteps>(std::move(steps));
-        };
-        window->show();
-        window->RunDesigner();
-    }
-
-    std::unique_ptr<TFMIVM> window;
-    int inputs = 0;
-};
+using zapra::test::DesignerRoad;
 
 TEST_F(DesignerRoad, TheMainWindowsDesignerHasItsDrawingWindow)
 {

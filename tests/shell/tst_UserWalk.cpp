@@ -1,0 +1,162 @@
+// A new user's walk through the main window the program's start-up makes,
+// over fresh databases: supports of each family designed and saved through
+// the designer, then every command of the buttons and of the File and
+// Modify menus. Each command a user with a project and drawings may use is
+// enabled and opens its window; the windows are written as PNG files into
+// $ZAPRA_SCREENSHOT_DIR when it is set (make screenshot-walk).
+
+#include "DesignerRoadFixture.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zapra::test::DesignerRoad;
+
+QString ShotFolder()
+{
+    const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString FileNameOf(const QString &command)
+{
+    QString name = command;
+    name.remove(u'&');
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return name;
+}
+
+/// Every command name of the main window: its buttons, then the File and
+/// Modify menu items that are commands.
+QStringList CommandNames(TFMIVM &window)
+{
+    QStringList names;
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        if (window.Command(button->objectName()) != nullptr)
+            names << button->objectName();
+    for (QMenu *menu : {window.FileMenu, window.ModifyMenu})
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && window.Command(action->text()) != nullptr)
+                names << action->text();
+    names.removeDuplicates();
+    return names;
+}
+
+class UserWalk : public DesignerRoad
+{
+};
+
+TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
+{
+    // One support of each family through the designer.
+    const struct
+    {
+        const char *family;
+        std::function<void()> input;
+    } families[] = {
+        {"spring hanger", [this] { DesignDemo(101); }},
+        {"constant hanger (a movement no spring takes)",
+         [this] {
+             Design(101, 60.0, -150.0, 168.3, 2600.0);
+             QTimer::singleShot(0, [] {
+                 // The hanger of the first slot: no spring (their keys begin with 2).
+                 const double hanger = KFields.K_BTL_8[1];
+                 EXPECT_TRUE(hanger < 20000000.0 || hanger >= 30000000.0) << hanger;
+             });
+         }},
+        {"rigid rod hanger",
+         [this] {
+             Design(120, 10.0, 0.0, 114.3, 2600.0);
+             KFields.K_AN_GEB = 73;
+         }},
+        {"base-mounted", [this] { Design(111, 15.0, 0.0, 168.3, 524.0); }},
+        {"dynamic", [this] { DesignDemo(303); }},
+        {"cold", [this] { DesignDemo(202); }},
+    };
+    QStringList notStored;
+    int stored = 0;
+    for (const auto &f : families) {
+        SCOPED_TRACE(f.family);
+        messages.Clear();
+        if (StoreThroughDesigner(f.input) > 0)
+            ++stored;
+        else
+            notStored << QStringLiteral("%1: %2").arg(QLatin1String(f.family), LastMessageText);
+        EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+    }
+    EXPECT_TRUE(notStored.isEmpty()) << notStored.join(QStringLiteral("\n")).toStdString();
+    ASSERT_GT(stored, 0);
+
+    window->FirstActivation();
+    const QString shots = ShotFolder();
+    if (!shots.isEmpty())
+        window->grab().save(shots + QStringLiteral("/main-window.png"));
+
+    // The designer runs its own steps, not a window of the command; the
+    // others listed have no window yet. Every other command is enabled and
+    // has its window.
+    const QSet<QString> notForThisUser = {
+        QStringLiteral("RUNMIV1"),
+        QStringLiteral("RUNMIV3"),
+        QStringLiteral("Hanger Data"),
+        QStringLiteral("Hanger Mark"),
+        QStringLiteral("Extended data transfer to EXCEL"),
+        QStringLiteral("Add or revise items on bill of material"),
+    };
+    QStringList disabled;
+    QStringList opened;
+    QStringList failed;
+    for (const QString &name : CommandNames(*window)) {
+        TFMIVM::TCommand *command = window->Command(name);
+        const bool enabled = command->button ? command->button->isEnabled() : command->action->isEnabled();
+        if (!enabled || !command->make) {
+            if (!notForThisUser.contains(name))
+                disabled << name;
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        // Modal steps a window runs on its own (selection lists, questions)
+        // are answered by closing them.
+        QTimer closer;
+        closer.setInterval(200);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        closer.start();
+        try {
+            std::unique_ptr<TTravikForm> module = command->make();
+            if (!module) {
+                failed << name + QStringLiteral(": no window");
+                continue;
+            }
+            module->resize(1200, 800);
+            module->show();
+            QTest::qWait(150);
+            if (!shots.isEmpty() && module->isVisible())
+                module->grab().save(shots + QLatin1Char('/') + FileNameOf(name) + QStringLiteral(".png"));
+            module->close();
+            opened << name;
+        } catch (const std::exception &e) {
+            failed << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+        closer.stop();
+    }
+    EXPECT_TRUE(disabled.isEmpty()) << "disabled or without a window: " << disabled.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(QStringLiteral("\n")).toStdString();
+    EXPECT_GE(opened.size(), 10) << opened.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
