@@ -12,6 +12,7 @@
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zapra::ole {
@@ -26,10 +27,14 @@ QString TrailingTrimmed(const QString &text)
     return text.left(end);
 }
 
+/// The text of a record field: up to its first zero character. The input
+/// form ends a text it copies into the record with one (the characters
+/// after it are no part of the text), the record store pads with blanks.
 template <std::size_t N>
 QString FixedText(const TFixedChars<N> &chars)
 {
-    return QString::fromUtf16(chars.data(), static_cast<qsizetype>(N));
+    const auto end = std::find(chars.begin(), chars.end(), u'\0');
+    return QString::fromUtf16(chars.data(), static_cast<qsizetype>(end - chars.begin()));
 }
 
 void FillSupportSummary()

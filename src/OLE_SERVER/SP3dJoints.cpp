@@ -5,7 +5,7 @@
 
 #include "OLE_SERVER/ConnectionPointCollection_def.h"
 #include "OLE_SERVER/LogObj_def.h"
-#include "common/ZA_MsgDlgBoxs.h"
+#include "OLE_SERVER/application_def.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "platform/com/ClassFactory.h"
@@ -101,10 +101,13 @@ bool OrderNoBegins(int index, std::initializer_list<const char *> prefixes)
     return false;
 }
 
-/// The list is refused: a box and a log line.
+/// The list is refused: a box and a log line. The box goes through the
+/// automation's suppressible wrapper, so a server whose machine switch hides
+/// the boxes answers its client instead of waiting for someone to press OK;
+/// the log line is written either way.
 void RefuseList(const QString &text)
 {
-    MsgErrorOk(text);
+    InteropErrorMsg(text);
     LogWriter().Log(QStringLiteral("ERROR : ") + text);
 }
 

@@ -324,8 +324,9 @@ TPositionedObjects &Positioned();
 /// and towards the structure, adds one part object per record and per nut to
 /// the support's part list and replaces the building connection points by the
 /// joints. SupportDirection receives the support direction; a list without
-/// one or two building connection parts and last parts is refused (error box,
-/// "ERROR : " log line) and leaves it untouched.
+/// one or two building connection parts and last parts is refused (error box
+/// through InteropErrorMsg, hidden by the machine switch; "ERROR : " log line)
+/// and leaves it untouched.
 void GeneratePartAndJointList(TVector4 &SupportDirection);
 /// Makes the part and joint list, then copies the direction, summary values,
 /// pipe data and joints into the support result.

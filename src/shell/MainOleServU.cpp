@@ -85,12 +85,6 @@ QString AutomationBusPath()
     return QStringLiteral("/com/travik/ZAPRA2020");
 }
 
-
-namespace {
-
-/// The automation's design step: the support input form without owner,
-/// loaded from the support record the generation prepared, shown modally;
-/// its modal result (1245 after a completed Next).
 int DesignAtTheInputForm()
 {
     TFMIV100 form;
@@ -102,8 +96,6 @@ int DesignAtTheInputForm()
     form.SetSubTitle(QStringLiteral("ZAPRA V10 - OLE-Server"));
     return form.exec();
 }
-
-} // namespace
 
 int OleServerMainProc(const QStringList &arguments)
 {

@@ -30,5 +30,11 @@ QString AutomationBusName();
 /// The path of the server object; client objects live below it.
 QString AutomationBusPath();
 
+/// The automation's design step: the support input form without owner,
+/// loaded from the support record the generation prepared and shown
+/// modally; its modal result (1245 after a completed Next). The server
+/// installs it as the generation's design step.
+int DesignAtTheInputForm();
+
 /// The automation server's start-up and run; answers the exit code.
 int OleServerMainProc(const QStringList &arguments);

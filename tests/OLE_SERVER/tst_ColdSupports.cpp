@@ -3,6 +3,8 @@
 // catalogue's.
 #include "AutomationFixture.h"
 
+#include "common/ArrayOfChar.h"
+#include "common/CblTools.h"
 #include "OLE_SERVER/SP3dfuell.h"
 #include "data/catalogue/PGCOOL.h"
 #include "data/store/BRIDGE.h"
@@ -236,6 +238,14 @@ TEST_F(ColdSupports, TheBuilderMakesAResultFromTheLoadedSupportWithItsBillOfMate
     EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 0);
     EXPECT_EQ(Positioned().Support->Get_HangerMarkNo(), QStringLiteral("H-7"));
     EXPECT_FALSE(SameObject(Positioned().Support, support)) << "every build makes a new result";
+
+    // A mark as the input form copies it into the record: ended by a zero
+    // character, an older text behind it.
+    MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("OLDER-MARK-12"));
+    StringArrayOfChar(KFields.K_POS_NR, QStringLiteral("H-8"));
+    EXPECT_EQ(KFields.K_POS_NR[3], u'\0');
+    BuildPositionedPartList();
+    EXPECT_EQ(Positioned().Support->Get_HangerMarkNo(), QStringLiteral("H-8"));
 
     Positioned() = TPositionedObjects{};
     PartList = savedList;

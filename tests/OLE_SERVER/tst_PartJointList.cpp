@@ -6,10 +6,14 @@
 
 #include "OLE_SERVER/SP3dfuell.h"
 #include "OLE_SERVER/support_def.h"
+#include "OLE_SERVER/application_def.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/registry/Registry.h"
+
+#include <cmath>
 
 using namespace zapra;
 using namespace zapra::com;
@@ -171,6 +175,35 @@ TEST_F(PartJointList, AListWithoutOneOrTwoEndsOnEachSideIsRefusedWithABoxAndALog
     EXPECT_TRUE(Messages(DecodedLines(TempPath(QStringLiteral("refused.log")))).contains(QStringLiteral("ERROR : ") + text));
 }
 
+TEST_F(PartJointList, TheMachineSwitchHidesTheRefusalBoxButNotItsLogLine)
+{
+    // An automation server whose boxes are switched off must answer its
+    // client instead of waiting at a box nobody sees.
+    registry::SetHiveFile(registry::TRootKey::LocalMachine, TempPath(QStringLiteral("HKLM.ini")));
+    struct Restore
+    {
+        ~Restore() { registry::SetHiveFile(registry::TRootKey::LocalMachine, QString()); }
+    } restore;
+    {
+        registry::TRegistry machine(registry::TRootKey::LocalMachine);
+        ASSERT_TRUE(machine.OpenKey(AutomationMachineKey, true));
+        machine.WriteBool(QStringLiteral("ForceSkipAllInterOpMsgs"), true);
+    }
+    SetLogSettings(QStringLiteral("100"), TempPath(QStringLiteral("hidden.log")), QStringLiteral("1"));
+    ole::RestartLogWriter();
+    TScriptedMessagePresenter boxes;
+    TScopedMessagePresenter scope(&boxes);
+    Add("410020", 150);
+    Z3D_BTLE[0].Prev_Idx = 0; // linked to itself: no building connection part
+    FillSupportFromPositionedList();
+    EXPECT_EQ(fSupport->Get_PartList()->Get_ItemCount(), 0);
+    EXPECT_EQ(Xyz(fSupport->Get_zDirection()), (A3{0, 0, 0}));
+    EXPECT_TRUE(boxes.Requests().empty()) << boxes.Requests().front().text.toStdString();
+    EXPECT_TRUE(Messages(DecodedLines(TempPath(QStringLiteral("hidden.log"))))
+                    .contains(QStringLiteral("ERROR : GeneratePartAndJointList : No building connection parts in "
+                                             "Z3D_BTLE array")));
+}
+
 TEST_F(PartJointList, TheStartPointLiesAtTheSupportHeightAndTheDirectionFollowsLetterFour)
 {
     SetLogSettings(QStringLiteral("100"), TempPath(QStringLiteral("start.log")), QStringLiteral("1"));
@@ -323,5 +356,68 @@ TEST_F(PartJointList, ASecondChainAboveAPartStopsAtABeam)
         FillSupportFromPositionedList();
         EXPECT_EQ(fSupport->Get_PartList()->Get_ItemCount(), parts) << orderNo;
         EXPECT_EQ(fSupport->Get_BuildingConnectionPoints()->Get_ItemCount(), joints) << orderNo;
+    }
+}
+
+TEST_F(PartJointList, ARodTiltedBySixDegreesOrMoreTurnsTheStructureFrame)
+{
+    // One client point beside the pipe, straight above the structure: the
+    // start point is that point, so the rod leans towards +Y. From about 6°
+    // (0.1045285 rad) the structure frame follows the rod: its x axis becomes
+    // the rod's direction laid flat (+Y) and y turns to -X; below, the
+    // client's frame stays. Values worked out with numpy (pipe frame along
+    // the support direction, T = 150 along it, B = S - 50 z, rod from T to B).
+    KFields.K_ST_E_6 = true;
+    struct Case
+    {
+        double pointY;
+        double tilt; // angle between the rod and the structure's z axis, rad
+        A3 buildingX, buildingY, rodX, rodZ, building, joint; // joint unrounded
+    };
+    const Case cases[] = {
+        {90, 0.0953591, {1, 0, 0}, {0, 1, 0}, {0.995, 0, 0}, {0, 0.095, 0.995}, {0, 89.617, 945.762},
+         {0, 89.61733981764186, 995.7615809598401}},
+        {110, 0.1163906, {0, 1, 0}, {-1, 0, 0}, {0, 0.993, -0.116}, {0, 0.116, 0.993}, {0, 109.303, 943.688},
+         {0, 109.30349757634607, 993.68805531563}},
+        {400, 0.4036109, {0, 1, 0}, {-1, 0, 0}, {0, 0.92, -0.393}, {0, 0.393, 0.92}, {0, 369.902, 874.991},
+         {0, 369.9019126099822, 924.990582646161}},
+    };
+    // Positions and axes of parts are rounded to 3 decimals; the joint is
+    // not.
+    const auto near = [](const A3 &actual, const A3 &expected) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(actual[k] - expected[k]) > 1e-6)
+                return false;
+        return true;
+    };
+    const auto text = [](const A3 &v) { return QStringLiteral("(%1, %2, %3)").arg(v[0]).arg(v[1]).arg(v[2]).toStdString(); };
+    for (const Case &c : cases) {
+        Positioned() = TPositionedObjects{};
+        fSupport = CreateDirect<TSupport>();
+        Positioned().Support = QueryInterface<IInternalSupport>(fSupport);
+        const ComPtr<IConnectionPointCollection> points =
+            QueryInterface<IConnectionPointCollection>(CreateComObject(CLASS_ConnectionPointCollection));
+        points->AddWithOri(0, c.pointY, 1000, 1, 0, 0, 0, 1, 0, 0, 0, 1);
+        Positioned().ConnectionPoints = points;
+        Z3D_BTLE.clear();
+        PlainHanger();
+        FillSupportFromPositionedList();
+        ASSERT_EQ(fSupport->Get_PartList()->Get_ItemCount(), 3) << c.pointY << " tilt " << c.tilt;
+        const ComPtr<IPart> rod = Item(1);
+        const ComPtr<IPart> building = Item(2);
+        ASSERT_EQ(building->Get_PartNo(), QStringLiteral("620010"));
+        EXPECT_PRED2(near, Xyz(building->Get_xDir()), c.buildingX) << c.pointY << " " << text(Xyz(building->Get_xDir()));
+        EXPECT_PRED2(near, Xyz(building->Get_yDir()), c.buildingY) << c.pointY << " " << text(Xyz(building->Get_yDir()));
+        EXPECT_PRED2(near, Xyz(building->Get_zDir()), (A3{0, 0, 1})) << c.pointY;
+        // The rod hangs from the building part: x = y of the structure × rod.
+        EXPECT_PRED2(near, Xyz(rod->Get_xDir()), c.rodX) << c.pointY << " " << text(Xyz(rod->Get_xDir()));
+        EXPECT_PRED2(near, Xyz(rod->Get_yDir()), c.buildingY) << c.pointY;
+        EXPECT_PRED2(near, Xyz(rod->Get_zDir()), c.rodZ) << c.pointY << " " << text(Xyz(rod->Get_zDir()));
+        EXPECT_PRED2(near, Xyz(building->Get_Position()), c.building)
+            << c.pointY << " " << text(Xyz(building->Get_Position()));
+        const ComPtr<IConnectionPointCollection> joints = fSupport->Get_BuildingConnectionPoints();
+        ASSERT_EQ(joints->Get_ItemCount(), 1);
+        const auto joint = joints->Get_Item(0);
+        EXPECT_PRED2(near, (A3{joint->Get_X(), joint->Get_Y(), joint->Get_Z()}), c.joint) << c.pointY;
     }
 }

@@ -10,10 +10,13 @@
 #include "OLE_SERVER/SupportInputData_def.h"
 #include "OLE_SERVER/application_def.h"
 #include "OLE_SERVER/pipe_def.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/Registry.h"
 
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace zapra;
 using namespace zapra::ole;
@@ -184,12 +187,44 @@ TEST_F(SupportGeneration, ACompletedDesignIsStoredAndReturnedWithItsParts)
     });
     fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
     fInput->Set_HangerMarkNo(QStringLiteral("G-1"));
+    const QString logFile = fDir.filePath(QStringLiteral("generation.log"));
+    {
+        registry::TRegistry user;
+        ASSERT_TRUE(user.OpenKey(DebugRegistryKey, true));
+        user.WriteString(QStringLiteral("Log_Level"), QStringLiteral("50"));
+        user.WriteString(QStringLiteral("LogFilename"), logFile);
+        user.WriteString(QStringLiteral("Override_LogFile"), QStringLiteral("1"));
+    }
+    RestartLogWriter();
     const ComPtr<ISupport> support = Generate();
     ASSERT_EQ(fChosen, 0) << LastMessageText.toStdString();
     ASSERT_TRUE(support);
     EXPECT_EQ(support->Get_ZapraDrwNo(), ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
     EXPECT_EQ(support->Get_HangerMarkNo(), QStringLiteral("G-1"));
     EXPECT_EQ(support->Get_PartList()->Get_ItemCount(), 2);
+    // The generation's log ends with the part list under its column header,
+    // byte for byte as printf lays the captions out.
+    char header[400];
+    std::snprintf(header, sizeof header,
+                  "%-3s %-10s %-2s %-2s %-2s %-2s %-2s %-2s %-2s      %-12s %-12s %-12s %-12s %-12s %-12s %-12s %-12s "
+                  "%-12s %-12s %-12s %-12s %-10s %-10s %-10s %-10s %-10s %-10s",
+                  "No", "PartNo", "I1", "I2", "I3", "I4", "I5", "I6", "I7", "xPos", "yPos", "zPos", "xDirX", "xDirY",
+                  "xDirZ", "yDirX", "yDirY", "yDirZ", "zDirX", "zDirY", "zDirZ", "E_Dim", "Length", "Width", "DB Width",
+                  "Preset", "ActTrvl");
+    const auto decoded = runProcess(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-16LE"),
+                                                              QStringLiteral("-t"), QStringLiteral("UTF-8"), logFile});
+    QStringList logged = decoded.out.split(QStringLiteral("\r\n"));
+    for (QString &line : logged)
+        line = line.mid(line.indexOf(QStringLiteral(" : ")) + 3);
+    const qsizetype at = logged.indexOf(QString::fromLatin1(header));
+    ASSERT_GE(at, 0) << decoded.out.toStdString();
+    ASSERT_GT(logged.size(), at + 2);
+    // Then one line per part in the list's order, under the first columns.
+    for (int i = 0; i < 2; ++i) {
+        const ComPtr<IPart> part = support->Get_PartList()->Get_Item(i);
+        const QString begins = QString::asprintf("%-3d %-10s ", part->Get_No(), qPrintable(part->Get_PartNo()));
+        EXPECT_TRUE(logged[at + 1 + i].startsWith(begins)) << logged[at + 1 + i].toStdString();
+    }
     const auto rows = isql(databaseFile(data::DatabaseKind::Project),
                            QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS PARTS FROM KONBTL10 WHERE KB_F_NR_AUS = %1;\n")
                                .arg(support->Get_ZapraDrwNo()));
@@ -260,4 +295,65 @@ TEST_F(SupportGeneration, MoreThanTwoPointsOrNoInputDataAreHandledWithoutADesign
     fInput->Set_BuildingConnectionPoints(Points({{0, 49.5, 2000, 1}, {0, -49.5, 2000, 1}}));
     EXPECT_FALSE(Generate());
     EXPECT_EQ(fChosen, -1);
+}
+
+TEST_F(SupportGeneration, TheLastRunningNumbersAreStoredWithTheWarningOrRefusedByTheCounter)
+{
+    // The drawing counter takes numbers up to 99997 (it refuses to move on
+    // to 99999 or beyond): 99998 and 99999 cannot be given to a new
+    // support, so that generation ends before anything is stored.
+    SetInteractiveDesign([this] {
+        KFields.K_A_NR = 111;
+        KFields.K_ROHRRI_KZ = true;
+        KFields.K_H_ZHL = 2;
+        KFields.K_HM_Q_1 = 524;
+        KFields.K_HM_Q_2 = 0;
+        KFields.K_ST_E_6 = false;
+        fChosen = CalculateAsImport();
+        return DesignCompletedResult;
+    });
+    fInput->Set_Pipe(Pipe({1, 0, 0, 1}));
+    const QString fewLeft = QStringLiteral("Only few drawing numbers left (Max. 99999 !)");
+    const QString refused = QStringLiteral("Drawing isn't stored, because an error occured (Table (KONSTR):\r\r"
+                                           "No drawing number could be taken: The drawing counter refused the number");
+    const auto globalValue = [this](const QString &select) {
+        return isql(databaseFile(data::DatabaseKind::Global), QStringLiteral("SET HEADING OFF;\n") + select)
+            .out.trimmed();
+    };
+    const auto supportsStored = [this](int running) {
+        return isql(databaseFile(data::DatabaseKind::Project),
+                    QStringLiteral("SET HEADING OFF;\nSELECT COUNT(*) FROM KONSTR10 WHERE K_LFD_NR = %1;\n").arg(running))
+            .out.trimmed();
+    };
+    const int user = globalValue(QStringLiteral("SELECT MIN(F_NR) FROM FIRDAT;")).toInt();
+    const struct
+    {
+        int counter;
+        bool stored;
+    } cases[] = {{99500, true}, {99997, true}, {99998, false}, {99999, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.counter);
+        connection(data::DatabaseKind::Global)
+            .exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ? WHERE F_NR = ?"), {c.counter, user});
+        DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+        fInput->Set_HangerMarkNo(QStringLiteral("N-%1").arg(c.counter));
+        const ComPtr<ISupport> support = Generate();
+        ASSERT_EQ(fChosen, 0) << "the design was completed";
+        const QString counterAfter = globalValue(QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = %1;").arg(user));
+        if (c.stored) {
+            ASSERT_TRUE(support) << Shown().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(support->Get_ZapraDrwNo(), ComposeSupportKey(user, c.counter));
+            EXPECT_EQ(supportsStored(c.counter), QStringLiteral("1"));
+            EXPECT_EQ(counterAfter, QString::number(c.counter + 1));
+            // The warning follows the store (the counter shows it too).
+            ASSERT_FALSE(Shown().isEmpty());
+            EXPECT_EQ(Shown().last(), fewLeft);
+            EXPECT_FALSE(Shown().contains(refused));
+        } else {
+            EXPECT_FALSE(support);
+            EXPECT_TRUE(Shown().contains(refused)) << Shown().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(supportsStored(c.counter), QStringLiteral("0"));
+            EXPECT_EQ(counterAfter, QString::number(c.counter)) << "no number taken";
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 using zapra::test::runProcess;
 
@@ -148,4 +149,95 @@ TEST(AutomationBusServer, TheApplicationObjectAnswersAClientOfAnotherProcess)
     EXPECT_TRUE(run.out.contains(QStringLiteral("all application cases passed\npython 0\n")))
         << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << run.out.toStdString();
+}
+
+TEST(AutomationBusServer, StoredSupportsAreReadListedAndDeletedByAClientOfAnotherProcess)
+{
+    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send", "isql-fb"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus")}).exitCode != 0)
+        GTEST_SKIP() << "python3-dbus is not installed";
+
+    QTemporaryDir dir;
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("config"))};
+    const QString program = zapra::test::binDir() + QStringLiteral("/ZapraV10");
+    const auto registration = runProcess(program, {QStringLiteral("/regserver"), QStringLiteral("/silent")}, env);
+    ASSERT_EQ(registration.exitCode, 0) << registration.err.toStdString();
+
+    // The databases the server will open, made as its first start makes
+    // them, with demo supports of every built branch calculated and stored.
+    const auto stored = runProcess(zapra::test::binDir() + QStringLiteral("/store_demo_supports"), {}, env, {}, 300000);
+    ASSERT_EQ(stored.exitCode, 0) << stored.out.toStdString() << stored.err.toStdString();
+    const QString expected = dir.filePath(QStringLiteral("expected.txt"));
+    {
+        QFile file(expected);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored.out.toUtf8());
+    }
+    QString project;
+    std::vector<qint64> keys;
+    for (const QString &line : stored.out.split(u'\n')) {
+        if (line.startsWith(QLatin1String("project ")))
+            project = line.mid(8);
+        if (line.startsWith(QLatin1String("support ")))
+            keys.push_back(line.section(u' ', 1, 1).toLongLong());
+    }
+    ASSERT_FALSE(project.isEmpty()) << stored.out.toStdString();
+    ASSERT_EQ(keys.size(), 5u) << stored.out.toStdString();
+    const auto rowsOf = [&project](qint64 key) {
+        const auto r = zapra::test::isql(project, QStringLiteral("SET HEADING OFF;\n"
+                                                                 "SELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS = %1;\n"
+                                                                 "SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = %1;\n"
+                                                                 "SELECT COUNT(*) FROM KONETR10 WHERE KE_F_NR_AUS = %1;\n")
+                                                      .arg(key));
+        return r.out.simplified();
+    };
+    std::map<qint64, QString> before;
+    for (const qint64 key : keys)
+        before[key] = rowsOf(key);
+
+    // The bus starts the server on its databases; the client runs its cases
+    // and deletes one support; the close request ends the server.
+    const QString script = QStringLiteral(
+        "name=com.travik.ZAPRA2020\n"
+        "owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:$name 2>/dev/null | grep -q 'boolean true'; }\n"
+        "gdbus call --session --timeout 300 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+        "--method org.freedesktop.DBus.StartServiceByName $name 0 || exit 11\n"
+        "owned || exit 12\n"
+        "/usr/bin/python3 \"$1\" $name \"$2\"; echo \"python $?\"\n"
+        "pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | awk '/uint32/ {print $2}')\n"
+        "kill -TERM $pid\n"
+        "for i in $(seq 1 300); do owned || { echo 'name freed'; exit 0; }; sleep 0.2; done\n"
+        "exit 13\n");
+    const auto run = runProcess(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+         zapra::test::sourceDir() + QStringLiteral("/tests/app/stored_supports_bus_client.py"), expected},
+        env, {}, 300000);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("all stored-support cases passed\npython 0\n")))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << run.out.toStdString();
+
+    // In the server's own project database: the deleted support's row,
+    // parts list and extra item are gone, every other support as stored.
+    static const QRegularExpression deletedLine(QStringLiteral("deleted (\\d+)"));
+    const auto m = deletedLine.match(run.out);
+    ASSERT_TRUE(m.hasMatch()) << run.out.toStdString();
+    const qint64 deleted = m.captured(1).toLongLong();
+    ASSERT_TRUE(before.count(deleted));
+    const QStringList counts = before[deleted].split(u' ');
+    ASSERT_EQ(counts.size(), 3);
+    EXPECT_EQ(counts[0], QStringLiteral("1"));
+    EXPECT_NE(counts[1], QStringLiteral("0")) << "stored with its parts list";
+    EXPECT_EQ(counts[2], QStringLiteral("1")) << "stored with its extra item";
+    EXPECT_EQ(rowsOf(deleted), QStringLiteral("0 0 0"));
+    for (const auto &[key, rows] : before)
+        if (key != deleted)
+            EXPECT_EQ(rowsOf(key), rows) << key;
 }
