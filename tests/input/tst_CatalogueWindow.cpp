@@ -198,6 +198,17 @@ TEST_F(CatalogueWindow, OptionsReloadTheDefaultsAndKeysMoveAndPrint)
     EXPECT_EQ(form.edLAST->LoadUnit(), TLoadUnits::LBS);
     EXPECT_TRUE(form.edRDM->IsUNC());
     EXPECT_EQ(form.edTEMP->TemperatureUnits(), TTemperatureUnits::Fahrenheit);
+    // Page 2 shows the catalogue's width and weight in inches and pounds.
+    form.RadioGroup1Buttons->button(0)->click();
+    const QList<QTableWidgetItem *> found = form.DBGrid1->findItems(QStringLiteral("760090"), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    form.DBGrid1->setCurrentItem(found.front());
+    EXPECT_EQ(form.edDBwidth->text(), QStringLiteral("11.811")); // 300 mm
+    EXPECT_EQ(form.edDBweight->text(), QStringLiteral("11.0"));  // 5 kg
+    KFields.K_EINH_KZ = false;
+    form.UpdateUnits();
+    EXPECT_EQ(form.edDBwidth->text(), QStringLiteral("300"));
+    EXPECT_EQ(form.edDBweight->text(), QStringLiteral("5.0"));
 
     // F10 prints the window's image; Enter moves to the next control.
     QWidget *printed = nullptr;
