@@ -56,6 +56,7 @@ struct TMIV8Row
     double LAST_BETRIEB = 0.0;
     double BLOCKLAST = 0.0;
     int BLOCKIERUNG = 0;
+    qint64 ZAEHLER = 0; ///< the row's running number (0: not stored yet)
 };
 
 /// One row of the print table (`MIV8MemTable`).

@@ -18,7 +18,9 @@
 //                                larger form), cold (203; 202 with its insulation class), dynamic
 //                                (303) and 101 in UNC after
 //                                reading a support data file
+//   catalogue_property_*.png     the catalogue window: a spring hanger and a pipe clamp found by property
 //   catalogue_part_numbers_*.png the catalogue window: static parts saved into the list, dynamic parts
+//   catalogue_list.pdf           the material list of the catalogue window's list
 //   input_screenshot FOLDER
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
@@ -55,6 +57,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSpinBox>
 #include <QFile>
 #include <QFont>
 #include <QLocale>
@@ -548,6 +551,27 @@ int main(int argc, char **argv)
             TFMIV8 catalogue;
             catalogue.resize(1000, 720);
             catalogue.show();
+            // Page 1: a spring hanger by load and travel, found and saved.
+            catalogue.btnHAENGERNORMAL->click();
+            catalogue.edLAST->SetValueInKN(12.5);
+            catalogue.edWEG->SetMM(40);
+            catalogue.SUCHE->click();
+            catalogue.UPOS->setText(QStringLiteral("H-10"));
+            catalogue.QTY->setValue(2);
+            if (!save(&catalogue, QStringLiteral("catalogue_property_hanger.png")))
+                return 1;
+            catalogue.OK->click();
+            // A pipe clamp by load, diameter and temperature.
+            catalogue.btnRSCHELLE->click();
+            catalogue.edLAST->SetValueInKN(20);
+            catalogue.edRDM->SetMM(168.3);
+            catalogue.edTEMP->SetValueAsCelsius(200);
+            catalogue.SUCHE->click();
+            catalogue.UPOS->setText(QStringLiteral("H-11"));
+            if (!save(&catalogue, QStringLiteral("catalogue_property_clamp.png")))
+                return 1;
+            catalogue.OK->click();
+            catalogue.pcCatalogPart->setCurrentIndex(1);
             const auto pick = [&](const QString &part, const QString &mark) {
                 const QList<QTableWidgetItem *> found = catalogue.DBGrid1->findItems(part, Qt::MatchExactly);
                 if (found.isEmpty())
@@ -568,6 +592,14 @@ int main(int argc, char **argv)
             catalogue.DBGrid1CellClick();
             if (!save(&catalogue, QStringLiteral("catalogue_part_numbers_dynamic.png")))
                 return 1;
+            // The material list of the four parts as the print shows it.
+            PrintSettings.PREISE = true;
+            catalogue.PrepareReport();
+            if (const QString failure = catalogue.Report().SavePdf(QDir(folder).filePath(QStringLiteral("catalogue_list.pdf")));
+                !failure.isEmpty()) {
+                std::fprintf(stderr, "input_screenshot: %s\n", qPrintable(failure));
+                return 1;
+            }
         }
         FreeDataModules();
     } catch (const std::exception &e) {

@@ -2,93 +2,7 @@
 // saved into the project's list MIV8 (read back with isql-fb), the list's
 // orders and its deletion, and what the window refuses.
 
-#include "InputTestSupport.h"
-#include "common/ProgramExit.h"
-#include "common/ZA_MsgDlgBoxs.h"
-#include "data/DM_ZAPRA_PRJDB.h"
-#include "data/DataModules.h"
-#include "data/config/uCurrentProject.h"
-#include "data/config/uZapraV10Config.h"
-#include "data/store/KFields.h"
-#include "input/gui/MIV8.h"
-#include "platform/db/ConnectionDefs.h"
-#include "support/FreshDatabases.h"
-#include "support/TestEnvironment.h"
-
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTableWidget>
-#include <QTest>
-
-using zapra::data::DatabaseKind;
-
-namespace {
-
-class CatalogueWindow : public zapra::test::FreshDatabases
-{
-protected:
-    void SetUp() override
-    {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
-    }
-    void TearDown() override
-    {
-        KFields = TKFields{};
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
-    }
-
-    /// Chooses the kind and the part on page 2 as a user does, then saves.
-    void save(TFMIV8 &form, int kind, const QString &part, const QString &mark, int quantity, bool written = true)
-    {
-        form.RadioGroup1Buttons->button(kind)->click();
-        const QList<QTableWidgetItem *> found = form.DBGrid1->findItems(part, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << part.toStdString();
-        form.DBGrid1->scrollToItem(found.front());
-        const QRect cell = form.DBGrid1->visualItemRect(found.front());
-        QTest::mouseClick(form.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        EXPECT_TRUE(form.btnAddPartByPartNo->isEnabled());
-        form.Edit1->setText(mark);
-        form.SpinEdit1->setValue(quantity);
-        QTest::mouseClick(form.btnAddPartByPartNo, Qt::LeftButton);
-        // A row refused before writing can be corrected and saved again.
-        EXPECT_EQ(form.btnAddPartByPartNo->isEnabled(), !written);
-    }
-
-    QString listRows(const QString &where = QString())
-    {
-        return zapra::test::isql(databaseFile(DatabaseKind::Project),
-                                 QStringLiteral("SET HEADING OFF;\nSELECT STA_N6, STA_N8, BREITE, KBEZ, WST, CAST(GEW AS NUMERIC(9, 2)), UPOS, QTY, "
-                                                "IIF(ZAEHLER > 0, 'counted', 'zero'), IIF(PRJINF_ID = %1, 'project', 'other'), "
-                                                "RDM_KZ FROM MIV8 %2 ORDER BY ZAEHLER;\n")
-                                     .arg(ZapraConfig().CurrentProject().GetProjectId())
-                                     .arg(where))
-            .out.simplified();
-    }
-
-    QStringList marksShown(const TFMIV8 &form)
-    {
-        QStringList marks;
-        for (int r = 0; r < form.DBGrid2->rowCount(); ++r)
-            marks << form.DBGrid2->item(r, 2)->text();
-        return marks;
-    }
-
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
-};
-
-} // namespace
+#include "CatalogueWindowFixture.h"
 
 TEST_F(CatalogueWindow, PartsChosenByPartNumberAreSavedWithTheirDesignation)
 {
@@ -210,4 +124,99 @@ TEST_F(CatalogueWindow, TheKindChosenStaysWhenTheWindowIsActivatedAgain)
     form.ComboBox1Change();
     ASSERT_GT(form.DBGrid1->rowCount(), 0);
     EXPECT_GT(form.DBGrid1->item(0, 0)->text(), QStringLiteral("730000"));
+}
+
+TEST_F(CatalogueWindow, SingleRowsAreEditedAndDeletedThroughTheNavigator)
+{
+    TFMIV8 form;
+    form.show();
+    save(form, 0, QStringLiteral("760090"), QStringLiteral("A"), 1);
+    save(form, 0, QStringLiteral("760100"), QStringLiteral("B"), 2);
+    ASSERT_EQ(form.ListRowCount(), 2);
+    const auto navigate = [&form](const char *button) {
+        auto *b = form.DBNavigator1->findChild<QToolButton *>(QStringLiteral("DBNavigator1") + QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    navigate("Last");
+    EXPECT_EQ(form.DBGrid2->currentRow(), 1);
+    navigate("First");
+    EXPECT_EQ(form.DBGrid2->currentRow(), 0);
+
+    // Edit the mark and the quantity of the first row, then post.
+    navigate("Edit");
+    form.DBGrid2->item(0, 2)->setText(QStringLiteral("A-new"));
+    form.DBGrid2->item(0, 3)->setText(QStringLiteral("7"));
+    navigate("Post");
+    const auto marksAndQuantities = [this] {
+        return zapra::test::isql(databaseFile(DatabaseKind::Project),
+                                 QStringLiteral("SET HEADING OFF;\nSELECT UPOS, QTY FROM MIV8 ORDER BY ZAEHLER;\n"))
+            .out.simplified();
+    };
+    EXPECT_EQ(marksAndQuantities(), QStringLiteral("A-new 7 B 2"));
+    // A quantity that is no number is refused, nothing written.
+    navigate("Edit");
+    form.DBGrid2->item(0, 3)->setText(QStringLiteral("seven"));
+    presenter.Clear();
+    navigate("Post");
+    ASSERT_EQ(presenter.Requests().size(), 1u);
+    navigate("Cancel");
+    EXPECT_EQ(form.DBGrid2->item(0, 3)->text(), QStringLiteral("7"));
+
+    // Delete the second row only when the user says yes.
+    navigate("Next");
+    presenter.Answer(mrNo);
+    navigate("Delete");
+    EXPECT_EQ(form.ListRowCount(), 2);
+    presenter.Answer(mrYes);
+    navigate("Delete");
+    EXPECT_EQ(form.ListRowCount(), 1);
+    EXPECT_EQ(marksAndQuantities(), QStringLiteral("A-new 7"));
+    presenter.Answer(mrYes);
+    navigate("Delete");
+    EXPECT_EQ(form.ListRowCount(), 0);
+    EXPECT_FALSE(form.DRUCK->isEnabled());
+}
+
+TEST_F(CatalogueWindow, OptionsReloadTheDefaultsAndKeysMoveAndPrint)
+{
+    TFMIV8 form;
+    form.show();
+    EXPECT_FALSE(KFields.K_RSRL_OHNE);
+    bool restricted = false;
+    form.ShowOptionsDialog = [&restricted](TFMIVO &dialog) { restricted = !dialog.IsGlobal; };
+    KFields.K_EINH_KZ = true; // as the user's defaults reloaded will say otherwise
+    QTest::mouseClick(form.OPTIONEN, Qt::LeftButton);
+    EXPECT_TRUE(restricted);
+    EXPECT_FALSE(KFields.K_EINH_KZ);
+    EXPECT_EQ(form.edLAST->LoadUnit(), KFields.K_KN_KG ? TLoadUnits::KG : TLoadUnits::KN);
+    EXPECT_FALSE(form.edWEG->IsUNC());
+
+    // Imperial units: pounds, inches, Fahrenheit; the values stay in kN, mm, degC.
+    KFields.K_EINH_KZ = true;
+    form.UpdateUnits();
+    EXPECT_EQ(form.edLAST->LoadUnit(), TLoadUnits::LBS);
+    EXPECT_TRUE(form.edRDM->IsUNC());
+    EXPECT_EQ(form.edTEMP->TemperatureUnits(), TTemperatureUnits::Fahrenheit);
+    // Page 2 shows the catalogue's width and weight in inches and pounds.
+    form.RadioGroup1Buttons->button(0)->click();
+    const QList<QTableWidgetItem *> found = form.DBGrid1->findItems(QStringLiteral("760090"), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    form.DBGrid1->setCurrentItem(found.front());
+    EXPECT_EQ(form.edDBwidth->text(), QStringLiteral("11.811")); // 300 mm
+    EXPECT_EQ(form.edDBweight->text(), QStringLiteral("11.0"));  // 5 kg
+    KFields.K_EINH_KZ = false;
+    form.UpdateUnits();
+    EXPECT_EQ(form.edDBwidth->text(), QStringLiteral("300"));
+    EXPECT_EQ(form.edDBweight->text(), QStringLiteral("5.0"));
+
+    // F10 prints the window's image; Enter moves to the next control.
+    QWidget *printed = nullptr;
+    form.PrintImage = [&printed](QWidget *w) { printed = w; };
+    QTest::keyClick(&form, Qt::Key_F10);
+    EXPECT_EQ(printed, &form);
+    form.pcCatalogPart->setCurrentIndex(1);
+    form.Edit1->setFocus();
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), form.Edit1);
 }

@@ -15,6 +15,7 @@
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
 #include "shell/MIVM.h"
+#include "input/gui/MIV8.h"
 #include "shell/ReviewModules.h"
 #include "sheets/gui/DrawingWindowSeams.h"
 #include "support/DataModulesFixture.h"
@@ -30,7 +31,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -220,6 +223,31 @@ TEST_F(MainWindow, ModulesGetAndGiveBackThePlacement)
     EXPECT_TRUE(screen.contains(placed)) << placed.width() << "x" << placed.height() << "+" << placed.left() << "+"
                                          << placed.top();
     FakeModule::gives = FakeModule::Moved;
+}
+
+TEST_F(MainWindow, CatalogOpensTheCatalogueWindowWithItsListOutputs)
+{
+    window->show();
+    window->FirstActivation();
+    TFMIVM::TCommand *command = window->Command(QStringLiteral("RUNMIV8"));
+    ASSERT_NE(command, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        seen = FMIV8 != nullptr && FMIV8->isVisible() && window->isHidden();
+        if (FMIV8 != nullptr) {
+            EXPECT_EQ(FMIV8->pcCatalogPart->count(), 2);
+            EXPECT_TRUE(FMIV8->DRUCK->isVisible());
+            EXPECT_TRUE(FMIV8->STARTEXCEL->isVisible());
+            FMIV8->close();
+        }
+    });
+    if (command->button)
+        command->button->click();
+    else
+        command->action->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(FMIV8, nullptr);
+    EXPECT_FALSE(window->isHidden());
 }
 
 TEST_F(MainWindow, StopFileWatch)

@@ -2,6 +2,7 @@
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
+#include "common/gui/PrintWindowImage.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "data/config/uCurrentProject.h"
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -122,17 +124,27 @@ TFMIV8::TFMIV8(QWidget *owner) : TTravikForm(owner)
     setObjectName(QStringLiteral("FMIV8"));
     FMIV8 = this;
     auto *layout = new QVBoxLayout(this);
-    auto *toolBar = new QHBoxLayout;
-    BitBtn1 = new QToolButton(this);
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto *toolBar = new QHBoxLayout(ToolBar1);
+    toolBar->setContentsMargins(0, 0, 0, 0);
+    BitBtn1 = new QToolButton(ToolBar1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setText(QStringLiteral("Return to main menu"));
     connect(BitBtn1, &QToolButton::clicked, this, &QWidget::close);
     toolBar->addWidget(BitBtn1);
+    OPTIONEN = new QToolButton(ToolBar1);
+    OPTIONEN->setObjectName(QStringLiteral("OPTIONEN"));
+    OPTIONEN->setText(QStringLiteral("Options"));
+    connect(OPTIONEN, &QToolButton::clicked, this, [this] { Guarded([this] { OPTIONENClick(); }); });
+    toolBar->addWidget(OPTIONEN);
     toolBar->addStretch(1);
-    layout->addLayout(toolBar);
+    layout->addWidget(ToolBar1);
 
     pcCatalogPart = new QTabWidget(this);
     pcCatalogPart->setObjectName(QStringLiteral("pcCatalogPart"));
+    tsStandardPartSelection = BuildPage1();
+    pcCatalogPart->addTab(tsStandardPartSelection, QStringLiteral("Selection by property"));
     tsSelectionByPartNo = BuildPage2();
     pcCatalogPart->addTab(tsSelectionByPartNo, QStringLiteral("Selection by part no"));
     layout->addWidget(pcCatalogPart, 3);
@@ -144,7 +156,9 @@ TFMIV8::TFMIV8(QWidget *owner) : TTravikForm(owner)
     resize(1000, 720);
 
     FormCreate();
+    pcCatalogPart->setCurrentIndex(0);
     LoadUserDefaults();
+    UpdateUnits();
     // The catalogue window chooses single parts: a clamp is never left out.
     fSavedRsrlOhne = KFields.K_RSRL_OHNE;
     KFields.K_RSRL_OHNE = false;
@@ -261,6 +275,7 @@ QWidget *TFMIV8::BuildListPanel()
     DBGrid2->verticalHeader()->hide();
     layout->addWidget(DBGrid2, 1);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BuildNavigator(panel));
     const auto button = [&](QPushButton *&target, const char *name, const char *caption, const char *hint) {
         target = new QPushButton(QString::fromUtf8(caption), panel);
         target->setObjectName(QString::fromLatin1(name));
@@ -274,13 +289,9 @@ QWidget *TFMIV8::BuildListPanel()
     button(UPOSAUF, "UPOSAUF", "Mark \u2191", "Sort by position number ascending");
     button(UPOSAB, "UPOSAB", "Mark \u2193", "Sort by position number descending");
     button(UNSORT, "UNSORT", "Unsorted", "None sorted");
-    button(STARTEXCEL, "STARTEXCEL", "Excl", "");
+    button(STARTEXCEL, "STARTEXCEL", "Excl", "To proceed with EXCEL");
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    // Print and export of the list come later; until then their buttons are
-    // not offered.
-    DRUCK->hide();
-    STARTEXCEL->hide();
     const auto guarded = [this](auto step) {
         return [this, step] {
             try {
@@ -291,6 +302,8 @@ QWidget *TFMIV8::BuildListPanel()
         };
     };
     connect(DBCLR, &QPushButton::clicked, this, guarded([this] { DBCLRClick(); }));
+    connect(DRUCK, &QPushButton::clicked, this, guarded([this] { DRUCKClick(); }));
+    connect(STARTEXCEL, &QPushButton::clicked, this, guarded([this] { STARTEXCELClick(); }));
     connect(N6AUF, &QPushButton::clicked, this, guarded([this] { SetListOrder(QLatin1String(OrderByN6Asc)); }));
     connect(N6ab, &QPushButton::clicked, this, guarded([this] { SetListOrder(QLatin1String(OrderByN6Desc)); }));
     connect(UPOSAUF, &QPushButton::clicked, this, guarded([this] { SetListOrder(QLatin1String(OrderByUposAsc)); }));
@@ -307,9 +320,30 @@ void TFMIV8::showEvent(QShowEvent *event)
 
 void TFMIV8::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    // Keys the focused control leaves alone: Enter and Down move on to the
+    // next control, Up to the previous one.
+    switch (event->key()) {
+    case Qt::Key_Escape:
         close();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageDown:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    case Qt::Key_F10:
+        if (PrintImage)
+            PrintImage(this);
+        else
+            PrintWindowImage(this);
+        return;
+    default:
+        break;
     }
     TTravikForm::keyPressEvent(event);
 }
@@ -409,8 +443,18 @@ void TFMIV8::UpdateDBviewFields()
             d = TDetail{}; // shown as 0
         }
     }
-    edDBwidth->setText(QString::number(d.width, 'f', 0));
-    edDBweight->setText(QString::number(d.weight, 'f', 1));
+    // Imperial units show inches and pounds; the catalogue holds mm and kg.
+    if (KFields.K_EINH_KZ) {
+        lbDBwidth->setText(QStringLiteral("Width [inch]"));
+        lbDBweight->setText(QStringLiteral("Weight [lbs]"));
+        edDBwidth->setText(QString::number(d.width / 25.4, 'f', 3));
+        edDBweight->setText(QString::number(d.weight / 0.45359237, 'f', 1));
+    } else {
+        lbDBwidth->setText(QStringLiteral("Width [mm]"));
+        lbDBweight->setText(QStringLiteral("Weight [kg]"));
+        edDBwidth->setText(QString::number(d.width, 'f', 0));
+        edDBweight->setText(QString::number(d.weight, 'f', 1));
+    }
 }
 
 void TFMIV8::DBGrid1CellClick()
@@ -476,22 +520,169 @@ void TFMIV8::SetListOrder(const QString &order)
 
 void TFMIV8::ReadListOrder()
 {
+    fEditing = false;
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int current = DBGrid2->currentRow();
     DBGrid2->setRowCount(0);
+    fListKeys.clear();
     if (DM_ZAPRA_PRJDB != nullptr) {
-        QString sql = QStringLiteral("SELECT STA_N6, BREITE, UPOS, QTY, LAST_BETRIEB, BLOCKLAST, RDM, BLOCKIERUNG FROM MIV8 "
-                                     "WHERE PRJINF_ID = ?");
+        QString sql = QStringLiteral("SELECT STA_N6, BREITE, UPOS, QTY, LAST_BETRIEB, BLOCKLAST, RDM, BLOCKIERUNG, ZAEHLER "
+                                     "FROM MIV8 WHERE PRJINF_ID = ?");
         if (!fListOrder.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + fListOrder; // one of the fixed orders
         QSqlQuery q = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(sql, {CurrentProjectId()});
         int row = 0;
         while (q.next()) {
             DBGrid2->insertRow(row);
-            for (int col = 0; col < 8; ++col)
-                DBGrid2->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+            for (int col = 0; col < 8; ++col) {
+                // Loads with two decimals, the diameter with one.
+                const QString text = col == 4 || col == 5 ? QString::number(q.value(col).toDouble(), 'f', 2)
+                                     : col == 6            ? QString::number(q.value(col).toDouble(), 'f', 1)
+                                                           : q.value(col).toString().trimmed();
+                DBGrid2->setItem(row, col, new QTableWidgetItem(text));
+            }
+            fListKeys.push_back(q.value(8).toLongLong());
             ++row;
         }
     }
+    if (DBGrid2->rowCount() > 0)
+        DBGrid2->setCurrentCell(std::clamp(current, 0, DBGrid2->rowCount() - 1), 0);
     UpdateOutputButtons();
+}
+
+std::vector<zapra::input::TMIV8Row> TFMIV8::ListRows() const
+{
+    std::vector<zapra::input::TMIV8Row> rows;
+    if (DM_ZAPRA_PRJDB == nullptr)
+        return rows;
+    QString sql = QStringLiteral("SELECT STA_N6, KBEZ, WST, GEW, PRS, UPOS, QTY, BREITE, RDM, LAST_BETRIEB, BLOCKLAST, "
+                                 "BLOCKIERUNG, ZAEHLER FROM MIV8 WHERE PRJINF_ID = ?");
+    if (!fListOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + fListOrder; // one of the fixed orders
+    QSqlQuery q = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(sql, {CurrentProjectId()});
+    while (q.next()) {
+        zapra::input::TMIV8Row r;
+        r.STA_N6 = q.value(0).toString().trimmed();
+        r.KBEZ = q.value(1).toString().trimmed();
+        r.WST = q.value(2).toString().trimmed();
+        r.GEW = q.value(3).toDouble();
+        r.PRS = q.value(4).toDouble();
+        r.UPOS = q.value(5).toString().trimmed();
+        r.QTY = q.value(6).toInt();
+        r.BREITE = q.value(7).toInt();
+        r.RDM = q.value(8).toDouble();
+        r.LAST_BETRIEB = q.value(9).toDouble();
+        r.BLOCKLAST = q.value(10).toDouble();
+        r.BLOCKIERUNG = q.value(11).toInt();
+        r.ZAEHLER = q.value(12).toLongLong();
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------- navigator
+
+QWidget *TFMIV8::BuildNavigator(QWidget *parent)
+{
+    DBNavigator1 = new QWidget(parent);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    auto *row = new QHBoxLayout(DBNavigator1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    const auto add = [this, row](const char *name, const char *caption, const char *hint, std::function<void()> step) {
+        auto *b = new QToolButton(DBNavigator1);
+        b->setObjectName(QStringLiteral("DBNavigator1") + QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setToolTip(QString::fromLatin1(hint));
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, step] {
+            Guarded(step);
+            UpdateOutputButtons();
+        });
+    };
+    const auto moveTo = [this](int target) {
+        if (DBGrid2->rowCount() > 0)
+            DBGrid2->setCurrentCell(std::clamp(target, 0, DBGrid2->rowCount() - 1), std::max(0, DBGrid2->currentColumn()));
+    };
+    add("First", "|\u25C0", "First record", [moveTo] { moveTo(0); });
+    add("Prior", "\u25C0", "Prior record", [this, moveTo] { moveTo(DBGrid2->currentRow() - 1); });
+    add("Next", "\u25B6", "Next record", [this, moveTo] { moveTo(DBGrid2->currentRow() + 1); });
+    add("Last", "\u25B6|", "Last record", [this, moveTo] { moveTo(DBGrid2->rowCount() - 1); });
+    add("Delete", "\u2212", "Delete record", [this] { NavigatorDelete(); });
+    add("Edit", "\u270E", "Edit record", [this] { NavigatorEdit(); });
+    add("Post", "\u2713", "Post edit", [this] { NavigatorPost(); });
+    add("Cancel", "\u2717", "Cancel edit", [this] { NavigatorCancel(); });
+    add("Refresh", "\u21BB", "Refresh data", [this] { ReadListOrder(); });
+    return DBNavigator1;
+}
+
+void TFMIV8::NavigatorDelete()
+{
+    const int row = DBGrid2->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= fListKeys.size())
+        return;
+    if (FormMsgWarningYesNo(this, QStringLiteral("Delete record?")) != mrYes)
+        return;
+    zapra::db::Connection &db = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    zapra::db::TransactionGuard transaction(db);
+    db.exec(QStringLiteral("DELETE FROM MIV8 WHERE ZAEHLER = ? AND PRJINF_ID = ?"),
+            {fListKeys[static_cast<std::size_t>(row)], CurrentProjectId()});
+    transaction.commit();
+    ReadListOrder();
+}
+
+void TFMIV8::NavigatorEdit()
+{
+    if (DBGrid2->currentRow() < 0)
+        return;
+    fEditing = true;
+    DBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+}
+
+void TFMIV8::NavigatorPost()
+{
+    const int row = DBGrid2->currentRow();
+    if (!fEditing || row < 0 || static_cast<std::size_t>(row) >= fListKeys.size())
+        return;
+    if (QWidget *editor = DBGrid2->indexWidget(DBGrid2->currentIndex()))
+        editor->clearFocus();
+    DBGrid2->setCurrentCell(row, DBGrid2->currentColumn()); // commits an open cell editor
+    const auto cell = [this, row](int col) { return DBGrid2->item(row, col) ? DBGrid2->item(row, col)->text().trimmed() : QString(); };
+    const auto number = [&cell](int col, bool whole) {
+        bool ok = false;
+        const QString text = cell(col);
+        const double value = whole ? double(text.toInt(&ok)) : text.toDouble(&ok);
+        if (!ok)
+            throw std::invalid_argument(("'" + text + "' is not a valid " + (whole ? "integer" : "floating point") + " value")
+                                            .toStdString());
+        return value;
+    };
+    zapra::input::TMIV8Row r;
+    r.STA_N6 = cell(0);
+    r.UPOS = cell(2);
+    r.BREITE = static_cast<int>(number(1, true));
+    r.QTY = static_cast<int>(number(3, true));
+    r.LAST_BETRIEB = number(4, false);
+    r.BLOCKLAST = number(5, false);
+    r.RDM = number(6, false);
+    r.BLOCKIERUNG = static_cast<int>(number(7, true));
+    const QString overlong = zapra::input::MIV8OverlongColumn(r);
+    if (!overlong.isEmpty())
+        throw std::invalid_argument(QStringLiteral("The text for %1 is too long.").arg(overlong).toStdString());
+    zapra::db::Connection &db = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    zapra::db::TransactionGuard transaction(db);
+    db.exec(QStringLiteral("UPDATE MIV8 SET STA_N6 = ?, BREITE = ?, UPOS = ?, QTY = ?, LAST_BETRIEB = ?, BLOCKLAST = ?, "
+                           "RDM = ?, BLOCKIERUNG = ? WHERE ZAEHLER = ? AND PRJINF_ID = ?"),
+            {r.STA_N6, r.BREITE, r.UPOS, r.QTY, r.LAST_BETRIEB, r.BLOCKLAST, r.RDM, r.BLOCKIERUNG,
+             fListKeys[static_cast<std::size_t>(row)], CurrentProjectId()});
+    transaction.commit();
+    ReadListOrder();
+}
+
+void TFMIV8::NavigatorCancel()
+{
+    ReadListOrder();
 }
 
 void TFMIV8::DBCLRClick()
