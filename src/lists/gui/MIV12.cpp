@@ -153,7 +153,7 @@ void TFMIV12::PrepareReport()
     fReport.MarginBottomMm = 15;
     fReport.Title = TranslatedKey("repMIV12Tile");
     fReport.Columns = {TReportColumn{TranslatedKey("repMIV12no"), 10, true},
-                       TReportColumn{TranslatedKey("repMIV12ZAPRADwgNo"), 26, false},
+                       TReportColumn{TranslatedKey("repMIV12ZAPRADwgNo"), 28, false},
                        TReportColumn{TranslatedKey("repMIV12Hangermarkno"), 42, false},
                        TReportColumn{TranslatedKey("repMIV12PlantNo"), 18, false},
                        TReportColumn{TranslatedKey("repMIV12Revision"), 17, false},

@@ -143,20 +143,20 @@ bool TFMIV14::PrepareReport()
         fReport.MarginTopMm = 25;
         fReport.MarginBottomMm = 15;
         fReport.Title = TranslatedKey("repMIV14Title");
-        fReport.Columns = {TReportColumn{TranslatedKey("repMIV14ZAPRADrwno"), 22, false},
-                           TReportColumn{TranslatedKey("repMIV14Hangermark"), 26, false},
-                           TReportColumn{TranslatedKey("repMIV14Type"), 14, false},
-                           TReportColumn{TranslatedKey("repMIV14Description"), 40, false},
-                           TReportColumn{TranslatedKey("repMIV14SpringRate"), 18, true},
-                           TReportColumn{TranslatedKey("repMIV14Horizontal"), 16, true},
+        fReport.Columns = {TReportColumn{TranslatedKey("repMIV14ZAPRADrwno"), 26, false},
+                           TReportColumn{TranslatedKey("repMIV14Hangermark"), 22, false},
+                           TReportColumn{TranslatedKey("repMIV14Type"), 13, false},
+                           TReportColumn{TranslatedKey("repMIV14Description"), 33, false},
+                           TReportColumn{TranslatedKey("repMIV14SpringRate"), 20, true},
+                           TReportColumn{TranslatedKey("repMIV14Horizontal"), 18, true},
                            TReportColumn{TranslatedKey("repMIV14Lateral"), 14, true},
                            TReportColumn{TranslatedKey("repMIV14Vertical"), 15, true},
-                           TReportColumn{TranslatedKey("repMIV14Blocking"), 15, true},
-                           TReportColumn{TranslatedKey("repMIV14F_H"), 14, true},
-                           TReportColumn{TranslatedKey("repMIV14F_Bk"), 14, true},
-                           TReportColumn{TranslatedKey("repMIV14Count"), 11, true},
-                           TReportColumn{TranslatedKey("repMIV14WeightTotal"), 19, true},
-                           TReportColumn{TranslatedKey("repMIV14PreisTotal"), 19, true}};
+                           TReportColumn{TranslatedKey("repMIV14Blocking"), 16, true},
+                           TReportColumn{TranslatedKey("repMIV14F_H"), 13, true},
+                           TReportColumn{TranslatedKey("repMIV14F_Bk"), 13, true},
+                           TReportColumn{TranslatedKey("repMIV14Count"), 12, true},
+                           TReportColumn{TranslatedKey("repMIV14WeightTotal"), 22, true},
+                           TReportColumn{TranslatedKey("repMIV14PreisTotal"), 20, true}};
         const auto number = [](double value) { return zapra::lists::GeneralNumberText(value); };
         for (const zapra::lists::THangerValues &row : fList.rows)
             fReport.Rows.push_back({row.CALC_ZNR, row.K_POS_NR, row.CALC_TYP_NR, row.CALC_BEZ,

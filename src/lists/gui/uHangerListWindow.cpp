@@ -114,6 +114,12 @@ void THangerListWindow::FillGrid(const std::vector<QStringList> &rows, const std
         }
         ++r;
     }
+    // Columns as wide as their captions and texts need, at least as set.
+    for (int c = 0; c < columns; ++c) {
+        const int set = DBGrid1->columnWidth(c);
+        DBGrid1->resizeColumnToContents(c);
+        DBGrid1->setColumnWidth(c, std::max(set, DBGrid1->columnWidth(c)));
+    }
     DBGrid1->setUpdatesEnabled(true);
     if (r > 0)
         DBGrid1->setCurrentCell(0, 0);

@@ -13,6 +13,8 @@ namespace {
 constexpr double RowHeightMm = 5.0;
 constexpr double HeaderHeightMm = 32.0;
 constexpr double FooterHeightMm = 12.0;
+/// Space kept free on each side of a cell's text.
+constexpr double CellPaddingMm = 1.0;
 
 QSizeF PageSizeMm(bool landscape)
 {
@@ -70,7 +72,7 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
     painter.setFont(headFont);
     double x = left;
     for (const TReportColumn &column : r.Columns) {
-        painter.drawText(QRect(mm(x), mm(y), mm(column.widthMm - 1), mm(RowHeightMm)),
+        painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
                          (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, column.caption);
         x += column.widthMm;
     }
@@ -81,7 +83,7 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
         x = left;
         for (size_t c = 0; c < r.Columns.size(); ++c) {
             const TReportColumn &column = r.Columns[c];
-            painter.drawText(QRect(mm(x), mm(y), mm(column.widthMm - 1), mm(RowHeightMm)),
+            painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
                              (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              cells.value(qsizetype(c)));
             x += column.widthMm;
@@ -93,7 +95,7 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
         x = left;
         for (size_t c = 0; c < r.Columns.size(); ++c) {
             const TReportColumn &column = r.Columns[c];
-            painter.drawText(QRect(mm(x), mm(footer - 1 - RowHeightMm), mm(column.widthMm - 1), mm(RowHeightMm)),
+            painter.drawText(QRect(mm(x + CellPaddingMm), mm(footer - 1 - RowHeightMm), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
                              (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              r.FooterColumnTexts.value(qsizetype(c)));
             x += column.widthMm;
