@@ -54,4 +54,26 @@ void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<c
     }
 }
 
+TKeyCondition::TKeyCondition(const QString &column, std::span<const qint64> keys)
+{
+    if (keys.size() <= size_t(KeyGroupSize)) {
+        Sql = column + QStringLiteral(" IN (") + data::ParameterMarks(int(std::max<size_t>(keys.size(), 1))) + u')';
+        for (qint64 key : keys)
+            Values << QVariant::fromValue<qint64>(key);
+        if (keys.empty())
+            Values << QVariant::fromValue<qint64>(0); // no drawing has key 0
+        return;
+    }
+    auto sorted = std::make_shared<std::vector<qint64>>(keys.begin(), keys.end());
+    std::sort(sorted->begin(), sorted->end());
+    Sql = column + QStringLiteral(" BETWEEN ? AND ?");
+    Values << QVariant::fromValue<qint64>(sorted->front()) << QVariant::fromValue<qint64>(sorted->back());
+    fSorted = std::move(sorted);
+}
+
+bool TKeyCondition::Wanted(qint64 key) const
+{
+    return !fSorted || std::binary_search(fSorted->begin(), fSorted->end(), key);
+}
+
 } // namespace zapra::lists

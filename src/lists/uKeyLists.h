@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -54,5 +55,25 @@ std::vector<qint64> ParseSupportKeys(const QStringList &cells, int firstRow = 1)
 /// it ran (for a SELECT). Throws zapra::db::DbError.
 void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<const qint64> keys,
                      const std::function<void(QSqlQuery &)> &read = {}, const QVariantList &before = {});
+
+/// A condition that keeps the drawings `keys` in ONE statement, for lists
+/// that read thousands of drawings: one statement per key group costs a
+/// scan of the joined tables per group. Up to KeyGroupSize keys the
+/// condition is "<column> IN (?, ...)"; more keys read the range between
+/// the smallest and the largest key ("<column> BETWEEN ? AND ?", through the
+/// key's index) and `Wanted` drops the rows in between that were not chosen.
+/// The keys are bound (`Values`), never written into the text.
+class TKeyCondition
+{
+public:
+    TKeyCondition(const QString &column, std::span<const qint64> keys);
+    QString Sql;
+    QVariantList Values;
+    /// Whether a row of this key belongs to the chosen drawings.
+    bool Wanted(qint64 key) const;
+
+private:
+    std::shared_ptr<const std::vector<qint64>> fSorted; ///< set when the range is read
+};
 
 } // namespace zapra::lists

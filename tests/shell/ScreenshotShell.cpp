@@ -88,7 +88,11 @@ int main(int argc, char *argv[])
         if (!titles.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             throw db::DbError(QStringLiteral("Cannot write ") + titles.fileName());
         QTextStream out(&titles);
+        // ZAPRA_SHOT_FILTER (optional): only the screenshots whose name holds it.
+        const QString only = qEnvironmentVariable("ZAPRA_SHOT_FILTER");
         for (const ShellScreenshot &shot : ShellScreenshotList()) {
+            if (!only.isEmpty() && !shot.file.contains(only))
+                continue;
             std::unique_ptr<QWidget> window = shot.make();
             window->show();
             QApplication::processEvents();

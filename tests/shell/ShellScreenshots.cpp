@@ -10,7 +10,11 @@
 #include "forms/Password1.h"
 #include <QTabWidget>
 #include "forms/MIVP_SELECT.h"
+#include "lists/gui/MIV12.h"
+#include "lists/gui/MIV14.h"
+#include "lists/gui/MIV31.h"
 #include "lists/gui/MIV4.h"
+#include "platform/excel/Workbook.h"
 #include "lists/gui/MIV51.h"
 #include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
@@ -29,6 +33,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "platform/db/Connection.h"
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -163,6 +168,66 @@ void AddSummaryDemoParts()
     }
 }
 
+/// Hangers for the first drawings of the current project: spring hangers
+/// of the demo catalogue, a constant hanger, a dynamic configuration.
+void AddHangerDemoValues()
+{
+    AddSummaryDemoParts();
+    auto &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    QSqlQuery keys = project.exec(QStringLiteral("SELECT FIRST 4 K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? ORDER BY 1"),
+                                  {ZapraConfig().CurrentProject().GetProjectId()});
+    std::vector<qint64> chosen;
+    while (keys.next())
+        chosen.push_back(keys.value(0).toLongLong());
+    keys.finish();
+    const struct
+    {
+        qint64 hanger;
+        int configuration;
+        double x, y, z, load, rate;
+    } values[] = {{11010115, 101, 12.5, -4.0, 35.0, 8.4, 65.0},
+                  {11011115, 102, 0.0, 6.5, -22.0, 12.1, 92.0},
+                  {71509365, 110, 30.0, 0.0, 120.0, 24.6, 0.0},
+                  {0, 301, 15.0, -15.0, 0.0, 40.0, 0.0}};
+    for (size_t i = 0; i < chosen.size() && i < std::size(values); ++i)
+        project.exec(QStringLiteral("UPDATE KONSTR10 SET K_STA_NRN = ?, K_A_NR = ?, K_WEG_X = ?, K_WEG_Y = ?, "
+                                    "K_WEG_Z = ?, K_LAST = ?, K_LAST_BLOK = ?, K_FDR_RATE = ?, K_BLOCKIER = 10, "
+                                    "K_ARBWEG = 100, K_FDIFF_EFF = 12 WHERE K_F_NR_AUS = ?"),
+                     {values[i].hanger, values[i].configuration, values[i].x, values[i].y, values[i].z,
+                      values[i].load, values[i].load * 1.1, values[i].rate, chosen[i]});
+}
+
+/// A list window after a start over the first four drawings.
+template <class TWindow>
+std::unique_ptr<TWindow> StartedList()
+{
+    AddHangerDemoValues();
+    std::unique_ptr<TWindow> form(T_TemplateFormSelGrids::CreateForm<TWindow>());
+    form->show();
+    form->StringGrid1->SelectRows(1, 4);
+    form->StringGrid1->SelectionMoveTo(form->StringGrid2);
+    form->ToDoAfterNewSelction(form->StringGrid1);
+    form->STARTClick();
+    return form;
+}
+
+/// The prepared report of a started list in the print preview.
+template <class TWindow>
+std::unique_ptr<QWidget> ListPreview()
+{
+    auto printer = std::make_shared<QPrinter>();
+    std::shared_ptr<TWindow> form(StartedList<TWindow>());
+    form->hide();
+    printer->setFullPage(true);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    auto preview = std::make_unique<QPrintPreviewDialog>(printer.get());
+    QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
+                     [form, printer](QPrinter *p) { form->Report().Render(*p); });
+    preview->resize(1100, 740);
+    preview->show();
+    return preview;
+}
+
 } // namespace
 
 QList<ShellScreenshot> ShellScreenshotList()
@@ -273,6 +338,22 @@ QList<ShellScreenshot> ShellScreenshotList()
                      preview->resize(1000, 740);
                      preview->show();
                      return std::unique_ptr<QWidget>(std::move(preview));
+                 }});
+    // The hanger lists after a start over four drawings, their reports in
+    // the preview, and the extended transfer (the workbook kept unopened).
+    list.append({QStringLiteral("hanger_mark_list"), QString(), [] {
+                     return std::unique_ptr<QWidget>(StartedList<TFMIV12>());
+                 }});
+    list.append({QStringLiteral("hanger_mark_preview"), QString(), [] { return ListPreview<TFMIV12>(); }});
+    list.append({QStringLiteral("hanger_data_list"), QString(), [] {
+                     return std::unique_ptr<QWidget>(StartedList<TFMIV14>());
+                 }});
+    list.append({QStringLiteral("hanger_data_preview"), QString(), [] { return ListPreview<TFMIV14>(); }});
+    list.append({QStringLiteral("extended_transfer"), QString(), [] {
+                     const auto previous = zapra::excel::SetOpenFileHook([](const QString &file) { return QFile::remove(file); });
+                     auto form = StartedList<TFMIV31>();
+                     zapra::excel::SetOpenFileHook(previous);
+                     return std::unique_ptr<QWidget>(std::move(form));
                  }});
     // Copy / move with the second project as source, its drawing chosen.
     list.append({QStringLiteral("copy_move_drawings"), QString(), [] {

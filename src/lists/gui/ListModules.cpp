@@ -2,6 +2,9 @@
 
 #include "common/diafeld.h"
 
+#include "lists/gui/MIV12.h"
+#include "lists/gui/MIV14.h"
+#include "lists/gui/MIV31.h"
 #include "lists/gui/MIV4.h"
 #include "lists/gui/MIV51.h"
 #include "lists/gui/MIVS10.h"
@@ -28,6 +31,12 @@ void RegisterListModules(const TListModuleSetter &setModule)
               [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIVCP>()); });
     setModule(QStringLiteral("RUNMIV4"),
               [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV4>()); });
+    setModule(QStringLiteral("Hanger Mark"),
+              [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV12>()); });
+    setModule(QStringLiteral("Hanger Data"),
+              [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV14>()); });
+    setModule(QStringLiteral("Extended data transfer to EXCEL"),
+              [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV31>()); });
     setModule(QStringLiteral("Modify project data"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS11()); });
     setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
     setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });

@@ -13,6 +13,8 @@ namespace {
 constexpr double RowHeightMm = 5.0;
 constexpr double HeaderHeightMm = 32.0;
 constexpr double FooterHeightMm = 12.0;
+/// Space kept free on each side of a cell's text.
+constexpr double CellPaddingMm = 1.0;
 
 QSizeF PageSizeMm(bool landscape)
 {
@@ -23,7 +25,8 @@ QSizeF PageSizeMm(bool landscape)
 
 int TReport::RowsPerPage() const
 {
-    const double usable = PageSizeMm(Landscape).height() - 2 * MarginMm - HeaderHeightMm - FooterHeightMm;
+    const double usable = PageSizeMm(Landscape).height() - Top() - Bottom() - HeaderHeightMm - FooterHeightMm -
+                          (FooterColumnTexts.isEmpty() ? 0.0 : RowHeightMm);
     return std::max(1, int(usable / RowHeightMm));
 }
 
@@ -49,9 +52,9 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
     const TReport &r = *page.report;
     const auto mm = [pxPerMm](double v) { return int(v * pxPerMm); };
     const QSizeF size = PageSizeMm(r.Landscape);
-    const double left = r.MarginMm;
-    const double right = size.width() - r.MarginMm;
-    double y = r.MarginMm;
+    const double left = r.Left();
+    const double right = size.width() - r.Right();
+    double y = r.Top();
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     painter.setFont(font);
@@ -69,29 +72,40 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
     painter.setFont(headFont);
     double x = left;
     for (const TReportColumn &column : r.Columns) {
-        painter.drawText(QRect(mm(x), mm(y), mm(column.widthMm - 1), mm(RowHeightMm)),
+        painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
                          (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, column.caption);
         x += column.widthMm;
     }
-    y = r.MarginMm + HeaderHeightMm;
+    y = r.Top() + HeaderHeightMm;
     painter.setFont(font);
     for (int i = 0; i < page.rowCount; ++i) {
         const QStringList &cells = r.Rows[size_t(page.firstRow + i)];
         x = left;
         for (size_t c = 0; c < r.Columns.size(); ++c) {
             const TReportColumn &column = r.Columns[c];
-            painter.drawText(QRect(mm(x), mm(y), mm(column.widthMm - 1), mm(RowHeightMm)),
+            painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
                              (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              cells.value(qsizetype(c)));
             x += column.widthMm;
         }
         y += RowHeightMm;
     }
-    const double footer = size.height() - r.MarginMm - FooterHeightMm + 4;
+    const double footer = size.height() - r.Bottom() - FooterHeightMm + 4;
+    if (!r.FooterColumnTexts.isEmpty()) {
+        x = left;
+        for (size_t c = 0; c < r.Columns.size(); ++c) {
+            const TReportColumn &column = r.Columns[c];
+            painter.drawText(QRect(mm(x + CellPaddingMm), mm(footer - 1 - RowHeightMm), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
+                             (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             r.FooterColumnTexts.value(qsizetype(c)));
+            x += column.widthMm;
+        }
+    }
     painter.drawLine(mm(left), mm(footer - 1), mm(right), mm(footer - 1));
     const QRect line(mm(left), mm(footer), mm(right - left), mm(RowHeightMm));
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, r.FooterDate);
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, r.PageText.arg(number).arg(total));
+    painter.drawText(line, (r.PageNumberRight ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter,
+                     r.PageText.arg(number).arg(total));
     if (r.FooterFields && page.rowCount > 0)
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
                          r.FooterFields(page.firstRow + page.rowCount - 1).join(QStringLiteral("    ")));

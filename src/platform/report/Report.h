@@ -33,6 +33,11 @@ class TReport
 public:
     bool Landscape = false;
     double MarginMm = 10.0;
+    /// Margins of one side; negative ones are MarginMm.
+    double MarginLeftMm = -1.0;
+    double MarginRightMm = -1.0;
+    double MarginTopMm = -1.0;
+    double MarginBottomMm = -1.0;
     QImage HeaderPicture;
     QString Title;
     std::vector<TReportColumn> Columns;
@@ -45,6 +50,11 @@ public:
     /// Texts of the footer's right side for the last row (index) printed
     /// on a page; none when empty.
     std::function<QStringList(int lastRow)> FooterFields;
+    /// "Page n of N" at the right edge instead of the middle.
+    bool PageNumberRight = false;
+    /// One text per column printed under the columns at the foot of every
+    /// page (totals); none when empty.
+    QStringList FooterColumnTexts;
 
     /// Splits the rows into pages (clears earlier prepared pages).
     void Prepare();
@@ -66,6 +76,10 @@ public:
     int RowsPerPage() const;
 
 private:
+    double Left() const { return MarginLeftMm < 0 ? MarginMm : MarginLeftMm; }
+    double Right() const { return MarginRightMm < 0 ? MarginMm : MarginRightMm; }
+    double Top() const { return MarginTopMm < 0 ? MarginMm : MarginTopMm; }
+    double Bottom() const { return MarginBottomMm < 0 ? MarginMm : MarginBottomMm; }
     struct TPreparedPage
     {
         const TReport *report = nullptr;
