@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -61,10 +62,16 @@ void AddSupports(zapra::db::Connection &project)
     transaction.commit();
 }
 
-/// What the files cost beyond reading: the same reads without writing.
-void BM_ReadsOnly(benchmark::State &state)
+/// What the files cost beyond reading: the same reads without writing,
+/// each on its own (`inOneRun` false: every statement prepared, started
+/// and committed alone, as a single window reads a drawing) or as a run
+/// reads them (one read transaction for all).
+void BM_ReadsOnly(benchmark::State &state, bool inOneRun)
 {
     for (auto _ : state) {
+        std::optional<TSupportReadRun> reading;
+        if (inOneRun)
+            reading.emplace();
         for (int i = 1; i <= Supports; ++i) {
             CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
             ClearSupportRecord();
@@ -135,7 +142,8 @@ int main(int argc, char **argv)
             project.close();
         }
         CreateDataModules(defs, options.loginName);
-        benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_ReadsInOneRun", BM_ReadsOnly, true)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_PartsListAndTecFiles", BM_PartsListAndTecFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

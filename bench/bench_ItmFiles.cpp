@@ -74,6 +74,8 @@ void AddSupports(zapra::db::Connection &project)
 void BM_ItmFiles(benchmark::State &state, const QString &folder)
 {
     for (auto _ : state) {
+        // As the ITM window's run reads the supports: in one read transaction.
+        const TSupportReadRun reading;
         for (int i = 1; i <= Supports; ++i) {
             CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
             ClearSupportRecord();

@@ -5,12 +5,16 @@
 #include "data/store/KFields.h"
 #include "lists/uKeyLists.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/excel/Workbook.h"
 
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <map>
 #include <tuple>
 
@@ -74,10 +78,94 @@ QString SummaryNumber(double value)
     return text;
 }
 
+namespace {
+
+/// A run of stored drawings, all of them chosen and all of the same number
+/// of supports: `first` to `last` holds no other drawing.
+struct ChosenKeyRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
+/// Ranges per BETWEEN statement: the optimiser joins each range's index scan
+/// into one bitmap; the count stays well below the parser's nesting depth.
+constexpr size_t RangesPerStatement = 200;
+
+/// The chosen drawings as runs of neighbouring stored keys, by their number
+/// of supports (K_ABHG_ANZ), read in the caller's transaction. A selection
+/// of a whole project is a handful of runs: the sums then need a few
+/// statements over key ranges instead of one per thousand keys, and no
+/// join with the drawings' wide rows for every part.
+std::map<int, std::vector<ChosenKeyRange>> ChosenKeyRanges(db::Connection &project, std::span<const qint64> keys)
+{
+    std::map<int, std::vector<ChosenKeyRange>> byCount;
+    if (keys.empty())
+        return byCount;
+    std::vector<qint64> chosen(keys.begin(), keys.end());
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    std::vector<std::pair<qint64, int>> stored;
+    QSqlQuery query = project.exec(
+        QStringLiteral("SELECT K_F_NR_AUS, K_ABHG_ANZ FROM KONSTR10 WHERE K_F_NR_AUS BETWEEN ? AND ?"),
+        {QVariant::fromValue<qint64>(chosen.front()), QVariant::fromValue<qint64>(chosen.back())});
+    while (query.next())
+        stored.emplace_back(query.value(0).toLongLong(), query.value(1).toInt());
+    query.finish();
+    std::sort(stored.begin(), stored.end());
+    // Each stored key in order either extends the open run (chosen, same
+    // count) or ends it; a key not chosen ends it.
+    std::optional<std::pair<int, ChosenKeyRange>> open;
+    const auto close = [&] {
+        if (open)
+            byCount[open->first].push_back(open->second);
+        open.reset();
+    };
+    for (const auto &[key, count] : stored) {
+        if (!std::binary_search(chosen.begin(), chosen.end(), key)) {
+            close();
+            continue;
+        }
+        if (open && open->first == count) {
+            open->second.last = key;
+            continue;
+        }
+        close();
+        open.emplace(count, ChosenKeyRange{key, key});
+    }
+    close();
+    return byCount;
+}
+
+/// Runs the grouped `sql` ("%1" for the range condition; three "?" for the
+/// number of supports ahead of it) over the ranges, a statement per
+/// RangesPerStatement ranges.
+void ForEachRangeGroup(db::Connection &project, const QString &sql, const QString &keyColumn,
+                       const std::map<int, std::vector<ChosenKeyRange>> &ranges,
+                       const std::function<void(QSqlQuery &)> &read)
+{
+    for (const auto &[count, list] : ranges) {
+        for (size_t first = 0; first < list.size(); first += RangesPerStatement) {
+            const size_t n = std::min(RangesPerStatement, list.size() - first);
+            QStringList conditions;
+            QVariantList values{count, count, count};
+            for (size_t i = first; i < first + n; ++i) {
+                conditions << keyColumn + QStringLiteral(" BETWEEN ? AND ?");
+                values << QVariant::fromValue<qint64>(list[i].first) << QVariant::fromValue<qint64>(list[i].last);
+            }
+            QSqlQuery query = project.exec(sql.arg(conditions.join(QStringLiteral(" OR "))), values);
+            read(query);
+            query.finish();
+        }
+    }
+}
+
+} // namespace
+
 TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system, std::span<const qint64> keys,
                                  const TSummaryOptions &options)
 {
-    // The groups of every key group added up: one row per group of all the
+    // The groups of every statement added up: one row per group of all the
     // drawings, whatever their number.
     std::map<SummaryGroupKey, SummarySums> groups;
     const auto collect = [&](int kind) {
@@ -92,20 +180,27 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
             }
         };
     };
-    ForEachKeyGroup(project,
-                    QStringLiteral("SELECT KB.KB_BTL_ZUS, KB.KB_ZUS, KB.KB_KBEZ, KB.KB_WST, '', '', "
-                                   "SUM(K.K_ABHG_ANZ * KB.KB_ANZ), SUM(K.K_ABHG_ANZ * KB.KB_ANZ * KB.KB_PRS), "
-                                   "SUM(K.K_ABHG_ANZ * KB.KB_ANZ * KB.KB_GEW) "
-                                   "FROM KONBTL10 KB INNER JOIN KONSTR10 K ON KB.KB_F_NR_AUS = K.K_F_NR_AUS "
-                                   "WHERE KB.KB_F_NR_AUS IN (%1) GROUP BY 1, 2, 3, 4, 5, 6"),
-                    keys, collect(0));
-    ForEachKeyGroup(project,
-                    QStringLiteral("SELECT KE.KE_BTL_ZUS, KE.KE_ZUS, '', 0, KE.KE_BEZ, KE.KE_WST, "
-                                   "SUM(K.K_ABHG_ANZ * KE.KE_ANZ), SUM(K.K_ABHG_ANZ * KE.KE_ANZ * KE.KE_PRS), "
-                                   "SUM(K.K_ABHG_ANZ * KE.KE_ANZ * KE.KE_GEW) "
-                                   "FROM KONETR10 KE INNER JOIN KONSTR10 K ON KE.KE_F_NR_AUS = K.K_F_NR_AUS "
-                                   "WHERE KE.KE_F_NR_AUS IN (%1) GROUP BY 1, 2, 3, 4, 5, 6"),
-                    keys, collect(1));
+    {
+        // The ranges and the sums over them see one state of the project.
+        std::optional<db::TransactionGuard> reading;
+        if (!project.inTransaction())
+            reading.emplace(project);
+        const std::map<int, std::vector<ChosenKeyRange>> ranges = ChosenKeyRanges(project, keys);
+        // The number of supports is bound as the column's type, so that every
+        // product is the one the join with the drawing computed.
+        ForEachRangeGroup(project,
+                          QStringLiteral("SELECT KB_BTL_ZUS, KB_ZUS, KB_KBEZ, KB_WST, '', '', "
+                                         "SUM(CAST(? AS SMALLINT) * KB_ANZ), SUM(CAST(? AS SMALLINT) * KB_ANZ * KB_PRS), "
+                                         "SUM(CAST(? AS SMALLINT) * KB_ANZ * KB_GEW) "
+                                         "FROM KONBTL10 WHERE %1 GROUP BY 1, 2, 3, 4, 5, 6"),
+                          QStringLiteral("KB_F_NR_AUS"), ranges, collect(0));
+        ForEachRangeGroup(project,
+                          QStringLiteral("SELECT KE_BTL_ZUS, KE_ZUS, '', 0, KE_BEZ, KE_WST, "
+                                         "SUM(CAST(? AS SMALLINT) * KE_ANZ), SUM(CAST(? AS SMALLINT) * KE_ANZ * KE_PRS), "
+                                         "SUM(CAST(? AS SMALLINT) * KE_ANZ * KE_GEW) "
+                                         "FROM KONETR10 WHERE %1 GROUP BY 1, 2, 3, 4, 5, 6"),
+                          QStringLiteral("KE_F_NR_AUS"), ranges, collect(1));
+    }
 
     QHash<int, QString> materials;
     QSqlQuery wst = system.exec(QStringLiteral("select W_NR, W_BZ from wst"));

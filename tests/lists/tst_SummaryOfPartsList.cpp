@@ -160,6 +160,40 @@ TEST_F(SummaryOfPartsList, ManyDrawingsInKeyGroupsAddUpToOneRowPerGroup)
     EXPECT_DOUBLE_EQ(summary.rows[0].GEW_GES, 1250.0);
 }
 
+TEST_F(SummaryOfPartsList, ChosenDrawingsBetweenOthersCountByTheirOwnNumberOfSupports)
+{
+    // 1,500 drawings with 1, 2 or 3 supports; every second one chosen, so
+    // that each chosen drawing stands between two that are not (250 separate
+    // runs of each number of supports, more than one statement takes), plus
+    // a key that no drawing has.
+    auto &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    QList<zapra::demo::DemoDrawing> drawings;
+    for (int n = 10; n < 1510; ++n) {
+        zapra::demo::DemoDrawing d;
+        d.runningNumber = n;
+        drawings << d;
+    }
+    zapra::demo::AddDemoDrawings(project, drawings);
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_ABHG_ANZ = 1 + MOD(K_LFD_NR, 3) WHERE K_LFD_NR >= 10"));
+    project.exec(QStringLiteral("INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, "
+                                "KB_BREITE_2, KB_ZUS, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_ZUS_I, KB_HD_KZ) "
+                                "SELECT 0, K_F_NR_AUS, 1, 0, '', '99', 0, 0, 'M8', 2, '36', 1.25, 1, 0.5, '', 0 "
+                                "FROM KONSTR10 WHERE K_LFD_NR >= 10"));
+    std::vector<qint64> keys{100999999};
+    int supports = 0;
+    for (int n = 1508; n >= 10; n -= 2) {
+        keys.push_back(100000000 + n);
+        supports += 1 + n % 3;
+    }
+    const TSummary summary = zapra::lists::BuildSummaryOfPartsList(project, DM_ZAPRA_SYSDB->ZAPRA_SYSDB, keys,
+                                                                   Options(true, true));
+    ASSERT_EQ(summary.rows.size(), 1u);
+    EXPECT_EQ(summary.rows[0].ANZ_GES, 2 * supports);
+    EXPECT_DOUBLE_EQ(summary.rows[0].GEW_GES, supports * 2 * 0.5);
+    EXPECT_DOUBLE_EQ(summary.rows[0].PRS_GES, supports * 2 * 1.25 * 1.5);
+    EXPECT_FALSE(project.inTransaction()) << "the summary's reading transaction has ended";
+}
+
 TEST_F(SummaryOfPartsList, TextFileHasSixOrSevenFieldsAndReadsAsCsv)
 {
     QTemporaryDir dir;

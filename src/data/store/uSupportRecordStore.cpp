@@ -601,6 +601,17 @@ TSupportRow ReadSupportRow(std::int64_t key)
     return row;
 }
 
+TSupportReadRun::TSupportReadRun()
+{
+    if (!DM_ZAPRA_PRJDB)
+        return;
+    zapra::db::Connection &db = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    if (db.isOpen() && !db.inTransaction())
+        m_transaction = std::make_unique<zapra::db::TransactionGuard>(db);
+}
+
+TSupportReadRun::~TSupportReadRun() = default;
+
 void ReadSupportRecord()
 {
     const qint64 key = zapra::data::SupportKeyFromText(CurrentSupportKeyText);

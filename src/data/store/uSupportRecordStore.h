@@ -78,6 +78,26 @@ void ReadSupportRecord();
 /// The stored row of a support; an empty row when there is none.
 TSupportRow ReadSupportRow(std::int64_t key);
 
+/// Many stored supports read one after the other (an export run): holds one
+/// transaction on the project connection while it lives, so that the record
+/// and list loaders prepare their statements once for the run instead of
+/// once a read, and no read starts and commits a transaction of its own
+/// (each such commit is a synchronous write of the database file). Nothing
+/// is written in it; it is rolled back when the scope ends. Does nothing
+/// when the project database is not open or a transaction is already open
+/// on it (the caller's transaction serves the reads then).
+class TSupportReadRun
+{
+public:
+    TSupportReadRun();
+    ~TSupportReadRun();
+    TSupportReadRun(const TSupportReadRun &) = delete;
+    TSupportReadRun &operator=(const TSupportReadRun &) = delete;
+
+private:
+    std::unique_ptr<zapra::db::TransactionGuard> m_transaction;
+};
+
 /// Copies the current user's defaults (the FIRDAT row of the global data
 /// module) into KFields, PrintSettings, CompanyLogoFlag and CustomerLogo;
 /// K_VER becomes the version of this program. A failure stops the copying

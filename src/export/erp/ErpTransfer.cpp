@@ -5,6 +5,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/store/KFields.h"
+#include "data/store/uSupportRecordStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,8 @@ void WriteCountedItemTotals(QStringList &mainList)
 void WriteErpTransferFiles(const TErpRunRequest &request)
 {
     ErpRun = TErpRunState{};
+    // One read transaction for the run's support and list reads.
+    const TSupportReadRun reading;
     QStringList mainList;
     QStringList surchargeList;
     const int n = static_cast<int>(request.Drawings.size());

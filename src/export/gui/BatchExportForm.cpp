@@ -6,7 +6,6 @@
 #include "common/gui/DirTree.h"
 #include "common/gui/FPROGRESS.h"
 #include "common/gui/PrintWindowImage.h"
-#include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
@@ -14,7 +13,6 @@
 #include "data/store/uSupportRecordStore.h"
 #include "export/ExportNaming.h"
 #include "export/gui/DirectoryListBox.h"
-#include "platform/db/Transaction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +29,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <optional>
 #include <QVBoxLayout>
 
 namespace {
@@ -368,10 +365,7 @@ void TBatchExportForm::STARTClick()
     // record and list loaders prepare their statements once for the run
     // instead of once a drawing, and saves a commit a statement; the guard
     // ends it (nothing to keep) when the run is over.
-    std::optional<zapra::db::TransactionGuard> reading;
-    if (DM_ZAPRA_PRJDB != nullptr && DM_ZAPRA_PRJDB->ZAPRA_PRJDB.isOpen() &&
-        !DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction())
-        reading.emplace(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+    const TSupportReadRun reading;
     RunExport();
 }
 
