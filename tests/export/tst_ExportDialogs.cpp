@@ -273,6 +273,29 @@ TEST_F(ExportDialogs, ZofListFileHoldsEveryWrittenMacroOrNothing)
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
+TEST_F(ExportDialogs, ZofWarningsOfTheRunAreShownOnceWhenItEnds)
+{
+    AddSupports({{100, 1, QStringLiteral("P1")}, {100, 2, QStringLiteral("P2")}, {100, 3, QStringLiteral("P3")}});
+    TExportWriters writers;
+    writers.WritePlantMacroFile = [this](const QString &name, int, bool) { written << name; };
+    // The writer notices something in the first and third file only.
+    writers.PlantMacroFileWarnings = [this] {
+        return written.size() == 2 ? QStringList{}
+                                   : QStringList{QStringLiteral("Drawing %1: the weld value is no number").arg(written.size())};
+    };
+    TScopedExportWriters scoped(writers);
+    auto form = Open<TFMIVS3PML>();
+    ChooseAll(*form);
+    form->START->click();
+    EXPECT_EQ(written.size(), 3);
+    const QStringList texts = Texts();
+    EXPECT_EQ(texts.filter(QStringLiteral("weld")),
+              QStringList{"Drawing 1: the weld value is no number\nDrawing 3: the weld value is no number"});
+    for (const TMessageRequest &request : messages.Requests())
+        if (request.text.contains(QStringLiteral("weld")))
+            EXPECT_EQ(request.type, mtWarning);
+}
+
 TEST_F(ExportDialogs, AWriterErrorStopsTheRunAndRestoresTheDialog)
 {
     AddSupports({{100, 1, QStringLiteral("H-1")}, {100, 2, QStringLiteral("H-2")}, {100, 3, QStringLiteral("H-3")}});

@@ -10,7 +10,9 @@
 #include "data/catalogue/PGRSRL.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
+#include "export/CurrentPart.h"
 #include "export/ExportWriters.h"
+#include "export/RowBuffers.h"
 #include "platform/db/Dataset.h"
 
 #include <QRegularExpression>
@@ -318,13 +320,31 @@ QChar LoadPrintUnit()
     return unit == 0 || unit == u' ' ? QChar(u'A') : QChar(unit);
 }
 
+void ZofRangeError(const QString &what)
+{
+    throw EZofRangeError(
+        Failure(QStringLiteral("Range check error at slot %1: %2").arg(CurrentSlot).arg(what).toUtf8().constData())
+            .toStdString(),
+        CurrentSlot);
+}
+
+void BeginPlantMacroFile()
+{
+    ZofState = TZofWriterState{};
+    ZofState.ZofSpecName = PdmsCatalogVersion4 ? QStringLiteral("TRAVIK4.0") : QStringLiteral("TRAVIK3.0");
+    ZofState.ZofSlots = KFields.K_BTL_8.Values;
+    ZofWalk = TZofWalkState{};
+    ZofWarnings.clear();
+    ClearRowBuffers();
+    T_RSL_Rec.RSL_KOP_KZ = false;
+    CurrentPartCode.clear();
+    CurrentSlot = 0;
+}
+
 QStringList PlantMacroFileLines(const QString &FileName)
 {
     try {
-        ZofState = TZofWriterState{};
-        ZofState.ZofSpecName = PdmsCatalogVersion4 ? QStringLiteral("TRAVIK4.0") : QStringLiteral("TRAVIK3.0");
-        ZofWarnings.clear();
-        T_RSL_Rec.RSL_KOP_KZ = false;
+        BeginPlantMacroFile();
         // The mark names every element of the macro: it must be a plain name.
         const QString mark = RemoveAllBlanks(Trimmed(KFields.K_POS_NR));
         if (mark.isEmpty())
@@ -337,6 +357,8 @@ QStringList PlantMacroFileLines(const QString &FileName)
         AddRestraint(lines, mark);
         AddClosing(lines);
         return lines;
+    } catch (const EZofFileError &) {
+        throw;
     } catch (const std::exception &e) {
         throw EZofFileError(Failure(e.what()).toStdString());
     }
@@ -357,4 +379,5 @@ void WritePlantMacroFile(const QString &FileName, int ClampDirection, bool Ansi)
 void InstallPlantMacroFileWriter()
 {
     ExportWriters().WritePlantMacroFile = &WritePlantMacroFile;
+    ExportWriters().PlantMacroFileWarnings = [] { return ZofWarnings; };
 }
