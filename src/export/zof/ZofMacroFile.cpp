@@ -13,6 +13,7 @@
 #include "export/CurrentPart.h"
 #include "export/ExportWriters.h"
 #include "export/RowBuffers.h"
+#include "export/zof/ZofHanger.h"
 #include "platform/db/Dataset.h"
 
 #include <QRegularExpression>
@@ -289,7 +290,7 @@ void AddRestraint(QStringList &lines, const QString &mark)
           << QStringLiteral("   endhandle");
 }
 
-void AddClosing(QStringList &lines)
+void AddClosing(QStringList &lines, const QString &mark)
 {
     const bool hanger = ConfigurationLetter(3) == u'H';
     lines << QStringLiteral(" ") << QStringLiteral("    OWN") << QStringLiteral("    CONN PT TO LAST MEM")
@@ -297,7 +298,9 @@ void AddClosing(QStringList &lines)
     if (hanger && !T_RSL_Rec.RSL_KOP_KZ)
         lines << QStringLiteral("    END");
     lines << QStringLiteral(" ") << QStringLiteral("    REST") << QStringLiteral(" ");
-    if (hanger)
+    if (hanger && T_RSL_Rec.RSL_KOP_KZ)
+        WriteZofSecondHangerSection(lines, mark); // ends with the rotation call
+    else if (hanger)
         lines << QStringLiteral(" ") << QStringLiteral("  !!tvkRotateRestraint()") << QStringLiteral(" ")
               << QStringLiteral("  handle ANY") << QStringLiteral("     $P Rotation function not available!")
               << QStringLiteral("  endhandle");
@@ -355,7 +358,8 @@ QStringList PlantMacroFileLines(const QString &FileName)
         QStringList lines;
         AddHeader(lines, FileName);
         AddRestraint(lines, mark);
-        AddClosing(lines);
+        WriteZofHangerAndClamp(lines, mark);
+        AddClosing(lines, mark);
         return lines;
     } catch (const EZofFileError &) {
         throw;

@@ -4,8 +4,8 @@
 // the plant-design system, creates a restraint named after the hanger mark,
 // gives it the support's design data as user attributes and builds the
 // hanger elements. This part writes the commented header, the restraint and
-// its attributes and the closing calls; the hanger, the pipe clamp and the
-// element chain come with the element writers.
+// its attributes, the hanger with its pipe clamp and element chain, and the
+// closing calls.
 
 #include <QString>
 #include <QStringList>
