@@ -1,8 +1,8 @@
-// Z3D model files of 1,000 stored supports of four families (one chain with
-// rods, coupling and clamp; two-sided head parts; a cold support; a dynamic
-// support), read and written as the Z3D dialog's run does (in one read
-// transaction), no window.
-// Counter `ms_per_file`; the aim is 5 s for all on one core.
+// Z3D model files and ZOF plant macro files of 1,000 stored supports of four
+// families (one chain with rods, coupling and clamp; two-sided head parts; a
+// cold support; a dynamic support), read and written as the dialogs' runs do
+// (in one read transaction), no window.
+// Counter `ms_per_file`; the aim is 5 s for all on one core, per kind.
 #include "BenchDatabases.h"
 #include "DemoDrawings.h"
 #include "common/diafeld.h"
@@ -12,6 +12,7 @@
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
 #include "export/z3d/Z3dModelFile.h"
+#include "export/zof/ZofMacroFile.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "platform/db/Transaction.h"
@@ -58,6 +59,32 @@ void BM_ModelFiles(benchmark::State &state, const QString &folder)
         }
     }
     state.counters["files"] = Files;
+    state.counters["ms_per_file"] = benchmark::Counter(
+        double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+/// The ZOF files of the same supports; a support without a pipe clamp is
+/// refused by the writer (counter `refused`), as the dialogs refuse it.
+void BM_PlantMacroFiles(benchmark::State &state, const QString &folder)
+{
+    int refused = 0;
+    for (auto _ : state) {
+        refused = 0;
+        zapra::db::TransactionGuard reading(zapra::data::ProjectConnection());
+        for (int i = 1; i <= Files; ++i) {
+            CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
+            ClearSupportRecord();
+            ReadSupportRecord();
+            ABHGLesen(KFields.K_A_NR);
+            try {
+                WritePlantMacroFile(folder + QStringLiteral("/H-%1.ZOF").arg(i), 0, true);
+            } catch (const EZofFileError &) {
+                ++refused;
+            }
+        }
+    }
+    state.counters["files"] = Files;
+    state.counters["refused"] = refused;
     state.counters["ms_per_file"] = benchmark::Counter(
         double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -136,6 +163,9 @@ int main(int argc, char **argv)
         }
         CreateDataModules(defs, options.loginName);
         benchmark::RegisterBenchmark("BM_ModelFiles", BM_ModelFiles, out.path())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_PlantMacroFiles", BM_PlantMacroFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
         benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -65,6 +65,9 @@ struct TExportWriters
     std::function<void(const TDxfExportOptions &options)> WriteDxfFileSet;
     std::function<void(const QString &FileName, bool ForPelForge, bool Ansi)> WriteSupportModelFile;
     std::function<void(const QString &FileName, int ClampDirection, bool Ansi)> WritePlantMacroFile;
+    /// What the last macro file noticed and wrote in a safe form (one text
+    /// per notice, naming the drawing); none when the entry is empty.
+    std::function<QStringList()> PlantMacroFileWarnings;
     std::function<void(const QString &FileName, int FileNameChoice)> WriteItmFile;
     std::function<void(const TErpRunRequest &request)> WriteErpTransferFiles;
 };

@@ -47,7 +47,11 @@ void InstallDrawingWindowFileWriters()
         WriteOrTell([&] { WriteSupportModelFile(fileName, option != 0, ansi); });
     };
     zapra::sheets::WritePlantMacroFile = [](const QString &fileName, bool rotated, bool ansi) {
-        WriteOrTell([&] { WritePlantMacroFile(fileName, rotated ? 1 : 0, ansi); });
+        WriteOrTell([&] {
+            WritePlantMacroFile(fileName, rotated ? 1 : 0, ansi);
+            if (!ZofWarnings.isEmpty())
+                FormMsgWarningOk(nullptr, ZofWarnings.join(u'\n'));
+        });
     };
 }
 

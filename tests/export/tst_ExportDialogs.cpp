@@ -15,6 +15,7 @@
 #include "export/gui/RadioGroup.h"
 #include "export/gui/MIVS3.h"
 #include "export/gui/MIVS3PML.h"
+#include "export/zof/ZofMacroFile.h"
 #include "export/gui/MIVSITM.h"
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
@@ -271,6 +272,67 @@ TEST_F(ExportDialogs, ZofListFileHoldsEveryWrittenMacroOrNothing)
     form->START->click();
     EXPECT_TRUE(written.isEmpty());
     EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+TEST_F(ExportDialogs, ZofWarningsOfTheRunAreShownOnceWhenItEnds)
+{
+    AddSupports({{100, 1, QStringLiteral("P1")}, {100, 2, QStringLiteral("P2")}, {100, 3, QStringLiteral("P3")}});
+    TExportWriters writers;
+    writers.WritePlantMacroFile = [this](const QString &name, int, bool) { written << name; };
+    // The writer notices something in the first and third file only.
+    writers.PlantMacroFileWarnings = [this] {
+        return written.size() == 2 ? QStringList{}
+                                   : QStringList{QStringLiteral("Drawing %1: the weld value is no number").arg(written.size())};
+    };
+    TScopedExportWriters scoped(writers);
+    auto form = Open<TFMIVS3PML>();
+    ChooseAll(*form);
+    form->START->click();
+    EXPECT_EQ(written.size(), 3);
+    const QStringList texts = Texts();
+    EXPECT_EQ(texts.filter(QStringLiteral("weld")),
+              QStringList{"Drawing 1: the weld value is no number\nDrawing 3: the weld value is no number"});
+    for (const TMessageRequest &request : messages.Requests()) {
+        if (request.text.contains(QStringLiteral("weld"))) {
+            EXPECT_EQ(request.type, mtWarning);
+        }
+    }
+}
+
+TEST_F(ExportDialogs, TheZofDialogWritesWholeMacroFilesAlikeForBothDirections)
+{
+    AddSupports({{100, 1, QStringLiteral("P1"), 110, 0, 43120100}, {100, 2, QStringLiteral("P2"), 110, 0, 43120100}});
+    for (qint64 key : {100000001LL, 100000002LL})
+        connection(zapra::data::DatabaseKind::Project)
+            .exec(QStringLiteral("UPDATE KONSTR10 SET K_BTL_8 = ?, K_ANZ = ?, K_RDM = 114.3, K_RESTLAENGE_1 = 800 "
+                                 "WHERE K_F_NR_AUS = ?"),
+                  {QStringLiteral("6111300066010400431201000"), QStringLiteral("000000000000000000000000000000"), key});
+    TScopedExportWriters none{TExportWriters{}};
+    InstallPlantMacroFileWriter();
+    QList<QByteArray> runs;
+    for (int direction : {0, 1}) {
+        messages.Clear();
+        if (direction == 1) {
+            messages.Answer(mrYes); // the files of the first run are replaced
+            messages.Answer(mrYes);
+        }
+        auto form = Open<TFMIVS3PML>();
+        form->ROT_PG4->SetItemIndex(direction);
+        ChooseAll(*form);
+        form->START->click();
+        QFile first(OutFolder() + "100000001.ZOF");
+        QFile second(OutFolder() + "100000002.ZOF");
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly)) << direction;
+        runs << first.readAll() + second.readAll();
+        EXPECT_EQ(Texts().last(), QStringLiteral("Data transfer completed"));
+    }
+    EXPECT_EQ(runs.at(0), runs.at(1)) << "Rotated by 90 degrees writes the standard file";
+    EXPECT_TRUE(runs.at(0).contains("  NEW PCLA\r\n    SPRE SPCO /TRAVIK3.0/431201\r\n"));
+    EXPECT_TRUE(runs.at(0).contains("NEW RESTR /P2/RE\r\n"));
+    EXPECT_TRUE(runs.at(0).endsWith("$.\r\n"));
+    QFile list(OutFolder() + "IMPORTZOF");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), ("$m/" + OutFolder() + "100000001.ZOF\r\n$m/" + OutFolder() + "100000002.ZOF\r\n").toUtf8());
 }
 
 TEST_F(ExportDialogs, AWriterErrorStopsTheRunAndRestoresTheDialog)

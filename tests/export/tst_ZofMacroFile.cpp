@@ -34,6 +34,10 @@ protected:
         KFields.K_NR = 100;
         KFields.K_LFD_NR = 1;
         KFields.K_S_Y_KZ = true;
+        // A clamp below a rod: a hanger without elements of its own.
+        KFields.K_RSL_NRN = 43120100;
+        KFields.K_BTL_8[1] = 66010400;
+        KFields.K_BTL_8[2] = 43120100;
         Mark("H-1");
         AddSupports({{100, 1, QStringLiteral("H-1")}});
         CurrentSupportKeyText = QStringLiteral("100000001");

@@ -90,11 +90,14 @@ QString TFMIVS3PML::ProgressLabel(int i, int n) const
 void TFMIVS3PML::BeforeRows()
 {
     fMacroList.clear();
+    fWarnings.clear();
 }
 
 void TFMIVS3PML::AfterRows()
 {
     WriteImportZofList(Folder(), fMacroList);
+    if (!fWarnings.isEmpty())
+        FormMsgWarningOk(this, fWarnings.join(u'\n'));
 }
 
 void TFMIVS3PML::ExportRow(int, int, const QString &keyText, const QString &mark)
@@ -119,5 +122,7 @@ void TFMIVS3PML::ExportRow(int, int, const QString &keyText, const QString &mark
             ThrowWriterMissing("of ZOF macro files");
         writers.WritePlantMacroFile(path, ROT_PG4->ItemIndex(), true);
         fMacroList << QStringLiteral("$m/") + path;
+        if (writers.PlantMacroFileWarnings)
+            fWarnings << writers.PlantMacroFileWarnings();
     });
 }

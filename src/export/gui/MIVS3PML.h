@@ -34,4 +34,6 @@ protected:
 
 private:
     QStringList fMacroList;
+    /// What the run's files noticed, shown when the run ends.
+    QStringList fWarnings;
 };

@@ -14,6 +14,7 @@
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "export/ExportWriters.h"
+#include "export/RowBuffers.h"
 #include "export/z3d/Z3dPlacement.h"
 #include "platform/db/Dataset.h"
 
@@ -78,23 +79,6 @@ QString PointNumber(double value, int width, int decimals)
 QString Designed(double value, int precision, int decimals)
 {
     return zapra::FixedPrecisionText(value, precision, decimals);
-}
-
-/// Rows not found must not bring another support's values into the file:
-/// every buffer starts empty (where a reader stands is kept).
-void ClearRowBuffers()
-{
-    const auto clear = [](auto &row) {
-        auto cursor = std::move(row.Cursor);
-        row = std::remove_reference_t<decltype(row)>{};
-        row.Cursor = std::move(cursor);
-    };
-    auto memo = T_STA_Rec.PriceMemo;
-    clear(T_STA_Rec);
-    T_STA_Rec.PriceMemo = memo;
-    clear(T_RSL_Rec);
-    clear(T_DYN_Rec);
-    clear(T_CLD_Rec);
 }
 
 /// Routed messages of the lookups are kept, not shown, while a file is

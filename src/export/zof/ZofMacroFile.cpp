@@ -10,7 +10,10 @@
 #include "data/catalogue/PGRSRL.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
+#include "export/CurrentPart.h"
 #include "export/ExportWriters.h"
+#include "export/RowBuffers.h"
+#include "export/zof/ZofHanger.h"
 #include "platform/db/Dataset.h"
 
 #include <QRegularExpression>
@@ -287,7 +290,7 @@ void AddRestraint(QStringList &lines, const QString &mark)
           << QStringLiteral("   endhandle");
 }
 
-void AddClosing(QStringList &lines)
+void AddClosing(QStringList &lines, const QString &mark)
 {
     const bool hanger = ConfigurationLetter(3) == u'H';
     lines << QStringLiteral(" ") << QStringLiteral("    OWN") << QStringLiteral("    CONN PT TO LAST MEM")
@@ -295,7 +298,9 @@ void AddClosing(QStringList &lines)
     if (hanger && !T_RSL_Rec.RSL_KOP_KZ)
         lines << QStringLiteral("    END");
     lines << QStringLiteral(" ") << QStringLiteral("    REST") << QStringLiteral(" ");
-    if (hanger)
+    if (hanger && T_RSL_Rec.RSL_KOP_KZ)
+        WriteZofSecondHangerSection(lines, mark); // ends with the rotation call
+    else if (hanger)
         lines << QStringLiteral(" ") << QStringLiteral("  !!tvkRotateRestraint()") << QStringLiteral(" ")
               << QStringLiteral("  handle ANY") << QStringLiteral("     $P Rotation function not available!")
               << QStringLiteral("  endhandle");
@@ -318,13 +323,31 @@ QChar LoadPrintUnit()
     return unit == 0 || unit == u' ' ? QChar(u'A') : QChar(unit);
 }
 
+void ZofRangeError(const QString &what)
+{
+    throw EZofRangeError(
+        Failure(QStringLiteral("Range check error at slot %1: %2").arg(CurrentSlot).arg(what).toUtf8().constData())
+            .toStdString(),
+        CurrentSlot);
+}
+
+void BeginPlantMacroFile()
+{
+    ZofState = TZofWriterState{};
+    ZofState.ZofSpecName = PdmsCatalogVersion4 ? QStringLiteral("TRAVIK4.0") : QStringLiteral("TRAVIK3.0");
+    ZofState.ZofSlots = KFields.K_BTL_8.Values;
+    ZofWalk = TZofWalkState{};
+    ZofWarnings.clear();
+    ClearRowBuffers();
+    T_RSL_Rec.RSL_KOP_KZ = false;
+    CurrentPartCode.clear();
+    CurrentSlot = 0;
+}
+
 QStringList PlantMacroFileLines(const QString &FileName)
 {
     try {
-        ZofState = TZofWriterState{};
-        ZofState.ZofSpecName = PdmsCatalogVersion4 ? QStringLiteral("TRAVIK4.0") : QStringLiteral("TRAVIK3.0");
-        ZofWarnings.clear();
-        T_RSL_Rec.RSL_KOP_KZ = false;
+        BeginPlantMacroFile();
         // The mark names every element of the macro: it must be a plain name.
         const QString mark = RemoveAllBlanks(Trimmed(KFields.K_POS_NR));
         if (mark.isEmpty())
@@ -335,8 +358,11 @@ QStringList PlantMacroFileLines(const QString &FileName)
         QStringList lines;
         AddHeader(lines, FileName);
         AddRestraint(lines, mark);
-        AddClosing(lines);
+        WriteZofHangerAndClamp(lines, mark);
+        AddClosing(lines, mark);
         return lines;
+    } catch (const EZofFileError &) {
+        throw;
     } catch (const std::exception &e) {
         throw EZofFileError(Failure(e.what()).toStdString());
     }
@@ -357,4 +383,5 @@ void WritePlantMacroFile(const QString &FileName, int ClampDirection, bool Ansi)
 void InstallPlantMacroFileWriter()
 {
     ExportWriters().WritePlantMacroFile = &WritePlantMacroFile;
+    ExportWriters().PlantMacroFileWarnings = [] { return ZofWarnings; };
 }

@@ -1,0 +1,348 @@
+// Whole ZOF macro files of supports loaded by hand: the hanger, the add-on
+// elements, the pipe clamp, the element chain of the walks and the second
+// hanger, over the demo catalogue with the rows a case needs added.
+
+#include "ExportFixture.h"
+
+#include "common/FormatSettings.h"
+#include "data/catalogue/ABHGNR.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
+#include "export/ExportWriters.h"
+#include "export/zof/ZofMacroFile.h"
+#include "export/zof/ZofPartChain.h"
+
+#include <QFile>
+
+#include <cstring>
+
+using namespace zapra::test;
+
+namespace {
+
+class ZofHanger : public ExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExportFixture::SetUp();
+        saved = FormatSettings();
+        FormatSettings().DecimalSeparator = QLatin1Char(',');
+        KFields = TKFields{};
+        KFields.K_NR = 100;
+        KFields.K_LFD_NR = 1;
+        KFields.K_S_Y_KZ = true;
+        KFields.K_RDM = 114.3;
+        KFields.K_RSL_NRN = 43120100; // clamp 431201, pipe code 12: DN 100
+        KFields.K_RESTLAENGE_1 = 800;
+        for (std::size_t i = 0; i < KFields.K_POS_NR.size(); ++i)
+            KFields.K_POS_NR[i] = i < 3 ? char16_t("H-1"[i]) : u' ';
+        AddSupports({{100, 1, QStringLiteral("H-1")}});
+        CurrentSupportKeyText = QStringLiteral("100000001");
+        Uebergabe1 = TUebergabe1{};
+        Name("SXHRSLXS");
+        PdmsCatalogVersion4 = false;
+    }
+    void TearDown() override
+    {
+        FormatSettings() = saved;
+        PdmsCatalogVersion4 = false;
+        ExportFixture::TearDown();
+    }
+
+    static void Name(const char *name)
+    {
+        for (int i = 0; i < 8; ++i)
+            T_ABHG_Rec.A_NAME[static_cast<std::size_t>(i)] = char16_t(name[i]);
+    }
+    static void Slots(std::initializer_list<double> parts)
+    {
+        KFields.K_BTL_8.Clear();
+        int slot = 0;
+        for (double part : parts)
+            KFields.K_BTL_8[++slot] = part;
+    }
+    void Row(double nrn, const char *number, int e, int widthM)
+    {
+        const QString text = QString::fromLatin1(number);
+        insertMinimalRow(connection(zapra::data::DatabaseKind::System), QStringLiteral("PGSTAT"),
+                         {QStringLiteral("STA_NRN"), QStringLiteral("STA_L_NR"), QStringLiteral("STA_L_NR_K"),
+                          QStringLiteral("STA_KBEZ"), QStringLiteral("STA_E"), QStringLiteral("STA_BREITE_M")},
+                         {nrn, text, QStringLiteral("K") + text.mid(1), text.left(3), e, widthM});
+    }
+    void StorePart(int pos, qint64 part, const char *number)
+    {
+        insertMinimalRow(connection(zapra::data::DatabaseKind::Project), QStringLiteral("KONBTL10"),
+                         {"KB_F_NR_AUS", "KB_POS", "KB_BTL_8", "KB_BTL", "KB_BTL_ZUS", "KB_KBEZ", "KB_ANZ", "KB_GEW",
+                          "KB_WST"},
+                         {qint64(100000001), pos, part, number, number, "660", 1, 1.0, 1});
+    }
+    /// The lines from `from` (included) to the first `to` after it
+    /// (excluded).
+    static QStringList Section(const QStringList &lines, const QString &from, const QString &to)
+    {
+        const qsizetype start = lines.indexOf(from);
+        const qsizetype end = start < 0 ? -1 : lines.indexOf(to, start + 1);
+        return start < 0 || end < 0 ? QStringList{QStringLiteral("<missing>")} : lines.mid(start, end - start);
+    }
+    /// The element chain: what follows the pipe clamp's last line up to the
+    /// closing OWN.
+    static QStringList Chain(const QStringList &lines, const QString &clampEnd)
+    {
+        QStringList section = Section(lines, QStringLiteral("  NEW PCLA"), QStringLiteral("    OWN"));
+        const qsizetype end = section.indexOf(clampEnd);
+        if (end < 0)
+            return {QStringLiteral("<no clamp end>")};
+        section = section.mid(end + 1);
+        if (!section.isEmpty() && section.last() == QLatin1String(" "))
+            section.removeLast(); // the closing section's first line
+        return section;
+    }
+    static QString Line(const QStringList &lines, const QString &start)
+    {
+        for (const QString &line : lines)
+            if (line.startsWith(start))
+                return line;
+        return QStringLiteral("<none>");
+    }
+    /// Every element has its catalogue references and a connection before
+    /// the next one, and the macro ends with "$.".
+    static void ExpectWellFormed(const QStringList &lines, const char *name)
+    {
+        EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("$.")) << name;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).startsWith(QLatin1String("  NEW ")) || lines.at(i) == QLatin1String("  NEW HANG"))
+                continue;
+            qsizetype next = i + 1;
+            while (next < lines.size() && !lines.at(next).startsWith(QLatin1String("  NEW ")))
+                ++next;
+            const QStringList element = lines.mid(i, next - i);
+            const auto has = [&](const char *start) {
+                for (const QString &line : element)
+                    if (line.startsWith(QLatin1String(start)))
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(has("    SPRE SPCO /")) << name << ": line " << i + 1;
+            EXPECT_TRUE(has("    LSRO SPCO /")) << name << ": line " << i + 1;
+            EXPECT_TRUE(has("    CONN") || has("    FCONN")) << name << ": line " << i + 1;
+        }
+    }
+    static QStringList Lines(const char *name)
+    {
+        const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+        ExpectWellFormed(lines, name);
+        return lines;
+    }
+
+    TFormatSettings saved;
+};
+
+} // namespace
+
+TEST_F(ZofHanger, ARodHangerLineForLine)
+{
+    Slots({61113000, 66010400, 43120100});
+    const QStringList lines = Lines("rod hanger");
+    const QStringList expected{
+        "  NEW HANG",
+        "    HSPE SPEC /TRAVIK3.0",
+        "    HSRO SPCO /TRAVIK3.0/M10", // the rod 660 of size 10
+        "    POS HH AT /H-1",
+        "    HREF /H-1",
+        "    HCON TUB",
+        "    HBOR  100", // pipe code 12 of the clamp
+        " ",
+        "  NEW PCLA",
+        "    SPRE SPCO /TRAVIK3.0/431201",
+        "    LSRO SPCO /TRAVIK3.0/M10",
+        "    DESP  10 10 0 114.3", // size 10 of the part above, K_BREITE 0, K_RDM
+        "    CONN",
+        "    VAR !OR dir X",
+        " ",
+        "  NEW SCLA",
+        "    SPRE SPCO /TRAVIK3.0/611130",
+        "    LSRO SPCO /TRAVIK3.0/M16",
+        "    DESP  16",
+        "    CONN",
+        "    ORI AND PL IS U",
+        "    BY u 0800mm", // the rod's rest length after the part above it
+        " ",
+    };
+    EXPECT_EQ(Section(lines, QStringLiteral("  NEW HANG"), QStringLiteral("    OWN")), expected);
+    EXPECT_EQ(lines.at(lines.indexOf(QStringLiteral("    OWN")) + 4), QStringLiteral("    END"));
+}
+
+TEST_F(ZofHanger, ACouplingRepeatsItsRodSets)
+{
+    // Walk R from the pipe: clamp, rod, coupling, rod, top part.
+    Slots({61113000, 66010400, 64010000, 66010400, 43120100});
+    KFields.K_RESTLAENGE_2 = 1200;
+    KFields.K_TAB_SAZ_2 = 3;
+    const QStringList coupling{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/640100",
+                               "    LSRO SPCO /TRAVIK3.0/660104", // the rod above gives its own reference
+                               "    DESP  10",
+                               "    CONN"};
+    QStringList expected = coupling;
+    expected << "    BY u 1200mm"; // rod 2: rods 5, 4 and 3 have no rest length
+    for (int set = 2; set <= 3; ++set)
+        expected << coupling << "    BY u 1000mm"; // the rod's catalogue length
+    expected << " "
+             << "  NEW SCLA"
+             << "    SPRE SPCO /TRAVIK3.0/611130"
+             << "    LSRO SPCO /TRAVIK3.0/M16"
+             << "    DESP  16"
+             << "    CONN"
+             << "    ORI AND PL IS U"
+             << "    BY u 1000mm"; // moved by the last rod piece
+    EXPECT_EQ(Chain(Lines("coupling"), QStringLiteral("    VAR !OR dir X")), expected);
+
+    // One set: the coupling and its first rod length only.
+    KFields.K_TAB_SAZ_2 = 1;
+    const QStringList one = Chain(Lines("one set"), QStringLiteral("    VAR !OR dir X"));
+    EXPECT_EQ(one.filter(QStringLiteral("/640100")).size(), 1);
+    EXPECT_EQ(one.filter(QStringLiteral("    BY u ")), (QStringList{"    BY u 1200mm", "    BY u 1000mm"}));
+}
+
+TEST_F(ZofHanger, RodLengthsTakeTheNextRestLengthAndAllTheirDigits)
+{
+    const struct
+    {
+        int rest1, rest3, rest4, rest5;
+        const char *by;
+    } cases[] = {{56, 0, 0, 0, "    BY u 0056mm"},
+                 {12345, 0, 0, 0, "    BY u 12345mm"},
+                 {800, 700, 0, 0, "    BY u 0700mm"},
+                 {800, 700, 600, 0, "    BY u 0600mm"},
+                 {800, 700, 600, 500, "    BY u 0500mm"}};
+    Slots({61113000, 66010400, 43120100});
+    for (const auto &c : cases) {
+        KFields.K_RESTLAENGE_1 = c.rest1;
+        KFields.K_RESTLAENGE_3 = c.rest3;
+        KFields.K_RESTLAENGE_4 = c.rest4;
+        KFields.K_RESTLAENGE_5 = c.rest5;
+        EXPECT_EQ(Line(Lines("rod"), QStringLiteral("    BY u ")), QString::fromLatin1(c.by)) << c.rest1;
+    }
+    EXPECT_EQ(ZofRodLengthText(0), QStringLiteral("0000"));
+    EXPECT_EQ(ZofRodLengthText(-56), QStringLiteral("-0056"));
+}
+
+TEST_F(ZofHanger, NothingUsableAboveTheClampWritesNoElement)
+{
+    Slots({63010000, 43120100});
+    const QStringList lines = Lines("nothing above");
+    EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), QStringList{});
+}
+
+TEST_F(ZofHanger, PipeClampCases)
+{
+    Row(77013000, "770130", 0, 0);
+    const struct
+    {
+        const char *name;
+        const char *configuration;
+        double clamp;
+        std::initializer_list<double> parts;
+        QStringList present; ///< lines the file holds
+    } cases[] = {
+        {"clamp 41", "SXHRSLXS", 41001120, {61113000, 66010400, 41001120},
+         {" var !n pl bore of /H-1", " !b = !n.Real()", "    HBOR  $!b", "    SPRE SPCO /TRAVIK3.0/410112",
+          "    DESP  $!b 10 0  114.3"}},
+        {"clamp 38", "SXHRSLXS", 38120100, {61113000, 66010400, 38120100},
+         {"    SPRE SPCO /TRAVIK3.0/34SG", "    DESP  0 0 0 0 0 0 0 0 0 0 0 0 0 ", "    VAR !HH NAME",
+          "    CONN AND P5 IS $!OR"}},
+        {"clamp row missing", "SXHRSLXS", 43999900, {61113000, 66010400, 43999900},
+         {"    SPRE SPCO /TRAVIK3.0/      ", "    HBOR  0"}},
+        {"letter 4 Y", "SXHYSLXS", 43120100, {61113000, 66010400, 43120100},
+         {"    HSRO SPCO /TRAVIK3.0/M00", "    LSRO SPCO /TRAVIK3.0/M00", "    DESP  00 00 0 114.3"}},
+        {"a 77 above the clamp", "SXHRSLXS", 43120100, {61113000, 66010400, 77013000, 43120100},
+         {"    DESP  10 10 0 114.3"}},
+        {"the part above a 790", "SXHRSLXS", 43120100, {61113000, 61113000, 79015000, 43120100},
+         {"    HSRO SPCO /TRAVIK3.0/M16", "    DESP  16 12 0 114.3"}},
+        {"vertical hanger", "SXVRSLXS", 43120100, {61113000, 66010400, 43120100}, {"    HDIR D"}},
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        KFields.K_RSL_NRN = c.clamp;
+        Slots(c.parts);
+        const QStringList lines = Lines(c.name);
+        for (const QString &line : c.present)
+            EXPECT_TRUE(lines.contains(line)) << c.name << ": " << line.toStdString();
+    }
+}
+
+TEST_F(ZofHanger, AddOnElementsComeInTheirOrder)
+{
+    StorePart(1, 81003001, "810030");
+    StorePart(2, 81004001, "AO4711");
+    StorePart(3, 81003002, "810032");
+    KFields.K_SHEAR_LUG_MATERIAL = 3;
+    Slots({61113000, 66010400, 43120100});
+    const QStringList lines = Lines("add-ons");
+    const QStringList section = Section(lines, QStringLiteral("    HBOR  100"), QStringLiteral("  NEW PCLA"));
+    EXPECT_EQ(section.filter(QStringLiteral("    SPRE")),
+              (QStringList{"    SPRE SPCO /TRAVIK3.0/3Lxxxx-02", "    SPRE SPCO /TRAVIK3.0/AO4711",
+                           "    SPRE SPCO /TRAVIK3.0/43xxxx-IP"}));
+    // The pad element of a clamp without inlays.
+    EXPECT_TRUE(section.contains(QStringLiteral("    DESP  100 114.3 1 2 0 1 0"))) << section.join(u'|').toStdString();
+    // An uncoupled clamp turns by X also with a pad element.
+    EXPECT_TRUE(lines.contains(QStringLiteral("    VAR !OR dir X")));
+}
+
+TEST_F(ZofHanger, TheCatalogueVersionNamesEverySpecification)
+{
+    Slots({61113000, 66010400, 64010000, 66010400, 43120100});
+    PdmsCatalogVersion4 = true;
+    const QStringList lines = Lines("version 4");
+    int references = 0;
+    for (const QString &line : lines) {
+        for (const char *kind : {"SPEC /", "SPCO /"}) {
+            const qsizetype at = line.indexOf(QLatin1String(kind));
+            if (at < 0)
+                continue;
+            ++references;
+            EXPECT_EQ(line.mid(at + 6, 9), QStringLiteral("TRAVIK4.0")) << line.toStdString();
+        }
+    }
+    // Restraint and hanger specification, hanger rod, clamp, coupling, top part.
+    EXPECT_EQ(references, 9);
+}
+
+TEST_F(ZofHanger, ASteelProfileWritesItsCompanionFirst)
+{
+    // Trapeze (letter 5 T): the 798 gets its 796 companion, then LEAVE 4.
+    Row(79813000, "798130", 100, 200);
+    Row(79613000, "796130", 90, 150);
+    Name("SXHXTLXS");
+    Slots({61113000, 79813000, 43120100});
+    const QStringList lines = Lines("trapeze");
+    const qsizetype leave = lines.indexOf(QStringLiteral("    LEAVE 4"));
+    ASSERT_GT(leave, 0);
+    EXPECT_EQ(Line(lines.mid(0, leave), QStringLiteral("    SPRE SPCO /TRAVIK3.0/79")),
+              QStringLiteral("    SPRE SPCO /TRAVIK3.0/796130-150"));
+    EXPECT_EQ(Line(lines.mid(leave), QStringLiteral("    SPRE")), QStringLiteral("    SPRE SPCO /TRAVIK3.0/798130-200"));
+    EXPECT_EQ(Line(lines.mid(leave), QStringLiteral("    VAR !HH")), QStringLiteral("    VAR !HH NAME"));
+    // The trapeze's second leg hangs from the part below the profile.
+    EXPECT_TRUE(lines.contains(QStringLiteral("    CONN HH TO P3 of $!HH")));
+}
+
+TEST_F(ZofHanger, CoupledClampsGetASecondHanger)
+{
+    // A coupled clamp row (its order numbers those of 431201).
+    insertMinimalRow(connection(zapra::data::DatabaseKind::System), QStringLiteral("PGRSRSL"),
+                     {QStringLiteral("RSL_NRN"), QStringLiteral("RSL_KBEZ"), QStringLiteral("RSL_L_NR"),
+                      QStringLiteral("RSL_L_NR_K"), QStringLiteral("RSL_KOP_KZ"), QStringLiteral("RSL_EXTRA")},
+                     {43120199.0, QStringLiteral("43"), QStringLiteral("431299"), QStringLiteral("K31299"), 1, 0});
+    KFields.K_RSL_NRN = 43120199;
+    Slots({61113000, 66010400, 43120199});
+    const QStringList lines = Lines("coupled");
+    EXPECT_TRUE(lines.contains(QStringLiteral("    VAR !NA NAME")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("    END")));
+    const QStringList second = Section(lines, QStringLiteral("    REST"), QStringLiteral("$."));
+    EXPECT_EQ(second.filter(QStringLiteral("  NEW ")), (QStringList{"  NEW HANG", "  NEW PCLA"}));
+    EXPECT_TRUE(second.contains(QStringLiteral("    DESP  10 10 0 114.3")));
+    EXPECT_EQ(second.filter(QStringLiteral("!!tvkRotateRestraint()")).size(), 1);
+}
