@@ -43,7 +43,9 @@
 #include "shell/OleServerSplashU.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/uHistory.h"
+#include "sheets/gui/MIV3.h"
 #include "sheets/gui/MIV3V.h"
+#include "platform/print/Printer.h"
 #include "sheets/gui/MIV3VMOD.h"
 #include "sheets/gui/MIV5.h"
 #include "sheets/gui/MIV6.h"
@@ -480,9 +482,28 @@ QList<ShellScreenshot> ShellScreenshotList()
                          form->show();
                          form->SelectBClick();
                          form->FormResize();
+                         // With the PDF switch on (ZAPRA_PRINT_PDF_DIR) its
+                         // parts-list sheet is printed there too.
+                         if (!zapra::print::PdfFolder().isEmpty())
+                             form->PRINTENClick();
                          return std::unique_ptr<QWidget>(std::move(form));
                      }});
     }
+    // Prints of drawings: the project's drawings (the demo support stored
+    // above among them) all in the print list but the first.
+    list.append({QStringLiteral("drawing_prints"), QString(), [] {
+                     std::unique_ptr<TFMIV3> form(T_TemplateFormSelGrids::CreateForm<TFMIV3>());
+                     form->resize(860, 480);
+                     form->show();
+                     form->NachRechts->click();
+                     form->StringGrid2->SelectRows(1, 1);
+                     form->SingleLinks->click();
+                     form->FormActivate();
+                     // With the PDF switch on their sheets are printed there too.
+                     if (!zapra::print::PdfFolder().isEmpty())
+                         form->DruckenClick();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
     list.append({QStringLiteral("password_enter"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword2>()); }});
     return list;
