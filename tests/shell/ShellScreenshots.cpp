@@ -489,19 +489,27 @@ QList<ShellScreenshot> ShellScreenshotList()
                          return std::unique_ptr<QWidget>(std::move(form));
                      }});
     }
-    // Prints of drawings: the project's drawings (the demo support stored
-    // above among them) all in the print list but the first.
+    // Prints of drawings: the demo support stored above (17-3-4) and two
+    // more drawings of the project in the print list.
     list.append({QStringLiteral("drawing_prints"), QString(), [] {
+                     // (The window clears the support records when it is made.)
+                     const QString demoKey = QString::number(KFields.K_F_NR_AUS);
                      std::unique_ptr<TFMIV3> form(T_TemplateFormSelGrids::CreateForm<TFMIV3>());
                      form->resize(860, 480);
                      form->show();
-                     form->NachRechts->click();
-                     form->StringGrid2->SelectRows(1, 1);
-                     form->SingleLinks->click();
-                     form->FormActivate();
-                     // With the PDF switch on their sheets are printed there too.
+                     for (int row = 1; row < form->StringGrid1->RowCount(); ++row)
+                         if (form->StringGrid1->Cells(5, row) == demoKey) {
+                             form->StringGrid1->SelectRows(row, row);
+                             form->SingelRechts->click();
+                         }
+                     // With the PDF switch on its sheet is printed there too.
                      if (!zapra::print::PdfFolder().isEmpty())
                          form->DruckenClick();
+                     for (int i = 0; i < 2; ++i) {
+                         form->StringGrid1->SelectRows(1, 1);
+                         form->SingelRechts->click();
+                     }
+                     form->FormActivate();
                      return std::unique_ptr<QWidget>(std::move(form));
                  }});
     list.append({QStringLiteral("password_enter"), QString(),
