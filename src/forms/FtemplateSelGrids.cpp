@@ -282,6 +282,7 @@ void T_TemplateFormSelGrids::ListeAufbauen()
                                  FieldText(record, "K_CALC_NR"), FieldText(record, "K_F_NR_AUS")};
         for (int col = 0; col < 6; ++col)
             StringGrid1->SetCells(col, row, cells[col]);
+        FillExtraCells(record, row);
         ++row;
     }
     StringGrid1->SortOnCol(1, true);

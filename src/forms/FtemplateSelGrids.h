@@ -140,6 +140,13 @@ protected:
     QHBoxLayout *BodyLayout() const { return fBodyLayout; }
 
     bool InFormCreate = false;
+    /// Fills the cells beyond the six drawing columns of a new row of the
+    /// left list from its record (windows with more columns).
+    virtual void FillExtraCells(const QSqlRecord &record, int row)
+    {
+        Q_UNUSED(record);
+        Q_UNUSED(row);
+    }
     /// Rebuilding the left list leaves the chosen drawings on the right.
     bool KeepsChosenOnRebuild = false;
     /// The filter switch starts as it was left (ShowSelectionFlag) and is

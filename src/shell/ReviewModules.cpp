@@ -4,6 +4,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "sheets/gui/DrawingWindowSeams.h"
+#include "sheets/gui/MIV3.h"
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV5.h"
 #include "sheets/gui/MIV6.h"
@@ -86,5 +87,8 @@ void InstallReviewModules(TFMIVM &window)
     });
     window.SetModule(QStringLiteral("Index of Drawings"),
                      [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV5>()); });
+    window.SetModule(QStringLiteral("RUNMIV3"), [] {
+        return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV3>());
+    });
     window.SetModule(QStringLiteral("RUNMIV7"), [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIV7>()); });
 }

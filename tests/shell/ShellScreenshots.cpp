@@ -48,7 +48,9 @@
 #include "shell/OleServerSplashU.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/uHistory.h"
+#include "sheets/gui/MIV3.h"
 #include "sheets/gui/MIV3V.h"
+#include "platform/print/Printer.h"
 #include "sheets/gui/MIV3VMOD.h"
 #include "sheets/gui/MIV5.h"
 #include "sheets/gui/MIV6.h"
@@ -561,9 +563,36 @@ QList<ShellScreenshot> ShellScreenshotList()
                          form->show();
                          form->SelectBClick();
                          form->FormResize();
+                         // With the PDF switch on (ZAPRA_PRINT_PDF_DIR) its
+                         // parts-list sheet is printed there too.
+                         if (!zapra::print::PdfFolder().isEmpty())
+                             form->PRINTENClick();
                          return std::unique_ptr<QWidget>(std::move(form));
                      }});
     }
+    // Prints of drawings: the demo support stored above (17-3-4) and two
+    // more drawings of the project in the print list.
+    list.append({QStringLiteral("drawing_prints"), QString(), [] {
+                     // (The window clears the support records when it is made.)
+                     const QString demoKey = QString::number(KFields.K_F_NR_AUS);
+                     std::unique_ptr<TFMIV3> form(T_TemplateFormSelGrids::CreateForm<TFMIV3>());
+                     form->resize(860, 480);
+                     form->show();
+                     for (int row = 1; row < form->StringGrid1->RowCount(); ++row)
+                         if (form->StringGrid1->Cells(5, row) == demoKey) {
+                             form->StringGrid1->SelectRows(row, row);
+                             form->SingelRechts->click();
+                         }
+                     // With the PDF switch on its sheet is printed there too.
+                     if (!zapra::print::PdfFolder().isEmpty())
+                         form->DruckenClick();
+                     for (int i = 0; i < 2; ++i) {
+                         form->StringGrid1->SelectRows(1, 1);
+                         form->SingelRechts->click();
+                     }
+                     form->FormActivate();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
     list.append({QStringLiteral("password_enter"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFPassword2>()); }});
     return list;

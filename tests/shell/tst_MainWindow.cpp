@@ -18,6 +18,8 @@
 #include "input/gui/MIV8.h"
 #include "shell/ReviewModules.h"
 #include "sheets/gui/DrawingWindowSeams.h"
+#include "sheets/gui/MIV3.h"
+#include "sheets/gui/MIV7.h"
 #include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -176,6 +178,25 @@ TEST_F(MainWindow, TheDrawingWindowsGetTheirSelectionListPreviewAndFileWriters)
     EXPECT_NO_THROW(zapra::sheets::WritePlantMacroFile(file, false, true));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(messages.Requests().size(), 1u);
+}
+
+TEST_F(MainWindow, ThePrintButtonsOpenThePrintsOfDrawingsAndOfPartsLists)
+{
+    InstallReviewModules(*window);
+    window->FirstActivation();
+    EXPECT_TRUE(Enabled("RUNMIV3"));
+    EXPECT_TRUE(Enabled("RUNMIV7"));
+    TFMIVM::TCommand *command = window->Command(QStringLiteral("RUNMIV3"));
+    ASSERT_TRUE(command != nullptr && command->make);
+    const std::unique_ptr<TTravikForm> prints = command->make();
+    auto *form = dynamic_cast<TFMIV3 *>(prints.get());
+    ASSERT_NE(form, nullptr);
+    // Made with its lists: the project's drawings on the left, the print
+    // list empty and Print disabled.
+    EXPECT_EQ(form->StringGrid1->ColCount(), 7);
+    EXPECT_TRUE(form->StringGrid2->IsEmpty());
+    EXPECT_FALSE(form->Drucken->isEnabled());
+    EXPECT_TRUE(messages.Requests().empty()) << LastMessage().toStdString();
 }
 
 TEST_F(MainWindow, WithoutTheProjectRowOnlyTheProjectCommandWorks)

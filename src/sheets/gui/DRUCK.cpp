@@ -65,7 +65,11 @@ void TFDRUCKINFO::StepTo(int current)
     raise();
 }
 
-void TFDRUCKINFO::AbortPrintJob() { zapra::print::Printer().Abort(); }
+void TFDRUCKINFO::AbortPrintJob()
+{
+    fAbortRequested = true;
+    zapra::print::Printer().Abort();
+}
 
 void TFDRUCKINFO::keyPressEvent(QKeyEvent *event)
 {

@@ -46,10 +46,14 @@ public:
 
     /// Aborts the printer's running job (Abort and Escape).
     void AbortPrintJob();
+    /// Abort or Escape was pressed (also between two jobs, when no job ran
+    /// to be aborted): the opener prints nothing more.
+    bool AbortRequested() const { return fAbortRequested; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int fTotal = 0;
+    bool fAbortRequested = false;
 };

@@ -17,6 +17,7 @@
 #include "data/store/uSupportRecordStore.h"
 #include "data/store/uTableColumns.h"
 #include "input/gui/MIV100.h"
+#include "sheets/EXTDRAW.h"
 #include "sheets/gui/CHECKDWG.h"
 #include "sheets/gui/InfoPopups.h"
 #include "sheets/gui/MIVGRAHPLUS.h"

@@ -15,6 +15,8 @@
 #include "platform/excel/Workbook.h"
 #include "platform/print/Printer.h"
 #include "sheets/DrawingPage.h"
+#include "sheets/PartsListSheet.h"
+#include "sheets/gui/DRUCK.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +166,8 @@ TFMIV7::TFMIV7(QWidget *owner)
     connect(MAKETXT, &QToolButton::clicked, this, [this] { Guarded([this] { MAKETXTClick(); }); });
     connect(ENDE, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(Beenden1, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+    connect(PRINTEN, &QToolButton::clicked, this, [this] { PRINTENClick(); });
+    connect(Drucken1, &QAction::triggered, this, [this] { PRINTENClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, printerSetup);
     connect(DruckerSetu1, &QAction::triggered, this, printerSetup);
 
@@ -460,4 +464,65 @@ void TFMIV7::done(int result)
 {
     MultiSelectionKeys.reset();
     TTravikForm::done(result);
+}
+
+void TFMIV7::PRINTENClick()
+{
+    if (fInfo != nullptr || SelectionCount <= 0)
+        return;
+    const QStringList keys = ChosenKeys();
+    const QString shown = CurrentSupportKeyText;
+    const zapra::sheets::TPartsListSheetOptions options = zapra::sheets::TPartsListSheetOptions::FromUser();
+    zapra::print::TPrinter &printer = zapra::print::Printer();
+
+    ToolBar1->setEnabled(false);
+    Drucken1->setEnabled(false);
+    TFDRUCKINFO info;
+    info.PlaceOn(this);
+    info.SetTotal(static_cast<int>(keys.size()));
+    info.show();
+    fInfo = &info;
+    const auto aborted = [&info] { return info.AbortRequested(); };
+    QString failure;
+    try {
+        // Every drawing read in one transaction: far fewer forced writes.
+        const TDrawingReadScope reading;
+        for (int i = 1; i <= keys.size(); ++i) {
+            if (aborted())
+                break;
+            info.StepTo(i);
+            if (AfterProgressStep)
+                AfterProgressStep(i);
+            if (aborted())
+                break;
+            CurrentSupportKeyText = keys.at(i - 1);
+            ReadSupportRecord();
+            LoadPartList();
+            LoadExtraItems();
+            printer.SetOrientation(zapra::print::TPrinterOrientation::Portrait);
+            printer.SetTitle(QStringLiteral("ZAPRA"));
+            if (!printer.BeginDoc())
+                break;
+            QApplication::processEvents();
+            if (aborted() || !printer.Printing())
+                break;
+            zapra::gdi::QPainterDeviceContext &canvas = printer.Canvas();
+            zapra::sheets::SetPartsListSheetMapping(canvas);
+            zapra::sheets::PrintPartsListSheet(canvas, printer.PageWidth(), printer.PageHeight(), options);
+            if (!printer.EndDoc())
+                throw std::runtime_error("The print job could not be finished.");
+        }
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // Whatever ended the loop: a job still open is not printed.
+    if (printer.Printing())
+        printer.Abort();
+    fInfo = nullptr;
+    info.hide();
+    CurrentSupportKeyText = shown;
+    ToolBar1->setEnabled(true);
+    Drucken1->setEnabled(true);
+    if (!failure.isEmpty())
+        FormMsgErrorOk(this, failure);
 }

@@ -27,6 +27,7 @@ class QStatusBar;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class TFDRUCKINFO;
 
 class TFMIV7 : public TTravikForm
 {
@@ -77,6 +78,15 @@ public:
     void STARTEXCELClick();
     /// The text file of all chosen drawings.
     void MAKETXTClick();
+    /// A parts-list sheet of every chosen drawing, one portrait job each
+    /// titled "ZAPRA". An Abort in the progress dialog or a failure ends the
+    /// printing: the open job is dropped, a failure is reported once.
+    void PRINTENClick();
+    /// The progress dialog while the sheets are printed (else null).
+    TFDRUCKINFO *PrintInfo() const { return fInfo; }
+    /// Called after the progress dialog stepped to drawing `index` (tests
+    /// press its Abort here).
+    std::function<void(int index)> AfterProgressStep;
 
     /// The chosen keys (1 to SelectionCount).
     QStringList ChosenKeys() const;
@@ -94,4 +104,5 @@ private:
     void Guarded(const std::function<void()> &work);
 
     zapra::sheets::TPartsListOptions fOptions;
+    TFDRUCKINFO *fInfo = nullptr;
 };
