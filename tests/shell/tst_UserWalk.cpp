@@ -109,10 +109,6 @@ TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
     // has its window.
     const QSet<QString> notForThisUser = {
         QStringLiteral("RUNMIV1"),
-        QStringLiteral("RUNMIV3"),
-        QStringLiteral("Hanger Data"),
-        QStringLiteral("Hanger Mark"),
-        QStringLiteral("Extended data transfer to EXCEL"),
         QStringLiteral("Add or revise items on bill of material"),
     };
     QStringList disabled;
