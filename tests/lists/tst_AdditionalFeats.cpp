@@ -187,3 +187,84 @@ TEST_F(AdditionalFeats, PreassemblyOfSingleChainSupportsLooksAtTheirChainsPart)
     EXPECT_EQ(Parts(2).size(), 3);
     EXPECT_EQ(Parts(3).size(), 3);
 }
+
+TEST_F(AdditionalFeats, SurfacePreparationPriceFollowsTheClampKind)
+{
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    QList<DemoDrawing> more;
+    for (int n = 4; n <= 5; ++n) {
+        DemoDrawing d;
+        d.runningNumber = n;
+        more << d;
+    }
+    zapra::demo::AddDemoDrawings(project, more);
+    // Clamp number, its weight, and the expected multiple of the item's
+    // catalogue price (0: no item).
+    struct Case
+    {
+        int running;
+        qint64 clamp;
+        double weight;
+        double times;
+    };
+    const Case cases[] = {
+        {1, 41001090, 2.5, 2.5},  // a single clamp
+        {2, 43150130, 2.5, 5.0},  // a clamp pair: doubled
+        {3, 36120100, 4.0, 4.0},  // a dynamic clamp, read from the dynamic parts
+        {4, 36999900, 4.0, 0.0},  // a dynamic clamp the catalogue lacks
+        {5, 40001090, 2.5, 0.0},  // no clamp row
+    };
+    for (const Case &c : cases)
+        project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101, K_STA_NRN = 21112300, K_RSRL_OHNE = 0, K_HD_KZ = 0, "
+                                    "K_RDM_KZ = 'M', K_RSL_NRN = ?, K_RSL_GEW = ? WHERE K_LFD_NR = ?"),
+                     {c.clamp, c.weight, c.running});
+    for (const Case &c : cases)
+        AddParts(c.running, {{1, 61010000}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    // The first price list holds 963100 at 1.85 a kilogram.
+    const std::int32_t currency = ProjectCurrency;
+    ProjectCurrency = 1;
+    for (const Case &c : cases) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(c.running), {false, false, true}, reason))
+            << reason.toStdString();
+    }
+    ProjectCurrency = currency;
+    for (const Case &c : cases) {
+        const QStringList rows = ProjectRows(QStringLiteral("SELECT KB_POS, KB_BTL_8, KB_BTL, KB_PRS FROM KONBTL10 WHERE "
+                                                            "KB_F_NR_AUS = %1 AND KB_POS > 1")
+                                                 .arg(Key(c.running)));
+        if (c.times == 0) {
+            EXPECT_TRUE(rows.isEmpty()) << c.clamp << ": " << rows.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1) << c.clamp;
+        EXPECT_TRUE(rows.at(0).startsWith(QStringLiteral("2 96310000 963100 "))) << rows.at(0).toStdString();
+        EXPECT_NEAR(rows.at(0).section(u' ', 3).toDouble(), 1.85 * c.times, 1e-9) << c.clamp;
+    }
+}
+
+TEST_F(AdditionalFeats, PreassemblyWithoutClampLooksAtTheSecondPart)
+{
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    // A single chain (111) throughout. Drawing 1 hangs without a clamp on a
+    // catalogue part in position 2; drawing 2 likewise, but its second
+    // entry is a service item (beyond 90,000,000); drawing 3 has the same
+    // parts with its clamp, so position 3 counts.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 111, K_PTFE_KZ = 0"));
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_RSRL_OHNE = 1 WHERE K_LFD_NR <> 3"));
+    AddParts(1, {{1, 61010000}, {2, 66010400}, {3, 73010000}});
+    AddParts(2, {{1, 61010000}, {2, 91915300}, {3, 73010000}});
+    AddParts(3, {{1, 61010000}, {2, 91915300}, {3, 73010000}});
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    for (int n = 1; n <= 3; ++n) {
+        QString reason;
+        EXPECT_TRUE(zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), {true, false, false}, reason))
+            << reason.toStdString();
+    }
+    EXPECT_EQ(Parts(1).value(3), QStringLiteral("4 97222100 972221 1"));
+    EXPECT_EQ(Parts(2).size(), 3);
+    EXPECT_EQ(Parts(3).value(3), QStringLiteral("4 97222100 972221 1"));
+}

@@ -5,6 +5,7 @@
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/SqlTrace.h"
+#include "platform/db/Savepoint.h"
 #include "platform/db/Transaction.h"
 #include "support/TestEnvironment.h"
 #include "support/TestServer.h"
@@ -249,6 +250,32 @@ TEST_F(DbLayer, TransactionGuardRollsBackUnlessCommitted)
         guard.commit();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 3);
+}
+
+TEST_F(DbLayer, SavepointsKeepOrUndoTheirPartOfATransaction)
+{
+    const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, ?)");
+    EXPECT_THROW(SavepointGuard(*m_connection, QStringLiteral("ONE")), DbError) << "no transaction";
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->execKept(insert, {QStringLiteral("Before")});
+        EXPECT_THROW(SavepointGuard(*m_connection, QStringLiteral("TWO; DROP TABLE PERSON")), DbError) << "a plain name only";
+        {
+            SavepointGuard kept(*m_connection, QStringLiteral("ONE"));
+            m_connection->execKept(insert, {QStringLiteral("Kept")});
+            kept.release();
+        }
+        {
+            // A failing statement, then the savepoint left without release.
+            SavepointGuard undone(*m_connection, QStringLiteral("ONE"));
+            m_connection->execKept(insert, {QStringLiteral("Undone")});
+            EXPECT_THROW(m_connection->exec(QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, NULL)")), DbError);
+        }
+        m_connection->execKept(insert, {QStringLiteral("After")});
+        guard.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME IN ('Before', 'Kept', 'After')")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Undone'")), 0);
 }
 
 TEST_F(DbLayer, KeptStatementsArePreparedOncePerTransactionAndDroppedWithIt)

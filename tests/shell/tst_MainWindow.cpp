@@ -16,6 +16,9 @@
 #include "export/gui/ZAPRBAS10.h"
 #include "shell/MIVM.h"
 #include "input/gui/MIV8.h"
+#include "shell/MainStdPrgU.h"
+#include "lists/gui/MIV9.h"
+#include "sheets/gui/MIV6.h"
 #include "shell/ReviewModules.h"
 #include "sheets/gui/DrawingWindowSeams.h"
 #include "sheets/gui/MIV3.h"
@@ -36,6 +39,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <stdexcept>
@@ -523,4 +528,37 @@ TEST_F(MainWindow, EveryHelpRequestOpensTheCatalogue)
     QKeyEvent shiftF1(QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
     QApplication::sendEvent(&other, &shiftF1);
     EXPECT_TRUE(messages.Requests().empty());
+}
+
+TEST_F(MainWindow, TheBillOfMaterialCommandOpensTheExtraItemsWindow)
+{
+    // The main window the program starts with.
+    std::unique_ptr<QWidget> made = StandardStartUpSteps().CreateMainWindow();
+    window.reset(static_cast<TFMIVM *>(made.release()));
+    window->ProgramFolder = graphics.path();
+    window->FirstActivation();
+    window->show();
+    const QString name = QStringLiteral("Add or revise items on bill of material");
+    ASSERT_TRUE(Enabled("Add or revise items on bill of material"));
+    // The window asks for a drawing at once; the empty list is left with
+    // Escape, then the window.
+    QStringList seen;
+    auto *poll = new QTimer(window.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, window.get(), [poll, &seen] {
+        auto *form = qobject_cast<TFMIV9 *>(QApplication::activeModalWidget());
+        auto *list = qobject_cast<TFSELECT *>(QApplication::activeModalWidget());
+        if (list != nullptr && seen.isEmpty()) {
+            seen << QStringLiteral("selection");
+            QTest::keyClick(list, Qt::Key_Escape);
+        } else if (form != nullptr && seen.size() == 1) {
+            seen << (form->STORE->isEnabled() ? QStringLiteral("entry open") : QStringLiteral("entry closed"));
+            poll->stop();
+            QTest::keyClick(form, Qt::Key_Escape);
+        }
+    });
+    poll->start();
+    window->RunCommand(name);
+    EXPECT_EQ(seen, (QStringList{"selection", "entry closed"}));
+    EXPECT_FALSE(window->isHidden());
 }

@@ -7,6 +7,7 @@
 #include "lists/gui/MIV31.h"
 #include "lists/gui/MIV4.h"
 #include "lists/gui/MIV51.h"
+#include "lists/gui/MIV9.h"
 #include "lists/gui/MIVS10.h"
 #include "lists/gui/MIVS11.h"
 #include "lists/gui/MIVS12.h"
@@ -39,6 +40,8 @@ void RegisterListModules(const TListModuleSetter &setModule)
               [] { return std::unique_ptr<TTravikForm>(T_TemplateFormSelGrids::CreateForm<TFMIV31>()); });
     setModule(QStringLiteral("Modify project data"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS11()); });
     setModule(QStringLiteral("Set 'Ckecked by' flag"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS12()); });
+    setModule(QStringLiteral("Add or revise items on bill of material"),
+              [] { return std::unique_ptr<TTravikForm>(new TFMIV9()); });
     setModule(QStringLiteral("Change Hanger mark N\u00b0"), [] { return std::unique_ptr<TTravikForm>(new TFMIVS21()); });
     setModule(QStringLiteral("Add HD-Design (hot-dip galvanized) to components"), [] {
         HdSwitchToHd = true;
