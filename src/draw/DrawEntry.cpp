@@ -19,8 +19,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -106,12 +107,57 @@ struct CachedLayout
     TLayoutState layout;
 };
 
-CachedLayout &cachedLayoutOf(TLayoutCache &cache)
+/// The caches holding a state this library made and has not freed yet. When
+/// the library is unloaded (or the program ends) it frees the states of the
+/// caches still alive and leaves them empty, so that no cache ever needs
+/// this library's code after it is gone; a cache released or destroyed
+/// before leaves the list.
+class CacheStates
 {
-    if (!cache.State)
-        cache.State = std::make_shared<CachedLayout>();
-    return *static_cast<CachedLayout *>(cache.State.get());
+public:
+    CacheStates() = default;
+    ~CacheStates()
+    {
+        for (TLayoutCache *cache : m_caches)
+            free(*cache);
+    }
+    CacheStates(const CacheStates &) = delete;
+    CacheStates &operator=(const CacheStates &) = delete;
+
+    CachedLayout &stateOf(TLayoutCache &cache)
+    {
+        if (!cache.State) {
+            auto state = std::make_unique<CachedLayout>();
+            m_caches.insert(&cache);
+            cache.State = state.release();
+            cache.ReleaseState = &DLLReleaseLayoutCache;
+        }
+        return *static_cast<CachedLayout *>(cache.State);
+    }
+    void release(TLayoutCache &cache)
+    {
+        if (m_caches.erase(&cache) != 0)
+            free(cache);
+    }
+
+private:
+    static void free(TLayoutCache &cache)
+    {
+        delete static_cast<CachedLayout *>(cache.State);
+        cache.State = nullptr;
+        cache.ReleaseState = nullptr;
+    }
+
+    std::set<TLayoutCache *> m_caches;
+};
+
+CacheStates &cacheStates()
+{
+    static CacheStates states;
+    return states;
 }
+
+CachedLayout &cachedLayoutOf(TLayoutCache &cache) { return cacheStates().stateOf(cache); }
 
 TLayoutCache &cacheOfCaller(const gdi::DeviceContext *dc)
 {
@@ -454,4 +500,10 @@ extern "C" std::int32_t DLLFunction2(zapra::gdi::DeviceContext *dc, const TUeber
     } catch (...) {
         return reportFailure(message, messageSize, "draw.dll: Unknown error occured!");
     }
+}
+
+extern "C" void DLLReleaseLayoutCache(TLayoutCache *cache)
+{
+    if (cache && cache->State)
+        cacheStates().release(*cache);
 }

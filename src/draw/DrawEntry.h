@@ -14,8 +14,8 @@ namespace zapra::draw {
 /// Hash of the input of the last layout started.
 extern std::uint32_t InputHash;
 /// The library's own layout cache, for the calls whose device context brings
-/// none; its layout lives in `layoutState` itself. Assigning a fresh cache
-/// forgets the layout, as a newly loaded library has none.
+/// none; its layout lives in `layoutState` itself. Releasing it (and its
+/// counters set to 0) forgets the layout, as a newly loaded library has none.
 TLayoutCache &sharedLayoutCache();
 
 /// The chained lookup3 hash over the bytes that decide the layout: all of

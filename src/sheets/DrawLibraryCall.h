@@ -27,6 +27,16 @@ std::int32_t CallDrawLibrary(gdi::DeviceContext *dc, const TUebergabe4 *rods, TU
                              TUebergabe2 view, const TUebergabe1 *parts, double *scale, char16_t *message,
                              std::int32_t messageSize, TDrwRect *extents);
 
+/// CallDrawLibrary for a caller with a layout cache of its own (a drawing
+/// window's paint box, a window's print pages): the cache rides on `dc` for
+/// the call (the context's caller state is put back afterwards), so that the
+/// caller's next call of the same support is drawn from it whatever other
+/// callers drew in between. Without a device context the call uses the
+/// library's shared cache.
+std::int32_t CallDrawLibrary(TLayoutCache &cache, gdi::DeviceContext *dc, const TUebergabe4 *rods,
+                             TUebergabe3 dimensions, TUebergabe2 view, const TUebergabe1 *parts, double *scale,
+                             char16_t *message, std::int32_t messageSize, TDrwRect *extents);
+
 /// Installs `entry` in the library's place (empty: the library again);
 /// returns the one before.
 TDrawLibraryEntry SetDrawLibraryEntry(TDrawLibraryEntry entry);

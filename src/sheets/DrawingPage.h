@@ -6,6 +6,7 @@
 // the sheet (logos, weld-symbol legend) and the settings printout of a
 // special design.
 
+#include "draw/Draw.h"
 #include "platform/gdi/GdiTypes.h"
 
 #include <QByteArray>
@@ -97,10 +98,16 @@ public:
     /// alignment. The font is left plain at height 60.
     void Output_Settings(gdi::DeviceContext &ACanvas);
 
+    /// The layout cache of the pages this composer draws (a window's print
+    /// job): the support drawn again on the next page, copy or preview is
+    /// not laid out again, whatever the window's paint box drew in between.
+    const TLayoutCache &LayoutCache() const { return fLayoutCache; }
+
 private:
     ISettings &Settings() const;
 
     ISettings *fSettings = nullptr;
+    TLayoutCache fLayoutCache;
 };
 
 } // namespace zapra::sheets

@@ -756,6 +756,7 @@ void TZapraDrawingPage::Generate(gdi::DeviceContext &ACanvas, std::int32_t DrawW
 
     // 24, 25: the support.
     TSupportPage page;
+    page.LayoutCache = &fLayoutCache;
     page.OriginX = OriginX;
     page.OriginY = OriginY;
     page.DrawRect = TDrwRect{pictureTop, pictureLeft, pictureBottom, pictureRight};

@@ -204,8 +204,10 @@ void TSupportPage::DrawSupportOnPage(gdi::DeviceContext *canvas, double *scale, 
     }
     std::int32_t code = 0;
     try {
-        code = CallDrawLibrary(canvas, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, scale, message.data(),
-                               DrawMessageBufferSize, extents);
+        code = LayoutCache ? CallDrawLibrary(*LayoutCache, canvas, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1,
+                                             scale, message.data(), DrawMessageBufferSize, extents)
+                           : CallDrawLibrary(canvas, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, scale,
+                                             message.data(), DrawMessageBufferSize, extents);
     } catch (...) {
         if (canvas)
             canvas->removeClip();

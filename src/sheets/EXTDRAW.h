@@ -13,6 +13,7 @@
 // what it changes itself.
 
 #include "common/LanguageModules.h"
+#include "draw/Draw.h"
 #include "draw/DrawRecords.h"
 
 #include <QString>
@@ -116,6 +117,9 @@ public:
     std::int32_t OriginY = 0;
     /// The rectangle the support may take: Top, Left, Bottom, Right.
     TDrwRect DrawRect{};
+    /// The print job's layout cache in the drawing library (null: the
+    /// library's shared one); it serves the calls that draw on a canvas.
+    TLayoutCache *LayoutCache = nullptr;
 
     /// One library call onto the page (canvas null: measure only). Scale as
     /// the library takes it (null fit and draw, pointing to 0 measure,

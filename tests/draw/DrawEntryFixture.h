@@ -154,7 +154,9 @@ inline void resetEntryState()
 {
     using namespace zapra::draw;
     InputHash = 0;
-    sharedLayoutCache() = TLayoutCache{};
+    TLayoutCache &shared = sharedLayoutCache();
+    shared.Release();
+    shared.Layouts = shared.Reuses = 0;
     groupLayouts.fill(nullptr);
     twoRodStartCorrection = nullptr;
     resetLayoutState();

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,4 +123,54 @@ TEST_F(LayoutCache, ACallersOwnCacheLeavesTheSharedLayoutAsItWas)
     EXPECT_EQ(drawWith(rodHanger, nullptr), shared);
     EXPECT_EQ(draw::sharedLayoutCache().Layouts, 1u);
     EXPECT_EQ(draw::sharedLayoutCache().Reuses, 1u);
+}
+
+TEST_F(LayoutCache, ReleasingACacheFreesItsLayoutThroughTheLibrary)
+{
+    TLayoutCache window;
+    const std::string first = drawWith(rodHanger, &window);
+    ASSERT_NE(window.State, nullptr);
+    EXPECT_EQ(window.ReleaseState, &DLLReleaseLayoutCache) << "the library that made the state frees it";
+
+    window.Release();
+    EXPECT_EQ(window.State, nullptr);
+    EXPECT_EQ(window.ReleaseState, nullptr);
+    EXPECT_EQ(drawWith(rodHanger, &window), first);
+    EXPECT_EQ(window.Layouts, 2u) << "a released cache lays the support out anew";
+    EXPECT_EQ(window.Reuses, 0u);
+
+    DLLReleaseLayoutCache(&window);
+    DLLReleaseLayoutCache(&window);
+    DLLReleaseLayoutCache(nullptr);
+    EXPECT_EQ(window.State, nullptr) << "releasing twice or nothing is harmless";
+}
+
+TEST_F(LayoutCache, ACacheOutlivesTheLibraryThatFilledIt)
+{
+    // The built libDraw.so, loaded beside the entry linked into the test:
+    // a state it made can only be freed by its own code.
+    auto library = std::make_unique<test::DrawLibrary>();
+    ASSERT_NE(library->entry, nullptr);
+    TLayoutCache printJob;
+    {
+        // What the library recorded on the context goes before the library.
+        tools::SupportRecordSet set = rodHanger;
+        gdi::RecordingDeviceContext dc;
+        dc.setCallerState(&printJob);
+        std::vector<char16_t> message(4096, u'\0');
+        for (int call = 0; call < 2; ++call)
+            ASSERT_EQ(library->entry(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                                     static_cast<std::int32_t>(message.size() * 2), nullptr),
+                      0);
+    }
+    EXPECT_EQ(printJob.Layouts, 1u);
+    EXPECT_EQ(printJob.Reuses, 1u);
+    ASSERT_NE(printJob.State, nullptr);
+    EXPECT_NE(printJob.ReleaseState, &DLLReleaseLayoutCache) << "the loaded library's own release entry";
+
+    const std::string path = (test::binDir() + QStringLiteral("/libDraw.so")).toStdString();
+    library.reset();
+    ASSERT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library is unloaded";
+    EXPECT_EQ(printJob.State, nullptr) << "freed by the library as it was unloaded";
+    EXPECT_EQ(printJob.ReleaseState, nullptr) << "nothing left to call into the unloaded code";
 }

@@ -4,11 +4,9 @@
 // supports written by hand (the columns the exports read; every other NOT
 // NULL column empty), for the export dialogs and writers.
 
-#include "common/ProgramExit.h"
-#include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QTemporaryDir>
@@ -31,14 +29,12 @@ struct TStoredSupport
     QString KeyText() const { return QString::number(Key()); }
 };
 
-class ExportFixture : public FreshDatabases
+class ExportFixture : public DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        OpenDataModules();
+        DataModulesFixture::SetUp();
         DrawingSelectionSql.clear();
         ShowSelectionFlag = false;
         ASSERT_TRUE(out.isValid());
@@ -48,23 +44,12 @@ protected:
     {
         DrawingSelectionSql.clear();
         ShowSelectionFlag = false;
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
-    /// Opens the data modules over the test's databases (again: a restart).
-    void OpenDataModules()
-    {
-        db::ConnectionDefs defs;
-        for (data::DatabaseKind kind : {data::DatabaseKind::System, data::DatabaseKind::Project, data::DatabaseKind::Global}) {
-            db::ConnectionDef def;
-            def.name = data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
-    }
+    /// Opens the data modules over the test's databases again (a restart;
+    /// the test closed them).
+    void OpenDataModules() { createDataModules(); }
 
     void AddSupports(const QList<TStoredSupport> &supports)
     {
@@ -81,8 +66,6 @@ protected:
     /// The output folder of the test, ending in "/".
     QString OutFolder() const { return out.path() + QLatin1Char('/'); }
 
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
     QTemporaryDir out;
 };
 

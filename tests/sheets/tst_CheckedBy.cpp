@@ -4,13 +4,10 @@
 #include "SheetsTestSupport.h"
 
 #include "common/FormatSettings.h"
-#include "common/ProgramExit.h"
-#include "common/ZA_MsgDlgBoxs.h"
-#include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "sheets/gui/CHECKDWG.h"
 #include "sheets/gui/MIVOPRJ.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QLineEdit>
@@ -23,21 +20,20 @@ namespace {
 
 using zapra::data::DatabaseKind;
 
-class CheckedByTest : public zapra::test::FreshDatabases
+class CheckedByTest : public zapra::test::DataModulesFixture
 {
 protected:
-    void SetUp() override
+    void PrepareDatabases() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
         zapra::test::insertMinimalRow(connection(DatabaseKind::Project), QStringLiteral("KONSTR10"),
                                       {QStringLiteral("ID"), QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_NR"),
                                        QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRUEF"),
                                        QStringLiteral("K_DAT_PRUEF")},
                                       {1, 1, QVariant::fromValue<qint64>(4000017), 4, 17, QString(), QDate(1899, 12, 30)});
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            m_defs.set(connectionDef(kind));
-        CreateDataModules(m_defs, testLogin());
+    }
+    void SetUp() override
+    {
+        DataModulesFixture::SetUp();
         KFields = TKFields{};
         KFields.K_F_NR_AUS = 4000017;
         m_format = FormatSettings();
@@ -49,9 +45,7 @@ protected:
     {
         FormatSettings() = m_format;
         DateFormatPattern.clear();
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
     QString Stored()
     {
@@ -60,10 +54,7 @@ protected:
             .out.simplified();
     }
 
-    zapra::db::ConnectionDefs m_defs;
     TFormatSettings m_format;
-    TScriptedMessagePresenter m_messages;
-    TScopedMessagePresenter m_scope{&m_messages};
 };
 
 TEST_F(CheckedByTest, CheckedStoresNameAndDateAndRemoveEmptiesBothAtOnce)
@@ -76,7 +67,7 @@ TEST_F(CheckedByTest, CheckedStoresNameAndDateAndRemoveEmptiesBothAtOnce)
     dialog.Edit2->setText(QStringLiteral("31.02.2026"));
     dialog.Button1->click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(m_messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().size(), 1u);
     EXPECT_TRUE(Stored().contains(QStringLiteral("<|1899-12-30>"))) << Stored().toStdString();
 
     dialog.Edit2->setText(QStringLiteral("06.10.2026"));
@@ -122,15 +113,15 @@ TEST_F(CheckedByTest, TitleBlockDataEditedInTheRowAndSavedOnRequest)
         emit form.FieldEdit(QStringLiteral("K_CALC_NR"))->editingFinished();
         form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->setText(QStringLiteral("12a"));
         emit form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->editingFinished();
-        EXPECT_EQ(m_messages.Requests().size(), 1u);
+        EXPECT_EQ(messages.Requests().size(), 1u);
         EXPECT_EQ(form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->text(), QStringLiteral("0"));
         form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->setText(QStringLiteral("65536"));
         emit form.FieldEdit(QStringLiteral("K_KD_KOM_NR_2"))->editingFinished();
         EXPECT_TRUE(form.Modified());
         EXPECT_EQ(stored("K_BEST"), QStringLiteral("<>")); // nothing posted yet
-        m_messages.Answer(mrYes);
+        messages.Answer(mrYes);
         form.ENDE->click();
-        EXPECT_EQ(m_messages.Requests().back().text, QStringLiteral("Update modifications?"));
+        EXPECT_EQ(messages.Requests().back().text, QStringLiteral("Update modifications?"));
     }
     EXPECT_EQ(stored("K_BEST"), QStringLiteral("<Demo Power Plant>"));
     EXPECT_EQ(stored("K_POS_NR"), QStringLiteral("<H-7>"));

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <deque>
 #include <functional>
 
@@ -112,7 +114,8 @@ protected:
     {
         return [this](gdi::DeviceContext *dc, const TUebergabe4 *, TUebergabe3, TUebergabe2 view,
                       const TUebergabe1 *, double *scale, char16_t *, std::int32_t, TDrwRect *extents) {
-            m_calls.push_back({view, dc != nullptr, scale != nullptr, scale ? *scale : 0.0});
+            m_calls.push_back({view, dc != nullptr, scale != nullptr, scale ? *scale : 0.0,
+                               dc ? dc->callerState() : nullptr});
             if (scale && *scale == 0.0 && !m_scales.empty()) {
                 *scale = m_scales.front();
                 m_scales.pop_front();
@@ -135,7 +138,7 @@ protected:
     void Compose(gdi::RecordingDeviceContext &dc, const TOptions &o)
     {
         m_calls.clear();
-        sheets::TZapraDrawingPage page;
+        sheets::TZapraDrawingPage &page = m_page.emplace();
         page.SetSettings(&m_settings);
         page.Generate(dc, o.width, o.height, 0, 0, QStringLiteral("EUR"), o.rate, o.prices, true, true, true, true,
                       o.ansicht, true, o.spring, o.cold, true, o.preview, o.sideView, -1);
@@ -168,7 +171,12 @@ protected:
         bool canvas;
         bool scaleGiven;
         double scaleIn;
+        /// What the call's device context carried for the library.
+        const void *callerState;
     };
+
+    /// The composer of the last Compose.
+    std::optional<sheets::TZapraDrawingPage> m_page;
 
     gdi::RecordingDeviceContext m_dc;
     test::TMemorySettings m_settings;
@@ -515,6 +523,19 @@ TEST_F(DrawingSheetTest, ASmallSupportIsDrawnIntoTheMiddle70Percent)
     EXPECT_FLOAT_EQ(m_calls[1].view.Window.Bottom, m_calls[0].view.Window.Bottom);
 }
 
+TEST_F(DrawingSheetTest, ThePagesDrawTheSupportThroughTheComposersOwnLayoutCache)
+{
+    for (const bool sideView : {false, true}) {
+        m_scales = {0.5, 0.4, 0.3, 0.6};
+        Compose({.sideView = sideView});
+        ASSERT_EQ(m_calls.size(), sideView ? 6u : 2u);
+        const void *own = &m_page->LayoutCache();
+        for (const TCall &call : m_calls)
+            EXPECT_EQ(call.callerState, call.canvas ? own : nullptr) << "side view " << sideView;
+        EXPECT_EQ(m_dc.callerState(), nullptr) << "the sheet's canvas does not keep the cache after the call";
+    }
+}
+
 TEST_F(DrawingSheetTest, TwoViewsShareTheLargerCommonScaleOrAreFittedAlone)
 {
     // Measured: upper/lower main 0.5, side 0.4; left/right main 0.3, side 0.6.
@@ -591,7 +612,7 @@ TEST_F(DrawingSheetTest, APdfPageAt360DpiReadBackByPoppler)
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
         QPainter painter(&pdf);
         gdi::QPainterDeviceContext dc(painter);
-        sheets::TZapraDrawingPage page;
+        sheets::TZapraDrawingPage &page = m_page.emplace();
         page.SetSettings(&m_settings);
         page.Generate(dc, pdf.width(), pdf.height(), 0, 0, QStringLiteral("EUR"), 1.0, false, true, true, true, true,
                       false, true, true, false, true, false, false, -1);

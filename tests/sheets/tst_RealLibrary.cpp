@@ -6,6 +6,7 @@
 #include "SheetsTestSupport.h"
 
 #include "platform/gdi/ImageProbes.h"
+#include "platform/gdi/RecordingDeviceContext.h"
 #include "platform/print/Printer.h"
 #include "sheets/EXTDRAW.h"
 #include "sheets/gui/EXTDRAWPaintbox.h"
@@ -45,6 +46,44 @@ TEST(RealLibrary, ThePaintBoxDrawsADemoSupportWithinItsWindow)
     const QRect window(20, 15, 760, 570);
     EXPECT_GT(zapra::test::darkPixelsIn(image, window), 2000);
     EXPECT_EQ(zapra::test::darkPixelsOutside(image, window.adjusted(-2, -2, 2, 2)), 0);
+}
+
+TEST(RealLibrary, ThePaintBoxAndAPrintJobAlternatingEachDrawFromTheirOwnLayout)
+{
+    // The window repaints while its print job draws the same support for
+    // the printer: the two views differ (the printer's flags), so one
+    // shared layout would be made anew at every turn.
+    LoadSpringHanger();
+    test::TMemorySettings settings;
+    settings.SetDrwBackgroundColor(0xFFFFFF);
+    TDllDrawPaintbox box;
+    box.SetSettings(&settings);
+    box.resize(800, 600);
+    box.SetPictVisible(true);
+    QImage image(box.size(), QImage::Format_RGB32);
+    TLayoutCache printJob;
+    sheets::TSupportPage page;
+    page.LayoutCache = &printJob;
+    page.DrawRect = {100.0F, 100.0F, 2000.0F, 1500.0F};
+    gdi::RecordingDeviceContext printer;
+    printer.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 360);
+    printer.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 360);
+    printer.setDeviceCaps(gdi::DeviceCap::HORZRES, 2800);
+    printer.setDeviceCaps(gdi::DeviceCap::VERTRES, 4000);
+    const TUebergabe2 screen = Uebergabe2;
+    for (int turn = 0; turn < 2; ++turn) {
+        box.render(&image);
+        EXPECT_TRUE(box.LastMessage().isEmpty()) << box.LastMessage().toStdString();
+        Uebergabe2.Window = page.DrawRect;
+        Uebergabe2.Printing = 1;
+        page.DrawSupportOnPage(&printer, nullptr, nullptr);
+        Uebergabe2 = screen;
+    }
+    EXPECT_EQ(box.LayoutCache().Layouts, 1u);
+    EXPECT_EQ(box.LayoutCache().Reuses, 1u) << "the repaint is drawn from the box's own layout";
+    EXPECT_EQ(printJob.Layouts, 1u);
+    EXPECT_EQ(printJob.Reuses, 1u) << "the second page is drawn from the print job's own layout";
+    EXPECT_FALSE(printer.callsOf(gdi::RecordedCall::Kind::LineTo).empty()) << "the pages show the support";
 }
 
 TEST(RealLibrary, APageOfTwoViewsPrintsThroughThePrintLayer)

@@ -20,7 +20,6 @@
 #include <map>
 #include <numeric>
 #include <stdexcept>
-#include <typeindex>
 
 namespace zapra::data {
 
@@ -394,7 +393,7 @@ struct Registry
     std::uint64_t generation = 1;
     std::map<QString, std::shared_ptr<const TCatalogueTable>> tables;
     /// The readers' layouts over these tables.
-    std::map<std::type_index, std::shared_ptr<const void>> layouts;
+    std::map<const void *, std::shared_ptr<const void>> layouts;
 
     void Drop()
     {
@@ -429,10 +428,10 @@ void ReleaseCatalogueTables()
     registry.Drop();
 }
 
-std::shared_ptr<const void> &ReaderLayoutSlot(const std::type_info &layout)
+std::shared_ptr<const void> &ReaderLayoutSlot(const void *layout)
 {
     CatalogueGeneration();
-    return TheRegistry().layouts[std::type_index(layout)];
+    return TheRegistry().layouts[layout];
 }
 
 std::shared_ptr<const TCatalogueTable> CatalogueTable(const QString &tableName)

@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -239,9 +238,16 @@ struct TReaderCursor
     bool ByNumber = false;
 };
 
-/// The slot of a reader's layout among the tables of the run; empty until
-/// the reader built one for this catalogue.
-std::shared_ptr<const void> &ReaderLayoutSlot(const std::type_info &layout);
+/// The key of a reader's layout type: the address of a variable of its own
+/// (a pointer compare per lookup, where the type's name would be compared
+/// character by character on every read).
+template <typename Layout>
+inline constexpr char ReaderLayoutKey = 0;
+
+/// The slot of a reader's layout among the tables of the run (`layout`:
+/// `&ReaderLayoutKey<Layout>`); empty until the reader built one for this
+/// catalogue.
+std::shared_ptr<const void> &ReaderLayoutSlot(const void *layout);
 
 /// What a reader works out from its tables once per catalogue (columns,
 /// orders, row copiers): made by `build` on first use and shared by every
@@ -249,10 +255,10 @@ std::shared_ptr<const void> &ReaderLayoutSlot(const std::type_info &layout);
 template <typename Layout>
 const Layout &ReaderLayout(Layout (*build)())
 {
-    if (const std::shared_ptr<const void> &slot = ReaderLayoutSlot(typeid(Layout)))
+    if (const std::shared_ptr<const void> &slot = ReaderLayoutSlot(&ReaderLayoutKey<Layout>))
         return *static_cast<const Layout *>(slot.get());
     auto layout = std::make_shared<const Layout>(build());
-    ReaderLayoutSlot(typeid(Layout)) = layout;
+    ReaderLayoutSlot(&ReaderLayoutKey<Layout>) = layout;
     return *layout;
 }
 
@@ -268,7 +274,7 @@ const Layout &ReaderLayout(Layout (*build)(), TReaderCursor &position, const TCa
     const Layout &layout = ReaderLayout(build);
     if (position.Layout.get() != &layout) {
         position = TReaderCursor();
-        position.Layout = ReaderLayoutSlot(typeid(Layout));
+        position.Layout = ReaderLayoutSlot(&ReaderLayoutKey<Layout>);
         position.Cursor.SetOrder(layout.*start);
     }
     position.Generation = generation;

@@ -126,7 +126,7 @@ TPartPriceTable BuildPriceTable()
 std::shared_ptr<const TPartPriceTable> ThePriceTable()
 {
     ReaderLayout(&BuildPriceTable);
-    return std::static_pointer_cast<const TPartPriceTable>(ReaderLayoutSlot(typeid(TPartPriceTable)));
+    return std::static_pointer_cast<const TPartPriceTable>(ReaderLayoutSlot(&ReaderLayoutKey<TPartPriceTable>));
 }
 
 const TPartPriceTable &ThePrices()

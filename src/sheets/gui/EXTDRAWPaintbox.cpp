@@ -134,8 +134,8 @@ void TDllDrawPaintbox::GenerateSupportDrawing(gdi::DeviceContext &canvas)
     if (Uebergabe2.Angle == 0 && sheets::IsDrawnTurnedOver(KFields.K_A_NR))
         Uebergabe2.Angle = 180;
     const std::int32_t code =
-        sheets::CallDrawLibrary(&canvas, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr, message.data(),
-                                sheets::DrawMessageBufferSize, nullptr);
+        sheets::CallDrawLibrary(fLayoutCache, &canvas, &Uebergabe4, Uebergabe3, Uebergabe2, &Uebergabe1, nullptr,
+                                message.data(), sheets::DrawMessageBufferSize, nullptr);
     gdi::Brush brush = canvas.brush();
     brush.style = gdi::BrushStyle::bsClear;
     canvas.setBrush(brush);

@@ -12,6 +12,8 @@
 // for the one library call: Uebergabe2 is copied back byte for byte after
 // it, whatever happens; Uebergabe3.PageScale is left at 1.0.
 
+#include "sheets/DrawLibraryCall.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -64,6 +66,11 @@ public:
     /// The text of the last posted message.
     QString LastMessage() const { return errMsg; }
 
+    /// The box's own layout cache in the drawing library: a repaint of the
+    /// same support is drawn from it, whatever a print job or another
+    /// window drew in between.
+    const TLayoutCache &LayoutCache() const { return fLayoutCache; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -79,4 +86,5 @@ private:
     QString errMsg;
     std::int32_t fColor = 0xFFFFFF;
     ISettings *fSettings = nullptr;
+    TLayoutCache fLayoutCache;
 };
