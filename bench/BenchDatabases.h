@@ -3,10 +3,13 @@
 #pragma once
 
 #include "data/uFirstRunSetup.h"
+#include "platform/db/Connection.h"
 #include "platform/db/ConnectionDefs.h"
 
 #include <QDir>
 #include <QString>
+
+#include <functional>
 
 namespace zapra::bench {
 
@@ -36,6 +39,17 @@ inline zapra::db::ConnectionDefs createBenchDatabases(const zapra::data::FirstRu
         defs.set(def);
     }
     return defs;
+}
+
+/// Fills the project database of `defs` through a connection of its own,
+/// closed again before the data modules open it.
+inline void fillBenchProject(const zapra::db::ConnectionDefs &defs,
+                             const std::function<void(zapra::db::Connection &)> &fill)
+{
+    zapra::db::Connection project(QStringLiteral("bench-fill"));
+    project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
+    fill(project);
+    project.close();
 }
 
 } // namespace zapra::bench

@@ -154,12 +154,7 @@ int main(int argc, char **argv)
     const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
         const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        {
-            zapra::db::Connection project(QStringLiteral("bench-fill"));
-            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
-            AddDrawings(project);
-            project.close();
-        }
+        zapra::bench::fillBenchProject(defs, AddDrawings);
         CreateDataModules(defs, options.loginName);
         std::fprintf(stderr, "peak memory after filling: %ld MB\n", PeakRssKb() / 1024);
         benchmark::RunSpecifiedBenchmarks();

@@ -90,12 +90,7 @@ int main(int argc, char **argv)
     const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
         const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        {
-            zapra::db::Connection project(QStringLiteral("bench-fill"));
-            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
-            AddDrawings(project);
-            project.close();
-        }
+        zapra::bench::fillBenchProject(defs, AddDrawings);
         CreateDataModules(defs, options.loginName);
         // Each changes every drawing once: one iteration each.
         benchmark::RegisterBenchmark("BM_HdDesignAdded", BM_HdDesignAdded)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -90,17 +90,14 @@ int main(int argc, char **argv)
     const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
         const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        {
-            zapra::db::Connection project(QStringLiteral("bench-fill"));
-            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
+        zapra::bench::fillBenchProject(defs, [](zapra::db::Connection &project) {
             QList<zapra::demo::DemoDrawing> drawings;
             for (int i = 1; i <= Drawings; ++i)
                 drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i),
                                  QStringLiteral("C%1").arg(i)});
             zapra::demo::AddDemoDrawings(project, drawings);
             project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101"));
-            project.close();
-        }
+        });
         CreateDataModules(defs, options.loginName);
         benchmark::RegisterBenchmark("BM_DxfDrawings", BM_DxfDrawings, out.path())
             ->Unit(benchmark::kMillisecond)

@@ -104,12 +104,7 @@ int main(int argc, char **argv)
     const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
         const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        {
-            zapra::db::Connection project(QStringLiteral("bench-fill"));
-            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
-            AddSupports(project);
-            project.close();
-        }
+        zapra::bench::fillBenchProject(defs, AddSupports);
         CreateDataModules(defs, options.loginName);
         benchmark::RegisterBenchmark("BM_ItmFiles", BM_ItmFiles, out.path())->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RunSpecifiedBenchmarks();

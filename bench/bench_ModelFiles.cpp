@@ -143,9 +143,7 @@ int main(int argc, char **argv)
     const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
     try {
         const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        {
-            zapra::db::Connection project(QStringLiteral("bench-fill"));
-            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
+        zapra::bench::fillBenchProject(defs, [](zapra::db::Connection &project) {
             QList<zapra::demo::DemoDrawing> drawings;
             for (int i = 1; i <= Files; ++i)
                 drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i),
@@ -159,8 +157,7 @@ int main(int argc, char **argv)
                              {f.configuration, QString::fromLatin1(f.parts), QString::fromLatin1(f.counts),
                               100LL * 1000000 + i});
             }
-            project.close();
-        }
+        });
         CreateDataModules(defs, options.loginName);
         benchmark::RegisterBenchmark("BM_ModelFiles", BM_ModelFiles, out.path())
             ->Unit(benchmark::kMillisecond)

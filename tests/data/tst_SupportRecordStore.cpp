@@ -12,6 +12,7 @@
 #include "data/catalogue/uPartPrices.h"
 #include "data/store/uTableColumns.h"
 #include "platform/db/SqlTrace.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QFile>
@@ -578,6 +579,50 @@ TEST_F(SupportStore, ReadingAMissingSupportChangesNothing)
     EXPECT_THROW(ReadSupportRecord(), std::invalid_argument);
     EXPECT_EQ(zapra::test::Text(KFields.K_POS_NR), zapra::test::Text(before.K_POS_NR));
     EXPECT_EQ(KFields.K_LAST, before.K_LAST);
+}
+
+TEST_F(SupportStore, ARunReadsInOneTransactionOfItsOwnOrInTheCallers)
+{
+    FillVaried(2, true);
+    FillSlots(3, 0, 2);
+    FillSupportRecords(3, 2);
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    const TKFields stored = KFields;
+    const QString key = QString::number(stored.K_F_NR_AUS);
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    {
+        const TSupportReadRun run;
+        EXPECT_TRUE(db.inTransaction());
+        for (int read = 0; read < 3; ++read) {
+            KFields = TKFields();
+            CurrentSupportKeyText = key;
+            ReadSupportRecord();
+            LoadPartList();
+            EXPECT_EQ(zapra::test::Text(KFields.K_POS_NR), zapra::test::Text(stored.K_POS_NR)) << "read " << read;
+            EXPECT_EQ(KFields.K_LAST, stored.K_LAST) << "read " << read;
+        }
+    }
+    EXPECT_FALSE(db.inTransaction()) << "the run's transaction ends with it";
+    {
+        zapra::db::TransactionGuard callers(db);
+        {
+            const TSupportReadRun run;
+            CurrentSupportKeyText = key;
+            ReadSupportRecord();
+        }
+        EXPECT_TRUE(db.inTransaction()) << "the caller's transaction is left to the caller";
+        callers.commit();
+    }
+    // A failed read inside a run ends the run's transaction all the same.
+    try {
+        const TSupportReadRun run;
+        CurrentSupportKeyText = QStringLiteral("4242000001");
+        ReadSupportRecord();
+        ADD_FAILURE() << "a missing support was read";
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(db.inTransaction());
 }
 
 TEST_F(SupportStore, ClearingStartsANewSupportAndKeepsTheDesignKind)
