@@ -4,7 +4,12 @@
 // slots with their parts lists, catalogue rows given in memory: a cold
 // support, and a single hanger chain (beam clamp, eye nut, rod pieces with
 // couplings and rest piece, constant hanger, clamp, with nuts).
+// And a two-rod hanger of the demo catalogue (12 parts placed) calculated,
+// stored in a project database made as the program's first start makes it,
+// and read back from there as a client's query reads it; its build reads
+// the catalogue rows through the program's own readers.
 // The aim is at most 0.5 ms per build on one core.
+#include "BenchDatabases.h"
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/SP3dfuell.h"
 #include "data/catalogue/ABHGNR.h"
@@ -13,8 +18,23 @@
 #include "data/catalogue/PGSTAT.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
+#include "calc/Miv15Warten.h"
+#include "calc/uCalcState.h"
+#include "common/CblTools.h"
+#include "common/diafeld.h"
+#include "data/DataModules.h"
+#include "data/store/BRIDGE.h"
+#include "data/store/KONETR.h"
+#include "data/store/uPartBuffer.h"
+#include "data/store/uSupportRecordStore.h"
+#include "platform/db/FirebirdEnvironment.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -145,14 +165,101 @@ void BM_BuildPositionedPartList(benchmark::State &state)
 }
 BENCHMARK(BM_BuildPositionedPartList)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
+std::unique_ptr<QTemporaryDir> StoredFolder;
+
+/// The demo two-rod hanger calculated, stored and read back into emptied
+/// globals (made on first request); false with the reason on stderr.
+bool LoadStoredSupport()
+{
+    static int state = 0; // 0 not tried, 1 loaded, 2 failed
+    if (state != 0)
+        return state == 1;
+    state = 2;
+    try {
+        StoredFolder = std::make_unique<QTemporaryDir>();
+        zapra::db::useFirebirdLockFolder(StoredFolder->path());
+        zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(StoredFolder->path());
+        options.updatesDir = QCoreApplication::applicationDirPath() + QStringLiteral("/DBupdates");
+        CreateDataModules(zapra::bench::createBenchDatabases(options), options.loginName);
+        InteractiveMessages = false;
+        Calc = TCalcState();
+        CalcInputs = TCalcInputs();
+        KFields = TKFields();
+        T_ABHG_Rec = TABHG_Row();
+        ClearSupportRecord();
+        LoadUserDefaults();
+        ClearPartBuffer();
+        ClearExtraItems();
+        Uebergabe3.ProfileTextWidth = 0;
+        KFields.K_A_NR = 103;
+        KFields.K_ROHRRI_KZ = true;
+        KFields.K_RDM = 168.3;
+        KFields.K_TEM = 200;
+        KFields.K_LAST = 15;
+        KFields.K_WEG_Z = -30;
+        KFields.K_H_ZHL = 3;
+        KFields.K_ST_E_6 = false;
+        KFields.K_EINBAU_KZ = false;
+        KFields.K_HM_Q_1 = 2200;
+        KFields.K_HM_Q_2 = 2200;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = 400;
+        MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("BENCH-TWO-ROD"));
+        CalcInputs.BatchRun = true;
+        const int result = CalculateSupportBatch(nullptr, nullptr, 0, 0, KFields.K_A_NR);
+        CalcInputs.BatchRun = false;
+        if (result != 0)
+            throw std::runtime_error("the two-rod hanger does not calculate: " + LastMessageText.toStdString());
+        QString error;
+        if (!SaveSupport(TSupportSaveKind::NewDrawing, &error))
+            throw std::runtime_error(error.toStdString());
+        const std::int64_t key = KFields.K_F_NR_AUS;
+        KFields = TKFields();
+        ClearPartList();
+        std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
+        T_ABHG_Rec = TABHG_Row();
+        CurrentSupportKeyText = QString::number(key);
+        ReadSupportRecord();
+        LoadPartList();
+        ABHGLesen(KFields.K_A_NR);
+        state = 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "no stored support: %s\n", e.what());
+    }
+    return state == 1;
+}
+
+void BM_BuildStoredSupportReadBack(benchmark::State &state)
+{
+    // The program's catalogue readers, not the rows in memory above.
+    zapra::ole::SetSlotRowReader(nullptr);
+    zapra::ole::SetStandardRowReader(nullptr);
+    zapra::ole::SetColdRowReader(nullptr);
+    if (!LoadStoredSupport()) {
+        state.SkipWithError("no stored support");
+        return;
+    }
+    for (auto _ : state) {
+        zapra::ole::BuildPositionedPartList();
+        benchmark::DoNotOptimize(zapra::ole::Positioned().Support.get());
+    }
+    state.counters["parts"] = zapra::ole::Positioned().Support->Get_PartList()->Get_ItemCount();
+    zapra::ole::Positioned() = zapra::ole::TPositionedObjects{};
+}
+BENCHMARK(BM_BuildStoredSupportReadBack)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
+    qputenv("ZAPRA_UNATTENDED", "1");
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     zapra::ole::RegisterClassFactories();
     benchmark::RunSpecifiedBenchmarks();
+    if (StoredFolder)
+        FreeDataModules();
     benchmark::Shutdown();
     return 0;
 }

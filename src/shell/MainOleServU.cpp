@@ -136,7 +136,10 @@ int OleServerMainProc(const QStringList &arguments)
         for (int module = 0; module < 3; ++module)
             CreateZapraDataModule(module);
         TFmainOleServ mainForm;
-        zapra::ole::SetInteractiveDesign(&DesignAtTheInputForm);
+        // The input form is the design step, unless the program that runs
+        // this start installed one of its own before (a test server).
+        if (auto own = zapra::ole::SetInteractiveDesign(&DesignAtTheInputForm))
+            zapra::ole::SetInteractiveDesign(std::move(own));
         // The objects are served before the name is taken, so a client that
         // the bus started for the name finds them at once. Application
         // members (which may open the input form) never overlap; the value

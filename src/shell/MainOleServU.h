@@ -33,7 +33,8 @@ QString AutomationBusPath();
 /// The automation's design step: the support input form without owner,
 /// loaded from the support record the generation prepared and shown
 /// modally; its modal result (1245 after a completed Next). The server
-/// installs it as the generation's design step.
+/// installs it as the generation's design step, unless a design step was
+/// installed before its start (a test server's scripted design).
 int DesignAtTheInputForm();
 
 /// The automation server's start-up and run; answers the exit code.

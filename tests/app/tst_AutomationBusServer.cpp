@@ -241,3 +241,78 @@ TEST(AutomationBusServer, StoredSupportsAreReadListedAndDeletedByAClientOfAnothe
         if (key != deleted)
             EXPECT_EQ(rowsOf(key), rows) << key;
 }
+
+TEST(AutomationBusServer, AGenerationAnswersItsClientWhenTheDesignEndsAndOthersWaitMeanwhile)
+{
+    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send", "isql-fb"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    if (runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus")}).exitCode != 0)
+        GTEST_SKIP() << "python3-dbus is not installed";
+
+    QTemporaryDir dir;
+    const QString design = dir.filePath(QStringLiteral("design"));
+    ASSERT_TRUE(QDir().mkpath(design));
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("config")),
+                             QStringLiteral("ZAPRA_TEST_DESIGN_DIR=") + design};
+    // The program with a scripted design step, registered for the name.
+    const QString program = zapra::test::binDir() + QStringLiteral("/ZapraV10ScriptedDesign");
+    const auto registration = runProcess(program, {QStringLiteral("/regserver"), QStringLiteral("/silent")}, env);
+    ASSERT_EQ(registration.exitCode, 0) << registration.err.toStdString();
+
+    // One client generates; once the design has started, a second client
+    // is refused as busy, a value object answers, and the design ends.
+    const QString script = QStringLiteral(
+        "name=com.travik.ZAPRA2020\n"
+        "owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:$name 2>/dev/null | grep -q 'boolean true'; }\n"
+        "gdbus call --session --timeout 300 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+        "--method org.freedesktop.DBus.StartServiceByName $name 0 || exit 11\n"
+        "owned || exit 12\n"
+        "/usr/bin/python3 \"$1\" $name generate > \"$2/generated.txt\" 2>&1 &\n"
+        "client=$!\n"
+        "for i in $(seq 1 600); do [ -e \"$2/started\" ] && break; sleep 0.1; done\n"
+        "/usr/bin/python3 \"$1\" $name busy\n"
+        "touch \"$2/release\"\n"
+        "wait $client; echo \"generate $?\"\n"
+        "cat \"$2/generated.txt\"\n"
+        "pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | awk '/uint32/ {print $2}')\n"
+        "kill -TERM $pid\n"
+        "for i in $(seq 1 300); do owned || { echo 'name freed'; exit 0; }; sleep 0.2; done\n"
+        "exit 13\n");
+    const auto run = runProcess(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+         zapra::test::sourceDir() + QStringLiteral("/tests/app/generation_bus_client.py"), design},
+        env, {}, 300000);
+    const std::string output = run.out.toStdString() + run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << output;
+    EXPECT_TRUE(run.out.contains(QStringLiteral("busy com.travik.ZAPRA2020.Error.HR_8001010A\npoint 7.5\n"))) << output;
+    EXPECT_TRUE(run.out.contains(QStringLiteral("generate 0\n"))) << output;
+    EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << output;
+
+    // The support the client got: stored under the user's number and running
+    // number, with its parts; its joints replace the client's two points.
+    static const QRegularExpression supportLine(QStringLiteral("support (\\d+) (\\d+) (\\d+)"));
+    const auto m = supportLine.match(run.out);
+    ASSERT_TRUE(m.hasMatch()) << output;
+    const qint64 key = m.captured(1).toLongLong();
+    EXPECT_GT(m.captured(2).toInt(), 0) << "parts";
+    EXPECT_GE(m.captured(3).toInt(), 1) << "joints";
+    EXPECT_FALSE(run.out.contains(QStringLiteral("joint 0.000 150.000 1000.000"))) << "the client's point came back";
+    QString project;
+    for (const QString &name : QDir(dir.filePath(QStringLiteral("zapra"))).entryList({QStringLiteral("*PRJDB*")}))
+        project = dir.filePath(QStringLiteral("zapra/") + name);
+    ASSERT_FALSE(project.isEmpty());
+    const auto row = zapra::test::isql(project, QStringLiteral("SET LIST ON;\nSELECT K_NR * 1000000 + K_LFD_NR AS KEY_OF, "
+                                                               "TRIM(K_POS_NR) AS MARK, (SELECT COUNT(*) FROM KONBTL10 "
+                                                               "WHERE KB_F_NR_AUS = K_F_NR_AUS) AS PARTS FROM KONSTR10 "
+                                                               "WHERE K_F_NR_AUS = %1;\n")
+                                                    .arg(key));
+    const QString stored = row.out.simplified();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("KEY_OF %1 MARK PY-1 PARTS ").arg(key))) << row.out.toStdString();
+    EXPECT_FALSE(stored.endsWith(QStringLiteral("PARTS 0"))) << row.out.toStdString();
+}
