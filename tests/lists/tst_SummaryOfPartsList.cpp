@@ -278,6 +278,16 @@ TEST_F(SummaryOfPartsList, ReportPdfHasTheRowsTotalsAndTheIndexPages)
         << "the index follows the summary";
     const auto info = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
     EXPECT_TRUE(info.out.contains(QStringLiteral("(A4)"))) << info.out.toStdString();
+    // The maker's logo in the summary's page header, none in the index's.
+    EXPECT_FALSE(window->Report().HeaderPicture.isNull());
+    const auto images = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
+    QStringList pagesWithImages;
+    for (const QString &line : images.out.split(u'\n').mid(2))
+        if (!line.trimmed().isEmpty())
+            pagesWithImages << line.simplified().section(u' ', 0, 0);
+    pagesWithImages.removeDuplicates(); // a picture and its alpha mask
+    EXPECT_EQ(pagesWithImages, QStringList{QStringLiteral("1")}) << images.out.toStdString();
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info.out);
     ASSERT_TRUE(size.hasMatch()) << info.out.toStdString();

@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,7 @@ void TFMIV4::PrepareReports(const std::vector<qint64> &keys)
     using zapra::report::TReportColumn;
     SetReportTranslations(SummaryReportKeys);
     fReport = {};
+    fReport.HeaderPicture = QImage(QStringLiteral(":/listpictures/TRAVIK_BMP.png"));
     fReport.Title = Tr("repMIV4Title");
     fReport.Columns = {TReportColumn{QString(), 9, true},          TReportColumn{Tr("repMIV4Typ"), 22, false},
                        TReportColumn{Tr("repMIV4Bezeichnung"), 50, false}, TReportColumn{Tr("repMIV4Dimension"), 30, false},
