@@ -19,6 +19,7 @@
 #include "platform/report/Report.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -671,4 +672,23 @@ TEST_F(ExtendedTransfer, WindowSendsEveryChosenDrawingToTheWorkbookAtStart)
         << messages.Requests().back().text.toStdString();
     QFile::remove(opened);
     zapra::excel::SetOpenFileHook(previous);
+}
+
+TEST_F(HangerLists, TotalsFollowThePanelAtTheWindowsSize)
+{
+    std::unique_ptr<TFMIV12> marks(T_TemplateFormSelGrids::CreateForm<TFMIV12>());
+    std::unique_ptr<TFMIV14> data(T_TemplateFormSelGrids::CreateForm<TFMIV14>());
+    const std::pair<THangerListWindow *, QLabel *> windows[] = {{marks.get(), marks->Label2}, {data.get(), data->Label3}};
+    for (const auto &[window, priceLabel] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->resize(1200, 800);
+        window->show();
+        QApplication::processEvents();
+        const int w = window->Panel7->width();
+        EXPECT_EQ(window->WeightEdit->geometry(), QRect(int(w * 0.1), 24, int(w * 0.4), 22));
+        EXPECT_EQ(window->PriceEdit->x(), int(w * 0.5));
+        EXPECT_EQ(priceLabel->x(), window->PriceEdit->x());
+        EXPECT_LE(window->LgewKZ->geometry().right(), priceLabel->x()) << "the captions stay apart";
+    }
+    EXPECT_EQ(marks->LPrsInfo->x(), marks->Eprs->x() + marks->Eprs->width() + 3);
 }

@@ -12,6 +12,7 @@
 #include "platform/report/Report.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -293,4 +294,22 @@ TEST_F(SummaryOfPartsList, ReportPdfHasTheRowsTotalsAndTheIndexPages)
     ASSERT_TRUE(size.hasMatch()) << info.out.toStdString();
     EXPECT_NEAR(size.captured(1).toDouble(), 595.3, 1.0) << "A4 portrait";
     EXPECT_NEAR(size.captured(2).toDouble(), 841.9, 1.0);
+}
+
+TEST_F(SummaryOfPartsList, FooterFollowsThePanelAtTheWindowsSize)
+{
+    std::unique_ptr<TFMIV4> window(T_TemplateFormSelGrids::CreateForm<TFMIV4>());
+    for (const QSize size : {QSize(1200, 800), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        window->show();
+        QApplication::processEvents();
+        const int w = window->Panel6->width();
+        EXPECT_EQ(window->Egew->x(), int(w * 0.1));
+        EXPECT_EQ(window->Eprs->x(), int(w * 0.5));
+        EXPECT_EQ(window->Label1->x(), window->Eprs->x());
+        EXPECT_FALSE(window->Label2->geometry().intersects(window->Label1->geometry()))
+            << "the weight and price captions stay apart";
+        EXPECT_LE(window->LgewKZ->geometry().right(), window->Label1->x());
+    }
 }
