@@ -7,6 +7,7 @@
 #include "common/TextFiles.h"
 #include "common/btlname_rc.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "lists/gui/MIV12.h"
 #include "lists/gui/MIV14.h"
@@ -19,6 +20,7 @@
 #include "platform/report/Report.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -671,4 +673,51 @@ TEST_F(ExtendedTransfer, WindowSendsEveryChosenDrawingToTheWorkbookAtStart)
         << messages.Requests().back().text.toStdString();
     QFile::remove(opened);
     zapra::excel::SetOpenFileHook(previous);
+}
+
+TEST_F(HangerLists, TotalsFollowThePanelAtTheWindowsSize)
+{
+    std::unique_ptr<TFMIV12> marks(T_TemplateFormSelGrids::CreateForm<TFMIV12>());
+    std::unique_ptr<TFMIV14> data(T_TemplateFormSelGrids::CreateForm<TFMIV14>());
+    const std::pair<THangerListWindow *, QLabel *> windows[] = {{marks.get(), marks->Label2}, {data.get(), data->Label3}};
+    for (const auto &[window, priceLabel] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->resize(1200, 800);
+        window->show();
+        QApplication::processEvents();
+        const int w = window->Panel7->width();
+        EXPECT_EQ(window->WeightEdit->geometry(), QRect(int(w * 0.1), 24, int(w * 0.4), 22));
+        EXPECT_EQ(window->PriceEdit->x(), int(w * 0.5));
+        EXPECT_EQ(priceLabel->x(), window->PriceEdit->x());
+        EXPECT_LE(window->LgewKZ->geometry().right(), priceLabel->x()) << "the captions stay apart";
+    }
+    EXPECT_EQ(marks->LPrsInfo->x(), marks->Eprs->x() + marks->Eprs->width() + 3);
+}
+
+TEST_F(HangerDataList, WindowsWithPricesOffAndPounds)
+{
+    auto &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+    user.edit();
+    user.setValue(QStringLiteral("F_PREISE"), 0);
+    user.setValue(QStringLiteral("F_DRCK_GEW_KZ"), 0);
+    user.post();
+    std::unique_ptr<TFMIV12> marks(T_TemplateFormSelGrids::CreateForm<TFMIV12>());
+    EXPECT_EQ(marks->DBGrid1->columnCount(), 10) << "no price column";
+    EXPECT_TRUE(marks->Eprs->isHidden());
+    EXPECT_TRUE(marks->Label2->isHidden());
+    EXPECT_EQ(marks->LgewKZ->text(), QStringLiteral("[lbs]"));
+    QTest::mouseClick(marks->NachRechts, Qt::LeftButton);
+    QTest::mouseClick(marks->START, Qt::LeftButton);
+    ASSERT_TRUE(marks->HasRows());
+    EXPECT_TRUE(marks->LPrsInfo->isHidden()) << "prices off: no hint on missing prices";
+    EXPECT_EQ(marks->DBGrid1->item(1, 9)->text(), QStringLiteral("101.41")) << "46 kg in lbs";
+
+    std::unique_ptr<TFMIV14> data(T_TemplateFormSelGrids::CreateForm<TFMIV14>());
+    EXPECT_EQ(data->DBGrid1->columnCount(), 13);
+    EXPECT_TRUE(data->EditGESAMT_PRS->isHidden());
+    QTest::mouseClick(data->NachRechts, Qt::LeftButton);
+    QTest::mouseClick(data->START, Qt::LeftButton);
+    ASSERT_TRUE(data->HasRows());
+    EXPECT_EQ(data->DBGrid1->item(0, 5)->text(), QStringLiteral("2")) << "50.8 mm in inches";
+    EXPECT_EQ(data->DBGrid1->item(0, 12)->text(), QStringLiteral("101.41"));
 }

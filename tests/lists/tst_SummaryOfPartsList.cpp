@@ -12,6 +12,7 @@
 #include "platform/report/Report.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -312,9 +313,37 @@ TEST_F(SummaryOfPartsList, ReportPdfHasTheRowsTotalsAndTheIndexPages)
         << "the index follows the summary";
     const auto info = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
     EXPECT_TRUE(info.out.contains(QStringLiteral("(A4)"))) << info.out.toStdString();
+    // The maker's logo in the summary's page header, none in the index's.
+    EXPECT_FALSE(window->Report().HeaderPicture.isNull());
+    const auto images = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
+    QStringList pagesWithImages;
+    for (const QString &line : images.out.split(u'\n').mid(2))
+        if (!line.trimmed().isEmpty())
+            pagesWithImages << line.simplified().section(u' ', 0, 0);
+    pagesWithImages.removeDuplicates(); // a picture and its alpha mask
+    EXPECT_EQ(pagesWithImages, QStringList{QStringLiteral("1")}) << images.out.toStdString();
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info.out);
     ASSERT_TRUE(size.hasMatch()) << info.out.toStdString();
     EXPECT_NEAR(size.captured(1).toDouble(), 595.3, 1.0) << "A4 portrait";
     EXPECT_NEAR(size.captured(2).toDouble(), 841.9, 1.0);
+}
+
+TEST_F(SummaryOfPartsList, FooterFollowsThePanelAtTheWindowsSize)
+{
+    std::unique_ptr<TFMIV4> window(T_TemplateFormSelGrids::CreateForm<TFMIV4>());
+    for (const QSize size : {QSize(1200, 800), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        window->show();
+        QApplication::processEvents();
+        const int w = window->Panel6->width();
+        EXPECT_EQ(window->Egew->x(), int(w * 0.1));
+        EXPECT_EQ(window->Eprs->x(), int(w * 0.5));
+        EXPECT_EQ(window->Label1->x(), window->Eprs->x());
+        EXPECT_FALSE(window->Label2->geometry().intersects(window->Label1->geometry()))
+            << "the weight and price captions stay apart";
+        EXPECT_LE(window->LgewKZ->geometry().right(), window->Label1->x());
+    }
 }

@@ -187,15 +187,9 @@ void TFMIV12::STARTEXCELClick()
                  QStringLiteral("Unable to load EXCEL"));
 }
 
-void TFMIV12::resizeEvent(QResizeEvent *event)
-{
-    THangerListWindow::resizeEvent(event);
-    Panel7Resize();
-}
-
 void TFMIV12::Panel7Resize()
 {
-    PanelTotalsResize();
+    THangerListWindow::Panel7Resize();
     LPrsInfo->adjustSize();
     LPrsInfo->move(Eprs->x() + Eprs->width() + 3, Eprs->y() + 3);
 }

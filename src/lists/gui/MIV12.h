@@ -27,11 +27,10 @@ public:
 
 protected:
     void ClearList() override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void Panel7Resize() override;
 
 private:
-    void Panel7Resize();
     void PrepareReport();
     zapra::lists::THangerMarkList fList;
 };

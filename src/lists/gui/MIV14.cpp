@@ -127,7 +127,7 @@ void TFMIV14::STARTClick()
                      LoadResString(zapra::lists::texts::NoPreview));
     StringGrid1->setEnabled(true);
     StringGrid2->setEnabled(true);
-    PanelTotalsResize();
+    Panel7Resize();
 }
 
 bool TFMIV14::PrepareReport()
@@ -191,10 +191,4 @@ void TFMIV14::STARTEXCELClick()
 {
     ShowWorkbook([this](zapra::excel::TWorkbook &book) { zapra::lists::FillHangerDataWorkbook(book, fList, fOptions); },
                  QStringLiteral("Unable to load EXCEL"));
-}
-
-void TFMIV14::resizeEvent(QResizeEvent *event)
-{
-    THangerListWindow::resizeEvent(event);
-    PanelTotalsResize();
 }

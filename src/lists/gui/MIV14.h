@@ -26,7 +26,6 @@ public:
 
 protected:
     void ClearList() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     /// Prepares the report; false when it could not be prepared.

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFMIV31::TFMIV31(QWidget *owner)
     : T_FtemplateSelGoPrintExcel(owner)
 {
@@ -100,6 +102,12 @@ void TFMIV31::STARTClick()
                 DBGrid1->setItem(r, c, item);
             }
             ++r;
+        }
+        // Columns as wide as their captions and texts need, at least as set.
+        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+            const int set = DBGrid1->columnWidth(c);
+            DBGrid1->resizeColumnToContents(c);
+            DBGrid1->setColumnWidth(c, std::max(set, DBGrid1->columnWidth(c)));
         }
         DBGrid1->setUpdatesEnabled(true);
     } catch (const zapra::lists::EKeyListError &e) {

@@ -17,11 +17,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +100,9 @@ TFMIV4::TFMIV4(QWidget *owner)
     work->setContentsMargins(2, 2, 2, 2);
     work->addWidget(DBGrid1, 1);
     work->addWidget(Panel7);
+    // The footer follows the panel's own size: the window's resize comes
+    // before its layout has given the panel its new width.
+    Panel6->installEventFilter(this);
 
     ChooseTextFile = [this] {
         IvSaveDialog1->setWindowTitle(QStringLiteral("ZAPRA Summary list"));
@@ -170,6 +175,7 @@ void TFMIV4::PrepareReports(const std::vector<qint64> &keys)
     using zapra::report::TReportColumn;
     SetReportTranslations(SummaryReportKeys);
     fReport = {};
+    fReport.HeaderPicture = QImage(QStringLiteral(":/listpictures/TRAVIK_BMP.png"));
     fReport.Title = Tr("repMIV4Title");
     fReport.Columns = {TReportColumn{QString(), 9, true},          TReportColumn{Tr("repMIV4Typ"), 22, false},
                        TReportColumn{Tr("repMIV4Bezeichnung"), 50, false}, TReportColumn{Tr("repMIV4Dimension"), 30, false},
@@ -417,6 +423,13 @@ void TFMIV4::resizeEvent(QResizeEvent *event)
 {
     T_FtemplateSelGoPrintExcel::resizeEvent(event);
     Panel6Resize();
+}
+
+bool TFMIV4::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel6 && event->type() == QEvent::Resize)
+        Panel6Resize();
+    return T_FtemplateSelGoPrintExcel::eventFilter(watched, event);
 }
 
 void TFMIV4::Panel6Resize()

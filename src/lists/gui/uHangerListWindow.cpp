@@ -9,6 +9,7 @@
 #include "lists/gui/uBatchWindows.h"
 #include "platform/excel/Workbook.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
@@ -63,6 +64,9 @@ THangerListWindow::THangerListWindow(QWidget *owner)
     work->setContentsMargins(2, 2, 2, 2);
     work->addWidget(DBGrid1, 1);
     work->addWidget(Panel7);
+    // The totals follow the panel's own size: the window's resize comes
+    // before its layout has given the panel its new width.
+    Panel7->installEventFilter(this);
 
     connect(btnPreview, &QToolButton::clicked, this, [this] { btnPreviewClick(); });
     connect(DRUCK, &QToolButton::clicked, this, [this] { DRUCKClick(); });
@@ -241,6 +245,13 @@ void THangerListWindow::PanelTotalsResize()
     LprsKZ->adjustSize();
     LgewKZ->move(WeightLabel->x() + WeightLabel->width() + 3, 4);
     LprsKZ->move(PriceLabel->x() + PriceLabel->width() + 3, 4);
+}
+
+bool THangerListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel7 && event->type() == QEvent::Resize)
+        Panel7Resize();
+    return T_FtemplateSelGoPrintExcel::eventFilter(watched, event);
 }
 
 void THangerListWindow::ToDoAfterNewSelction(QObject *Sender)

@@ -72,6 +72,9 @@ protected:
     void SingleLinksClick() override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Lays the totals panel out (called whenever it has a new size).
+    virtual void Panel7Resize() { PanelTotalsResize(); }
 
     zapra::lists::THangerListOptions fOptions;
     zapra::report::TReport fReport;

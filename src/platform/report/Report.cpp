@@ -6,6 +6,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace zapra::report {
 
 namespace {
@@ -58,8 +60,12 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     painter.setFont(font);
-    if (!r.HeaderPicture.isNull())
-        painter.drawImage(QRect(mm(left), mm(y), mm(30), mm(12)), r.HeaderPicture);
+    if (!r.HeaderPicture.isNull()) {
+        // 12 mm high at the left, its proportions kept (at most 40 mm wide).
+        const double height = 12.0;
+        const double width = std::min(40.0, height * r.HeaderPicture.width() / std::max(1, r.HeaderPicture.height()));
+        painter.drawImage(QRect(mm(left), mm(y), mm(width), mm(height)), r.HeaderPicture);
+    }
     QFont titleFont = font;
     titleFont.setPointSizeF(14);
     titleFont.setBold(true);
