@@ -432,3 +432,46 @@ TEST_F(ZofHanger, TheDynamicWalkExchangesSlotsOnItsOwnCopy)
     EXPECT_EQ(KFields.K_BTL_8[3], 20210213);
     EXPECT_EQ(KFields.K_BTL_8[4], 30001202);
 }
+
+TEST_F(ZofHanger, TrapezeWalksBothLegsWithTheCompanionOfItsProfile)
+{
+    // Walk T (letter 5 T): rod, profile 790 of size 13 (companion size 11),
+    // rod, top part; the second leg below the profile.
+    Row(79611000, "796110", 90, 150);
+    Name("SXHXTLXS");
+    KFields.K_BREITE = 400;
+    Slots({61113000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList lines = Lines("walk T");
+    const QStringList top{" ",
+                          "  NEW SCLA",
+                          "    SPRE SPCO /TRAVIK3.0/611130",
+                          "    LSRO SPCO /TRAVIK3.0/M16",
+                          "    DESP  16",
+                          "    CONN",
+                          "    ORI AND PL IS U"};
+    QStringList expected{" ",
+                         "  NEW HELE",
+                         "    SPRE SPCO /TRAVIK3.0/796110-150",
+                         "    LSRO SPCO /TRAVIK3.0/660104", // the companion is no 790: the rod above it
+                         "10 400 0", // the slot's 790 again from here on
+                         "    CONN",
+                         "    LEAVE 4",
+                         " ",
+                         "  NEW HELE",
+                         "    SPRE SPCO /TRAVIK3.0/790130",
+                         "    LSRO SPCO /TRAVIK3.0/M16",
+                         "10 400 0",
+                         "    CONN",
+                         "    VAR !HH NAME",
+                         "    BY u 0800mm"};
+    expected << top;
+    EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), expected);
+    // The second leg: its hanger from the rod below the profile, then the
+    // top part again with rod 1's length (rod index 3, rod 2 without length).
+    const qsizetype second = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(lines.at(second - 1), QStringLiteral("    HSRO SPCO /TRAVIK3.0/M10"));
+    EXPECT_EQ(lines.mid(second + 1, 9), QStringList(top) << "    BY u 0800mm"
+                                                         << " ");
+    EXPECT_EQ(lines.at(second + 10), QStringLiteral("    OWN"));
+}
