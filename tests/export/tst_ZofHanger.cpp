@@ -346,3 +346,132 @@ TEST_F(ZofHanger, CoupledClampsGetASecondHanger)
     EXPECT_TRUE(second.contains(QStringLiteral("    DESP  10 10 0 114.3")));
     EXPECT_EQ(second.filter(QStringLiteral("!!tvkRotateRestraint()")).size(), 1);
 }
+
+TEST_F(ZofHanger, TwoLeggedHangerWritesTheSecondLegFromTheProfile)
+{
+    // Walk D (letter 5 D): the rod group above the clamp, the profile with
+    // its rod length, the top part; the second leg starts below the profile.
+    Name("SXHADLXS");
+    KFields.K_BREITE = 400;
+    Slots({61113000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList lines = Lines("walk D");
+    const QStringList expected{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/790130",
+                               "    LSRO SPCO /TRAVIK3.0/M16",
+                               "10 400 0", // no rod-end DESP chosen: the neighbour's thread begins the line
+                               "    CONN",
+                               "    BY u 0800mm",
+                               "    VAR !HH NAME",
+                               " ",
+                               "  NEW SCLA",
+                               "    SPRE SPCO /TRAVIK3.0/611130",
+                               "    LSRO SPCO /TRAVIK3.0/M16",
+                               "    DESP  16",
+                               "    CONN",
+                               "    ORI AND PL IS U"};
+    EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), expected);
+    EXPECT_TRUE(lines.contains(QStringLiteral("    DESP  10 10 400 114.3")));
+    const qsizetype second = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(lines.mid(second - 7, 7),
+              (QStringList{" ", "    OWN", "    CONN PT TO LAST MEM", " ", "  NEW HANG", "    HSPE SPEC /TRAVIK3.0",
+                           "    HSRO SPCO /TRAVIK3.0/M10"}));
+}
+
+TEST_F(ZofHanger, DynamicWalkWithItsSecondLeg)
+{
+    // Walk Y (letter 4 Y) on a dynamic support, second phase by letter 5 D.
+    Name("DXHYDSXX");
+    KFields.K_S_Y_KZ = false;
+    KFields.K_RSL_NRN = 36120100;
+    Slots({61113000, 34010000, 30030100, 36120100});
+    auto &item = Uebergabe1.Items[3].LengthText;
+    for (int i = 0; i < 5; ++i)
+        item[i] = u"0450 "[i];
+    const QStringList lines = Lines("walk Y");
+    EXPECT_TRUE(lines.contains(QStringLiteral("    SPRE SPCO /TRAVIK3.0/361201")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    DESP  00 00 0 114.3 0450 0")));
+    const QStringList expected{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/300301",
+                               "    LSRO SPCO /TRAVIK3.0/M00",
+                               "    DESP  00 00 800 0 1",
+                               "    CONN",
+                               " ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/340103", // sixth character: the fifth of 61113000
+                               "    LSRO SPCO /TRAVIK3.0/M00",
+                               "    DESP  00 00 0",
+                               "    CONN",
+                               "    VAR !HH NAME",
+                               " ",
+                               "  NEW SCLA",
+                               "    SPRE SPCO /TRAVIK3.0/611130",
+                               "    LSRO SPCO /TRAVIK3.0/M16",
+                               "    DESP  16",
+                               "    CONN",
+                               "    ORI AND PL IS U"};
+    EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), expected);
+    EXPECT_EQ(lines.filter(QStringLiteral("    HSRO SPCO /TRAVIK3.0/M00")).size(), 2) << "both hangers without rod";
+    EXPECT_TRUE(lines.contains(QStringLiteral("    CONN HH TO P3 of $!HH")));
+}
+
+TEST_F(ZofHanger, TheDynamicWalkExchangesSlotsOnItsOwnCopy)
+{
+    Name("DXHYSSXX");
+    KFields.K_S_Y_KZ = false;
+    KFields.K_RSL_NRN = 36120100;
+    Slots({61113000, 34010000, 20210213, 30001202, 36120100});
+    const QStringList lines = Lines("exchange");
+    const QStringList spre = lines.filter(QStringLiteral("    SPRE SPCO /TRAVIK3.0/"));
+    // The pair's lower part (variant 2) comes after the part above it.
+    EXPECT_LT(spre.indexOf(QStringLiteral("    SPRE SPCO /TRAVIK3.0/202102")),
+              spre.indexOf(QStringLiteral("    SPRE SPCO /TRAVIK3.0/330122")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    LEAVE 4")));
+    EXPECT_EQ(KFields.K_BTL_8[3], 20210213);
+    EXPECT_EQ(KFields.K_BTL_8[4], 30001202);
+}
+
+TEST_F(ZofHanger, TrapezeWalksBothLegsWithTheCompanionOfItsProfile)
+{
+    // Walk T (letter 5 T): rod, profile 790 of size 13 (companion size 11),
+    // rod, top part; the second leg below the profile.
+    Row(79611000, "796110", 90, 150);
+    Name("SXHXTLXS");
+    KFields.K_BREITE = 400;
+    Slots({61113000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList lines = Lines("walk T");
+    const QStringList top{" ",
+                          "  NEW SCLA",
+                          "    SPRE SPCO /TRAVIK3.0/611130",
+                          "    LSRO SPCO /TRAVIK3.0/M16",
+                          "    DESP  16",
+                          "    CONN",
+                          "    ORI AND PL IS U"};
+    QStringList expected{" ",
+                         "  NEW HELE",
+                         "    SPRE SPCO /TRAVIK3.0/796110-150",
+                         "    LSRO SPCO /TRAVIK3.0/660104", // the companion is no 790: the rod above it
+                         "10 400 0", // the slot's 790 again from here on
+                         "    CONN",
+                         "    LEAVE 4",
+                         " ",
+                         "  NEW HELE",
+                         "    SPRE SPCO /TRAVIK3.0/790130",
+                         "    LSRO SPCO /TRAVIK3.0/M16",
+                         "10 400 0",
+                         "    CONN",
+                         "    VAR !HH NAME",
+                         "    BY u 0800mm"};
+    expected << top;
+    EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), expected);
+    // The second leg: its hanger from the rod below the profile, then the
+    // top part again with rod 1's length (rod index 3, rod 2 without length).
+    const qsizetype second = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(lines.at(second - 1), QStringLiteral("    HSRO SPCO /TRAVIK3.0/M10"));
+    EXPECT_EQ(lines.mid(second + 1, 9), QStringList(top) << "    BY u 0800mm"
+                                                         << " ");
+    EXPECT_EQ(lines.at(second + 10), QStringLiteral("    OWN"));
+}

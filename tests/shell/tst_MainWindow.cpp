@@ -6,7 +6,9 @@
 #include "common/gui/StyleManager.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DataModules.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/config/uZapraV10Config.h"
+#include "data/store/KFields.h"
 #include "shell/DesignerLoop.h"
 #include "shell/ExportModules.h"
 #include "export/gui/MIVS3.h"
@@ -202,6 +204,39 @@ TEST_F(MainWindow, ThePrintButtonsOpenThePrintsOfDrawingsAndOfPartsLists)
     EXPECT_TRUE(form->StringGrid2->IsEmpty());
     EXPECT_FALSE(form->Drucken->isEnabled());
     EXPECT_TRUE(messages.Requests().empty()) << LastMessage().toStdString();
+}
+
+TEST_F(MainWindow, TheDrawingWindowsZofCommandWritesTheLoadedSupportAndShowsItsWarnings)
+{
+    InstallExportModules(*window);
+    // A rod hanger loaded by hand, its weld value no number.
+    KFields = TKFields{};
+    KFields.K_NR = 100;
+    KFields.K_LFD_NR = 1;
+    KFields.K_S_Y_KZ = true;
+    for (std::size_t i = 0; i < KFields.K_POS_NR.size(); ++i)
+        KFields.K_POS_NR[i] = i < 3 ? char16_t("H-1"[i]) : u' ';
+    KFields.K_RSL_NRN = 43120100;
+    KFields.K_BTL_8[1] = 61113000;
+    KFields.K_BTL_8[2] = 66010400;
+    KFields.K_BTL_8[3] = 43120100;
+    KFields.K_NAHT = QStringLiteral("(a)");
+    CurrentSupportKeyText = QStringLiteral("100000001"); // no parts list stored
+    for (int i = 0; i < 8; ++i)
+        T_ABHG_Rec.A_NAME[static_cast<std::size_t>(i)] = char16_t("SXHRSLXS"[i]);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("H-1.ZOF"));
+    messages.Clear();
+    zapra::sheets::WritePlantMacroFile(file, true, true);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << LastMessage().toStdString();
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("  NEW PCLA\r\n    SPRE SPCO /TRAVIK3.0/431201\r\n"));
+    EXPECT_TRUE(bytes.contains("  :USTWELDVALUE 0\r\n"));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtWarning);
+    EXPECT_TRUE(messages.Requests().front().text.contains(QStringLiteral("\"(a)\"")));
 }
 
 TEST_F(MainWindow, WithoutTheProjectRowOnlyTheProjectCommandWorks)
