@@ -104,12 +104,10 @@ TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
     if (!shots.isEmpty())
         window->grab().save(shots + QStringLiteral("/main-window.png"));
 
-    // The designer runs its own steps, not a window of the command; the
-    // others listed have no window yet. Every other command is enabled and
-    // has its window.
+    // The designer runs its own steps, not a window of the command. Every
+    // other command is enabled and has its window.
     const QSet<QString> notForThisUser = {
         QStringLiteral("RUNMIV1"),
-        QStringLiteral("Add or revise items on bill of material"),
     };
     QStringList disabled;
     QStringList opened;
