@@ -24,6 +24,17 @@ T_BTLE_rec &PairRecord(int index)
     return Z3D_BTLE[index];
 }
 
+/// Places the standard part just read on the current record at (y, z) with
+/// the given length.
+void PlaceStandardPart(int y, int z, int length)
+{
+    T_BTLE_rec &rec = PairRecord(CurIdx);
+    rec.Z3D_Y = y;
+    rec.Z3D_Z = z;
+    rec.Z3D_BTL = data::StandardPartOrderNo();
+    rec.Z3D_E = length;
+}
+
 bool PairOneOf(const QString &text, std::initializer_list<const char *> list)
 {
     for (const char *item : list)
@@ -362,13 +373,7 @@ int PlaceFirstChainRod(int s, const QString &rod)
     FormPartNoChars(s + 1);
     if (PartNoChars.left(2) != QLatin1String("64")) {
         const int length = RestLength(RodCounter);
-        {
-            T_BTLE_rec &rec = PairRecord(CurIdx);
-            rec.Z3D_Y = AccY;
-            rec.Z3D_Z = AccZ2;
-            rec.Z3D_BTL = data::StandardPartOrderNo();
-            rec.Z3D_E = length;
-        }
+        PlaceStandardPart(AccY, AccZ2, length);
         AccZ2 += length;
         AddNuts();
         LinkIntoChain(BranchIdx1, true);
@@ -390,13 +395,7 @@ int PlaceFirstChainRod(int s, const QString &rod)
     if (!ReadStandardRowOfPartNoChars())
         return s + 2;
     const int length = RestLength(RodCounter);
-    {
-        T_BTLE_rec &rec = PairRecord(CurIdx);
-        rec.Z3D_Y = AccY;
-        rec.Z3D_Z = AccZ2;
-        rec.Z3D_BTL = data::StandardPartOrderNo();
-        rec.Z3D_E = length;
-    }
+    PlaceStandardPart(AccY, AccZ2, length);
     AddNuts();
     AccZ2 += length;
     int e = s + 3;
@@ -419,13 +418,7 @@ void PlaceSecondChainRod(int e)
         // The nuts take their size from the part looked at (slot e + 1).
         ReadSlotRow(TCatalogueKind::Standard, KFields.K_BTL_8[e]);
         const int length = RestLength(RodCounter);
-        {
-            T_BTLE_rec &rec = PairRecord(CurIdx);
-            rec.Z3D_Y = HalfWidth;
-            rec.Z3D_Z = AccZ;
-            rec.Z3D_BTL = data::StandardPartOrderNo();
-            rec.Z3D_E = length;
-        }
+        PlaceStandardPart(HalfWidth, AccZ, length);
         AccZ += length;
         AddNuts();
         LinkIntoChain(BranchIdx2, true);
@@ -447,13 +440,7 @@ void PlaceSecondChainRod(int e)
     if (!ReadStandardRowOfPartNoChars())
         return;
     const int length = RestLength(RodCounter);
-    {
-        T_BTLE_rec &rec = PairRecord(CurIdx);
-        rec.Z3D_Y = HalfWidth;
-        rec.Z3D_Z = AccZ;
-        rec.Z3D_BTL = data::StandardPartOrderNo();
-        rec.Z3D_E = length;
-    }
+    PlaceStandardPart(HalfWidth, AccZ, length);
     AccZ += length;
     AddNuts();
     LinkIntoChain(BranchIdx2, true);
@@ -607,11 +594,7 @@ bool PlaceTwoRodPairSlot()
                 AccZ -= derived;
                 const auto carried = [derived](int y, int z, int &branch) {
                     TakeNextRecord();
-                    T_BTLE_rec &rec = PairRecord(CurIdx);
-                    rec.Z3D_Y = y;
-                    rec.Z3D_Z = z;
-                    rec.Z3D_BTL = data::StandardPartOrderNo();
-                    rec.Z3D_E = derived;
+                    PlaceStandardPart(y, z, derived);
                     LinkIntoChain(branch, true);
                 };
                 carried(AccY, AccZ2, BranchIdx1);

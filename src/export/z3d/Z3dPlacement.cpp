@@ -837,6 +837,27 @@ void TZ3dPlacement::PlaceCentreBeam()
     }
 }
 
+/// The centre part on entry `e`: a clamp (with its split when it bears on a
+/// base) or a standard part; true for a standard part.
+bool TZ3dPlacement::CentrePart(T_BTLE_rec &e, int entry, const QString &g2)
+{
+    if (P(1) == u'4') {
+        e.Z3D_BTL = ClampOrderNo();
+        e.Z3D_E = SmallIntOf(T_RSL_Rec.RSL_E);
+        e.Z3D_ROHR = PipeOfSupport();
+        Z += T_RSL_Rec.RSL_E;
+        if (ClampBase)
+            ClampSplit(entry, 0);
+        return false;
+    }
+    e.Z3D_BTL = StandardPartOrderNo();
+    e.Z3D_E = T_STA_Rec.STA_E;
+    if (g2 == QLatin1String("78"))
+        e.Z3D_BRT = T_STA_Rec.STA_BREITE;
+    Z += T_STA_Rec.STA_E;
+    return true;
+}
+
 void TZ3dPlacement::TCentreSlot()
 {
     const QString g3 = G3();
@@ -859,22 +880,8 @@ void TZ3dPlacement::TCentreSlot()
         }
         if (g2 == QLatin1String("72"))
             e.Z3D_Z = 0;
-        if (P(1) == u'4') {
-            e.Z3D_BTL = ClampOrderNo();
-            e.Z3D_E = SmallIntOf(T_RSL_Rec.RSL_E);
-            e.Z3D_ROHR = PipeOfSupport();
-            Z += T_RSL_Rec.RSL_E;
-            if (ClampBase)
-                ClampSplit(n, 0);
-        } else {
-            e.Z3D_BTL = StandardPartOrderNo();
-            e.Z3D_E = T_STA_Rec.STA_E;
-            if (g2 == QLatin1String("78"))
-                e.Z3D_BRT = T_STA_Rec.STA_BREITE;
-            Z += T_STA_Rec.STA_E;
-            if (g2 == QLatin1String("71"))
-                Group71(n, 0);
-        }
+        if (CentrePart(e, n, g2) && g2 == QLatin1String("71"))
+            Group71(n, 0);
     }
     n = Z3DParts.Count;
     if (OneOf(G3(), {"110", "114", "180", "190"}) || G2() == QLatin1String("71") || P(1) == u'2') {
@@ -1173,20 +1180,7 @@ void TZ3dPlacement::DCentreSlot()
         TopConnection(n);
         ClampBase = true;
     }
-    if (P(1) == u'4') {
-        e.Z3D_BTL = ClampOrderNo();
-        e.Z3D_E = SmallIntOf(T_RSL_Rec.RSL_E);
-        e.Z3D_ROHR = PipeOfSupport();
-        Z += T_RSL_Rec.RSL_E;
-        if (ClampBase)
-            ClampSplit(n, 0);
-    } else {
-        e.Z3D_BTL = StandardPartOrderNo();
-        e.Z3D_E = T_STA_Rec.STA_E;
-        if (g2 == QLatin1String("78"))
-            e.Z3D_BRT = T_STA_Rec.STA_BREITE;
-        Z += T_STA_Rec.STA_E;
-    }
+    CentrePart(e, n, g2);
     n = Z3DParts.Count;
     if (g3 == QLatin1String("110") || g3 == QLatin1String("114") || P(1) == u'2') {
         Z += KFields.K_BLOCKIER;

@@ -22,6 +22,10 @@
 
 #include <cstdint>
 
+namespace zapra {
+struct T_BTLE_rec;
+}
+
 /// Where a rod piece and its coupling go.
 enum class TRodPieceVariant
 {
@@ -103,6 +107,7 @@ private:
     void Group71(int Entry, int EntryY);
     void Clamp(int Entry);
     void ClampSplit(int Entry, int Inlay);
+    bool CentrePart(zapra::T_BTLE_rec &e, int Entry, const QString &g2);
     int AddInlay(int Entry, const std::int32_t *codes, int codeCount);
     void TCentreSlot();
     bool TSideSlot();

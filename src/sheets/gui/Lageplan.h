@@ -26,9 +26,9 @@ class QPushButton;
 class QScrollBar;
 class QSpinBox;
 
-inline constexpr TResStringRec UnitsInch{64121, "[Units: inch]"};
-inline constexpr TResStringRec UnitsMm{64122, "[Units: mm]"};
-inline constexpr TResStringRec MaxSixDigits{64123, "Max. size : six digits"};
+inline constexpr TResStringRec UnitsInch{64137, "[Units: inch]"};
+inline constexpr TResStringRec UnitsMm{64138, "[Units: mm]"};
+inline constexpr TResStringRec MaxSixDigits{64136, "Max. size : six digits"};
 
 /// A picture of the dialog, painted by a function from the dialog's state.
 class TPlanPicture;
