@@ -193,7 +193,7 @@ TEST_F(ZofElement, KindsReferencesAndConnections)
             continue;
         }
         if (QLatin1String(c.line) == QLatin1String("  NEW HELE")) {
-            // The line after the specification reference.
+            // The line after the SPRE catalogue reference.
             ASSERT_GE(lines.size(), 4) << c.name;
             EXPECT_EQ(lines.at(3), QString::fromLatin1(c.expected)) << c.name;
             continue;

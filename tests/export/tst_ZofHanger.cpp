@@ -307,7 +307,7 @@ TEST_F(ZofHanger, TheCatalogueVersionNamesEverySpecification)
             EXPECT_EQ(line.mid(at + 6, 9), QStringLiteral("TRAVIK4.0")) << line.toStdString();
         }
     }
-    // Restraint and hanger specification, hanger rod, clamp, coupling, top part.
+    // SPRE lines of the restraint and hanger, hanger rod, clamp, coupling, top part.
     EXPECT_EQ(references, 9);
 }
 
