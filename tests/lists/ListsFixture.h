@@ -4,12 +4,9 @@
 // windows of drawing management see them; message boxes scripted.
 
 #include "DemoDrawings.h"
-#include "common/ProgramExit.h"
-#include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
-#include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QRegularExpression>
@@ -18,26 +15,20 @@
 
 namespace zapra::test {
 
-class ListsFixture : public FreshDatabases
+class ListsFixture : public DataModulesFixture
 {
 protected:
-    void SetUp() override
+    void PrepareDatabases() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
         demo::AddDemoProject(connection(data::DatabaseKind::Project), 2, QStringLiteral("Other"));
     }
+    /// The tests write their rows first, then open the modules.
+    bool OpensModulesInSetUp() const override { return false; }
 
     /// Opens the data modules (after the test wrote its rows).
     void OpenDataModules()
     {
-        for (data::DatabaseKind kind : {data::DatabaseKind::System, data::DatabaseKind::Project, data::DatabaseKind::Global}) {
-            db::ConnectionDef def;
-            def.name = data::definitionName(kind);
-            def.database = databaseFile(kind);
-            defs.set(def);
-        }
-        CreateDataModules(defs, testLogin());
+        createDataModules();
         modulesOpen = true;
     }
 
@@ -46,10 +37,7 @@ protected:
         DrawingSelectionSql.clear();
         DrawingSelectionParameters.clear();
         ShowSelectionFlag = false;
-        if (modulesOpen)
-            FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// The first number isql-fb prints for a one-value query.
@@ -76,10 +64,7 @@ protected:
     }
     QStringList ProjectRows(const QString &sql) { return Rows(databaseFile(data::DatabaseKind::Project), sql); }
 
-    db::ConnectionDefs defs;
     bool modulesOpen = false;
-    TScriptedMessagePresenter messages;
-    TScopedMessagePresenter scope{&messages};
 };
 
 } // namespace zapra::test
