@@ -3,10 +3,8 @@
 // before any calculation, and the level count taken from the configuration.
 
 #include "calc/uCalcState.h"
-#include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
-#include "data/DataModules.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
@@ -14,24 +12,17 @@
 #include "data/store/uSupportRecordStore.h"
 #include "import/ImportBatchChecks.h"
 #include "import/ImportOpt.h"
-#include "platform/db/ConnectionDefs.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
-using zapra::data::DatabaseKind;
 
 namespace {
 
-class ImportCalculation : public zapra::test::FreshDatabases
+class ImportCalculation : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         ResetImportOptions();
         CalcInputs = TCalcInputs{};
         ClearSupportRecord();
@@ -45,12 +36,8 @@ protected:
         KFields = TKFields{};
         CalcInputs = TCalcInputs{};
         LastMessageText.clear();
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
 };
 
 } // namespace
@@ -65,13 +52,13 @@ TEST_F(ImportCalculation, ASeatedSpringCalculates)
     KFields.K_WEG_Z = 10;
     KFields.K_ST_E_6 = true; // the height as a difference, as DIM 1 gives it
     KFields.K_HM_D_1 = 2000;
-    QStringList messages;
-    CalculateImportedSupport(messages);
+    QStringList importMessages;
+    CalculateImportedSupport(importMessages);
     EXPECT_EQ(KFields.K_FMT_NR, 0) << LastMessageText.toStdString();
     EXPECT_EQ(KFields.K_H_ZHL, T_ABHG_Rec.A_ANZ_D);
     EXPECT_GT(PartList.Count, 0);
     EXPECT_FALSE(CalcInputs.BatchRun);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(importMessages.isEmpty());
 }
 
 TEST_F(ImportCalculation, ASupportWithoutClampIsRefusedBeforeTheCalculation)
@@ -80,8 +67,8 @@ TEST_F(ImportCalculation, ASupportWithoutClampIsRefusedBeforeTheCalculation)
     KFields.K_RSRL_OHNE = true;
     KFields.K_LAST = 10;
     KFields.K_ST_E_6 = true;
-    QStringList messages;
-    CalculateImportedSupport(messages);
+    QStringList importMessages;
+    CalculateImportedSupport(importMessages);
     EXPECT_EQ(KFields.K_FMT_NR, 8900);
     EXPECT_EQ(LastMessageText,
               QStringLiteral("Error: Option: 'Hanger supports without pipe clamps' active,can't use this configuration!"));

@@ -5,17 +5,14 @@
 
 #include "../platform/excel/PythonCheck.h"
 #include "ImportFixture.h"
-#include "common/ProgramExit.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
-#include "data/DataModules.h"
 #include "import/ImportConsts.h"
 #include "import/ImportOpt.h"
 #include "import/excel/Export2ExcelUtils.h"
 #include "import/gui/MIV20.h"
-#include "platform/db/ConnectionDefs.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -29,22 +26,16 @@
 #include <QTest>
 #include <QToolButton>
 
-using zapra::data::DatabaseKind;
 using zapra::test::importFixture;
 
 namespace {
 
-class ImportForm : public zapra::test::FreshDatabases
+class ImportForm : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         ResetImportOptions();
         CmdLineImportFile.clear();
         previousDialogs = SetImportDialogs(&dialogs);
@@ -55,7 +46,7 @@ protected:
             memoText = log.memoLogErrors->toPlainText();
         };
         form->show();
-        presenter.Clear();
+        messages.Clear();
     }
 
     void TearDown() override
@@ -64,9 +55,7 @@ protected:
         SetImportDialogs(previousDialogs);
         ResetImportOptions();
         CmdLineImportFile.clear();
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// Loads a file through "Select" as the user would, the file dialog
@@ -109,7 +98,7 @@ protected:
     QStringList boxes() const
     {
         QStringList texts;
-        for (const TMessageRequest &r : presenter.Requests())
+        for (const TMessageRequest &r : messages.Requests())
             texts << QString::number(r.type) + QLatin1Char(':') + r.text;
         return texts;
     }
@@ -132,8 +121,6 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
     zapra::test::RecordingDialogs dialogs;
     IImportDialogs *previousDialogs = nullptr;
     std::unique_ptr<TFMIV20> form;
@@ -236,11 +223,11 @@ TEST_F(ImportForm, AColumnListBesideAFileWithoutNamesIsOffered)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        presenter.Clear();
-        presenter.Answer(c.answer);
+        messages.Clear();
+        messages.Answer(c.answer);
         load(importFixture("form_plain.txt"));
-        ASSERT_FALSE(presenter.Requests().empty());
-        EXPECT_EQ(presenter.Requests().front().text,
+        ASSERT_FALSE(messages.Requests().empty());
+        EXPECT_EQ(messages.Requests().front().text,
                   QStringLiteral("Should the ZAPRA User Config File (%1) be used for automatic field assignment?")
                       .arg(importFixture("form_plain.ZFG")));
         EXPECT_EQ(captions().mid(2), c.captions);
@@ -346,7 +333,7 @@ TEST_F(ImportForm, AColumnListFillsTheColumnsThereAre)
             dialog.selectFile(folder() + QLatin1Char('/') + QLatin1String(name));
             return true;
         };
-        presenter.Clear();
+        messages.Clear();
         QTest::mouseClick(form->LoadFieldAssignBtn, Qt::LeftButton);
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_EQ(form->ImportDataGrid->ColCount(), 6);
@@ -356,11 +343,11 @@ TEST_F(ImportForm, AColumnListFillsTheColumnsThereAre)
         dialog.selectFile(invalid.fileName());
         return true;
     };
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(form->LoadFieldAssignBtn, Qt::LeftButton);
-    ASSERT_EQ(presenter.Requests().size(), 1u);
-    EXPECT_EQ(presenter.Requests().front().type, mtError);
-    EXPECT_TRUE(presenter.Requests().front().text.contains(QStringLiteral("invalid.ZFG")));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtError);
+    EXPECT_TRUE(messages.Requests().front().text.contains(QStringLiteral("invalid.ZFG")));
     EXPECT_EQ(captions().mid(2), QStringList(4, QStringLiteral("Load")));
 }
 
@@ -385,12 +372,12 @@ TEST_F(ImportForm, TheColumnListIsSavedAndAFailedSaveKeepsTheOldFile)
 
     form->ImportDataGrid->SetCells(2, 0, QString());
     zapra::SetTextFileWriteFault([](const QString &) { return false; });
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(form->SaveFieldAssignBtn, Qt::LeftButton);
     zapra::SetTextFileWriteFault({});
-    ASSERT_EQ(presenter.Requests().size(), 1u);
-    EXPECT_EQ(presenter.Requests().front().type, mtError);
-    EXPECT_TRUE(presenter.Requests().front().text.contains(QStringLiteral("saved.ZFG")));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtError);
+    EXPECT_TRUE(messages.Requests().front().text.contains(QStringLiteral("saved.ZFG")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
 }
@@ -484,7 +471,7 @@ TEST_F(ImportForm, TheIncludeCellTogglesOnlyTrueAndFalse)
 TEST_F(ImportForm, AFileTheReaderRefusesLeavesTheGrid)
 {
     load(importFixture("form_ten_rows.txt"));
-    presenter.Clear();
+    messages.Clear();
     load(importFixture("alias_config_no.alx"));
     EXPECT_EQ(boxes(), QStringList{error + QStringLiteral("Alias export file error : Line 1 with wrong format !")});
     EXPECT_EQ(column(2).size(), 10);
@@ -531,7 +518,7 @@ TEST_F(ImportForm, TheGridGoesToAWorkbook)
         return true;
     });
     load(importFixture("alias_ok.alx"));
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(form->BexcelExport, Qt::LeftButton);
     zapra::excel::SetOpenFileHook(previous);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('|')).toStdString();
@@ -584,7 +571,7 @@ TEST_F(ImportForm, AWorkbookForTheProtocolViewerStaysHeldAndOneNotShownIsReporte
     // A workbook that cannot be shown: the reason, the form's own message,
     // and the form stays usable.
     const auto previous = zapra::excel::SetOpenFileHook([](const QString &) { return false; });
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(form->BexcelExport, Qt::LeftButton);
     zapra::excel::SetOpenFileHook(previous);
     ASSERT_EQ(boxes().size(), 2);

@@ -5,13 +5,11 @@
 
 #include "ImportDemoRows.h"
 #include "ImportFixture.h"
-#include "common/ProgramExit.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "calc/uCalcState.h"
 #include "common/gui/FPROGRESS.h"
-#include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/store/BRIDGE.h"
@@ -22,8 +20,7 @@
 #include "data/store/KFields.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
-#include "platform/db/ConnectionDefs.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -44,17 +41,12 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class ImportGeneration : public zapra::test::FreshDatabases
+class ImportGeneration : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         ResetImportOptions();
         dialogs.firstRow = true;
         previousDialogs = SetImportDialogs(&dialogs);
@@ -66,9 +58,7 @@ protected:
         KFields = TKFields{};
         CalcInputs = TCalcInputs{};
         InteractiveMessages = true;
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     int counter()
@@ -134,13 +124,11 @@ protected:
     QStringList boxes() const
     {
         QStringList texts;
-        for (const TMessageRequest &r : presenter.Requests())
+        for (const TMessageRequest &r : messages.Requests())
             texts << r.text;
         return texts;
     }
 
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
     zapra::test::RecordingDialogs dialogs;
     IImportDialogs *previousDialogs = nullptr;
 };
@@ -176,7 +164,7 @@ TEST_F(ImportGeneration, IncludedRowsAreStoredAndTheExcludedOneIsSkipped)
     ASSERT_EQ(form.ImportDataGrid->RowCount(), 4);
     form.ImportDataGrid->SetCells(1, 2, QStringLiteral("false"));
     const int n = counter();
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(form.GenerateSupBtn, Qt::LeftButton);
 
     QSqlQuery stored = connection(DatabaseKind::Project)
@@ -202,17 +190,17 @@ TEST_F(ImportGeneration, IncludedRowsAreStoredAndTheExcludedOneIsSkipped)
     EXPECT_EQ(protocol, (QStringList{QStringLiteral("%1 0 ").arg(n),
                                      QStringLiteral("0 9999 Import row 2 skipped due to unchecked option"),
                                      QStringLiteral("%1 8080 Input load required !").arg(n + 1)}));
-    ASSERT_FALSE(presenter.Requests().empty());
-    EXPECT_EQ(presenter.Requests().back().text, QStringLiteral("Errors occours while importing\rDetails see protocol!"));
+    ASSERT_FALSE(messages.Requests().empty());
+    EXPECT_EQ(messages.Requests().back().text, QStringLiteral("Errors occours while importing\rDetails see protocol!"));
 }
 
 TEST_F(ImportGeneration, WithoutCaptionsNothingRuns)
 {
     TFMIV20 form;
-    presenter.Clear();
+    messages.Clear();
     form.RunGeneration();
-    ASSERT_EQ(presenter.Requests().size(), 1u);
-    EXPECT_EQ(presenter.Requests().front().text,
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().text,
               QStringLiteral("The columns of the grid must first\rbe attached to ZAPRA field names !"));
     EXPECT_FALSE(form.importing);
 }
@@ -255,22 +243,22 @@ TEST_F(ImportGeneration, AFileDrawingNumberThatIsStoredIsOverriddenOnlyWhenAllow
         list.sort();
         return list;
     };
-    presenter.Clear();
+    messages.Clear();
     form.RunGeneration(); // 0007 not stored yet: taken as it is; 12-3-7: a new number
     EXPECT_EQ(marks(), sorted({QStringLiteral("7 H-1"), QStringLiteral("%1 H-2").arg(n)}));
     EXPECT_EQ(counter(), n + 1);
 
-    presenter.Clear();
-    presenter.Answer(mrNo);
+    messages.Clear();
+    messages.Answer(mrNo);
     form.RunGeneration(); // stored: No gives a new number
     EXPECT_EQ(marks(), sorted({QStringLiteral("7 H-1"), QStringLiteral("%1 H-2").arg(n), QStringLiteral("%1 H-1").arg(n + 1),
                                QStringLiteral("%1 H-2").arg(n + 2)}));
-    ASSERT_FALSE(presenter.Requests().empty());
-    EXPECT_EQ(presenter.Requests().front().text, QStringLiteral("Override existing drawing?"));
+    ASSERT_FALSE(messages.Requests().empty());
+    EXPECT_EQ(messages.Requests().front().text, QStringLiteral("Override existing drawing?"));
 
     form.ImportDataGrid->SetCells(2, 1, QStringLiteral("H-1 new"));
-    presenter.Clear();
-    presenter.Answer(mrAll);
+    messages.Clear();
+    messages.Answer(mrAll);
     form.RunGeneration(); // All: replaced in place, no new number for it
     const QStringList after = marks();
     EXPECT_TRUE(after.contains(QStringLiteral("7 H-1 new"))) << after.join(QLatin1Char('|')).toStdString();
@@ -328,7 +316,7 @@ TEST_F(ImportGeneration, CancelStopsAfterTheRowInWorkAndKeepsWhatIsStored)
         EXPECT_EQ(progress->CancelBtn->text(), QStringLiteral("Cancel"));
         QTest::mouseClick(progress->CancelBtn, Qt::LeftButton);
     };
-    presenter.Clear();
+    messages.Clear();
     form.RunGeneration();
 
     EXPECT_EQ(lastRow, 10);
@@ -370,7 +358,7 @@ TEST_F(ImportGeneration, TheRunEndsWhereTheDrawingNumbersEnd)
         load(form, {DesignedColumns, designedRow(QStringLiteral("H-1")), designedRow(QStringLiteral("H-2")),
                     designedRow(QStringLiteral("H-3"))});
         setCounter(c.counter);
-        presenter.Clear();
+        messages.Clear();
         form.RunGeneration();
         EXPECT_EQ(stored(), c.stored);
         EXPECT_EQ(counter(), c.counter);
@@ -405,8 +393,8 @@ TEST_F(ImportGeneration, AnOverrideWhoseStoreFailsLeavesTheOldDrawing)
     project.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_PARTS FOR KONBTL10 BEFORE INSERT AS BEGIN EXCEPTION TEST_INJECTED; END"));
     form.ImportDataGrid->SetCells(2, 1, QStringLiteral("H-1 new"));
     DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("DELETE FROM MIV20_ERR"));
-    presenter.Clear();
-    presenter.Answer(mrYes);
+    messages.Clear();
+    messages.Answer(mrYes);
     form.RunGeneration();
 
     EXPECT_EQ(partsOf(), before);

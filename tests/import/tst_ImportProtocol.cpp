@@ -5,16 +5,13 @@
 
 #include "../platform/excel/PythonCheck.h"
 #include "ImportFixture.h"
-#include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
-#include "data/DataModules.h"
 #include "import/excel/Export2ExcelUtils.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
-#include "platform/db/ConnectionDefs.h"
 #include "platform/excel/Workbook.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -28,26 +25,19 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class ImportProtocol : public zapra::test::FreshDatabases
+class ImportProtocol : public zapra::test::DataModulesFixture
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         ResetImportOptions();
         previousDialogs = SetImportDialogs(nullptr);
     }
     void TearDown() override
     {
         SetImportDialogs(previousDialogs);
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// Rows of the protocol: (running number, user number, hanger mark,
@@ -67,8 +57,6 @@ protected:
         return cells;
     }
 
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
     IImportDialogs *previousDialogs = nullptr;
 };
 
@@ -130,14 +118,14 @@ TEST_F(ImportProtocol, ClosingAsksAndYesKeepsTheViewerOpen)
 {
     TFMIV20I viewer;
     viewer.show();
-    presenter.Answer(mrYes);
+    messages.Answer(mrYes);
     EXPECT_FALSE(viewer.close());
-    ASSERT_EQ(presenter.Requests().size(), 1u);
-    EXPECT_EQ(presenter.Requests().front().text,
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().text,
               QStringLiteral("Attention: The protocol will be erased after program exit!\r\rTo your safety! Please "
                              "transfer the protocol to EXCEL or make a print-out.\r\rPrint protocol or transfer "
                              "protocol to EXCEL before exit?"));
-    presenter.Answer(mrNo);
+    messages.Answer(mrNo);
     EXPECT_TRUE(viewer.close());
 }
 
@@ -147,9 +135,9 @@ TEST_F(ImportProtocol, AProtocolRowThatCannotBeWrittenIsReportedOnce)
     DM_ZAPRA_PRJDB->ZAPRA_PRJDB.close();
     form.AddProtocolRow(1, 100, QDateTime::currentDateTime(), QStringLiteral("H-1"), 0, QString());
     form.AddProtocolRow(2, 100, QDateTime::currentDateTime(), QStringLiteral("H-2"), 0, QString());
-    ASSERT_EQ(presenter.Requests().size(), 1u);
-    EXPECT_EQ(presenter.Requests().front().type, mtError);
-    EXPECT_TRUE(presenter.Requests().front().text.startsWith(QStringLiteral("The import protocol could not be written:")));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtError);
+    EXPECT_TRUE(messages.Requests().front().text.startsWith(QStringLiteral("The import protocol could not be written:")));
 }
 
 TEST_F(ImportProtocol, TheWorkbookHoldsTheImportGridAndTheProtocol)
@@ -169,10 +157,10 @@ TEST_F(ImportProtocol, TheWorkbookHoldsTheImportGridAndTheProtocol)
         return true;
     });
     TFMIV20I viewer;
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(viewer.BitBtn5, Qt::LeftButton);
     zapra::excel::SetOpenFileHook(previous);
-    EXPECT_TRUE(presenter.Requests().empty()) << presenter.Requests().front().text.toStdString();
+    EXPECT_TRUE(messages.Requests().empty()) << messages.Requests().front().text.toStdString();
     EXPECT_FALSE(ExcelObjectsReady);
     ASSERT_EQ(opened.size(), 1);
     if (!zapra::test::pythonHas(QStringLiteral("openpyxl"))) {

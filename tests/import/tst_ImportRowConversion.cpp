@@ -4,17 +4,14 @@
 // diameters, connection codes, axes, and the row messages.
 
 #include "calc/uCalcState.h"
-#include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
-#include "data/DataModules.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
 #include "import/ImportConsts.h"
 #include "import/ImportOpt.h"
 #include "import/ImportRowConversion.h"
-#include "platform/db/ConnectionDefs.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QLocale>
 
@@ -23,23 +20,17 @@
 #include <utility>
 #include <vector>
 
-using zapra::data::DatabaseKind;
 
 namespace {
 
 using TCells = std::vector<std::pair<const char *, const char *>>;
 
-class ImportRowConversion : public zapra::test::FreshDatabases, public ::testing::WithParamInterface<bool>
+class ImportRowConversion : public zapra::test::DataModulesFixture, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
+        DataModulesFixture::SetUp();
         german = GetParam();
         QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
         ResetImportOptions();
@@ -52,9 +43,7 @@ protected:
         ResetImportOptions();
         KFields = TKFields{};
         CalcInputs = TCalcInputs{};
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     /// A number text in the locale of the run ("12.5" -> "12,5").
@@ -87,8 +76,6 @@ protected:
     }
 
     bool german = false;
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
     TImportRowConverter converter;
 };
 

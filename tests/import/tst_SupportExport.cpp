@@ -4,9 +4,7 @@
 
 #include "../platform/excel/PythonCheck.h"
 #include "DemoDrawings.h"
-#include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
-#include "data/DataModules.h"
 #include "forms/LMULSELCT.h"
 #include "import/gui/MIV30.h"
 #include "import/ImportConsts.h"
@@ -18,9 +16,8 @@
 #include "common/diafeld.h"
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
-#include "platform/db/ConnectionDefs.h"
 #include "platform/excel/Workbook.h"
-#include "support/FreshDatabases.h"
+#include "support/DataModulesFixture.h"
 
 #include <QFile>
 #include <cmath>
@@ -36,13 +33,11 @@ using zapra::data::DatabaseKind;
 
 namespace {
 
-class SupportExport : public zapra::test::FreshDatabases
+class SupportExport : public zapra::test::DataModulesFixture
 {
 protected:
-    void SetUp() override
+    void PrepareDatabases() override
     {
-        FreshDatabases::SetUp();
-        SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
         zapra::db::Connection &project = connection(DatabaseKind::Project);
         zapra::demo::AddDemoDrawings(project, {{1, 100, 1, QStringLiteral("H;1"), QStringLiteral("CD 1"), QStringLiteral("C1")},
                                                {1, 100, 2, QStringLiteral("H-2"), QString(), QString()}});
@@ -51,10 +46,11 @@ protected:
                                     "K_AN_GEB = 75, K_ABHG_ANZ = 2 WHERE K_LFD_NR = 1"));
         project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 301, K_RSRL_OHNE = 1, K_RSRL_OHNE_NR = 60, "
                                     "K_VGB_KZ = 1, K_STA_NRN = 21010118 WHERE K_LFD_NR = 2"));
-        zapra::db::ConnectionDefs defs;
-        for (DatabaseKind kind : {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global})
-            defs.set(connectionDef(kind));
-        CreateDataModules(defs, testLogin());
+    }
+
+    void SetUp() override
+    {
+        DataModulesFixture::SetUp();
         form = std::make_unique<TFMIV30>();
         form->ExecuteSelection = [this](TFMIV30 &) { *MultiSelectionKeys = chosen; };
         form->show();
@@ -63,9 +59,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        FreeDataModules();
-        SetProgramTerminator({});
-        FreshDatabases::TearDown();
+        DataModulesFixture::TearDown();
     }
 
     QStringList row(int r) const
@@ -77,8 +71,6 @@ protected:
     }
 
     QStringList chosen{QStringLiteral("100000001"), QStringLiteral("100000002")};
-    TScriptedMessagePresenter presenter;
-    TScopedMessagePresenter scope{&presenter};
     std::unique_ptr<TFMIV30> form;
 };
 
@@ -143,11 +135,11 @@ TEST_F(SupportExport, TheWorkbookHoldsTextsAndAFailureIsReported)
     });
     QTest::mouseClick(form->btnExcel, Qt::LeftButton);
     zapra::excel::SetOpenFileHook([](const QString &) { return false; });
-    presenter.Clear();
+    messages.Clear();
     QTest::mouseClick(form->btnExcel, Qt::LeftButton);
     zapra::excel::SetOpenFileHook(previous);
-    ASSERT_EQ(presenter.Requests().size(), 1u);
-    EXPECT_EQ(presenter.Requests().front().type, mtError);
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtError);
     EXPECT_TRUE(form->btnExcel->isEnabled());
     ASSERT_EQ(opened.size(), 1);
     if (!zapra::test::pythonHas(QStringLiteral("openpyxl"))) {
