@@ -108,8 +108,7 @@ void TFMIV12::STARTClick()
         return;
     StringGrid1->setEnabled(false);
     StringGrid2->setEnabled(false);
-    try {
-        TBatchWaitCursor wait;
+    BuildList([this] {
         const std::vector<qint64> keys = zapra::lists::KeysOfGrid(StringGrid2);
         fList = zapra::lists::BuildHangerMarkList(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, keys, fOptions);
         std::vector<QStringList> rows;
@@ -126,12 +125,7 @@ void TFMIV12::STARTClick()
         Egew->setText(fList.weightText);
         fHasRows = true;
         EnableButtons(true);
-    } catch (const zapra::lists::EKeyListError &e) {
-        FormMsgErrorOk(this, e.message());
-    } catch (const std::exception &e) {
-        DBGrid1->setUpdatesEnabled(true);
-        MsgErrorOk(QString::fromUtf8(e.what()));
-    }
+    });
     {
         TLanguageResStringsScope printLanguage;
         PrepareReport();
@@ -144,14 +138,7 @@ void TFMIV12::STARTClick()
 void TFMIV12::PrepareReport()
 {
     using zapra::report::TReportColumn;
-    SetHangerReportTranslations(HangerMarkReportKeys);
-    fReport = {};
-    fReport.Landscape = true;
-    fReport.MarginLeftMm = 15;
-    fReport.MarginRightMm = 15;
-    fReport.MarginTopMm = 25;
-    fReport.MarginBottomMm = 15;
-    fReport.Title = TranslatedKey("repMIV12Tile");
+    BeginReport(HangerMarkReportKeys, 15, "repMIV12Tile");
     fReport.Columns = {TReportColumn{TranslatedKey("repMIV12no"), 10, true},
                        TReportColumn{TranslatedKey("repMIV12ZAPRADwgNo"), 28, false},
                        TReportColumn{TranslatedKey("repMIV12Hangermarkno"), 42, false},
@@ -169,11 +156,7 @@ void TFMIV12::PrepareReport()
                                 row.K_DAT_BEARB.toString(QStringLiteral("MM.dd.yyyy")), QString::number(row.K_ABHG_ANZ),
                                 zapra::lists::SummaryNumber(row.K_GEW_GES)});
     fReport.FooterDate = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd MMM yyyy hh:mm:ss"));
-    fReport.PageText = TranslatedKey("repMIV12Page") + QStringLiteral(" %1 ") + TranslatedKey("repMIV12of") +
-                       QStringLiteral(" %2");
-    fReport.PageNumberRight = true;
-    fReport.Prepare();
-    ClearTranslations();
+    FinishReport("repMIV12Page", "repMIV12of");
 }
 
 void TFMIV12::MAKETXTClick()

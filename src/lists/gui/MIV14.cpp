@@ -93,8 +93,7 @@ void TFMIV14::STARTClick()
     StringGrid2->setEnabled(false);
     EnableButtons(false);
     QApplication::processEvents();
-    try {
-        TBatchWaitCursor wait;
+    BuildList([this] {
         const std::vector<qint64> keys = zapra::lists::KeysOfGrid(StringGrid2);
         fList = zapra::lists::BuildHangerDataList(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, DM_ZAPRA_SYSDB->ZAPRA_SYSDB, keys, fOptions);
         std::vector<QStringList> rows;
@@ -116,12 +115,7 @@ void TFMIV14::STARTClick()
             fHasRows = true;
             EnableButtons(true);
         }
-    } catch (const zapra::lists::EKeyListError &e) {
-        FormMsgErrorOk(this, e.message());
-    } catch (const std::exception &e) {
-        DBGrid1->setUpdatesEnabled(true);
-        MsgErrorOk(QString::fromUtf8(e.what()));
-    }
+    });
     if (!PrepareReport())
         MsgWarningOk(LoadResString(zapra::lists::texts::ReportFailed) + u'\n' +
                      LoadResString(zapra::lists::texts::NoPreview));
@@ -135,14 +129,7 @@ bool TFMIV14::PrepareReport()
     using zapra::report::TReportColumn;
     try {
         TLanguageResStringsScope printLanguage;
-        SetHangerReportTranslations(HangerDataReportKeys);
-        fReport = {};
-        fReport.Landscape = true;
-        fReport.MarginLeftMm = 20;
-        fReport.MarginRightMm = 20;
-        fReport.MarginTopMm = 25;
-        fReport.MarginBottomMm = 15;
-        fReport.Title = TranslatedKey("repMIV14Title");
+        BeginReport(HangerDataReportKeys, 20, "repMIV14Title");
         fReport.Columns = {TReportColumn{TranslatedKey("repMIV14ZAPRADrwno"), 26, false},
                            TReportColumn{TranslatedKey("repMIV14Hangermark"), 22, false},
                            TReportColumn{TranslatedKey("repMIV14Type"), 13, false},
@@ -170,11 +157,7 @@ bool TFMIV14::PrepareReport()
         fReport.FooterColumnTexts[13] = fOptions.prices ? EditGESAMT_PRS->text() : QString();
         const QDateTime now = QDateTime::currentDateTime();
         fReport.FooterDate = FormatShortDate(now.date()) + u' ' + QLocale::c().toString(now.time(), QStringLiteral("hh:mm:ss"));
-        fReport.PageText = TranslatedKey("repMIV14Page") + QStringLiteral(" %1 ") + TranslatedKey("repMIV14of") +
-                           QStringLiteral(" %2");
-        fReport.PageNumberRight = true;
-        fReport.Prepare();
-        ClearTranslations();
+        FinishReport("repMIV14Page", "repMIV14of");
         return true;
     } catch (const std::exception &) {
         ClearTranslations();

@@ -2,7 +2,6 @@
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
-#include "common/gui/PrintWindowImage.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
@@ -38,15 +37,6 @@ struct DeleteWaitCursor
     DeleteWaitCursor &operator=(const DeleteWaitCursor &) = delete;
 };
 
-QPushButton *NewArrow(QWidget *parent, const char *name, const char *caption)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFixedWidth(30);
-    button->setAutoDefault(false);
-    return button;
-}
-
 const QString WholeProjectSql = QStringLiteral("select * from KONSTR10 where K_PRJINF_ID = :CurrentProjectId");
 
 } // namespace
@@ -81,10 +71,10 @@ TFMIVS2::TFMIVS2(QWidget *owner)
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedWidth(34);
-    SingelRechts = NewArrow(Panel2, "SingelRechts", ">");
-    SingleLinks = NewArrow(Panel2, "SingleLinks", "<");
-    NachRechts = NewArrow(Panel2, "NachRechts", ">>");
-    NACHLINKS = NewArrow(Panel2, "NACHLINKS", "<<");
+    SingelRechts = NewListButton(Panel2, "SingelRechts", ">", 30);
+    SingleLinks = NewListButton(Panel2, "SingleLinks", "<", 30);
+    NachRechts = NewListButton(Panel2, "NachRechts", ">>", 30);
+    NACHLINKS = NewListButton(Panel2, "NACHLINKS", "<<", 30);
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     StringGrid2 = new TTravikGrid(Panel3);
@@ -93,22 +83,8 @@ TFMIVS2::TFMIVS2(QWidget *owner)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
-    for (QFrame *panel : {Panel1, Panel3}) {
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(panel == Panel1 ? StringGrid1 : StringGrid2);
-    }
-    auto *arrows = new QVBoxLayout(Panel2);
-    arrows->setContentsMargins(2, 0, 2, 0);
-    arrows->addStretch();
-    for (QPushButton *button : {NachRechts, SingelRechts, SingleLinks, NACHLINKS})
-        arrows->addWidget(button);
-    arrows->addStretch();
-    auto *lists = new QHBoxLayout();
-    lists->setSpacing(0);
-    lists->addWidget(Panel1);
-    lists->addWidget(Panel2);
-    lists->addWidget(Panel3, 1);
+    QHBoxLayout *lists = LayOutDrawingLists(Panel1, StringGrid1, Panel2, {NachRechts, SingelRechts, SingleLinks, NACHLINKS},
+                                            Panel3, StringGrid2, Panel3);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -294,20 +270,13 @@ void TFMIVS2::FormResize()
     Loeschen->move(std::max(Panel4->width() / 2 - 65, 180), Loeschen->y());
     Panel1->setFixedWidth(std::max(width() / 2 - 32, 100));
     for (TTravikGrid *grid : {StringGrid1, StringGrid2})
-        grid->setColumnWidth(2, std::max(grid->viewport()->width() - 92, 60));
+        FitHangerMarkColumn(grid);
 }
 
 void TFMIVS2::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F10) {
-        PrintWindowImage(this);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    TTravikForm::keyPressEvent(event);
+    if (!HandleDrawingListKey(this, event))
+        TTravikForm::keyPressEvent(event);
 }
 
 bool TFMIVS2::eventFilter(QObject *watched, QEvent *event)

@@ -3,7 +3,6 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "common/gui/FPROGRESS.h"
-#include "common/gui/PrintWindowImage.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "lists/gui/uDrawingLists.h"
@@ -38,15 +37,6 @@ struct BackupWaitCursor
     BackupWaitCursor(const BackupWaitCursor &) = delete;
     BackupWaitCursor &operator=(const BackupWaitCursor &) = delete;
 };
-
-QPushButton *NewBackupButton(QWidget *parent, const char *name, const char *caption, int width)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFixedWidth(width);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QString AskBackupFile(QWidget *parent, const QString &initialFolder)
 {
@@ -83,10 +73,10 @@ TFMIVS8::TFMIVS8(QWidget *owner)
     BitBtn1->setMinimumSize(37, 35);
     Selktion = new QCheckBox(QStringLiteral("Selection"), ToolBar1);
     Selktion->setObjectName(QStringLiteral("Selktion"));
-    Start = NewBackupButton(ToolBar1, "Start", "Start", 90);
+    Start = NewListButton(ToolBar1, "Start", "Start", 90);
     Start->setToolTip(QStringLiteral("Start transfer"));
     Start->setEnabled(false);
-    Abbrechen = NewBackupButton(ToolBar1, "Abbrechen", "Abort", 90);
+    Abbrechen = NewListButton(ToolBar1, "Abbrechen", "Abort", 90);
     Abbrechen->setEnabled(false);
     chkbCopyCatalogParts = new QCheckBox(QStringLiteral("Add catalog parts to backup"), ToolBar1);
     chkbCopyCatalogParts->setObjectName(QStringLiteral("chkbCopyCatalogParts"));
@@ -118,10 +108,10 @@ TFMIVS8::TFMIVS8(QWidget *owner)
     Panel3->setObjectName(QStringLiteral("Panel3"));
     // As wide as the other windows' move buttons: "<<" needs 30 pixels.
     Panel3->setFixedWidth(34);
-    SpeedButton1 = NewBackupButton(Panel3, "SpeedButton1", ">>", 30);
-    NACHLINKS = NewBackupButton(Panel3, "NACHLINKS", "<<", 30);
-    SingelRechts = NewBackupButton(Panel3, "SingelRechts", ">", 30);
-    SingleLinks = NewBackupButton(Panel3, "SingleLinks", "<", 30);
+    SpeedButton1 = NewListButton(Panel3, "SpeedButton1", ">>", 30);
+    NACHLINKS = NewListButton(Panel3, "NACHLINKS", "<<", 30);
+    SingelRechts = NewListButton(Panel3, "SingelRechts", ">", 30);
+    SingleLinks = NewListButton(Panel3, "SingleLinks", "<", 30);
     Panel4 = new QFrame(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     StringGrid2 = new TTravikGrid(Panel4);
@@ -130,22 +120,8 @@ TFMIVS8::TFMIVS8(QWidget *owner)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
-    for (QFrame *panel : {Panel2, Panel4}) {
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(panel == Panel2 ? StringGrid1 : StringGrid2);
-    }
-    auto *arrows = new QVBoxLayout(Panel3);
-    arrows->setContentsMargins(2, 0, 2, 0);
-    arrows->addStretch();
-    for (QPushButton *button : {SpeedButton1, SingelRechts, SingleLinks, NACHLINKS})
-        arrows->addWidget(button);
-    arrows->addStretch();
-    auto *lists = new QHBoxLayout();
-    lists->setSpacing(0);
-    lists->addWidget(Panel2);
-    lists->addWidget(Panel3);
-    lists->addWidget(Panel4, 1);
+    QHBoxLayout *lists = LayOutDrawingLists(Panel2, StringGrid1, Panel3, {SpeedButton1, SingelRechts, SingleLinks, NACHLINKS},
+                                            Panel4, StringGrid2, Panel4);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -354,20 +330,13 @@ void TFMIVS8::FormResize()
 {
     Panel2->setFixedWidth(std::max((width() - Panel3->width()) / 2, 100));
     for (TTravikGrid *grid : {StringGrid1, StringGrid2})
-        grid->setColumnWidth(2, std::max(grid->viewport()->width() - 92, 60));
+        FitHangerMarkColumn(grid);
 }
 
 void TFMIVS8::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F10) {
-        PrintWindowImage(this);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    TTravikForm::keyPressEvent(event);
+    if (!HandleDrawingListKey(this, event))
+        TTravikForm::keyPressEvent(event);
 }
 
 bool TFMIVS8::eventFilter(QObject *watched, QEvent *event)

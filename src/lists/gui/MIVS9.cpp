@@ -5,7 +5,6 @@
 #include "common/diafeld.h"
 #include "common/gui/DirTree.h"
 #include "common/gui/FPROGRESS.h"
-#include "common/gui/PrintWindowImage.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "lists/gui/uDrawingLists.h"
@@ -36,16 +35,6 @@
 #include <optional>
 
 namespace {
-
-QPushButton *NewReadInButton(QWidget *parent, const char *name, const char *caption, int width)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        button->setFixedWidth(width);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLabel *NewReadInLabel(QWidget *parent, const char *name, const QString &text)
 {
@@ -78,14 +67,14 @@ TFMIVS9::TFMIVS9(QWidget *owner)
     BitBtn1->setToolTip(QStringLiteral("Return to main menu"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BitBtn1->setMinimumSize(37, 35);
-    Start = NewReadInButton(ToolBar1, "Start", "Start", 90);
+    Start = NewListButton(ToolBar1, "Start", "Start", 90);
     Start->setToolTip(QStringLiteral("Start transfer"));
     Start->setEnabled(false);
-    Abbrechen = NewReadInButton(ToolBar1, "Abbrechen", "Abort", 90);
+    Abbrechen = NewListButton(ToolBar1, "Abbrechen", "Abort", 90);
     Abbrechen->setToolTip(QStringLiteral("Abort data transferring"));
     Abbrechen->setEnabled(false);
-    btnLoadSortOrder = NewReadInButton(ToolBar1, "btnLoadSortOrder", "Sort", 60);
-    btnSaveSortOrder = NewReadInButton(ToolBar1, "btnSaveSortOrder", "Sort", 60);
+    btnLoadSortOrder = NewListButton(ToolBar1, "btnLoadSortOrder", "Sort", 60);
+    btnSaveSortOrder = NewListButton(ToolBar1, "btnSaveSortOrder", "Sort", 60);
     btnLoadSortOrder->hide();
     btnSaveSortOrder->hide();
     chkbCopyCatalogParts = new QCheckBox(QStringLiteral("Read catalog parts from backup"), ToolBar1);
@@ -108,7 +97,7 @@ TFMIVS9::TFMIVS9(QWidget *owner)
     Edit2 = new QLineEdit(Panel8);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->installEventFilter(this);
-    OPENFOLDER = NewReadInButton(Panel8, "OPENFOLDER", "", 28);
+    OPENFOLDER = NewListButton(Panel8, "OPENFOLDER", "", 28);
     OPENFOLDER->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     OPENFOLDER->setToolTip(QStringLiteral("Wechseln zu"));
     auto *pathRow = new QHBoxLayout(Panel8);
@@ -160,10 +149,10 @@ TFMIVS9::TFMIVS9(QWidget *owner)
     Panel4 = new QFrame(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setFixedWidth(34);
-    NachRechts = NewReadInButton(Panel4, "NachRechts", ">>", 30);
-    NACHLINKS = NewReadInButton(Panel4, "NACHLINKS", "<<", 30);
-    SingelRechts = NewReadInButton(Panel4, "SingelRechts", ">", 30);
-    SingleLinks = NewReadInButton(Panel4, "SingleLinks", "<", 30);
+    NachRechts = NewListButton(Panel4, "NachRechts", ">>", 30);
+    NACHLINKS = NewListButton(Panel4, "NACHLINKS", "<<", 30);
+    SingelRechts = NewListButton(Panel4, "SingelRechts", ">", 30);
+    SingleLinks = NewListButton(Panel4, "SingleLinks", "<", 30);
     Panel5 = new QFrame(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     StringGrid2 = new TTravikGrid(Panel5);
@@ -172,22 +161,8 @@ TFMIVS9::TFMIVS9(QWidget *owner)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
-    for (QFrame *panel : {Panel2, Panel5}) {
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(panel == Panel2 ? StringGrid1 : StringGrid2);
-    }
-    auto *arrows = new QVBoxLayout(Panel4);
-    arrows->setContentsMargins(2, 0, 2, 0);
-    arrows->addStretch();
-    for (QPushButton *button : {NachRechts, SingelRechts, SingleLinks, NACHLINKS})
-        arrows->addWidget(button);
-    arrows->addStretch();
-    auto *lists = new QHBoxLayout();
-    lists->setSpacing(0);
-    lists->addWidget(Panel2, 1);
-    lists->addWidget(Panel4);
-    lists->addWidget(Panel5);
+    QHBoxLayout *lists = LayOutDrawingLists(Panel2, StringGrid1, Panel4, {NachRechts, SingelRechts, SingleLinks, NACHLINKS},
+                                            Panel5, StringGrid2, Panel2);
     auto *right = new QVBoxLayout();
     right->setSpacing(0);
     right->addWidget(Panel3);
@@ -529,20 +504,13 @@ void TFMIVS9::FormResize()
     Panel5->setFixedWidth(third);
     Panel1->setFixedWidth(third);
     for (TTravikGrid *grid : {StringGrid1, StringGrid2})
-        grid->setColumnWidth(2, std::max(grid->viewport()->width() - 92, 60));
+        FitHangerMarkColumn(grid);
 }
 
 void TFMIVS9::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F10) {
-        PrintWindowImage(this);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    TTravikForm::keyPressEvent(event);
+    if (!HandleDrawingListKey(this, event))
+        TTravikForm::keyPressEvent(event);
 }
 
 bool TFMIVS9::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/uSupportRecordStore.h"
 #include "lists/gui/uBatchWindows.h"
+#include "lists/uKeyLists.h"
 #include "platform/excel/Workbook.h"
 
 #include <QEvent>
@@ -71,6 +72,39 @@ THangerListWindow::THangerListWindow(QWidget *owner)
     connect(btnPreview, &QToolButton::clicked, this, [this] { btnPreviewClick(); });
     connect(DRUCK, &QToolButton::clicked, this, [this] { DRUCKClick(); });
     connect(SETUPBTN, &QToolButton::clicked, this, [this] { SETUPBTNClick(); });
+}
+
+void THangerListWindow::BuildList(const std::function<void()> &build)
+{
+    try {
+        TBatchWaitCursor wait;
+        build();
+    } catch (const zapra::lists::EKeyListError &e) {
+        FormMsgErrorOk(this, e.message());
+    } catch (const std::exception &e) {
+        DBGrid1->setUpdatesEnabled(true);
+        MsgErrorOk(QString::fromUtf8(e.what()));
+    }
+}
+
+void THangerListWindow::BeginReport(std::span<const THangerReportKey> keys, int sideMarginMm, const char *titleKey)
+{
+    SetHangerReportTranslations(keys);
+    fReport = {};
+    fReport.Landscape = true;
+    fReport.MarginLeftMm = sideMarginMm;
+    fReport.MarginRightMm = sideMarginMm;
+    fReport.MarginTopMm = 25;
+    fReport.MarginBottomMm = 15;
+    fReport.Title = TranslatedKey(titleKey);
+}
+
+void THangerListWindow::FinishReport(const char *pageKey, const char *ofKey)
+{
+    fReport.PageText = TranslatedKey(pageKey) + QStringLiteral(" %1 ") + TranslatedKey(ofKey) + QStringLiteral(" %2");
+    fReport.PageNumberRight = true;
+    fReport.Prepare();
+    ClearTranslations();
 }
 
 void THangerListWindow::SetUpOptions(int priceColumn)

@@ -18,6 +18,13 @@ class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
 
+/// A report key and its text (print language through Translate).
+struct THangerReportKey
+{
+    const char *key;
+    TResStringRec text;
+};
+
 class THangerListWindow : public T_FtemplateSelGoPrintExcel
 {
     Q_OBJECT
@@ -56,6 +63,17 @@ protected:
     /// Sets the grid's rows (one string list each; `right` columns aligned
     /// right).
     void FillGrid(const std::vector<QStringList> &rows, const std::vector<int> &right);
+    /// Start's reading: `build` (reads the list, fills the grid and the
+    /// totals) runs under the wait cursor; a key-list failure or any other
+    /// failure is shown.
+    void BuildList(const std::function<void()> &build);
+    /// Begins the report afresh: landscape, the window's report texts
+    /// registered, `sideMarginMm` left and right, 25 mm top, 15 mm bottom,
+    /// titled by `titleKey`.
+    void BeginReport(std::span<const THangerReportKey> keys, int sideMarginMm, const char *titleKey);
+    /// Ends it: the page text "<page> %1 <of> %2" on the right, the report
+    /// prepared, the texts dropped again.
+    void FinishReport(const char *pageKey, const char *ofKey);
     /// Runs an output with the grid's row kept and the lists disabled.
     void KeepingGridRow(const std::function<void()> &output);
     /// The chosen file name of the save dialog with this title and file.
@@ -79,13 +97,6 @@ protected:
     zapra::lists::THangerListOptions fOptions;
     zapra::report::TReport fReport;
     bool fHasRows = false;
-};
-
-/// A report key and its text (print language through Translate).
-struct THangerReportKey
-{
-    const char *key;
-    TResStringRec text;
 };
 
 /// Clears the translation dictionary and registers the keys.
