@@ -475,3 +475,122 @@ TEST_F(ZofHanger, TrapezeWalksBothLegsWithTheCompanionOfItsProfile)
                                                          << " ");
     EXPECT_EQ(lines.at(second + 10), QStringLiteral("    OWN"));
 }
+
+namespace {
+
+const QStringList TopPartLines{" ",
+                               "  NEW SCLA",
+                               "    SPRE SPCO /TRAVIK3.0/611130",
+                               "    LSRO SPCO /TRAVIK3.0/M16",
+                               "    DESP  16",
+                               "    CONN",
+                               "    ORI AND PL IS U"};
+
+/// The lines of the second leg: after the second hanger's connection up to
+/// the closing OWN.
+QStringList SecondLeg(const QStringList &lines)
+{
+    const qsizetype start = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+    const qsizetype end = start < 0 ? -1 : lines.indexOf(QStringLiteral("    OWN"), start);
+    if (start < 0 || end < 0)
+        return {QStringLiteral("<missing>")};
+    QStringList leg = lines.mid(start + 1, end - start - 1);
+    if (!leg.isEmpty() && leg.last() == QLatin1String(" "))
+        leg.removeLast(); // the closing section's first line
+    return leg;
+}
+
+} // namespace
+
+TEST_F(ZofHanger, TwoLeggedWalkWithLetter7C)
+{
+    // Two rod runs above the profile, each ending in a 611; rod lengths 1..4.
+    Name("SXHADLCS");
+    KFields.K_BREITE = 400;
+    KFields.K_RESTLAENGE_2 = 1200;
+    KFields.K_RESTLAENGE_3 = 1500;
+    KFields.K_RESTLAENGE_4 = 1700;
+    Slots({61113000, 66010400, 61113000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList middle{" ",
+                             "  NEW HELE",
+                             "    SPRE SPCO /TRAVIK3.0/611130",
+                             "    LSRO SPCO /TRAVIK3.0/660104", // the rod below it
+                             "    DESP  16",
+                             "    CONN",
+                             "    ORI AND PL IS U"};
+    const QStringList profile{" ",
+                              "  NEW HELE",
+                              "    SPRE SPCO /TRAVIK3.0/790130",
+                              "    LSRO SPCO /TRAVIK3.0/M16",
+                              "10 400 0",
+                              "    CONN"};
+    struct Case
+    {
+        const char *configuration;
+        QStringList firstLeg, secondLeg;
+    };
+    const Case cases[] = {
+        // First phase: rods 4, 3, 2 as with any letter 7; the second phase
+        // starts at rod 4, which the first rod run leaves as it is: the 611
+        // in slot 3 takes rod 3, the next run counts down to rod 2 and steps
+        // over its lower end, which ends the walk.
+        {"SXHADLCS",
+         QStringList(profile) << "    BY u 1700mm"
+                              << "    VAR !HH NAME" << middle << "    BY u 1500mm" << TopPartLines
+                              << "    BY u 1200mm",
+         QStringList(middle) << "    BY u 1500mm"},
+        // Any other letter 7: rod 2 from the start, the first run steps one
+        // slot down (the 611), so the rod in slot 2 is written with rod 1.
+        {"SXHADLXS",
+         QStringList(profile) << "    BY u 1700mm"
+                              << "    VAR !HH NAME" << middle << "    BY u 1500mm" << TopPartLines
+                              << "    BY u 1200mm",
+         QStringList{" ", "  NEW HELE", "    SPRE SPCO /TRAVIK3.0/660104", "    LSRO SPCO /TRAVIK3.0/M10",
+                     "    DESP  10", "    CONN", "    BY u 0800mm"}
+             << TopPartLines},
+    };
+    for (const Case &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        // The chain up to the second hanger's OWN is the first leg.
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), c.firstLeg) << c.configuration;
+        const qsizetype second = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+        ASSERT_GT(second, 0) << c.configuration;
+        EXPECT_EQ(lines.at(second - 1), QStringLiteral("    HSRO SPCO /TRAVIK3.0/M10")) << "the rod below the profile";
+        EXPECT_EQ(SecondLeg(lines), c.secondLeg) << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, TheRodWalkJumpsIntoTheTwoLeggedWalkAtItsProfile)
+{
+    // Letter 4 R with letter 5 D: walk R until the profile, then walk D's
+    // phases from it; the jump clears the rod flag the rod below the
+    // profile set, so the profile has no rod length and the top part takes
+    // the first rest length.
+    KFields.K_BREITE = 400;
+    KFields.K_RESTLAENGE_2 = 1200;
+    Slots({61113000, 66010400, 66010400, 79013000, 66010400, 43120100});
+    const QStringList profile{" ",
+                              "  NEW HELE",
+                              "    SPRE SPCO /TRAVIK3.0/790130",
+                              "    LSRO SPCO /TRAVIK3.0/660104", // two slots up: a rod
+                              "10 400 0",
+                              "    CONN"};
+    const struct
+    {
+        const char *configuration;
+        QStringList chain;
+    } cases[] = {
+        {"SXHRDLXS", QStringList(profile) << "    VAR !HH NAME" << TopPartLines << "    BY u 1200mm"},
+        {"SXHADLXS", QStringList(profile) << "    BY u 1200mm"
+                                          << "    VAR !HH NAME" << TopPartLines << "    BY u 0800mm"},
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), c.chain) << c.configuration;
+        // Both walk the second leg from the profile: its hanger by the rod
+        // below it, then the top part with rod 1.
+        EXPECT_EQ(SecondLeg(lines), QStringList(TopPartLines) << "    BY u 0800mm") << c.configuration;
+    }
+}
