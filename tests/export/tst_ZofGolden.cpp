@@ -4,6 +4,7 @@
 // file's rules and the support's values below.
 
 #include "ExportFixture.h"
+#include "ZofWellFormed.h"
 
 #include "common/FormatSettings.h"
 #include "data/catalogue/ABHGNR.h"
@@ -117,6 +118,7 @@ protected:
         WritePlantMacroFile(file, 0, true);
         QByteArray actual = Bytes(file);
         actual.replace(file.toUtf8(), name.toUtf8());
+        ExpectZofFileWellFormed(actual, golden.toStdString());
         const QByteArray expected = Bytes(sourceDir() + QStringLiteral("/tests/fixtures/export/zof/") + golden);
         const QList<QByteArray> a = actual.split('\n');
         const QList<QByteArray> e = expected.split('\n');

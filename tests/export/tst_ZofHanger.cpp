@@ -3,6 +3,7 @@
 // hanger, over the demo catalogue with the rows a case needs added.
 
 #include "ExportFixture.h"
+#include "ZofWellFormed.h"
 
 #include "common/FormatSettings.h"
 #include "data/catalogue/ABHGNR.h"
@@ -106,33 +107,10 @@ protected:
                 return line;
         return QStringLiteral("<none>");
     }
-    /// Every element has its catalogue references and a connection before
-    /// the next one, and the macro ends with "$.".
-    static void ExpectWellFormed(const QStringList &lines, const char *name)
-    {
-        EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("$.")) << name;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (!lines.at(i).startsWith(QLatin1String("  NEW ")) || lines.at(i) == QLatin1String("  NEW HANG"))
-                continue;
-            qsizetype next = i + 1;
-            while (next < lines.size() && !lines.at(next).startsWith(QLatin1String("  NEW ")))
-                ++next;
-            const QStringList element = lines.mid(i, next - i);
-            const auto has = [&](const char *start) {
-                for (const QString &line : element)
-                    if (line.startsWith(QLatin1String(start)))
-                        return true;
-                return false;
-            };
-            EXPECT_TRUE(has("    SPRE SPCO /")) << name << ": line " << i + 1;
-            EXPECT_TRUE(has("    LSRO SPCO /")) << name << ": line " << i + 1;
-            EXPECT_TRUE(has("    CONN") || has("    FCONN")) << name << ": line " << i + 1;
-        }
-    }
     static QStringList Lines(const char *name)
     {
         const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
-        ExpectWellFormed(lines, name);
+        ExpectZofWellFormed(lines, name);
         return lines;
     }
 
@@ -592,5 +570,47 @@ TEST_F(ZofHanger, TheRodWalkJumpsIntoTheTwoLeggedWalkAtItsProfile)
         // Both walk the second leg from the profile: its hanger by the rod
         // below it, then the top part with rod 1.
         EXPECT_EQ(SecondLeg(lines), QStringList(TopPartLines) << "    BY u 0800mm") << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, TheTrapezesSecondLegWritesItsCouplingGroup)
+{
+    // Walk T with the coupling in the rod run above the profile: the second
+    // leg starts at rod 3, or at rod 4 with letter 7 C or E.
+    Row(79611000, "796110", 90, 150);
+    KFields.K_BREITE = 400;
+    KFields.K_RESTLAENGE_2 = 1200;
+    KFields.K_RESTLAENGE_3 = 1500;
+    KFields.K_TAB_SAZ_2 = 2;
+    KFields.K_TAB_SAZ_3 = 1;
+    Slots({61113000, 66010400, 64010000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList coupling{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/640100",
+                               "    LSRO SPCO /TRAVIK3.0/660104",
+                               "    DESP  10",
+                               "    CONN"};
+    const struct
+    {
+        const char *configuration;
+        QStringList leg;
+    } cases[] = {
+        // Rod 2 and K_TAB_SAZ_2 = 2: one repeated set.
+        {"SXHXTLXS", QStringList(coupling) << "    BY u 1200mm" << coupling << "    BY u 1000mm" << TopPartLines
+                                           << "    BY u 1000mm"},
+        // Rod 3 and K_TAB_SAZ_3 = 1: none; the rod's length still moves the top part.
+        {"SXHXTLCS", QStringList(coupling) << "    BY u 1500mm" << TopPartLines << "    BY u 1000mm"},
+        {"SXHXTLES", QStringList(coupling) << "    BY u 1500mm" << TopPartLines << "    BY u 1000mm"},
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        EXPECT_EQ(SecondLeg(lines), c.leg) << c.configuration;
+        // The first leg is the same for every letter 7: rod 3 for the
+        // profile, rod 2 and one repeated set for the coupling.
+        const QStringList chain = Chain(lines, QStringLiteral("    VAR !OR dir X"));
+        EXPECT_EQ(chain.filter(QStringLiteral("    BY u ")),
+                  (QStringList{"    BY u 1500mm", "    BY u 1200mm", "    BY u 1000mm", "    BY u 1000mm"}))
+            << c.configuration;
     }
 }

@@ -3,6 +3,7 @@
 // project).
 
 #include "ExportFixture.h"
+#include "ZofWellFormed.h"
 
 #include "common/FormatSettings.h"
 #include "common/TextFiles.h"
@@ -192,6 +193,7 @@ TEST_F(ZofMacroFile, BothClampDirectionsGiveTheSameBytes)
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a.contains("122 Temperature [\xB0" "C]= 0")) << "Windows-1252";
     EXPECT_TRUE(a.endsWith("$.\r\n"));
+    ExpectZofFileWellFormed(a, "a.ZOF");
 
     TScopedExportWriters none{TExportWriters{}};
     InstallPlantMacroFileWriter();
