@@ -614,3 +614,69 @@ TEST_F(ZofHanger, TheTrapezesSecondLegWritesItsCouplingGroup)
             << c.configuration;
     }
 }
+
+TEST_F(ZofHanger, ALugClampWritesItsLugElementFromTheClampRow)
+{
+    // Clamp 491201 (lengths 9 to 16); its code has 0 as seventh digit, so
+    // walk R writes the lug element for it from the clamp row.
+    KFields.K_RSL_NRN = 49120100;
+    Slots({61113000, 66010400, 49120100});
+    const QStringList lug{" ",
+                          "  NEW HELE",
+                          "    SPRE SPCO /TRAVIK3.0/4900016",
+                          "    LSRO SPCO /TRAVIK3.0/M00",
+                          "    DESP  00 00 9",
+                          "    CONN",
+                          "    ORI AND Y IS $!OR",
+                          "    ROT ABO Z by 90"};
+    const struct
+    {
+        const char *configuration;
+        const char *clampDesp;
+    } cases[] = {
+        {"SXHRSLXX", "    DESP  10 10 0 114.3"}, // by the rod above
+        {"SXHRSLXS", "    DESP  0  0 0 114.3"},  // letters 4, 6, 7, 8 R, L, X, S
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        EXPECT_TRUE(lines.contains(QStringLiteral("    SPRE SPCO /TRAVIK3.0/491201"))) << c.configuration;
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.clampDesp))) << c.configuration;
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")),
+                  QStringList(lug) << TopPartLines << "    BY u 0800mm")
+            << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, ARodEndAfterACouplingMovesByItsLength)
+{
+    // Walk R: rod, coupling (K_TAB_SAZ_1 0: no repeated set), rod, rod end,
+    // top part. The rod end adds its own length to the coupling's offset
+    // (the rod's 1000); a 72 also the top part's length and the preset.
+    KFields.K_BLOCKIER = 5;
+    const QStringList coupling{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/640100",
+                               "    LSRO SPCO /TRAVIK3.0/660104",
+                               "    DESP  10",
+                               "    CONN",
+                               "    BY u 0800mm"};
+    const struct
+    {
+        double end;
+        QStringList lines;
+    } cases[] = {
+        // 1000 + 42 (STA_E of 720130) + 50 (the 611 in slot 1) + 5.
+        {72013000, {" ", "  NEW HELE", "    SPRE SPCO /TRAVIK3.0/720130", "    LSRO SPCO /TRAVIK3.0/M16",
+                    "    DESP  16", "    CONN", "    BY u 1097mm"}},
+        // 1000 + 304 (STA_E of 250111) + 5; rule 15 with the preset.
+        {25011118, {" ", "  NEW HELE", "    SPRE SPCO /TRAVIK3.0/250111", "    LSRO SPCO /TRAVIK3.0/M12",
+                    "    DESP  12 0 5", "    CONN", "    BY u 1309mm"}},
+    };
+    for (const auto &c : cases) {
+        Slots({61113000, c.end, 66010400, 64010000, 66010400, 43120100});
+        const QStringList lines = Lines("rod end");
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), QStringList(coupling) << c.lines << TopPartLines)
+            << c.end;
+    }
+}
