@@ -6,7 +6,7 @@ only joins them: Windows-1252, every line ending CR LF.
 import os
 import sys
 
-SPEC = "TRAVIK3.0"
+CATALOGUE = "TRAVIK3.0"
 
 
 def header_static(mark, parts):
@@ -80,7 +80,7 @@ def parts_list(parts):
 
 def restraint_static(mark, two_legs, width):
     return [
-        "NEW RESTR /%s/RE" % mark, "  HSPE SPEC /" + SPEC, " ",
+        "NEW RESTR /%s/RE" % mark, "  HSPE SPEC /" + CATALOGUE, " ",
         "  Function 'EUR'", " ",                                # K_KATA_KZ off
         "  Purpose    N", " ",                                  # neither hot-dip nor nuclear
         "  :USTDYNLOADS 0 0 0",
@@ -103,7 +103,7 @@ def restraint_static(mark, two_legs, width):
 
 def restraint_dynamic(mark):
     return [
-        "NEW RESTR /%s/RE" % mark, "  HSPE SPEC /" + SPEC, " ",
+        "NEW RESTR /%s/RE" % mark, "  HSPE SPEC /" + CATALOGUE, " ",
         "  Function 'EUR'", " ",
         "  Purpose    N", " ",
         "  :USTDYNLOADS  50.00  75.50 100.25",                  # L of K_LAST, K_LAST_DYN_2, K_LAST_DYN_3
@@ -125,12 +125,12 @@ def restraint_dynamic(mark):
 
 def hanger(mark, rod, bore):
     """Hanger section: clamp 43 or 36 writes no bore variables; letter 3 H."""
-    return [" ", "  NEW HANG", "    HSPE SPEC /" + SPEC, "    HSRO SPCO /%s/%s" % (SPEC, rod),
+    return [" ", "  NEW HANG", "    HSPE SPEC /" + CATALOGUE, "    HSRO SPCO /%s/%s" % (CATALOGUE, rod),
             "    POS HH AT /" + mark, "    HREF /" + mark, "    HCON TUB", "    HBOR  %s" % bore]
 
 
 def element(new, number, lsro, desp, extra=()):
-    return [" ", "  NEW " + new, "    SPRE SPCO /%s/%s" % (SPEC, number), "    LSRO SPCO /%s/%s" % (SPEC, lsro)] + \
+    return [" ", "  NEW " + new, "    SPRE SPCO /%s/%s" % (CATALOGUE, number), "    LSRO SPCO /%s/%s" % (CATALOGUE, lsro)] + \
         list(desp) + ["    CONN"] + list(extra)
 
 
@@ -145,8 +145,8 @@ def closing(second_hanger_done=False):
 def second_hanger(rod):
     """WriteZofSecondHanger: the closing lines of the leg, the hanger by the
     size code of the part below the remembered slot."""
-    return [" ", "    OWN", "    CONN PT TO LAST MEM", " ", "  NEW HANG", "    HSPE SPEC /" + SPEC,
-            "    HSRO SPCO /%s/%s" % (SPEC, rod), "    CONN HH TO P3 of $!HH"]
+    return [" ", "    OWN", "    CONN PT TO LAST MEM", " ", "  NEW HANG", "    HSPE SPEC /" + CATALOGUE,
+            "    HSRO SPCO /%s/%s" % (CATALOGUE, rod), "    CONN HH TO P3 of $!HH"]
 
 
 # Parts the walks write (demo catalogue rows):
@@ -162,7 +162,7 @@ def clamp43(rod, desp):
     """Pipe clamp 431201: SPRE NR (no suffix for 43, no hot-dip); LSRO the
     rod reference; DESP D + G(K_BREITE) + " " + W(K_RDM, 5, 1); CONN; letter
     3 H without coupling: VAR !OR dir X."""
-    return [" ", "  NEW PCLA", "    SPRE SPCO /%s/431201" % SPEC, "    LSRO SPCO /%s/%s" % (SPEC, rod), desp,
+    return [" ", "  NEW PCLA", "    SPRE SPCO /%s/431201" % CATALOGUE, "    LSRO SPCO /%s/%s" % (CATALOGUE, rod), desp,
             "    CONN", "    VAR !OR dir X"]
 
 
@@ -240,7 +240,7 @@ def walk_y():
     lines += hanger(mark, "M00", "100")           # letter 4 Y: M00; clamp 36120100: pipe code 12
     # Clamp 361201 (first digit 3: dynamic row; SPRE DNR); DESP: letter 4 Y
     # "DESP  00 00 " + G(K_BREITE) + " " + P + " " + item 4's field + Int(K_LG_MAX).
-    lines += [" ", "  NEW PCLA", "    SPRE SPCO /%s/361201" % SPEC, "    LSRO SPCO /%s/M00" % SPEC,
+    lines += [" ", "  NEW PCLA", "    SPRE SPCO /%s/361201" % CATALOGUE, "    LSRO SPCO /%s/M00" % CATALOGUE,
               "    DESP  00 00 0 114.3 0450 4", "    CONN", "    VAR !OR dir X"]
     # Walk Y: slot 3 strut 300301 (variant 0, no exchange): dynamic row,
     # LSRO M00, rule 8 with K_RESTLAENGE_2 = 0; slot 2: 340100 with the fifth
