@@ -4,6 +4,7 @@
 // start during a run, the filter, the folder panel and the stored settings.
 
 #include "ExportFixture.h"
+#include "ZofWellFormed.h"
 
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/uFirstRunSetup.h"
@@ -323,7 +324,11 @@ TEST_F(ExportDialogs, TheZofDialogWritesWholeMacroFilesAlikeForBothDirections)
         QFile first(OutFolder() + "100000001.ZOF");
         QFile second(OutFolder() + "100000002.ZOF");
         ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly)) << direction;
-        runs << first.readAll() + second.readAll();
+        const QByteArray one = first.readAll();
+        const QByteArray two = second.readAll();
+        ExpectZofFileWellFormed(one, "100000001.ZOF");
+        ExpectZofFileWellFormed(two, "100000002.ZOF");
+        runs << one + two;
         EXPECT_EQ(Texts().last(), QStringLiteral("Data transfer completed"));
     }
     EXPECT_EQ(runs.at(0), runs.at(1)) << "Rotated by 90 degrees writes the standard file";

@@ -3,6 +3,7 @@
 // hanger, over the demo catalogue with the rows a case needs added.
 
 #include "ExportFixture.h"
+#include "ZofWellFormed.h"
 
 #include "common/FormatSettings.h"
 #include "data/catalogue/ABHGNR.h"
@@ -106,33 +107,10 @@ protected:
                 return line;
         return QStringLiteral("<none>");
     }
-    /// Every element has its catalogue references and a connection before
-    /// the next one, and the macro ends with "$.".
-    static void ExpectWellFormed(const QStringList &lines, const char *name)
-    {
-        EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("$.")) << name;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (!lines.at(i).startsWith(QLatin1String("  NEW ")) || lines.at(i) == QLatin1String("  NEW HANG"))
-                continue;
-            qsizetype next = i + 1;
-            while (next < lines.size() && !lines.at(next).startsWith(QLatin1String("  NEW ")))
-                ++next;
-            const QStringList element = lines.mid(i, next - i);
-            const auto has = [&](const char *start) {
-                for (const QString &line : element)
-                    if (line.startsWith(QLatin1String(start)))
-                        return true;
-                return false;
-            };
-            EXPECT_TRUE(has("    SPRE SPCO /")) << name << ": line " << i + 1;
-            EXPECT_TRUE(has("    LSRO SPCO /")) << name << ": line " << i + 1;
-            EXPECT_TRUE(has("    CONN") || has("    FCONN")) << name << ": line " << i + 1;
-        }
-    }
     static QStringList Lines(const char *name)
     {
         const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
-        ExpectWellFormed(lines, name);
+        ExpectZofWellFormed(lines, name);
         return lines;
     }
 
@@ -474,4 +452,231 @@ TEST_F(ZofHanger, TrapezeWalksBothLegsWithTheCompanionOfItsProfile)
     EXPECT_EQ(lines.mid(second + 1, 9), QStringList(top) << "    BY u 0800mm"
                                                          << " ");
     EXPECT_EQ(lines.at(second + 10), QStringLiteral("    OWN"));
+}
+
+namespace {
+
+const QStringList TopPartLines{" ",
+                               "  NEW SCLA",
+                               "    SPRE SPCO /TRAVIK3.0/611130",
+                               "    LSRO SPCO /TRAVIK3.0/M16",
+                               "    DESP  16",
+                               "    CONN",
+                               "    ORI AND PL IS U"};
+
+/// The lines of the second leg: after the second hanger's connection up to
+/// the closing OWN.
+QStringList SecondLeg(const QStringList &lines)
+{
+    const qsizetype start = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+    const qsizetype end = start < 0 ? -1 : lines.indexOf(QStringLiteral("    OWN"), start);
+    if (start < 0 || end < 0)
+        return {QStringLiteral("<missing>")};
+    QStringList leg = lines.mid(start + 1, end - start - 1);
+    if (!leg.isEmpty() && leg.last() == QLatin1String(" "))
+        leg.removeLast(); // the closing section's first line
+    return leg;
+}
+
+} // namespace
+
+TEST_F(ZofHanger, TwoLeggedWalkWithLetter7C)
+{
+    // Two rod runs above the profile, each ending in a 611; rod lengths 1..4.
+    Name("SXHADLCS");
+    KFields.K_BREITE = 400;
+    KFields.K_RESTLAENGE_2 = 1200;
+    KFields.K_RESTLAENGE_3 = 1500;
+    KFields.K_RESTLAENGE_4 = 1700;
+    Slots({61113000, 66010400, 61113000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList middle{" ",
+                             "  NEW HELE",
+                             "    SPRE SPCO /TRAVIK3.0/611130",
+                             "    LSRO SPCO /TRAVIK3.0/660104", // the rod below it
+                             "    DESP  16",
+                             "    CONN",
+                             "    ORI AND PL IS U"};
+    const QStringList profile{" ",
+                              "  NEW HELE",
+                              "    SPRE SPCO /TRAVIK3.0/790130",
+                              "    LSRO SPCO /TRAVIK3.0/M16",
+                              "10 400 0",
+                              "    CONN"};
+    struct Case
+    {
+        const char *configuration;
+        QStringList firstLeg, secondLeg;
+    };
+    const Case cases[] = {
+        // First phase: rods 4, 3, 2 as with any letter 7; the second phase
+        // starts at rod 4, which the first rod run leaves as it is: the 611
+        // in slot 3 takes rod 3, the next run counts down to rod 2 and steps
+        // over its lower end, which ends the walk.
+        {"SXHADLCS",
+         QStringList(profile) << "    BY u 1700mm"
+                              << "    VAR !HH NAME" << middle << "    BY u 1500mm" << TopPartLines
+                              << "    BY u 1200mm",
+         QStringList(middle) << "    BY u 1500mm"},
+        // Any other letter 7: rod 2 from the start, the first run steps one
+        // slot down (the 611), so the rod in slot 2 is written with rod 1.
+        {"SXHADLXS",
+         QStringList(profile) << "    BY u 1700mm"
+                              << "    VAR !HH NAME" << middle << "    BY u 1500mm" << TopPartLines
+                              << "    BY u 1200mm",
+         QStringList{" ", "  NEW HELE", "    SPRE SPCO /TRAVIK3.0/660104", "    LSRO SPCO /TRAVIK3.0/M10",
+                     "    DESP  10", "    CONN", "    BY u 0800mm"}
+             << TopPartLines},
+    };
+    for (const Case &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        // The chain up to the second hanger's OWN is the first leg.
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), c.firstLeg) << c.configuration;
+        const qsizetype second = lines.indexOf(QStringLiteral("    CONN HH TO P3 of $!HH"));
+        ASSERT_GT(second, 0) << c.configuration;
+        EXPECT_EQ(lines.at(second - 1), QStringLiteral("    HSRO SPCO /TRAVIK3.0/M10")) << "the rod below the profile";
+        EXPECT_EQ(SecondLeg(lines), c.secondLeg) << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, TheRodWalkJumpsIntoTheTwoLeggedWalkAtItsProfile)
+{
+    // Letter 4 R with letter 5 D: walk R until the profile, then walk D's
+    // phases from it; the jump clears the rod flag the rod below the
+    // profile set, so the profile has no rod length and the top part takes
+    // the first rest length.
+    KFields.K_BREITE = 400;
+    KFields.K_RESTLAENGE_2 = 1200;
+    Slots({61113000, 66010400, 66010400, 79013000, 66010400, 43120100});
+    const QStringList profile{" ",
+                              "  NEW HELE",
+                              "    SPRE SPCO /TRAVIK3.0/790130",
+                              "    LSRO SPCO /TRAVIK3.0/660104", // two slots up: a rod
+                              "10 400 0",
+                              "    CONN"};
+    const struct
+    {
+        const char *configuration;
+        QStringList chain;
+    } cases[] = {
+        {"SXHRDLXS", QStringList(profile) << "    VAR !HH NAME" << TopPartLines << "    BY u 1200mm"},
+        {"SXHADLXS", QStringList(profile) << "    BY u 1200mm"
+                                          << "    VAR !HH NAME" << TopPartLines << "    BY u 0800mm"},
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), c.chain) << c.configuration;
+        // Both walk the second leg from the profile: its hanger by the rod
+        // below it, then the top part with rod 1.
+        EXPECT_EQ(SecondLeg(lines), QStringList(TopPartLines) << "    BY u 0800mm") << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, TheTrapezesSecondLegWritesItsCouplingGroup)
+{
+    // Walk T with the coupling in the rod run above the profile: the second
+    // leg starts at rod 3, or at rod 4 with letter 7 C or E.
+    Row(79611000, "796110", 90, 150);
+    KFields.K_BREITE = 400;
+    KFields.K_RESTLAENGE_2 = 1200;
+    KFields.K_RESTLAENGE_3 = 1500;
+    KFields.K_TAB_SAZ_2 = 2;
+    KFields.K_TAB_SAZ_3 = 1;
+    Slots({61113000, 66010400, 64010000, 66010400, 79013000, 66010400, 43120100});
+    const QStringList coupling{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/640100",
+                               "    LSRO SPCO /TRAVIK3.0/660104",
+                               "    DESP  10",
+                               "    CONN"};
+    const struct
+    {
+        const char *configuration;
+        QStringList leg;
+    } cases[] = {
+        // Rod 2 and K_TAB_SAZ_2 = 2: one repeated set.
+        {"SXHXTLXS", QStringList(coupling) << "    BY u 1200mm" << coupling << "    BY u 1000mm" << TopPartLines
+                                           << "    BY u 1000mm"},
+        // Rod 3 and K_TAB_SAZ_3 = 1: none; the rod's length still moves the top part.
+        {"SXHXTLCS", QStringList(coupling) << "    BY u 1500mm" << TopPartLines << "    BY u 1000mm"},
+        {"SXHXTLES", QStringList(coupling) << "    BY u 1500mm" << TopPartLines << "    BY u 1000mm"},
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        EXPECT_EQ(SecondLeg(lines), c.leg) << c.configuration;
+        // The first leg is the same for every letter 7: rod 3 for the
+        // profile, rod 2 and one repeated set for the coupling.
+        const QStringList chain = Chain(lines, QStringLiteral("    VAR !OR dir X"));
+        EXPECT_EQ(chain.filter(QStringLiteral("    BY u ")),
+                  (QStringList{"    BY u 1500mm", "    BY u 1200mm", "    BY u 1000mm", "    BY u 1000mm"}))
+            << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, ALugClampWritesItsLugElementFromTheClampRow)
+{
+    // Clamp 491201 (lengths 9 to 16); its code has 0 as seventh digit, so
+    // walk R writes the lug element for it from the clamp row.
+    KFields.K_RSL_NRN = 49120100;
+    Slots({61113000, 66010400, 49120100});
+    const QStringList lug{" ",
+                          "  NEW HELE",
+                          "    SPRE SPCO /TRAVIK3.0/4900016",
+                          "    LSRO SPCO /TRAVIK3.0/M00",
+                          "    DESP  00 00 9",
+                          "    CONN",
+                          "    ORI AND Y IS $!OR",
+                          "    ROT ABO Z by 90"};
+    const struct
+    {
+        const char *configuration;
+        const char *clampDesp;
+    } cases[] = {
+        {"SXHRSLXX", "    DESP  10 10 0 114.3"}, // by the rod above
+        {"SXHRSLXS", "    DESP  0  0 0 114.3"},  // letters 4, 6, 7, 8 R, L, X, S
+    };
+    for (const auto &c : cases) {
+        Name(c.configuration);
+        const QStringList lines = Lines(c.configuration);
+        EXPECT_TRUE(lines.contains(QStringLiteral("    SPRE SPCO /TRAVIK3.0/491201"))) << c.configuration;
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.clampDesp))) << c.configuration;
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")),
+                  QStringList(lug) << TopPartLines << "    BY u 0800mm")
+            << c.configuration;
+    }
+}
+
+TEST_F(ZofHanger, ARodEndAfterACouplingMovesByItsLength)
+{
+    // Walk R: rod, coupling (K_TAB_SAZ_1 0: no repeated set), rod, rod end,
+    // top part. The rod end adds its own length to the coupling's offset
+    // (the rod's 1000); a 72 also the top part's length and the preset.
+    KFields.K_BLOCKIER = 5;
+    const QStringList coupling{" ",
+                               "  NEW HELE",
+                               "    SPRE SPCO /TRAVIK3.0/640100",
+                               "    LSRO SPCO /TRAVIK3.0/660104",
+                               "    DESP  10",
+                               "    CONN",
+                               "    BY u 0800mm"};
+    const struct
+    {
+        double end;
+        QStringList lines;
+    } cases[] = {
+        // 1000 + 42 (STA_E of 720130) + 50 (the 611 in slot 1) + 5.
+        {72013000, {" ", "  NEW HELE", "    SPRE SPCO /TRAVIK3.0/720130", "    LSRO SPCO /TRAVIK3.0/M16",
+                    "    DESP  16", "    CONN", "    BY u 1097mm"}},
+        // 1000 + 304 (STA_E of 250111) + 5; rule 15 with the preset.
+        {25011118, {" ", "  NEW HELE", "    SPRE SPCO /TRAVIK3.0/250111", "    LSRO SPCO /TRAVIK3.0/M12",
+                    "    DESP  12 0 5", "    CONN", "    BY u 1309mm"}},
+    };
+    for (const auto &c : cases) {
+        Slots({61113000, c.end, 66010400, 64010000, 66010400, 43120100});
+        const QStringList lines = Lines("rod end");
+        EXPECT_EQ(Chain(lines, QStringLiteral("    VAR !OR dir X")), QStringList(coupling) << c.lines << TopPartLines)
+            << c.end;
+    }
 }

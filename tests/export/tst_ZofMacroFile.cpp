@@ -3,6 +3,7 @@
 // project).
 
 #include "ExportFixture.h"
+#include "ZofWellFormed.h"
 
 #include "common/FormatSettings.h"
 #include "common/TextFiles.h"
@@ -70,6 +71,13 @@ protected:
                 return line.mid(start.size());
         return QStringLiteral("<none>");
     }
+    /// The macro's lines, checked for the shape of every macro.
+    static QStringList Lines()
+    {
+        const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+        ExpectZofWellFormed(lines, "x.ZOF");
+        return lines;
+    }
     static QByteArray Bytes(const QString &path)
     {
         QFile file(path);
@@ -93,10 +101,10 @@ TEST_F(ZofMacroFile, LoadsInThePrintUnitAndPointsWhateverTheSeparator)
     } cases[] = {{u'B', "   1000"}, {u'C', "   2205"}, {u'A', "  9.81"}, {0, "  9.81"}};
     for (const auto &c : cases) {
         PrintSettings.DRCK_EH_KZ = c.unit;
-        const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+        const QStringList lines = Lines();
         EXPECT_EQ(After(lines, QStringLiteral("  :USTFORCES 0 0 ")).toStdString(), c.forces) << char(c.unit);
     }
-    const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+    const QStringList lines = Lines();
     EXPECT_EQ(After(lines, QStringLiteral("--     120 Pipe diameter [mm]= ")).toStdString(), "219.1");
     EXPECT_EQ(lines.last(), QStringLiteral("$."));
     EXPECT_EQ(lines.at(0), QStringLiteral("--     000 Begin ZAPRA-Data"));
@@ -114,7 +122,7 @@ TEST_F(ZofMacroFile, WeldValuesAreDecimalNumbersOrZero)
     } cases[] = {{"4,5", "4.5", false}, {"", "0", false}, {" ", "0", false}, {"4;x", "0", true}, {"(a)", "0", true}};
     for (const auto &c : cases) {
         KFields.K_NAHT = QString::fromLatin1(c.weld);
-        const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+        const QStringList lines = Lines();
         EXPECT_EQ(After(lines, QStringLiteral("  :USTWELDVALUE ")).toStdString(), c.written) << c.weld;
         EXPECT_EQ(ZofWarnings.size(), c.warned ? 1 : 0) << c.weld;
         if (c.warned) {
@@ -130,7 +138,7 @@ TEST_F(ZofMacroFile, OffsetsFollowTheCounterAndTheInstallation)
     for (const bool inPlace : {false, true}) {
         KFields.K_EINBAU_KZ = inPlace;
         KFields.K_WKL_ZHL_X = 1;
-        const QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+        const QStringList lines = Lines();
         EXPECT_EQ(After(lines, QStringLiteral("--     113 Offset - X - Direction [mm]= ")).toStdString(), "-10.0");
         EXPECT_EQ(After(lines, QStringLiteral("--     114 Offset - Y - Direction [mm]= ")).toStdString(),
                   inPlace ? "0.0" : "-8.0");
@@ -142,7 +150,7 @@ TEST_F(ZofMacroFile, OffsetsFollowTheCounterAndTheInstallation)
 TEST_F(ZofMacroFile, PartsListLinesTextsAndMaterials)
 {
     // Empty: 400 and 401 only.
-    QStringList lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+    QStringList lines = Lines();
     qsizetype at = lines.indexOf(QStringLiteral("--     401                                      [kg]"));
     ASSERT_GE(at, 0);
     EXPECT_TRUE(lines.at(at - 1).startsWith(QStringLiteral("--     400 No Type")));
@@ -154,7 +162,7 @@ TEST_F(ZofMacroFile, PartsListLinesTextsAndMaterials)
     KFields.K_KDN_ZNR[1] = u'\r';
     KFields.K_KDN_ZNR[2] = u'\n';
     KFields.K_KDN_ZNR[3] = u'9';
-    lines = PlantMacroFileLines(QStringLiteral("x.ZOF"));
+    lines = Lines();
     at = lines.indexOf(QStringLiteral("--     401                                      [kg]"));
     EXPECT_EQ(lines.at(at + 1).toStdString(), "--     410 01 660104 L=1000  Tie rod              02     2.50 S235JR  ");
     EXPECT_EQ(lines.at(at + 2).toStdString(), "--     410 02 660104 L=500   Tie rod              01     0.50         ")
@@ -192,6 +200,7 @@ TEST_F(ZofMacroFile, BothClampDirectionsGiveTheSameBytes)
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a.contains("122 Temperature [\xB0" "C]= 0")) << "Windows-1252";
     EXPECT_TRUE(a.endsWith("$.\r\n"));
+    ExpectZofFileWellFormed(a, "a.ZOF");
 
     TScopedExportWriters none{TExportWriters{}};
     InstallPlantMacroFileWriter();
