@@ -129,6 +129,14 @@ def hanger(mark, rod, bore):
             "    POS HH AT /" + mark, "    HREF /" + mark, "    HCON TUB", "    HBOR  %s" % bore]
 
 
+# The DESP line of the 790130 profile (width 400, K_BLOCKIER 0) under a
+# clamp that sets no rod-end text: without that text the line starts with
+# "    DESP  " + the thread of the profile's own size (13 -> "16") + " ",
+# then the neighbour's thread (rod 660104, size 10 -> "10"), " " + the width,
+# " " + K_BLOCKIER.
+PROFILE_DESP = "    DESP  16 10 400 0"
+
+
 def element(new, number, lsro, desp, extra=()):
     return [" ", "  NEW " + new, "    SPRE SPCO /%s/%s" % (CATALOGUE, number), "    LSRO SPCO /%s/%s" % (CATALOGUE, lsro)] + \
         list(desp) + ["    CONN"] + list(extra)
@@ -194,10 +202,12 @@ def walk_d():
     lines += clamp43("M10", "    DESP  10 10 400 114.3")
     # First phase: slot 7 rod: the slot below (790) is no coupling -> rod
     # flag; slot 6: 790 (slot 6 - 2 = 4 is the coupling: LSRO M16); profile
-    # DESP: empty rod-end text, neighbour slot 5 rod size 10 -> "10 400",
-    # then " " + K_BLOCKIER; rod length: rods 5, 4 empty -> rod 3 (1500);
+    # DESP: the clamp (43) chose no rod-end text, so the line starts like
+    # every other group's: "    DESP  " + the thread of the profile's own
+    # size 13 ("16") + " "; neighbour slot 5 rod size 10 -> "10 400", then
+    # " " + K_BLOCKIER; rod length: rods 5, 4 empty -> rod 3 (1500);
     # VAR !HH NAME.
-    lines += element("HELE", "790130", "M16", ["10 400 0"]) + ["    BY u 1500mm", "    VAR !HH NAME"]
+    lines += element("HELE", "790130", "M16", [PROFILE_DESP]) + ["    BY u 1500mm", "    VAR !HH NAME"]
     # Slot 5 rod: the slot below is the coupling: its group (rod 2: 1200,
     # two repeated sets), the walk goes on below the rods of slots 3 and 2.
     lines += COUPLING + ["    BY u 1200mm"] + (COUPLING + ["    BY u 1000mm"]) * 2
@@ -217,9 +227,10 @@ def walk_t():
     # First phase: slot 6 rod -> flag; slot 5: 790 of size 13 -> companion
     # 796 of size 11 (79611000: 796110, width 150), its LSRO from the rod in
     # slot 4, its DESP and connection those of the slot's 790 (re-read by the
-    # LSRO step); LEAVE 4; then the 790 itself, VAR !HH NAME, rod 3.
-    lines += element("HELE", "796110-150", "660104", ["10 400 0"]) + ["    LEAVE 4"]
-    lines += element("HELE", "790130", "M16", ["10 400 0"]) + ["    VAR !HH NAME", "    BY u 1500mm"]
+    # LSRO step: PROFILE_DESP as in walk D, no rod-end text from the 43);
+    # LEAVE 4; then the 790 itself, VAR !HH NAME, rod 3.
+    lines += element("HELE", "796110-150", "660104", [PROFILE_DESP]) + ["    LEAVE 4"]
+    lines += element("HELE", "790130", "M16", [PROFILE_DESP]) + ["    VAR !HH NAME", "    BY u 1500mm"]
     # Slot 4 rod -> flag; slot 3 coupling group: rod 2 (1200), two sets.
     lines += COUPLING + ["    BY u 1200mm"] + (COUPLING + ["    BY u 1000mm"]) * 2
     lines += TOP + ["    BY u 1000mm"]

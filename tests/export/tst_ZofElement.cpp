@@ -381,7 +381,9 @@ TEST_F(ZofElement, DesignParameterRules)
          {"    DESP  16 20 450.5", "    ARRIVE 2", "    LEAVE 1"}},
         {"795 next thread, neighbour, preset", {61113000, 79513000}, 2, {"    DESP  20 16 450.5 5"}},
         {"799 without a neighbour", {0, 79913000}, 2, {"    DESP  20  5"}},
-        {"790 without a rod-end DESP", {61113000, 61113000, 79013000}, 3, {"16 450.5 5"}},
+        {"790 without a rod-end DESP", {61113000, 61113000, 79013000}, 3, {"    DESP  16 16 450.5 5"}},
+        {"798 without a rod-end DESP", {61113000, 61113000, 79813000}, 3, {"    DESP  16 16 450.5 5"}},
+        {"790 of a size without a thread", {61113000, 61113000, 79003000}, 3, {"16 450.5 5"}},
         {"34 width", {61113000, 34013000}, 2, {"    DESP  00 00 450.5"}},
     };
     for (const auto &c : cases) {
@@ -394,7 +396,7 @@ TEST_F(ZofElement, DesignParameterRules)
     Slots({61113000, 34013000, 79013000});
     EXPECT_EQ(Parameters(2), (QStringList{"    DESP  00 00 450.5", "    ARRIVE 4"}));
     Name("SXHRSSXS");
-    EXPECT_EQ(Parameters(3), (QStringList{"16 450.5 5", "    ARRIVE 4"}));
+    EXPECT_EQ(Parameters(3), (QStringList{"    DESP  16 16 450.5 5", "    ARRIVE 4"}));
     Name("SXHRSLXS");
 
     // The pending additional-material text follows the 290's line.
@@ -409,6 +411,16 @@ TEST_F(ZofElement, DesignParameterRules)
     EXPECT_EQ(Parameters(2), (QStringList{"    DESP  $!b 16 450.5 5"}));
     EXPECT_FALSE(ZofState.ZofRodDespTable2);
     EXPECT_EQ(Parameters(3), (QStringList{"    DESP  20 16 450.5 5"}));
+
+    // A rod-end text chosen by the clamp starts the profile's line; a second
+    // table text that is empty leaves the group's own start and is used up.
+    Slots({61113000, 61113000, 79013000, 79513000});
+    ZofState.ZofRodDesp = QStringLiteral("    DESP  12 ");
+    EXPECT_EQ(Parameters(3), (QStringList{"    DESP  12 16 450.5 5"}));
+    ZofState.ZofRodDesp.clear();
+    ZofState.ZofRodDespTable2 = true;
+    EXPECT_EQ(Parameters(4), (QStringList{"    DESP  20 16 450.5 5"}));
+    EXPECT_FALSE(ZofState.ZofRodDespTable2);
 
     // 202 after a swapped pair, 272 by pull or push.
     Slots({61113000, 20213000, 27213000});

@@ -240,6 +240,9 @@ TEST_F(ZofHanger, PipeClampCases)
          {"    DESP  10 10 0 114.3"}},
         {"the part above a 790", "SXHRSLXS", 43120100, {61113000, 61113000, 79015000, 43120100},
          {"    HSRO SPCO /TRAVIK3.0/M16", "    DESP  16 12 0 114.3"}},
+        {"clamp 49 under a 790: its rod-end text starts the profile's line", "SXHRSLXX", 49120100,
+         {61113000, 61113000, 79015000, 49120100},
+         {"    SPRE SPCO /TRAVIK3.0/790150", "    DESP  12 16 0 0"}},
         {"vertical hanger", "SXVRSLXS", 43120100, {61113000, 66010400, 43120100}, {"    HDIR D"}},
     };
     for (const auto &c : cases) {
@@ -337,7 +340,7 @@ TEST_F(ZofHanger, TwoLeggedHangerWritesTheSecondLegFromTheProfile)
                                "  NEW HELE",
                                "    SPRE SPCO /TRAVIK3.0/790130",
                                "    LSRO SPCO /TRAVIK3.0/M16",
-                               "10 400 0", // no rod-end DESP chosen: the neighbour's thread begins the line
+                               "    DESP  16 10 400 0", // no rod-end DESP chosen: the profile's own thread starts the line
                                "    CONN",
                                "    BY u 0800mm",
                                "    VAR !HH NAME",
@@ -431,14 +434,14 @@ TEST_F(ZofHanger, TrapezeWalksBothLegsWithTheCompanionOfItsProfile)
                          "  NEW HELE",
                          "    SPRE SPCO /TRAVIK3.0/796110-150",
                          "    LSRO SPCO /TRAVIK3.0/660104", // the companion is no 790: the rod above it
-                         "10 400 0", // the slot's 790 again from here on
+                         "    DESP  16 10 400 0", // the slot's 790 again from here on
                          "    CONN",
                          "    LEAVE 4",
                          " ",
                          "  NEW HELE",
                          "    SPRE SPCO /TRAVIK3.0/790130",
                          "    LSRO SPCO /TRAVIK3.0/M16",
-                         "10 400 0",
+                         "    DESP  16 10 400 0",
                          "    CONN",
                          "    VAR !HH NAME",
                          "    BY u 0800mm"};
@@ -500,7 +503,7 @@ TEST_F(ZofHanger, TwoLeggedWalkWithLetter7C)
                               "  NEW HELE",
                               "    SPRE SPCO /TRAVIK3.0/790130",
                               "    LSRO SPCO /TRAVIK3.0/M16",
-                              "10 400 0",
+                              "    DESP  16 10 400 0",
                               "    CONN"};
     struct Case
     {
@@ -552,7 +555,7 @@ TEST_F(ZofHanger, TheRodWalkJumpsIntoTheTwoLeggedWalkAtItsProfile)
                               "  NEW HELE",
                               "    SPRE SPCO /TRAVIK3.0/790130",
                               "    LSRO SPCO /TRAVIK3.0/660104", // two slots up: a rod
-                              "10 400 0",
+                              "    DESP  16 10 400 0",
                               "    CONN"};
     const struct
     {

@@ -419,7 +419,10 @@ void WriteZofProfileDesp(QStringList &Lines)
     if (GroupIs({790, 798}) || ZofState.ZofRodDespTable2) {
         line = ZofState.ZofRodDesp;
         ZofState.ZofRodDespTable2 = false;
-    } else {
+    }
+    // Without a rod-end text from the clamp the line starts like every other
+    // group's: a DESP line without its keyword cannot be read back by PDMS.
+    if (line.isEmpty()) {
         QString thread;
         if (GroupIs({795, 799}))
             thread = SizeCodeThreadNext(Size());
