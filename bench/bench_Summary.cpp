@@ -83,6 +83,32 @@ void BM_SummaryStartOverFiftyThousandDrawings(benchmark::State &state)
 }
 BENCHMARK(BM_SummaryStartOverFiftyThousandDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Start with "Index of dwgs." checked: the summary and the index of its
+// drawings from the same read.
+void BM_SummaryStartWithIndexOverFiftyThousandDrawings(benchmark::State &state)
+{
+    const std::vector<qint64> keys = SummaryKeys();
+    for (auto _ : state) {
+        std::vector<zapra::lists::TSummaryIndexRow> index;
+        const zapra::lists::TSummary summary = zapra::lists::BuildSummaryOfPartsList(
+            DM_ZAPRA_PRJDB->ZAPRA_PRJDB, DM_ZAPRA_SYSDB->ZAPRA_SYSDB, keys, SummaryBenchOptions(), &index);
+        benchmark::DoNotOptimize(summary.rows.size());
+        state.counters["drawings"] = double(index.size());
+    }
+}
+BENCHMARK(BM_SummaryStartWithIndexOverFiftyThousandDrawings)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The index alone, as the workbook's index sheet reads it.
+void BM_SummaryIndexOfFiftyThousandDrawings(benchmark::State &state)
+{
+    const std::vector<qint64> keys = SummaryKeys();
+    for (auto _ : state) {
+        const std::vector<zapra::lists::TSummaryIndexRow> index = zapra::lists::SummaryIndexRows(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, keys);
+        state.counters["drawings"] = double(index.size());
+    }
+}
+BENCHMARK(BM_SummaryIndexOfFiftyThousandDrawings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SummaryTextFileAndWorkbook(benchmark::State &state)
 {
     const zapra::lists::TSummaryOptions options = SummaryBenchOptions();

@@ -92,27 +92,89 @@ struct ChosenKeyRange
 /// into one bitmap; the count stays well below the parser's nesting depth.
 constexpr size_t RangesPerStatement = 200;
 
-/// The chosen drawings as runs of neighbouring stored keys, by their number
-/// of supports (K_ABHG_ANZ), read in the caller's transaction. A selection
-/// of a whole project is a handful of runs: the sums then need a few
-/// statements over key ranges instead of one per thousand keys, and no
-/// join with the drawings' wide rows for every part.
-std::map<int, std::vector<ChosenKeyRange>> ChosenKeyRanges(db::Connection &project, std::span<const qint64> keys)
+/// A stored drawing between the smallest and the largest chosen key.
+struct StoredDrawing
 {
-    std::map<int, std::vector<ChosenKeyRange>> byCount;
-    if (keys.empty())
-        return byCount;
+    qint64 key = 0;
+    int supports = 0; ///< K_ABHG_ANZ
+    bool chosen = false;
+};
+
+/// The chosen keys in key order, each once.
+std::vector<qint64> SortedOnce(std::span<const qint64> keys)
+{
     std::vector<qint64> chosen(keys.begin(), keys.end());
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    std::vector<std::pair<qint64, int>> stored;
+    return chosen;
+}
+
+TSummaryIndexRow IndexRowOf(const QSqlQuery &query, int first)
+{
+    TSummaryIndexRow row;
+    row.user = query.value(first).toInt();
+    row.running = query.value(first + 1).toInt();
+    row.hangerMark = TextOf(query.value(first + 2)).trimmed();
+    row.customerDrawing = TextOf(query.value(first + 3)).trimmed();
+    row.revision = TextOf(query.value(first + 4)).trimmed();
+    row.name = TextOf(query.value(first + 5)).trimmed();
+    row.nameAddition = TextOf(query.value(first + 6)).trimmed();
+    row.date = query.value(first + 7).isNull() ? QString() : FormatShortDate(query.value(first + 7).toDate());
+    row.version = TextOf(query.value(first + 8)).trimmed();
+    return row;
+}
+
+/// The stored drawings from the smallest to the largest chosen key, in key
+/// order, read in ONE statement (in the caller's transaction); with `index`
+/// also the index columns, kept for the chosen drawings by key.
+std::vector<StoredDrawing> ReadStoredDrawings(db::Connection &project, const std::vector<qint64> &chosen,
+                                              QHash<qint64, TSummaryIndexRow> *index)
+{
+    std::vector<StoredDrawing> stored;
+    if (chosen.empty())
+        return stored;
+    const QString indexColumns = index ? QStringLiteral(", K_NR, K_LFD_NR, K_POS_NR, K_KDN_ZNR, K_KDN_REVIS, K_NAME, "
+                                                        "K_NAME_ZU, K_DAT_BEARB, K_VER")
+                                       : QString();
     QSqlQuery query = project.exec(
-        QStringLiteral("SELECT K_F_NR_AUS, K_ABHG_ANZ FROM KONSTR10 WHERE K_F_NR_AUS BETWEEN ? AND ?"),
+        QStringLiteral("SELECT K_F_NR_AUS, K_ABHG_ANZ%1 FROM KONSTR10 WHERE K_F_NR_AUS BETWEEN ? AND ?").arg(indexColumns),
         {QVariant::fromValue<qint64>(chosen.front()), QVariant::fromValue<qint64>(chosen.back())});
-    while (query.next())
-        stored.emplace_back(query.value(0).toLongLong(), query.value(1).toInt());
+    while (query.next()) {
+        StoredDrawing drawing{query.value(0).toLongLong(), query.value(1).toInt(), false};
+        drawing.chosen = std::binary_search(chosen.begin(), chosen.end(), drawing.key);
+        if (drawing.chosen && index)
+            index->insert(drawing.key, IndexRowOf(query, 2));
+        stored.push_back(drawing);
+    }
     query.finish();
-    std::sort(stored.begin(), stored.end());
+    std::sort(stored.begin(), stored.end(), [](const StoredDrawing &a, const StoredDrawing &b) { return a.key < b.key; });
+    return stored;
+}
+
+/// The index rows in the order of `keys` (the list's order), a key listed
+/// twice at its first place; keys of no stored drawing have none.
+std::vector<TSummaryIndexRow> InListOrder(std::span<const qint64> keys, QHash<qint64, TSummaryIndexRow> &rows)
+{
+    std::vector<TSummaryIndexRow> list;
+    list.reserve(size_t(rows.size()));
+    for (qint64 key : keys) {
+        const auto it = rows.find(key);
+        if (it == rows.end())
+            continue;
+        list.push_back(std::move(it.value()));
+        rows.erase(it);
+    }
+    return list;
+}
+
+/// The chosen drawings as runs of neighbouring stored keys, by their number
+/// of supports (K_ABHG_ANZ). A selection of a whole project is a handful of
+/// runs: the sums then need a few statements over key ranges instead of one
+/// per thousand keys, and no join with the drawings' wide rows for every
+/// part.
+std::map<int, std::vector<ChosenKeyRange>> ChosenKeyRanges(const std::vector<StoredDrawing> &stored)
+{
+    std::map<int, std::vector<ChosenKeyRange>> byCount;
     // Each stored key in order either extends the open run (chosen, same
     // count) or ends it; a key not chosen ends it.
     std::optional<std::pair<int, ChosenKeyRange>> open;
@@ -121,17 +183,17 @@ std::map<int, std::vector<ChosenKeyRange>> ChosenKeyRanges(db::Connection &proje
             byCount[open->first].push_back(open->second);
         open.reset();
     };
-    for (const auto &[key, count] : stored) {
-        if (!std::binary_search(chosen.begin(), chosen.end(), key)) {
+    for (const StoredDrawing &d : stored) {
+        if (!d.chosen) {
             close();
             continue;
         }
-        if (open && open->first == count) {
-            open->second.last = key;
+        if (open && open->first == d.supports) {
+            open->second.last = d.key;
             continue;
         }
         close();
-        open.emplace(count, ChosenKeyRange{key, key});
+        open.emplace(d.supports, ChosenKeyRange{d.key, d.key});
     }
     close();
     return byCount;
@@ -163,7 +225,7 @@ void ForEachRangeGroup(db::Connection &project, const QString &sql, const QStrin
 } // namespace
 
 TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system, std::span<const qint64> keys,
-                                 const TSummaryOptions &options)
+                                 const TSummaryOptions &options, std::vector<TSummaryIndexRow> *index)
 {
     // The groups of every statement added up: one row per group of all the
     // drawings, whatever their number.
@@ -185,7 +247,12 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
         std::optional<db::TransactionGuard> reading;
         if (!project.inTransaction())
             reading.emplace(project);
-        const std::map<int, std::vector<ChosenKeyRange>> ranges = ChosenKeyRanges(project, keys);
+        // The index rows come with the runs: one read of the drawings.
+        QHash<qint64, TSummaryIndexRow> indexRows;
+        const std::map<int, std::vector<ChosenKeyRange>> ranges =
+            ChosenKeyRanges(ReadStoredDrawings(project, SortedOnce(keys), index ? &indexRows : nullptr));
+        if (index)
+            *index = InListOrder(keys, indexRows);
         // The number of supports is bound as the column's type, so that every
         // product is the one the join with the drawing computed.
         ForEachRangeGroup(project,
@@ -271,26 +338,9 @@ QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &opt
 
 std::vector<TSummaryIndexRow> SummaryIndexRows(db::Connection &project, std::span<const qint64> keys)
 {
-    std::vector<TSummaryIndexRow> rows;
-    ForEachKeyGroup(project,
-                    QStringLiteral("SELECT K_NR, K_LFD_NR, K_POS_NR, K_KDN_ZNR, K_KDN_REVIS, K_NAME, K_NAME_ZU, "
-                                   "K_DAT_BEARB, K_VER FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)"),
-                    keys, [&](QSqlQuery &query) {
-                        while (query.next()) {
-                            TSummaryIndexRow row;
-                            row.user = query.value(0).toInt();
-                            row.running = query.value(1).toInt();
-                            row.hangerMark = TextOf(query.value(2)).trimmed();
-                            row.customerDrawing = TextOf(query.value(3)).trimmed();
-                            row.revision = TextOf(query.value(4)).trimmed();
-                            row.name = TextOf(query.value(5)).trimmed();
-                            row.nameAddition = TextOf(query.value(6)).trimmed();
-                            row.date = query.value(7).isNull() ? QString() : FormatShortDate(query.value(7).toDate());
-                            row.version = TextOf(query.value(8)).trimmed();
-                            rows.push_back(std::move(row));
-                        }
-                    });
-    return rows;
+    QHash<qint64, TSummaryIndexRow> rows;
+    ReadStoredDrawings(project, SortedOnce(keys), &rows);
+    return InListOrder(keys, rows);
 }
 
 void FillSummaryWorkbook(excel::TWorkbook &book, const TSummary &summary, const TSummaryOptions &options,

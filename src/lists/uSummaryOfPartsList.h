@@ -93,17 +93,6 @@ struct TSummary
 /// A number as "%.2f" with the program's decimal separator.
 QString SummaryNumber(double value);
 
-/// The summary of the drawings `keys` of the project database, materials
-/// named from the catalogue's WST table of `system`. Keys are bound in
-/// groups (any number of drawings); the groups' sums are added up.
-/// Throws zapra::db::DbError.
-TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system, std::span<const qint64> keys,
-                                 const TSummaryOptions &options);
-
-/// The text file's lines: header and one line per row (six fields, seven
-/// with prices).
-QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &options);
-
 /// A drawing of the index: K_NR, K_LFD_NR, K_POS_NR, K_KDN_ZNR,
 /// K_KDN_REVIS, K_NAME, K_NAME_ZU, K_DAT_BEARB, K_VER.
 struct TSummaryIndexRow
@@ -119,7 +108,22 @@ struct TSummaryIndexRow
     QString version;
 };
 
-/// The index of the drawings `keys` (keys bound in groups).
+/// The summary of the drawings `keys` of the project database, materials
+/// named from the catalogue's WST table of `system`. The drawings are read
+/// once (runs of neighbouring chosen keys), their parts and extra items
+/// summed over those runs. With `index`, the index of the drawings comes
+/// from the same read (as SummaryIndexRows gives it).
+/// Throws zapra::db::DbError.
+TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system, std::span<const qint64> keys,
+                                 const TSummaryOptions &options, std::vector<TSummaryIndexRow> *index = nullptr);
+
+/// The text file's lines: header and one line per row (six fields, seven
+/// with prices).
+QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &options);
+
+/// The index of the drawings `keys` in the order of `keys` (the list's
+/// order; a key listed twice at its first place, keys of no drawing left
+/// out), read in one statement over the range of the keys.
 std::vector<TSummaryIndexRow> SummaryIndexRows(db::Connection &project, std::span<const qint64> keys);
 
 /// Fills the workbook: sheet "Summary of parts list" with headers, rows,

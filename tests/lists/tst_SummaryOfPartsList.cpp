@@ -8,6 +8,7 @@
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "lists/gui/MIV4.h"
 #include "lists/uSummaryOfPartsList.h"
+#include "platform/db/SqlTrace.h"
 #include "platform/excel/Workbook.h"
 #include "platform/report/Report.h"
 #include "support/TestEnvironment.h"
@@ -193,6 +194,58 @@ TEST_F(SummaryOfPartsList, ChosenDrawingsBetweenOthersCountByTheirOwnNumberOfSup
     EXPECT_DOUBLE_EQ(summary.rows[0].GEW_GES, supports * 2 * 0.5);
     EXPECT_DOUBLE_EQ(summary.rows[0].PRS_GES, supports * 2 * 1.25 * 1.5);
     EXPECT_FALSE(project.inTransaction()) << "the summary's reading transaction has ended";
+}
+
+TEST_F(SummaryOfPartsList, IndexComesWithTheStartInOneReadInTheListsOrder)
+{
+    auto &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    QList<zapra::demo::DemoDrawing> drawings;
+    for (int n = 10; n < 1510; ++n) {
+        zapra::demo::DemoDrawing d;
+        d.runningNumber = n;
+        d.hangerMark = QStringLiteral("H%1").arg(n);
+        drawings << d;
+    }
+    zapra::demo::AddDemoDrawings(project, drawings);
+    // The list's order: not the keys' order, a key twice, a key of no
+    // drawing, and 1,200 drawings between the smallest and largest key that
+    // are not chosen.
+    std::vector<qint64> keys{KeyC, 100001500, 100999999, KeyA};
+    std::vector<int> running{3, 1500, 1};
+    for (int n = 1400; n >= 10; n -= 7) {
+        keys.push_back(100000000 + n);
+        running.push_back(n);
+    }
+    keys.push_back(KeyC);
+
+    QTemporaryDir dir;
+    const QString tracePath = QDir(dir.path()).filePath(QStringLiteral("trace.log"));
+    const auto drawingReads = [&tracePath] {
+        QFile file(tracePath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).count(QStringLiteral("FROM KONSTR10")) : -1;
+    };
+    zapra::db::SqlTrace::enableToFile(tracePath);
+    std::vector<zapra::lists::TSummaryIndexRow> index;
+    zapra::lists::BuildSummaryOfPartsList(project, DM_ZAPRA_SYSDB->ZAPRA_SYSDB, keys, Options(true, true), &index);
+    const int startReads = drawingReads();
+    const std::vector<zapra::lists::TSummaryIndexRow> alone = zapra::lists::SummaryIndexRows(project, keys);
+    const int aloneReads = drawingReads() - startReads;
+    zapra::db::SqlTrace::disable();
+    EXPECT_EQ(startReads, 1) << "the index comes with the summary's one read of the drawings";
+    EXPECT_EQ(aloneReads, 1);
+
+    for (const std::vector<zapra::lists::TSummaryIndexRow> *rows : {&std::as_const(index), &alone}) {
+        ASSERT_EQ(rows->size(), running.size());
+        for (size_t i = 0; i < running.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ((*rows)[i].running, running[i]);
+            EXPECT_EQ((*rows)[i].user, 100);
+            EXPECT_EQ((*rows)[i].hangerMark, running[i] <= 3 ? QStringLiteral("PS-%1").arg(running[i])
+                                                             : QStringLiteral("H%1").arg(running[i]));
+        }
+    }
+    EXPECT_EQ(index[0].date, alone[0].date);
+    EXPECT_FALSE(index[0].date.isEmpty());
 }
 
 TEST_F(SummaryOfPartsList, TextFileHasSixOrSevenFieldsAndReadsAsCsv)

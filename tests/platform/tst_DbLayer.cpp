@@ -236,6 +236,175 @@ TEST_F(DbLayer, TableWithoutKeyIsEditedByItsValues)
     EXPECT_EQ(m_connection->scalar(QStringLiteral("SELECT B FROM NOKEY WHERE A = 2")).toString(), QStringLiteral("was null"));
 }
 
+namespace {
+
+// CALC_LABEL: name, "@" and city, cut to 8 characters; CALC_TWICE: 2 × score.
+void DefineLabelAndTwice(Dataset &d)
+{
+    d.addCalculatedField(QStringLiteral("CALC_LABEL"), QMetaType::fromType<QString>(), 8);
+    d.addCalculatedField(QStringLiteral("CALC_TWICE"), QMetaType::fromType<double>());
+}
+
+void ComputeLabelAndTwice(Dataset &d)
+{
+    d.field(QStringLiteral("CALC_LABEL")).setValue(d.field("NAME").asString() + u'@' + d.field("CITY").asString());
+    // Text of a number is converted to the field's type.
+    d.field(QStringLiteral("CALC_TWICE")).setValue(QString::number(d.field("SCORE").asFloat() * 2));
+}
+
+} // namespace
+
+TEST_F(DbLayer, CalculatedFieldsAreFilledPerRowByTheHandler)
+{
+    m_connection->exec(QStringLiteral("UPDATE PERSON SET SCORE = 2.25, CITY = 'Ulm' WHERE NAME = 'Zuse'"));
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    people.setIndexFieldNames(QStringLiteral("NAME"));
+    DefineLabelAndTwice(people);
+    int calls = 0;
+    people.setOnCalcFields([&calls](Dataset &d) {
+        ++calls;
+        EXPECT_EQ(d.state(), Dataset::State::CalcFields);
+        ComputeLabelAndTwice(d);
+    });
+    people.open();
+    EXPECT_EQ(people.fieldNames(), QStringList({"ID", "NAME", "CITY", "SCORE", "CALC_LABEL", "CALC_TWICE"}));
+    EXPECT_EQ(calls, 4);
+    struct Row
+    {
+        const char *name, *label;
+        double twice;
+    } rows[] = {{"Adams", "Adams@Es", 3.0}, {"Mayer", "Mayer@Es", 3.0}, {"Zuse", "Zuse@Ulm", 4.5}, {"mueller", "mueller@", 3.0}};
+    people.first();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_FALSE(people.eof());
+        EXPECT_EQ(people.field("NAME").asString(), QString::fromUtf8(r.name));
+        EXPECT_EQ(people.field("CALC_LABEL").asString(), QString::fromUtf8(r.label)) << "cut to the field's size";
+        const QVariant twice = people.value(QStringLiteral("calc_twice"));
+        EXPECT_EQ(twice.typeId(), QMetaType::Double);
+        EXPECT_DOUBLE_EQ(twice.toDouble(), r.twice);
+        people.next();
+    }
+    EXPECT_EQ(calls, 4) << "moving shows the values computed for each row";
+    // Filters and key searches see them like any field.
+    people.setFilter(Filter::equals(QStringLiteral("CALC_LABEL"), QStringLiteral("Zuse@Ulm")));
+    people.setFiltered(true);
+    ASSERT_EQ(people.recordCount(), 1);
+    EXPECT_EQ(people.field("NAME").asString(), QStringLiteral("Zuse"));
+    people.setFiltered(false);
+    EXPECT_TRUE(people.locate({"CALC_TWICE"}, {4.5}));
+    EXPECT_EQ(people.field("NAME").asString(), QStringLiteral("Zuse"));
+
+    // Outside the handler a calculated field is read-only; inside it the
+    // table's fields are.
+    people.edit();
+    EXPECT_THROW(people.field("CALC_LABEL").setValue(QStringLiteral("x")), DbError);
+    people.cancel();
+    Dataset strict(*m_connection, QStringLiteral("PERSON"));
+    strict.addCalculatedField(QStringLiteral("CALC_LABEL"), QMetaType::fromType<QString>());
+    strict.setOnCalcFields([](Dataset &d) { d.field("NAME").setValue(QStringLiteral("changed")); });
+    try {
+        strict.open();
+        ADD_FAILURE() << "a handler setting a table field opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Field 'NAME' cannot be modified"));
+    }
+    EXPECT_FALSE(strict.isActive());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'changed'")), 0);
+}
+
+TEST_F(DbLayer, CalculatedFieldsAreDroppedAtCloseAndDefinedAgainBeforeOpen)
+{
+    Dataset people(*m_connection, QStringLiteral("PERSON"));
+    int definitions = 0;
+    people.setBeforeOpen([&definitions](Dataset &d) {
+        ++definitions;
+        EXPECT_FALSE(d.isActive());
+        DefineLabelAndTwice(d);
+    });
+    people.setOnCalcFields(ComputeLabelAndTwice);
+    people.setIndexFieldNames(QStringLiteral("NAME"));
+    people.open();
+    EXPECT_EQ(people.calculatedFieldNames(), QStringList({"CALC_LABEL", "CALC_TWICE"}));
+    EXPECT_EQ(people.calculatedFieldSize(QStringLiteral("CALC_LABEL")), 8);
+    EXPECT_THROW(people.addCalculatedField(QStringLiteral("CALC_MORE"), QMetaType::fromType<int>()), DbError)
+        << "fields are defined while the dataset is closed";
+
+    people.close();
+    EXPECT_FALSE(people.hasField(QStringLiteral("CALC_LABEL")));
+    EXPECT_TRUE(people.calculatedFieldNames().isEmpty());
+    EXPECT_EQ(people.fieldNames(), QStringList({"ID", "NAME", "CITY", "SCORE"}));
+
+    m_connection->exec(QStringLiteral("UPDATE PERSON SET CITY = 'Bonn' WHERE NAME = 'Adams'"));
+    people.open(); // the before-open handler defines them again
+    EXPECT_EQ(definitions, 2);
+    EXPECT_EQ(people.fieldCount(), 6);
+    EXPECT_EQ(people.field("CALC_LABEL").asString(), QStringLiteral("Adams@Bo"));
+
+    m_connection->exec(QStringLiteral("UPDATE PERSON SET CITY = 'Kiel' WHERE NAME = 'Adams'"));
+    people.refresh(); // keeps them, without defining them twice
+    EXPECT_EQ(definitions, 2);
+    EXPECT_EQ(people.fieldCount(), 6);
+    EXPECT_EQ(people.field("CALC_LABEL").asString(), QStringLiteral("Adams@Ki"));
+
+    // Refused definitions: a column's name, a name twice, no plain name.
+    Dataset clash(*m_connection, QStringLiteral("PERSON"));
+    clash.addCalculatedField(QStringLiteral("city"), QMetaType::fromType<QString>());
+    EXPECT_THROW(clash.open(), DbError);
+    EXPECT_FALSE(clash.isActive());
+    EXPECT_THROW(clash.addCalculatedField(QStringLiteral("CITY"), QMetaType::fromType<QString>()), DbError);
+    EXPECT_THROW(clash.addCalculatedField(QStringLiteral("A B"), QMetaType::fromType<QString>()), DbError);
+    EXPECT_THROW(clash.addCalculatedField(QStringLiteral("NOTYPE"), QMetaType()), DbError);
+}
+
+TEST_F(DbLayer, CalculatedFieldsAreNeverWrittenNorNamedInStatements)
+{
+    m_connection->exec(QStringLiteral("INSERT INTO NOKEY VALUES (1, 'one')"));
+    const QString tracePath = m_dir.filePath(QStringLiteral("calc-trace.log"));
+    SqlTrace::enableToFile(tracePath);
+    {
+        Dataset people(*m_connection, QStringLiteral("PERSON"));
+        people.setIndexFieldNames(QStringLiteral("ID"));
+        DefineLabelAndTwice(people);
+        people.setOnCalcFields(ComputeLabelAndTwice);
+        people.open();
+        ASSERT_TRUE(people.locate({"NAME"}, {QStringLiteral("Zuse")}));
+        people.edit();
+        people.field("CITY").setValue(QStringLiteral("Jena"));
+        EXPECT_EQ(people.field("CALC_LABEL").asString(), QStringLiteral("Zuse@Jen")) << "the edit buffer follows its fields";
+        people.post(); // written and read back by its key
+        EXPECT_EQ(people.field("CALC_LABEL").asString(), QStringLiteral("Zuse@Jen"));
+        people.append();
+        people.field("NAME").setValue(QStringLiteral("Neu"));
+        people.post(); // the default score comes back from the table
+        EXPECT_EQ(people.field("CALC_LABEL").asString(), QStringLiteral("Neu@"));
+        EXPECT_DOUBLE_EQ(people.field("CALC_TWICE").asFloat(), 3.0);
+        people.deleteRecord();
+
+        // Without a key the row is found by its table fields only.
+        Dataset rows(*m_connection, QStringLiteral("NOKEY"));
+        rows.addCalculatedField(QStringLiteral("CALC_LABEL"), QMetaType::fromType<QString>());
+        rows.setOnCalcFields([](Dataset &d) { d.field("CALC_LABEL").setValue(d.field("B").asString() + u'@'); });
+        rows.open();
+        rows.edit();
+        rows.field("B").setValue(QStringLiteral("uno"));
+        rows.post();
+        EXPECT_EQ(rows.field("CALC_LABEL").asString(), QStringLiteral("uno@"));
+        rows.refresh();
+        rows.deleteRecord();
+    }
+    SqlTrace::disable();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE CITY = 'Jena'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Neu'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NOKEY")), 0);
+    QFile file(tracePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(trace.contains(QStringLiteral("UPDATE \"PERSON\""))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("CALC_"))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(u'@')) << "no calculated value is bound: " << trace.toStdString();
+}
+
 TEST_F(DbLayer, TransactionGuardRollsBackUnlessCommitted)
 {
     {

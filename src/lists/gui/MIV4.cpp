@@ -170,7 +170,7 @@ QString Tr(const char *key)
 
 } // namespace
 
-void TFMIV4::PrepareReports(const std::vector<qint64> &keys)
+void TFMIV4::PrepareReports()
 {
     using zapra::report::TReportColumn;
     SetReportTranslations(SummaryReportKeys);
@@ -209,7 +209,7 @@ void TFMIV4::PrepareReports(const std::vector<qint64> &keys)
                                 TReportColumn{Tr("repMIV4aCustomerdwgNo"), 48, false},
                                 TReportColumn{Tr("repMIV4aDate"), 28, false},
                                 TReportColumn{Tr("repMIV4aVers"), 22, false}};
-        for (const zapra::lists::TSummaryIndexRow &d : zapra::lists::SummaryIndexRows(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, keys))
+        for (const zapra::lists::TSummaryIndexRow &d : fIndex)
             fIndexReport.Rows.push_back({QStringLiteral("%1 - 3 - %2").arg(d.running, 5).arg(d.user), d.revision,
                                          d.hangerMark, d.customerDrawing, d.date, d.version});
         fIndexReport.FooterDate = fReport.FooterDate;
@@ -288,6 +288,8 @@ void TFMIV4::ClearSummary()
 {
     fSummary = {};
     fHasSummary = false;
+    fIndex.clear();
+    fHasIndex = false;
     DBGrid1->setRowCount(0);
     Egew->clear();
     Eprs->clear();
@@ -300,8 +302,10 @@ void TFMIV4::STARTClick()
     try {
         TBatchWaitCursor wait;
         const std::vector<qint64> keys = ChosenKeys();
+        const bool withIndex = DRK_MIT_REF->isChecked();
         fSummary = zapra::lists::BuildSummaryOfPartsList(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, DM_ZAPRA_SYSDB->ZAPRA_SYSDB, keys,
-                                                         fOptions);
+                                                         fOptions, withIndex ? &fIndex : nullptr);
+        fHasIndex = withIndex;
         DBGrid1->setUpdatesEnabled(false);
         DBGrid1->setRowCount(int(fSummary.rows.size()));
         int r = 0;
@@ -322,7 +326,7 @@ void TFMIV4::STARTClick()
         {
             // The report's words come from the print language.
             TLanguageResStringsScope printLanguage;
-            PrepareReports(keys);
+            PrepareReports();
         }
         fHasSummary = true;
     } catch (const zapra::lists::EKeyListError &e) {
@@ -369,8 +373,9 @@ void TFMIV4::STARTEXCELClick()
         TLanguageResStringsScope printLanguage;
         zapra::excel::TWorkbook book;
         std::vector<zapra::lists::TSummaryIndexRow> index;
+        // Checked after the start: the index is read now.
         if (DRK_MIT_REF->isChecked())
-            index = zapra::lists::SummaryIndexRows(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, ChosenKeys());
+            index = fHasIndex ? fIndex : zapra::lists::SummaryIndexRows(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, ChosenKeys());
         zapra::lists::FillSummaryWorkbook(book, fSummary, fOptions, DRK_MIT_REF->isChecked() ? &index : nullptr);
         failure = book.Show();
     } catch (const std::exception &e) {

@@ -69,7 +69,11 @@ private:
     zapra::lists::TSummary fSummary;
     zapra::lists::TSummaryOptions fOptions;
     bool fHasSummary = false;
-    void PrepareReports(const std::vector<qint64> &keys);
+    /// The index of the drawings, read with the summary when "Index of
+    /// dwgs." was checked at the start.
+    std::vector<zapra::lists::TSummaryIndexRow> fIndex;
+    bool fHasIndex = false;
+    void PrepareReports();
     zapra::report::TReport fReport;
     zapra::report::TReport fIndexReport;
 };

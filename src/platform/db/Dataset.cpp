@@ -147,8 +147,15 @@ void Dataset::fetchStructure()
 
 void Dataset::open()
 {
+    openDataset(true);
+}
+
+void Dataset::openDataset(bool runBeforeOpen)
+{
     if (isActive())
         return;
+    if (runBeforeOpen && m_beforeOpen)
+        m_beforeOpen(*this);
     fetchStructure();
     // With rows on demand only the columns are read now.
     QSqlQuery query = m_connection.exec(QString::fromLatin1(m_rowsOnDemand ? "SELECT * FROM %1 WHERE 1 = 0" : "SELECT * FROM %1")
@@ -163,6 +170,15 @@ void Dataset::open()
         m_fieldIndex.insert(record.fieldName(i).toUpper(), i);
         m_fieldTypes.push_back(record.field(i).metaType().id());
         m_required.push_back(record.field(i).requiredStatus() == QSqlField::Required);
+    }
+    m_tableColumns = record.count();
+    for (const CalculatedField &c : std::as_const(m_calculated)) {
+        if (m_fieldIndex.contains(c.name.toUpper()))
+            throw DbError(QStringLiteral("%1: the calculated field %2 has the name of a column").arg(m_table, c.name));
+        m_fieldIndex.insert(c.name.toUpper(), static_cast<int>(m_fieldNames.size()));
+        m_fieldNames << c.name;
+        m_fieldTypes.push_back(c.type.id());
+        m_required.push_back(false);
     }
     m_keyIndexes.clear();
     for (const QString &k : std::as_const(m_keyFields))
@@ -200,10 +216,79 @@ void Dataset::readRows(QSqlQuery &query)
     while (query.next()) {
         QVariantList row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
+        for (int i = 0; i < m_tableColumns; ++i)
             row << query.value(i);
+        for (int i = m_tableColumns; i < columns; ++i)
+            row << QVariant();
+        calculate(row);
         m_rows.push_back(std::move(row));
     }
+}
+
+void Dataset::calculate(QVariantList &row)
+{
+    for (int i = m_tableColumns; i < static_cast<int>(row.size()); ++i)
+        row[i] = QVariant();
+    if (m_tableColumns >= fieldCount() || !m_onCalcFields)
+        return;
+    // The handler sees `row` as the current row; the state returns to what
+    // it was even when the handler throws.
+    struct Restore
+    {
+        Dataset &d;
+        State state;
+        QVariantList *row;
+        ~Restore()
+        {
+            d.m_state = state;
+            d.m_calcRow = row;
+        }
+    } restore{*this, m_state, m_calcRow};
+    m_calcRow = &row;
+    m_state = State::CalcFields;
+    m_onCalcFields(*this);
+}
+
+void Dataset::addCalculatedField(const QString &name, QMetaType type, int size)
+{
+    if (isActive())
+        throw DbError(QStringLiteral("%1: calculated fields are added while the dataset is closed").arg(m_table));
+    quoteIdentifier(name); // a plain name, as the columns have
+    if (isCalculated(name))
+        throw DbError(QStringLiteral("%1: the calculated field %2 exists already").arg(m_table, name));
+    if (!type.isValid() || type.id() == QMetaType::Void)
+        throw DbError(QStringLiteral("%1: the calculated field %2 has no value type").arg(m_table, name));
+    m_calculated.push_back({name, type, std::max(size, 0)});
+}
+
+bool Dataset::isCalculated(const QString &name) const
+{
+    return std::any_of(m_calculated.begin(), m_calculated.end(),
+                       [&name](const CalculatedField &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList Dataset::calculatedFieldNames() const
+{
+    QStringList names;
+    for (const CalculatedField &c : m_calculated)
+        names << c.name;
+    return names;
+}
+
+QMetaType Dataset::calculatedFieldType(const QString &name) const
+{
+    for (const CalculatedField &c : m_calculated)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.type;
+    throw DbError(QStringLiteral("%1: '%2' is not a calculated field").arg(m_table, name));
+}
+
+int Dataset::calculatedFieldSize(const QString &name) const
+{
+    for (const CalculatedField &c : m_calculated)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.size;
+    throw DbError(QStringLiteral("%1: '%2' is not a calculated field").arg(m_table, name));
 }
 
 void Dataset::invalidateRows()
@@ -230,7 +315,7 @@ void Dataset::reloadRows()
         for (int k : m_keyIndexes)
             key << m_rows[m_visible[m_cursor]].at(k);
     QSqlQuery query = m_connection.exec(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
-    if (query.record().count() != static_cast<int>(m_fieldNames.size()))
+    if (query.record().count() != m_tableColumns)
         throw DbError(QStringLiteral("%1: the table's columns changed while it was open").arg(m_table));
     m_rows.clear();
     m_visible.clear();
@@ -257,6 +342,15 @@ void Dataset::close()
     m_eof = m_bof = true;
     m_buffer.clear();
     m_assigned.clear();
+    // The calculated fields belong to this opening.
+    for (int i = m_tableColumns; i < fieldCount(); ++i)
+        m_fieldIndex.remove(m_fieldNames.at(i).toUpper());
+    if (m_tableColumns < fieldCount()) {
+        m_fieldNames = m_fieldNames.mid(0, m_tableColumns);
+        m_fieldTypes.resize(static_cast<size_t>(m_tableColumns));
+        m_required.resize(static_cast<size_t>(m_tableColumns));
+    }
+    m_calculated.clear();
 }
 
 void Dataset::refresh()
@@ -267,8 +361,10 @@ void Dataset::refresh()
         for (int k : m_keyIndexes)
             key << m_rows[m_visible[m_cursor]].at(k);
     const int oldCursor = m_cursor;
+    const std::vector<CalculatedField> calculated = m_calculated;
     close();
-    open();
+    m_calculated = calculated;
+    openDataset(false);
     if (!key.isEmpty())
         locate(m_keyFields, key);
     else if (oldCursor > 0)
@@ -522,6 +618,8 @@ bool Dataset::findKey(const QVariantList &key)
 const QVariantList &Dataset::currentValues() const
 {
     requireActive();
+    if (m_state == State::CalcFields)
+        return *m_calcRow;
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer;
     if (m_cursor < 0)
@@ -568,10 +666,17 @@ Field Dataset::field(const QString &name)
 
 void Dataset::setValueAt(int index, const QVariant &value)
 {
+    if (m_state == State::CalcFields && isCalculatedIndex(index)) {
+        setCalculatedValue(index, value);
+        return;
+    }
+    if (m_state == State::CalcFields || ((m_state == State::Edit || m_state == State::Insert) && isCalculatedIndex(index)))
+        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(m_fieldNames.at(index)));
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("%1 is not in edit or insert mode").arg(m_table));
     m_buffer[index] = value;
     m_assigned[static_cast<size_t>(index)] = true;
+    calculate(m_buffer);
 }
 
 void Dataset::setValue(const QString &name, const QVariant &value)
@@ -597,6 +702,7 @@ void Dataset::append()
         m_buffer << QVariant();
     m_assigned.assign(m_fieldNames.size(), false);
     m_state = State::Insert;
+    calculate(m_buffer);
 }
 
 void Dataset::cancel()
@@ -635,9 +741,20 @@ QVariantList Dataset::selectRowByKey(const QVariantList &keyValues)
     if (!q.next())
         throw DbError(QStringLiteral("%1: the record just written cannot be read back").arg(m_table));
     QVariantList row;
-    for (int i = 0; i < fieldCount(); ++i)
+    for (int i = 0; i < m_tableColumns; ++i)
         row << q.value(i);
+    for (int i = m_tableColumns; i < fieldCount(); ++i)
+        row << QVariant(); // the caller calculates them
     return row;
+}
+
+void Dataset::setCalculatedValue(int index, const QVariant &value)
+{
+    const CalculatedField &c = m_calculated[static_cast<size_t>(index - m_tableColumns)];
+    QVariant v = value.isNull() || c.type.id() == QMetaType::QVariant ? value : converted(value, c.type.id(), c.name);
+    if (c.size > 0 && v.typeId() == QMetaType::QString && v.toString().size() > c.size)
+        v = v.toString().left(c.size);
+    (*m_calcRow)[index] = v;
 }
 
 void Dataset::post()
@@ -688,7 +805,7 @@ void Dataset::post()
                     params << original.at(k);
                 }
             } else {
-                for (int i = 0; i < fieldCount(); ++i) {
+                for (int i = 0; i < m_tableColumns; ++i) {
                     const int t = m_fieldTypes[static_cast<size_t>(i)];
                     if (t == QMetaType::QByteArray)
                         continue; // blobs cannot be compared
@@ -718,6 +835,7 @@ void Dataset::post()
         }
         if (guard)
             guard->commit();
+        calculate(row);
         const int rowIndex = m_visible[m_cursor];
         m_rows[rowIndex] = row;
         stampRows();
@@ -769,6 +887,7 @@ void Dataset::post()
         row = selectRowByKey(key);
     if (guard)
         guard->commit();
+    calculate(row);
     m_rows.push_back(row);
     stampRows();
     m_state = State::Browse;
@@ -793,7 +912,7 @@ void Dataset::deleteRecord()
             params << original.at(k);
         }
     } else {
-        for (int i = 0; i < fieldCount(); ++i) {
+        for (int i = 0; i < m_tableColumns; ++i) {
             if (m_fieldTypes[static_cast<size_t>(i)] == QMetaType::QByteArray)
                 continue;
             if (original.at(i).isNull()) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QMetaType>
 #include <QVariant>
 
 #include <cstdint>
@@ -59,7 +60,8 @@ struct LocateOptions
 class Dataset
 {
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    /// CalcFields: only while the calculation handler runs.
+    enum class State { Inactive, Browse, Edit, Insert, CalcFields };
 
     Dataset(Connection &connection, const QString &tableName);
     ~Dataset();
@@ -168,6 +170,38 @@ public:
     /// Runs before every post; throw (AbortPost or DbError) to refuse it.
     void setBeforePost(std::function<void(Dataset &)> handler) { m_beforePost = std::move(handler); }
 
+    // ---- calculated fields
+    //
+    // A calculated field is not a column of the table: it follows the
+    // table's columns in the field list, and the calculation handler gives
+    // it its value for every row from the row's other fields. The handler
+    // runs for each row as it is read (open, re-reads), for a posted row
+    // and for the edit buffer whenever one of its table fields is set; the
+    // values are kept with the cached rows, so moving the cursor, filters
+    // and indexes see them. They are never written, never part of a key and
+    // never named in a statement the dataset builds.
+    //
+    // Calculated fields are added while the dataset is closed (the
+    // before-open handler is the place) and are dropped when it closes, so
+    // each opening defines its own; refresh() keeps them.
+
+    /// Adds a calculated field of this type; `size` limits the length of a
+    /// text (0: no limit). Throws DbError while open, for a name that is not
+    /// a plain identifier or is already taken, or for a type without values.
+    void addCalculatedField(const QString &name, QMetaType type, int size = 0);
+    bool isCalculated(const QString &name) const;
+    /// Names of the calculated fields, in the order they were added.
+    QStringList calculatedFieldNames() const;
+    /// The value type and size of a calculated field (throws DbError for
+    /// another name).
+    QMetaType calculatedFieldType(const QString &name) const;
+    int calculatedFieldSize(const QString &name) const;
+    /// Computes the calculated fields of the current row: read its fields,
+    /// set the calculated ones (setting a table field throws DbError).
+    void setOnCalcFields(std::function<void(Dataset &)> handler) { m_onCalcFields = std::move(handler); }
+    /// Runs at the start of open(), while the dataset is still closed.
+    void setBeforeOpen(std::function<void(Dataset &)> handler) { m_beforeOpen = std::move(handler); }
+
 private:
     friend class Field;
     class CachedRowView;
@@ -186,6 +220,24 @@ private:
     int compareRowToKey(const QVariantList &row, const QVariantList &key) const;
     QVariantList selectRowByKey(const QVariantList &keyValues);
     void fetchStructure();
+    void openDataset(bool runBeforeOpen);
+    bool isCalculatedIndex(int index) const { return index >= m_tableColumns; }
+    /// Fills the calculated fields of `row` through the handler.
+    void calculate(QVariantList &row);
+    void setCalculatedValue(int index, const QVariant &value);
+
+    struct CalculatedField
+    {
+        QString name;
+        QMetaType type;
+        int size = 0;
+    };
+    std::vector<CalculatedField> m_calculated; // defined for the next or current opening
+    int m_tableColumns = 0;                      // fields before the calculated ones
+    QVariantList *m_calcRow = nullptr;          // the row the handler computes
+    State m_stateBeforeCalc = State::Inactive;
+    std::function<void(Dataset &)> m_onCalcFields;
+    std::function<void(Dataset &)> m_beforeOpen;
 
     Connection &m_connection;
     QString m_table;
