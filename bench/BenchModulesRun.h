@@ -20,6 +20,8 @@ struct TBenchModulesRun
 {
     /// Changes the options of benchDatabaseOptions before the databases are made.
     std::function<void(zapra::data::FirstRunOptions &)> adjustOptions{};
+    /// Works on the made databases before the modules open.
+    std::function<void(const zapra::db::ConnectionDefs &)> withDatabases{};
     /// Writes the project's rows before the modules open (fillBenchProject).
     std::function<void(zapra::db::Connection &)> fillProject{};
     /// Runs once the modules are open, before the benchmarks: rows stored
@@ -44,6 +46,8 @@ inline int runBenchmarksOnDataModules(const TBenchModulesRun &run = {})
         run.adjustOptions(options);
     try {
         const zapra::db::ConnectionDefs defs = createBenchDatabases(options);
+        if (run.withDatabases)
+            run.withDatabases(defs);
         if (run.fillProject)
             fillBenchProject(defs, run.fillProject);
         CreateDataModules(defs, options.loginName);
