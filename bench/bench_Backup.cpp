@@ -2,7 +2,7 @@
 // ZBF100 file, reading such a file back with new numbers, and copying
 // 10,000 drawings within the project; the peak memory of the process is
 // reported beside the time.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -149,21 +149,9 @@ int main(int argc, char **argv)
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    OutFolder = dir.path();
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, AddDrawings);
-        CreateDataModules(defs, options.loginName);
+    QTemporaryDir out;
+    OutFolder = out.path();
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddDrawings, .withModules = [&] {
         std::fprintf(stderr, "peak memory after filling: %ld MB\n", PeakRssKb() / 1024);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    }});
 }

@@ -3,7 +3,7 @@
 // turned from increased requirements into standard drawings, each drawing
 // in its own transaction. Counter `ms_per_drawing`; the aim is 15 s for all
 // on one core.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -86,24 +86,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, AddDrawings);
-        CreateDataModules(defs, options.loginName);
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddDrawings, .withModules = [&] {
         // Each changes every drawing once: one iteration each.
         benchmark::RegisterBenchmark("BM_HdDesignAdded", BM_HdDesignAdded)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark("BM_TransformedToStandard", BM_TransformedToStandard)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    }});
 }

@@ -3,7 +3,7 @@
 // loop, and calculated and saved under a new drawing number into an
 // embedded project database made afresh in a temporary folder. Items are
 // supports: the time per item is the time per support.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "calc/Miv15Warten.h"
 #include "calc/uCalcState.h"
 #include "common/diafeld.h"
@@ -156,26 +156,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     InteractiveMessages = false;
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
-    zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    // The project database as the program's first start makes it: with the
-    // update scripts beside the program (a calculated support's two-letter
-    // arrangement code needs them).
-    options.updatesDir = QCoreApplication::applicationDirPath() + QStringLiteral("/DBupdates");
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules({.adjustOptions = [](zapra::data::FirstRunOptions &options) {
+        // The project database as the program's first start makes it: with
+        // the update scripts beside the program (a calculated support's
+        // two-letter arrangement code needs them).
+        options.updatesDir = QCoreApplication::applicationDirPath() + QStringLiteral("/DBupdates");
+    }});
 }

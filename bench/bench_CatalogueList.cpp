@@ -2,7 +2,7 @@
 // print preparation (rows read, material and type names, running sums, the
 // report split into pages) and the export (every row priced and its price
 // stored, the workbook written). The aim is at most 2 s for each.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DataModules.h"
 #include "data/config/uCurrentProject.h"
@@ -80,19 +80,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        CreateDataModules(defs, options.loginName);
-        FillList();
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules({.withModules = FillList});
 }

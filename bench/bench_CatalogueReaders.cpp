@@ -3,7 +3,7 @@
 // from the shipped script and rows, plus GeneratedParts standard parts (with
 // prices in both price lists), so that the searches run over a table of
 // realistic size.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "common/diafeld.h"
 #include "data/catalogue/DURDAT.h"
 #include "data/DataModules.h"
@@ -168,32 +168,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        AddGeneratedParts(defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::System))->database);
-        CreateDataModules(defs, options.loginName);
-        ProjectCurrency = 1;
-        // The tables are read into memory on first use, once per run; that
-        // is not what is measured.
-        T_STA_Rec.STA_NRN = 0;
-        PGSTAT_Search();
-        T_RSL_Rec.RSL_NRN = 0;
-        PGRSRL_Search();
-        DURDAT_SearchRange();
-        GetPartPrice(QStringLiteral("G00000"), 0, false, false);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules(
+        {.withDatabases =
+             [](const zapra::db::ConnectionDefs &defs) {
+                 AddGeneratedParts(defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::System))->database);
+             },
+         .withModules = [] {
+             ProjectCurrency = 1;
+             // The tables are read into memory on first use, once per run;
+             // that is not what is measured.
+             T_STA_Rec.STA_NRN = 0;
+             PGSTAT_Search();
+             T_RSL_Rec.RSL_NRN = 0;
+             PGRSRL_Search();
+             DURDAT_SearchRange();
+             GetPartPrice(QStringLiteral("G00000"), 0, false, false);
+         }});
 }

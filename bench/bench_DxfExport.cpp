@@ -5,7 +5,7 @@
 // draws a demo support's drawing records (tests/fixtures/supports) for each,
 // since the stored rows are made for the benchmark. Counter `ms_per_drawing`;
 // the aim is 20 s for all on one core.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "SupportRecordSet.h"
 #include "common/diafeld.h"
@@ -74,6 +74,16 @@ void BM_DxfDrawings(benchmark::State &state, const QString &folder)
         double(Drawings) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void AddDrawings(zapra::db::Connection &project)
+{
+    QList<zapra::demo::DemoDrawing> drawings;
+    for (int i = 1; i <= Drawings; ++i)
+        drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i),
+                         QStringLiteral("C%1").arg(i)});
+    zapra::demo::AddDemoDrawings(project, drawings);
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,30 +95,10 @@ int main(int argc, char **argv)
     demo = zapra::tools::readSupportRecordSet(ZAPRA_BENCH_SUPPORTS_DIR "/spring-hanger.support");
     zapra::tools::setGraphicFolder(demo, QStringLiteral(ZAPRA_BENCH_GRAPHIC_FOLDER).toStdU16String());
 
-    QTemporaryDir dir;
     QTemporaryDir out;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, [](zapra::db::Connection &project) {
-            QList<zapra::demo::DemoDrawing> drawings;
-            for (int i = 1; i <= Drawings; ++i)
-                drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i),
-                                 QStringLiteral("C%1").arg(i)});
-            zapra::demo::AddDemoDrawings(project, drawings);
-            project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101"));
-        });
-        CreateDataModules(defs, options.loginName);
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddDrawings, .withModules = [&] {
         benchmark::RegisterBenchmark("BM_DxfDrawings", BM_DxfDrawings, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    }});
 }

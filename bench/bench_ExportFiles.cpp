@@ -3,7 +3,7 @@
 // support read, its parts list (3 positions) and extra items (2) reloaded,
 // both files written. Counter `us_per_support`; the aim is 3 s for all on
 // one core. BM_ErpRun: the ERP transfer of all of them in one run (aim 3 s).
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
@@ -130,26 +130,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
     QTemporaryDir out;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, AddSupports);
-        CreateDataModules(defs, options.loginName);
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddSupports, .withModules = [&] {
         benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly, false)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_ReadsInOneRun", BM_ReadsOnly, true)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_PartsListAndTecFiles", BM_PartsListAndTecFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         benchmark::RegisterBenchmark("BM_ErpRun", BM_ErpRun, out.path())->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    }});
 }

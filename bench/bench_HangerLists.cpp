@@ -1,7 +1,7 @@
 // The hanger lists over 10,000 hanger drawings of 10 parts and one extra item
 // each: the hanger data list, the hanger mark list, and the extended
 // transfer of every drawing value into a workbook.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -119,25 +119,7 @@ int main(int argc, char **argv)
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    BenchOut = dir.path();
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        {
-            zapra::db::Connection project(QStringLiteral("bench-fill"));
-            project.open(*defs.find(zapra::data::definitionName(zapra::data::DatabaseKind::Project)));
-            FillHangerDrawings(project);
-            project.close();
-        }
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    QTemporaryDir out;
+    BenchOut = out.path();
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = FillHangerDrawings});
 }

@@ -2,7 +2,7 @@
 // loading it from the K fields, then switching through every demo
 // configuration of each stress condition (input frame, option frame,
 // picture, dimension fields): what a user waits for on a number change.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "data/DataModules.h"
 #include "data/store/KFields.h"
 #include "data/uFirstRunSetup.h"
@@ -68,18 +68,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RegisterConfigurationFrames();
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules();
 }

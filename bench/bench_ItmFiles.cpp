@@ -3,7 +3,7 @@
 // parts of the demo catalogue: the support read, its configuration read,
 // the file written. Counter `us_per_support`; the aim is 5 s for all on one
 // core.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
@@ -99,21 +99,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
     QTemporaryDir out;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, AddSupports);
-        CreateDataModules(defs, options.loginName);
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddSupports, .withModules = [&] {
         benchmark::RegisterBenchmark("BM_ItmFiles", BM_ItmFiles, out.path())->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    }});
 }

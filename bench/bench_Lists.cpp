@@ -3,7 +3,7 @@
 // window filled from that filter, one header field, the checked-by entry and
 // a hanger-mark replacement over all 50,000, and deleting 1,000 drawings
 // with "All".
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -187,19 +187,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, AddDrawings);
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddDrawings});
 }

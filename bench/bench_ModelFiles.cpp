@@ -3,7 +3,7 @@
 // cold support; a dynamic support), read and written as the dialogs' runs do
 // (in one read transaction), no window.
 // Counter `ms_per_file`; the aim is 5 s for all on one core, per kind.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
@@ -129,6 +129,23 @@ void BM_LinesOnly(benchmark::State &state)
         double(Files) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void AddDrawings(zapra::db::Connection &project)
+{
+    QList<zapra::demo::DemoDrawing> drawings;
+    for (int i = 1; i <= Files; ++i)
+        drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i),
+                         QStringLiteral("C%1").arg(i)});
+    zapra::demo::AddDemoDrawings(project, drawings);
+    for (int i = 1; i <= Files; ++i) {
+        const TFamilyRow &f = Families[i % 4];
+        project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = ?, K_BTL_8 = ?, K_ANZ = ?, K_RDM = 219.1, "
+                                    "K_HOEHE_GES = 2000, K_BREITE = 400, K_RESTLAENGE_1 = 800 "
+                                    "WHERE K_F_NR_AUS = ?"),
+                     {f.configuration, QString::fromLatin1(f.parts), QString::fromLatin1(f.counts),
+                      100LL * 1000000 + i});
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,27 +155,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
     QTemporaryDir out;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, [](zapra::db::Connection &project) {
-            QList<zapra::demo::DemoDrawing> drawings;
-            for (int i = 1; i <= Files; ++i)
-                drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i),
-                                 QStringLiteral("C%1").arg(i)});
-            zapra::demo::AddDemoDrawings(project, drawings);
-            for (int i = 1; i <= Files; ++i) {
-                const TFamilyRow &f = Families[i % 4];
-                project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = ?, K_BTL_8 = ?, K_ANZ = ?, K_RDM = 219.1, "
-                                            "K_HOEHE_GES = 2000, K_BREITE = 400, K_RESTLAENGE_1 = 800 "
-                                            "WHERE K_F_NR_AUS = ?"),
-                             {f.configuration, QString::fromLatin1(f.parts), QString::fromLatin1(f.counts),
-                              100LL * 1000000 + i});
-            }
-        });
-        CreateDataModules(defs, options.loginName);
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddDrawings, .withModules = [&] {
         benchmark::RegisterBenchmark("BM_ModelFiles", BM_ModelFiles, out.path())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
@@ -167,13 +165,5 @@ int main(int argc, char **argv)
             ->Iterations(1);
         benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark("BM_LinesOnly", BM_LinesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    }});
 }

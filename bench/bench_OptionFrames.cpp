@@ -2,7 +2,7 @@
 // in a host offscreen, initialised and asked once for its values (message
 // 1227): what a change of the configuration number costs the input form.
 // Over the demo catalogue of databases made afresh in a temporary folder.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "data/DataModules.h"
 #include "data/uFirstRunSetup.h"
 #include "input/gui/ufrmConfigOptions.h"
@@ -60,18 +60,5 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     }
 
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules();
 }

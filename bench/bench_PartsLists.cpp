@@ -1,7 +1,7 @@
 // The parts-list outputs for 500 drawings of 8 parts: the text file and the
 // workbook, each drawing read from the project database (support row, parts
 // list, extra items). Aims: 3 s for the text file, 5 s for the workbook.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "common/TextFiles.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
@@ -134,19 +134,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        CreateDataModules(defs, options.loginName);
-        StoreDrawings();
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules({.withModules = StoreDrawings});
 }

@@ -4,7 +4,7 @@
 // sheets (one portrait job each). Aims: 15 s and 5 s.
 #include "../tests/sheets/DemoSheet.h"
 #include "../tests/sheets/DemoSupport.h"
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
 #include "data/store/KONBTL.h"
@@ -111,19 +111,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        CreateDataModules(defs, options.loginName);
-        StoreDrawings();
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules({.withModules = StoreDrawings});
 }

@@ -1,7 +1,7 @@
 // Opening a drawing selection window on a project of 10,000 drawings: the
 // query, filling the left list and sorting it twice. The project database is
 // made afresh in a temporary folder.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -69,19 +69,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, AddDrawings);
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddDrawings});
 }

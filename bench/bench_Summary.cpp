@@ -1,6 +1,6 @@
 // The summary of parts lists over 50,000 drawings of 10 parts and one extra
 // item each: the summary itself, then its text file and its workbook.
-#include "BenchDatabases.h"
+#include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "common/TextFiles.h"
 #include "data/DataModules.h"
@@ -131,20 +131,7 @@ int main(int argc, char **argv)
     zapra::db::useFirebirdRoot(QStringLiteral(ZAPRA_BENCH_FIREBIRD_ROOT));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    SummaryOut = dir.path();
-    const zapra::data::FirstRunOptions options = zapra::bench::benchDatabaseOptions(dir.path());
-    try {
-        const zapra::db::ConnectionDefs defs = zapra::bench::createBenchDatabases(options);
-        zapra::bench::fillBenchProject(defs, FillSummaryDrawings);
-        CreateDataModules(defs, options.loginName);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        FreeDataModules();
-        return 1;
-    }
-    FreeDataModules();
-    benchmark::Shutdown();
-    return 0;
+    QTemporaryDir out;
+    SummaryOut = out.path();
+    return zapra::bench::runBenchmarksOnDataModules({.fillProject = FillSummaryDrawings});
 }

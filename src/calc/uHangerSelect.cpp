@@ -896,12 +896,12 @@ void SelectLowProfileConstantHanger()
     }
 }
 
-void SelectSpringOrConstantHanger()
+namespace {
+
+/// A hanger chosen afresh: the load group table of the springs, no hanger,
+/// its loads, travels and size codes zero.
+void StartHangerChoice()
 {
-    if (KFields.K_VGB_KZ) {
-        Completion();
-        return;
-    }
     SetKind(Calc.LoadGroupTableKind, u"LGH");
     Calc.SelectedHangerKey = 0.0;
     KFields.K_LAST_AUSG = 0.0;
@@ -913,6 +913,17 @@ void SelectSpringOrConstantHanger()
     KFields.K_BLOCKIER = 0;
     Calc.TravelRange = 0;
     Calc.SizeCode1 = Calc.SizeCode2 = Calc.SizeCode3 = Calc.SizeCode4 = Calc.SizeCode5 = 0;
+}
+
+} // namespace
+
+void SelectSpringOrConstantHanger()
+{
+    if (KFields.K_VGB_KZ) {
+        Completion();
+        return;
+    }
+    StartHangerChoice();
     Calc.LowProfileGroup = 0;
 
     bool toConstant = false;
@@ -1071,17 +1082,7 @@ void CheckPreselectedLowProfileConstant()
 
 void SelectConstantHangerRange()
 {
-    SetKind(Calc.LoadGroupTableKind, u"LGH");
-    Calc.SelectedHangerKey = 0.0;
-    KFields.K_LAST_AUSG = 0.0;
-    KFields.K_LAST_WARM_RES = 0.0;
-    KFields.K_LAST_KALT_RES = 0.0;
-    KFields.K_FDIFF_EFF = 0;
-    KFields.K_ARBWEG = 0;
-    KFields.K_ARBWEG_EFF = 0;
-    KFields.K_BLOCKIER = 0;
-    Calc.TravelRange = 0;
-    Calc.SizeCode1 = Calc.SizeCode2 = Calc.SizeCode3 = Calc.SizeCode4 = Calc.SizeCode5 = 0;
+    StartHangerChoice();
     Calc.DisplayNumber = CalcInputs.PreselectedHangerPartNo;
     SetPartKey(CalcInputs.PreselectedHangerKey);
     const int i = KeyDigits(Calc.PartKey, 6, 1);

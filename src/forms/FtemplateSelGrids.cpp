@@ -45,15 +45,6 @@ QFrame *NewPanel(QWidget *parent, const char *name)
     return panel;
 }
 
-QPushButton *NewMoveButton(QWidget *parent, const char *name, const char *caption)
-{
-    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFixedWidth(30);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QString FieldText(const QSqlRecord &record, const char *name)
 {
     const QVariant value = record.value(QString::fromLatin1(name));
@@ -61,6 +52,38 @@ QString FieldText(const QSqlRecord &record, const char *name)
 }
 
 } // namespace
+
+QPushButton *NewListButton(QWidget *parent, const char *name, const char *caption, int width)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedWidth(width);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout *LayOutDrawingLists(QFrame *leftPanel, TTravikGrid *left, QFrame *buttonPanel,
+                                std::initializer_list<QPushButton *> buttons, QFrame *rightPanel, TTravikGrid *right,
+                                QFrame *stretched)
+{
+    for (QFrame *panel : {leftPanel, rightPanel}) {
+        auto *inner = new QVBoxLayout(panel);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->addWidget(panel == leftPanel ? left : right);
+    }
+    auto *arrows = new QVBoxLayout(buttonPanel);
+    arrows->setContentsMargins(2, 0, 2, 0);
+    arrows->addStretch();
+    for (QPushButton *button : buttons)
+        arrows->addWidget(button);
+    arrows->addStretch();
+    auto *lists = new QHBoxLayout();
+    lists->setSpacing(0);
+    lists->addWidget(leftPanel, stretched == nullptr || stretched == leftPanel ? 1 : 0);
+    lists->addWidget(buttonPanel);
+    lists->addWidget(rightPanel, stretched == nullptr || stretched == rightPanel ? 1 : 0);
+    return lists;
+}
 
 void BindNamedParameters(QSqlQuery &query, const QString &sql, const QVariantMap &parameters)
 {
@@ -130,32 +153,19 @@ T_TemplateFormSelGrids::T_TemplateFormSelGrids(QWidget *owner)
     StringGrid1 = new TTravikGrid(Panel2);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     Panel3 = NewPanel(Panel5, "Panel3");
-    NachRechts = NewMoveButton(Panel3, "NachRechts", ">>");
-    SingelRechts = NewMoveButton(Panel3, "SingelRechts", ">");
-    SingleLinks = NewMoveButton(Panel3, "SingleLinks", "<");
-    NachLinks = NewMoveButton(Panel3, "NachLinks", "<<");
+    NachRechts = NewListButton(Panel3, "NachRechts", ">>");
+    SingelRechts = NewListButton(Panel3, "SingelRechts", ">");
+    SingleLinks = NewListButton(Panel3, "SingleLinks", "<");
+    NachLinks = NewListButton(Panel3, "NachLinks", "<<");
     Panel4 = NewPanel(Panel5, "Panel4");
     StringGrid2 = new TTravikGrid(Panel4);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
 
-    for (QFrame *panel : {Panel2, Panel4}) {
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(panel == Panel2 ? StringGrid1 : StringGrid2);
-    }
-    auto *buttons = new QVBoxLayout(Panel3);
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->addStretch();
-    for (QPushButton *button : {NachRechts, SingelRechts, SingleLinks, NachLinks})
-        buttons->addWidget(button);
-    buttons->addStretch();
+    QHBoxLayout *lists =
+        LayOutDrawingLists(Panel2, StringGrid1, Panel3, {NachRechts, SingelRechts, SingleLinks, NachLinks}, Panel4, StringGrid2);
     Panel3->setFixedWidth(34);
-    auto *lists = new QHBoxLayout(Panel5);
+    Panel5->setLayout(lists);
     lists->setContentsMargins(0, 0, 0, 0);
-    lists->setSpacing(0);
-    lists->addWidget(Panel2, 1);
-    lists->addWidget(Panel3);
-    lists->addWidget(Panel4, 1);
 
     fFormLayout = new QVBoxLayout(this);
     fFormLayout->setContentsMargins(0, 0, 0, 0);

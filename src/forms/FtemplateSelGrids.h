@@ -22,12 +22,14 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
 class QPushButton;
+class QWidget;
 
 namespace zapra::db {
 class Connection;
@@ -37,6 +39,19 @@ class Connection;
 /// user number, hanger mark, customer drawing number, calculation number
 /// and the hidden support key.
 void InitSelGridColumns(TTravikGrid *grid);
+
+/// A push button of the selection windows (the move buttons between the
+/// lists, a tool bar's Start and Abort): `width` pixels wide, never the
+/// default button of its dialog.
+QPushButton *NewListButton(QWidget *parent, const char *name, const char *caption, int width = 30);
+
+/// The two lists side by side: each grid fills its panel, the move buttons
+/// stand centred in `buttonPanel` in the order given, and `stretched` (one
+/// of the two list panels; none: both) takes the spare width. Returns the
+/// row of the three panels for the window's layout.
+QHBoxLayout *LayOutDrawingLists(QFrame *leftPanel, TTravikGrid *left, QFrame *buttonPanel,
+                                std::initializer_list<QPushButton *> buttons, QFrame *rightPanel, TTravikGrid *right,
+                                QFrame *stretched = nullptr);
 
 /// Binds each value of `parameters` (names without the colon) whose
 /// placeholder `sql` holds.

@@ -632,20 +632,27 @@ QString EnteredFeetInchText(const TsettingsRecord &s)
     return s.DistValue.ActualUnit == TDimUnits::Unc ? FixedCharsText(s.DistValue.UNCstring) : QString();
 }
 
+/// A level's length (millimetres) and its feet-inch text as entered, into
+/// the setting (the text fitted to its field) or from it.
+void CopyLevelLength(TsettingsRecord &s, QStringView requested, double &length, QString &text, bool toSetting)
+{
+    if (toSetting) {
+        s = MakeDistanceSetting(KFields.K_EINH_KZ, Fitting(text, UncStringSize, requested), ZeroFeetInch(), length);
+        return;
+    }
+    RequireType(s, dtDistance, "Settings data not of type Distance!");
+    length = static_cast<double>(s.DistValue.MMvalue);
+    text = EnteredFeetInchText(s);
+}
+
 bool CopyLevelDifference(TsettingsRecord &s, QStringView requested, QStringView entry, bool toSetting)
 {
     if (!ServesName(GUI_DIFF, requested, entry, true))
         return false;
     const std::size_t i = LevelIndexOf(requested);
-    if (toSetting) {
-        s = MakeDistanceSetting(KFields.K_EINH_KZ, Fitting(*LevelDifferenceTexts()[i], UncStringSize, requested), ZeroFeetInch(),
-                                *LevelDifferences()[i]);
-        return true;
-    }
-    RequireType(s, dtDistance, "Settings data not of type Distance!");
-    KFields.K_ST_E_6 = true;
-    *LevelDifferences()[i] = static_cast<double>(s.DistValue.MMvalue);
-    *LevelDifferenceTexts()[i] = EnteredFeetInchText(s);
+    CopyLevelLength(s, requested, *LevelDifferences()[i], *LevelDifferenceTexts()[i], toSetting);
+    if (!toSetting)
+        KFields.K_ST_E_6 = true;
     return true;
 }
 
@@ -654,15 +661,10 @@ bool CopyLevel(TsettingsRecord &s, QStringView requested, QStringView entry, boo
     if (!ServesName(GUI_HEIGHT, requested, entry, true))
         return false;
     const std::size_t i = LevelIndexOf(requested);
-    if (toSetting) {
-        s = MakeDistanceSetting(KFields.K_EINH_KZ, Fitting(*LevelTexts()[i], UncStringSize, requested), ZeroFeetInch(),
-                                *Levels()[i]);
+    CopyLevelLength(s, requested, *Levels()[i], *LevelTexts()[i], toSetting);
+    if (toSetting)
         return true;
-    }
-    RequireType(s, dtDistance, "Settings data not of type Distance!");
     KFields.K_ST_E_6 = false;
-    *Levels()[i] = static_cast<double>(s.DistValue.MMvalue);
-    *LevelTexts()[i] = EnteredFeetInchText(s);
     const int n = static_cast<int>(i) + 1;
     if (n == 1) {
         KFields.K_MHOEHE_OBENL = NumberText(KFields.K_HM_Q_1);

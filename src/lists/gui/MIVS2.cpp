@@ -4,6 +4,7 @@
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
+#include "forms/FtemplateSelGrids.h"
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
 #include "lists/gui/uDrawingLists.h"

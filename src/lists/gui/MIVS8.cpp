@@ -5,6 +5,7 @@
 #include "common/gui/FPROGRESS.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
+#include "forms/FtemplateSelGrids.h"
 #include "lists/gui/uDrawingLists.h"
 #include "lists/gui/uGridKeys.h"
 #include "platform/db/Connection.h"

@@ -7,6 +7,7 @@
 #include "common/gui/FPROGRESS.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
+#include "forms/FtemplateSelGrids.h"
 #include "lists/gui/uDrawingLists.h"
 #include "lists/gui/uBatchWindows.h"
 #include "lists/gui/uGridKeys.h"

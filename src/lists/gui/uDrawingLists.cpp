@@ -4,12 +4,8 @@
 #include "forms/FtemplateSelGrids.h"
 
 #include <QDialog>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QVariant>
 
 #include <algorithm>
@@ -53,38 +49,6 @@ void FillDrawingList(TTravikGrid *grid, const QList<QSqlRecord> &records)
     grid->EndUpdate();
     grid->SortOnCol(1, true);
     grid->SortOnCol(0, true);
-}
-
-QPushButton *NewListButton(QWidget *parent, const char *name, const char *caption, int width)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFixedWidth(width);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QHBoxLayout *LayOutDrawingLists(QFrame *leftPanel, TTravikGrid *left, QFrame *buttonPanel,
-                                std::initializer_list<QPushButton *> buttons, QFrame *rightPanel, TTravikGrid *right,
-                                QFrame *stretched)
-{
-    for (QFrame *panel : {leftPanel, rightPanel}) {
-        auto *inner = new QVBoxLayout(panel);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(panel == leftPanel ? left : right);
-    }
-    auto *arrows = new QVBoxLayout(buttonPanel);
-    arrows->setContentsMargins(2, 0, 2, 0);
-    arrows->addStretch();
-    for (QPushButton *button : buttons)
-        arrows->addWidget(button);
-    arrows->addStretch();
-    auto *lists = new QHBoxLayout();
-    lists->setSpacing(0);
-    lists->addWidget(leftPanel, leftPanel == stretched ? 1 : 0);
-    lists->addWidget(buttonPanel);
-    lists->addWidget(rightPanel, rightPanel == stretched ? 1 : 0);
-    return lists;
 }
 
 bool HandleDrawingListKey(QDialog *window, QKeyEvent *event)
