@@ -1,12 +1,15 @@
 // The bulk tools that change the parts lists of many drawings, on 5,000
-// stored drawings of 10 parts each: switched into hot-dip design, and
-// turned from increased requirements into standard drawings, each drawing
-// in its own transaction. Counter `ms_per_drawing`; the aim is 15 s for all
-// on one core.
+// stored drawings of 10 parts each: switched into hot-dip design, turned
+// from increased requirements into standard drawings, and given their
+// service items (preassembly, surface preparation, presetting). Each run
+// is one transaction, as the windows hold it, with each drawing under a
+// savepoint of its own. Counter `ms_per_drawing`; the aim is 15 s for all
+// 5,000 drawings of one tool.
 #include "BenchModulesRun.h"
 #include "DemoDrawings.h"
 #include "data/DataModules.h"
 #include "data/DM_ZAPRA_PRJDB.h"
+#include "lists/uAdditionalFeats.h"
 #include "lists/uHdDesign.h"
 #include "lists/uNuclearToStandard.h"
 #include "platform/db/ConnectionDefs.h"
@@ -33,7 +36,11 @@ void AddDrawings(zapra::db::Connection &project)
         drawings.append({1, 100, i, QStringLiteral("H-%1").arg(i), QStringLiteral("CD-%1").arg(i), QStringLiteral("C%1").arg(i)});
     zapra::demo::AddDemoDrawings(project, drawings);
     zapra::db::TransactionGuard transaction(project);
-    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_KERNTECH = 1, K_HD_KZ = 0")).finish();
+    // A hanger, a clamp of the demo catalogue and its weight, so that each
+    // drawing is due all three service items.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_KERNTECH = 1, K_HD_KZ = 0, K_A_NR = 101, K_STA_NRN = 21112300, "
+                                "K_RSL_NRN = 41001090, K_RSL_GEW = 2.5, K_LG_MAX = 10, K_RSRL_OHNE = 0"))
+        .finish();
     project.exec(QStringLiteral("INSERT INTO TYPE_IN_HD (ID, PRJINF_ID, KBEZ, HD_KZ) VALUES (0, 1, '610', 1)")).finish();
     QSqlQuery part = project.prepare(QStringLiteral(
         "INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
@@ -50,6 +57,13 @@ void AddDrawings(zapra::db::Connection &project)
     transaction.commit();
 }
 
+/// What the run changed, counted after it (not timed): shows that it did
+/// the work.
+void Changed(benchmark::State &state, const QString &countSql)
+{
+    state.counters["changed"] = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.scalar(countSql).toDouble();
+}
+
 void Counters(benchmark::State &state)
 {
     state.counters["drawings"] = Drawings;
@@ -60,21 +74,41 @@ void Counters(benchmark::State &state)
 void BM_HdDesignAdded(benchmark::State &state)
 {
     for (auto _ : state) {
+        zapra::db::TransactionGuard run(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
         QStringList messages;
         for (int i = 1; i <= Drawings; ++i)
             zapra::lists::SwitchHdDesign(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, 100LL * 1000000 + i, true, messages);
+        run.commit();
     }
     Counters(state);
+    Changed(state, QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_HD_KZ = 1"));
 }
 
 void BM_TransformedToStandard(benchmark::State &state)
 {
     for (auto _ : state) {
+        zapra::db::TransactionGuard run(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
         QString reason;
         for (int i = 1; i <= Drawings; ++i)
             zapra::lists::TransformToStandard(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, 100LL * 1000000 + i, reason);
+        run.commit();
     }
     Counters(state);
+    Changed(state, QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_KERNTECH = 0"));
+}
+
+void BM_ServiceItemsAdded(benchmark::State &state)
+{
+    const zapra::lists::TFeatChoice all{true, true, true};
+    for (auto _ : state) {
+        zapra::db::TransactionGuard run(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        QString reason;
+        for (int i = 1; i <= Drawings; ++i)
+            zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, 100LL * 1000000 + i, all, reason);
+        run.commit();
+    }
+    Counters(state);
+    Changed(state, QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_POS > 10"));
 }
 
 } // namespace
@@ -92,5 +126,6 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_TransformedToStandard", BM_TransformedToStandard)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_ServiceItemsAdded", BM_ServiceItemsAdded)->Unit(benchmark::kMillisecond)->Iterations(1);
     }});
 }

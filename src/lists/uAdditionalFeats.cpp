@@ -11,9 +11,9 @@
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
+#include "lists/uDrawingScope.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -38,6 +38,17 @@ struct TNewItem
     double priceFactor = 1; ///< surface preparation: the clamp's weight
 };
 
+/// The count a `SELECT COUNT(*)` answers, on a statement kept for the run.
+int Count(db::Connection &project, const QString &sql, const QVariantList &values)
+{
+    int count = 0;
+    project.execKept(sql, values, [&](QSqlQuery &row) {
+        if (row.next())
+            count = row.value(0).toInt();
+    });
+    return count;
+}
+
 int Existing(db::Connection &project, qint64 key, const QStringList &prefixes)
 {
     QStringList conditions;
@@ -46,10 +57,9 @@ int Existing(db::Connection &project, qint64 key, const QStringList &prefixes)
         conditions << QStringLiteral("KB_BTL LIKE ?");
         values << prefix + QLatin1Char('%');
     }
-    return project
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND (%1)").arg(conditions.join(QStringLiteral(" OR "))),
-                values)
-        .toInt();
+    return Count(project, QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND (%1)")
+                              .arg(conditions.join(QStringLiteral(" OR "))),
+                 values);
 }
 
 /// Preassembly is charged where the configuration's chain has its parts.
@@ -112,7 +122,7 @@ QString PresettingItemNumber(const QString &hanger)
 bool RemoveAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoice &choice, QString &reason)
 {
     try {
-        db::TransactionGuard transaction(project);
+        TDrawingScope drawing(project);
         QStringList prefixes;
         QStringList flags;
         if (choice.Preassembly) {
@@ -135,12 +145,12 @@ bool RemoveAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoic
             conditions << QStringLiteral("KB_BTL STARTING WITH ?");
             values << prefix;
         }
-        project.exec(QStringLiteral("DELETE FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND (%1)").arg(conditions.join(QStringLiteral(" OR "))),
-                     values)
-            .finish();
-        project.exec(QStringLiteral("UPDATE KONSTR10 SET %1 WHERE K_F_NR_AUS = ?").arg(flags.join(QStringLiteral(", "))), {key})
-            .finish();
-        transaction.commit();
+        project.execKept(
+            QStringLiteral("DELETE FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND (%1)").arg(conditions.join(QStringLiteral(" OR "))),
+            values);
+        project.execKept(QStringLiteral("UPDATE KONSTR10 SET %1 WHERE K_F_NR_AUS = ?").arg(flags.join(QStringLiteral(", "))),
+                         {key});
+        drawing.keep();
         return true;
     } catch (const db::DbError &e) {
         reason = e.message();
@@ -153,7 +163,7 @@ bool RemoveAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoic
 bool AddAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoice &choice, QString &reason)
 {
     try {
-        db::TransactionGuard transaction(project);
+        TDrawingScope drawing(project);
         CurrentSupportKeyText = QString::number(key);
         ReadSupportRecord();
         QStringList flags;
@@ -170,10 +180,14 @@ bool AddAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoice &
             flags << QStringLiteral("K_ANSTR_KZ = 1");
         }
         if (!flags.isEmpty())
-            project.exec(QStringLiteral("UPDATE KONSTR10 SET %1 WHERE K_F_NR_AUS = ?").arg(flags.join(QStringLiteral(", "))), {key})
-                .finish();
+            project.execKept(QStringLiteral("UPDATE KONSTR10 SET %1 WHERE K_F_NR_AUS = ?").arg(flags.join(QStringLiteral(", "))),
+                             {key});
         LoadPartList();
-        int position = project.scalar(QStringLiteral("SELECT MAX(KB_POS) FROM KONBTL10 WHERE KB_F_NR_AUS = ?"), {key}).toInt();
+        int position = 0;
+        project.execKept(QStringLiteral("SELECT MAX(KB_POS) FROM KONBTL10 WHERE KB_F_NR_AUS = ?"), {key}, [&](QSqlQuery &row) {
+            if (row.next())
+                position = row.value(0).toInt();
+        });
         ABHGLesen(KFields.K_A_NR);
 
         // In this order: preassembly, surface preparation, presetting.
@@ -194,9 +208,8 @@ bool AddAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoice &
         for (const TNewItem &item : items) {
             // Also an item of the same catalogue number whose article the
             // prefixes above do not name is there already.
-            if (project.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND KB_BTL_8 = ?"),
-                               {key, static_cast<qint64>(item.number)})
-                    .toInt()
+            if (Count(project, QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND KB_BTL_8 = ?"),
+                      {key, static_cast<qint64>(item.number)})
                 > 0)
                 continue;
             T_STA_Rec.STA_NRN = item.number;
@@ -207,15 +220,13 @@ bool AddAdditionalFeats(db::Connection &project, qint64 key, const TFeatChoice &
                 break;
             ++position;
             const QString number = data::CharsText(T_STA_Rec.STA_L_NR);
-            project
-                .exec(QStringLiteral("INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, "
+            project.execKept(QStringLiteral("INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, "
                                      "KB_BREITE_2, KB_ZUS, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_ZUS_I, KB_HD_KZ) "
-                                     "VALUES (0, ?, ?, ?, ?, ?, 0, 0, '', ?, ?, ?, 0, 0, '', 0)"),
-                      {key, position, static_cast<qint64>(item.number), number, number, item.count,
-                       data::CharsText(T_STA_Rec.STA_KBEZ).trimmed(), T_STA_Rec.STA_PRS * item.priceFactor})
-                .finish();
+                                            "VALUES (0, ?, ?, ?, ?, ?, 0, 0, '', ?, ?, ?, 0, 0, '', 0)"),
+                             {key, position, static_cast<qint64>(item.number), number, number, item.count,
+                              data::CharsText(T_STA_Rec.STA_KBEZ).trimmed(), T_STA_Rec.STA_PRS * item.priceFactor});
         }
-        transaction.commit();
+        drawing.keep();
         return true;
     } catch (const db::DbError &e) {
         reason = e.message();

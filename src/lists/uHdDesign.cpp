@@ -7,8 +7,8 @@
 #include "data/catalogue/uCatalogueTable.h"
 #include "data/catalogue/uPartPrices.h"
 #include "common/diafeld.h"
+#include "lists/uDrawingScope.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -66,22 +66,22 @@ bool SwitchHdDesign(db::Connection &project, qint64 key, bool add, QStringList &
 {
     const QString keyText = QString::number(key);
     try {
-        db::TransactionGuard transaction(project);
-        const bool useFactor =
-            project.scalar(QStringLiteral("SELECT K_RDM_KZ FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key}).toString().trimmed()
-            == QLatin1String("S");
-        project.exec(QStringLiteral("UPDATE KONSTR10 SET K_HD_KZ = ? WHERE K_F_NR_AUS = ?"), {add ? 1 : 0, key}).finish();
+        TDrawingScope drawing(project);
+        bool useFactor = false;
+        project.execKept(QStringLiteral("SELECT K_RDM_KZ FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key}, [&](QSqlQuery &row) {
+            useFactor = row.next() && row.value(0).toString().trimmed() == QLatin1String("S");
+        });
+        project.execKept(QStringLiteral("UPDATE KONSTR10 SET K_HD_KZ = ? WHERE K_F_NR_AUS = ?"), {add ? 1 : 0, key});
 
         std::vector<TStoredPart> parts;
-        {
-            QSqlQuery rows = project.exec(QStringLiteral("SELECT ID, KB_BTL_8, KB_HD_KZ, KB_BTL_ZUS, KB_KBEZ, KB_BTL, "
-                                                         "KB_BREITE_2 FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY ID"),
-                                          {key});
-            while (rows.next())
-                parts.push_back({rows.value(0).toLongLong(), rows.value(1).toInt(), rows.value(2).toInt() != 0,
-                                 rows.value(3).toString(), rows.value(4).toString(), rows.value(5).toString(),
-                                 rows.value(6).toInt()});
-        }
+        project.execKept(QStringLiteral("SELECT ID, KB_BTL_8, KB_HD_KZ, KB_BTL_ZUS, KB_KBEZ, KB_BTL, KB_BREITE_2 FROM KONBTL10 "
+                                        "WHERE KB_F_NR_AUS = ? ORDER BY KB_F_NR_AUS, ID"),
+                         {key}, [&](QSqlQuery &rows) {
+                             while (rows.next())
+                                 parts.push_back({rows.value(0).toLongLong(), rows.value(1).toInt(), rows.value(2).toInt() != 0,
+                                                  rows.value(3).toString(), rows.value(4).toString(),
+                                                  rows.value(5).toString(), rows.value(6).toInt()});
+                         });
         for (const TStoredPart &part : parts) {
             const bool changes = add ? !part.hd && CanBeGalvanized(part.code) : part.hd;
             if (!changes)
@@ -92,15 +92,15 @@ bool SwitchHdDesign(db::Connection &project, qint64 key, bool add, QStringList &
                 const QString suffix = part.typeCode.trimmed() == QLatin1String("49") ? article.mid(6, 3) : QString();
                 const QString priced = suffix == QLatin1String("-SP") ? part.partNumber + QStringLiteral("-SP") : part.partNumber;
                 const double price = GetPartPriceByWidth(priced, part.width2, add, useFactor, key);
-                project
-                    .exec(QStringLiteral("UPDATE KONBTL10 SET KB_HD_KZ = ?, KB_BTL_ZUS = ?, KB_PRS = ? WHERE ID = ?"),
-                          {add ? 1 : 0, article, price, part.id})
-                    .finish();
+                // A refused statement changes nothing: the part keeps its
+                // values and the drawing goes on.
+                project.execKept(QStringLiteral("UPDATE KONBTL10 SET KB_HD_KZ = ?, KB_BTL_ZUS = ?, KB_PRS = ? WHERE ID = ?"),
+                                 {add ? 1 : 0, article, price, part.id});
             } catch (const std::exception &) {
                 messages << QStringLiteral("One part of drawing %1 can not be changed!").arg(keyText);
             }
         }
-        transaction.commit();
+        drawing.keep();
         return true;
     } catch (const std::exception &) {
         messages << QStringLiteral("Setting for drawing %1 can not be changed!").arg(keyText);

@@ -7,9 +7,9 @@
 #include "data/catalogue/PGRSRL.h"
 #include "data/catalogue/PGSTAT.h"
 #include "data/catalogue/uCatalogueTable.h"
+#include "lists/uDrawingScope.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -65,24 +65,22 @@ QString StandardArticleText(const QString &article, const QString &partNumber)
 bool TransformToStandard(db::Connection &project, qint64 key, QString &reason)
 {
     try {
-        db::TransactionGuard transaction(project);
-        project.exec(QStringLiteral("UPDATE KONSTR10 SET K_KERNTECH = 0 WHERE K_F_NR_AUS = ?"), {key}).finish();
+        TDrawingScope drawing(project);
+        project.execKept(QStringLiteral("UPDATE KONSTR10 SET K_KERNTECH = 0 WHERE K_F_NR_AUS = ?"), {key});
         std::vector<TNuclearStoredPart> parts;
-        {
-            QSqlQuery rows = project.exec(
-                QStringLiteral("SELECT ID, KB_BTL_8, KB_BTL, KB_BTL_ZUS FROM KONBTL10 WHERE KB_F_NR_AUS = ? ORDER BY ID"), {key});
-            while (rows.next())
-                parts.push_back({rows.value(0).toLongLong(), rows.value(1).toInt(), rows.value(2).toString(),
-                                 rows.value(3).toString()});
-        }
+        project.execKept(QStringLiteral("SELECT ID, KB_BTL_8, KB_BTL, KB_BTL_ZUS FROM KONBTL10 WHERE KB_F_NR_AUS = ? "
+                                        "ORDER BY KB_F_NR_AUS, ID"),
+                         {key}, [&](QSqlQuery &rows) {
+                             while (rows.next())
+                                 parts.push_back({rows.value(0).toLongLong(), rows.value(1).toInt(), rows.value(2).toString(),
+                                                  rows.value(3).toString()});
+                         });
         for (const TNuclearStoredPart &part : parts) {
             const QString number = StandardNumber(part.code, part.partNumber);
-            project
-                .exec(QStringLiteral("UPDATE KONBTL10 SET KB_BTL = ?, KB_BTL_ZUS = ? WHERE ID = ?"),
-                      {number, StandardArticleText(part.article, number), part.id})
-                .finish();
+            project.execKept(QStringLiteral("UPDATE KONBTL10 SET KB_BTL = ?, KB_BTL_ZUS = ? WHERE ID = ?"),
+                             {number, StandardArticleText(part.article, number), part.id});
         }
-        transaction.commit();
+        drawing.keep();
         return true;
     } catch (const db::DbError &e) {
         reason = e.message();

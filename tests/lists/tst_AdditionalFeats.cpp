@@ -268,3 +268,79 @@ TEST_F(AdditionalFeats, PreassemblyWithoutClampLooksAtTheSecondPart)
     EXPECT_EQ(Parts(2).size(), 3);
     EXPECT_EQ(Parts(3).value(3), QStringLiteral("4 97222100 972221 1"));
 }
+
+namespace {
+
+struct TRefusedRun
+{
+    const char *name;
+    bool deleteMode;
+    const char *action; // the refused change of drawing 2's parts
+    int flagsBefore;    // of all three services
+    QStringList partsBefore;
+    QStringList partsAfter; // of drawings 1 and 3
+    QStringList flagsAfter;
+    QString failure;
+    QString summary;
+};
+
+class AdditionalFeatsRefused : public AdditionalFeats, public ::testing::WithParamInterface<TRefusedRun>
+{
+};
+
+const TRefusedRun RefusedRuns[] = {
+    {"Add", false, "INSERT", 0, {"1 61010000 610100 1", "2 66010400 660104 1", "3 73010000 730100 1"},
+     {"1 61010000 610100 1", "2 66010400 660104 1", "3 73010000 730100 1", "4 97222100 972221 1", "5 91915300 919153 1"},
+     {"1 1 1 0", "2 0 0 0", "3 1 1 0"}, QStringLiteral("Drawing 100000002 can not be changed: "),
+     QStringLiteral("Finished") + QString(13, u' ')},
+    {"Delete", true, "DELETE", 1, {"1 61010000 610100 1", "2 94100000 941000 1", "3 91935000 919350 1"},
+     {"1 61010000 610100 1"}, {"1 0 0 1", "2 1 1 1", "3 0 0 1"},
+     QStringLiteral("Error occurred during price calculation process!"),
+     QStringLiteral("Procedure finished, errors occurred\r - Charge for preassembly of hanger supports\r - Charge for "
+                    "presetting spring hangers")},
+};
+
+} // namespace
+
+// The window runs over all chosen drawings in one transaction; a drawing
+// the database refuses is undone alone (its flags with its items) and
+// reported, the drawings before and after it are stored.
+TEST_P(AdditionalFeatsRefused, ADrawingTheDatabaseRefusesStaysWholeAndTheRunGoesOn)
+{
+    const TRefusedRun &c = GetParam();
+    auto &project = connection(zapra::data::DatabaseKind::Project);
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_VORKOS_KZ = ?, K_BLOCKKOS_KZ = ?, K_ANSTR_KZ = ?"),
+                 {c.flagsBefore, c.flagsBefore, c.flagsBefore});
+    for (int n = 1; n <= 3; ++n)
+        for (const QString &part : c.partsBefore)
+            AddParts(n, {{part.section(u' ', 0, 0).toInt(), part.section(u' ', 1, 1).toInt()}});
+    const auto r = isql(databaseFile(zapra::data::DatabaseKind::Project),
+                        QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused by the test';\nSET TERM ^ ;\n"
+                                       "CREATE TRIGGER T_REFUSE FOR KONBTL10 BEFORE %1 AS BEGIN\n"
+                                       "  IF (%2.KB_F_NR_AUS = %3) THEN EXCEPTION E_REFUSED;\nEND^\n"
+                                       "SET TERM ; ^\nCOMMIT;\n")
+                            .arg(QLatin1String(c.action), c.deleteMode ? QStringLiteral("OLD") : QStringLiteral("NEW"))
+                            .arg(Key(2)));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    OpenDataModules();
+    zapra::data::ReleaseCatalogueTables();
+    AdditionalFeatsDelete = c.deleteMode;
+    std::unique_ptr<TFMIVS10> form(T_TemplateFormSelGrids::CreateForm<TFMIVS10>());
+    form->NachRechts->click();
+    form->CBpreassembly->setChecked(true);
+    form->CBpreset->setChecked(true);
+    messages.Answer(mrYes);
+    form->START->click();
+    ASSERT_EQ(messages.Requests().size(), 3u);
+    EXPECT_TRUE(messages.Requests().at(1).text.startsWith(c.failure)) << messages.Requests().at(1).text.toStdString();
+    if (!c.deleteMode)
+        EXPECT_TRUE(messages.Requests().at(1).text.contains(QStringLiteral("refused by the test")));
+    EXPECT_EQ(messages.Requests().at(2).text, c.summary);
+    EXPECT_EQ(Parts(1), c.partsAfter);
+    EXPECT_EQ(Parts(2), c.partsBefore);
+    EXPECT_EQ(Parts(3), c.partsAfter);
+    EXPECT_EQ(Flags(), c.flagsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, AdditionalFeatsRefused, ::testing::ValuesIn(RefusedRuns),
+                         [](const ::testing::TestParamInfo<TRefusedRun> &info) { return std::string(info.param.name); });

@@ -10,11 +10,13 @@
 #include "data/catalogue/uPartPrices.h"
 #include "lists/gui/MIVS20.h"
 #include "lists/uHdDesign.h"
+#include "platform/db/Transaction.h"
 
 #include <QLabel>
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace zapra::test;
 using zapra::demo::DemoDrawing;
@@ -176,13 +178,61 @@ TEST_F(HdDesign, ARefusedDrawingFlagKeepsTheWholeDrawing)
                             .arg(Key(2)));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     Open();
-    QStringList problems;
+    auto &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    // Each drawing in a transaction of its own, then all in one run's
+    // transaction (each drawing under a savepoint): the same result.
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "in one run" : "alone");
+        if (inRun) {
+            project.exec(QStringLiteral("UPDATE KONSTR10 SET K_HD_KZ = 0 WHERE K_F_NR_AUS <> ?"), {Key(2)});
+            project.exec(QStringLiteral("UPDATE KONBTL10 SET KB_HD_KZ = 0, KB_BTL_ZUS = '610100', KB_PRS = -1"));
+        }
+        std::optional<zapra::db::TransactionGuard> run;
+        if (inRun)
+            run.emplace(project);
+        QStringList problems;
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(zapra::lists::SwitchHdDesign(project, Key(n), true, problems), n != 2);
+        if (run)
+            run->commit();
+        EXPECT_EQ(problems, QStringList{QStringLiteral("Setting for drawing 100000002 can not be changed!")});
+        EXPECT_EQ(Flags(), (QStringList{"1 1", "2 0", "3 1"}));
+        EXPECT_TRUE(Parts(1).at(0).startsWith(QStringLiteral("61010000 610100-HD 1 ")));
+        EXPECT_TRUE(Parts(2).at(0).startsWith(QStringLiteral("61010000 610100 0 -1.0")));
+        EXPECT_TRUE(Parts(3).at(0).startsWith(QStringLiteral("61010000 610100-HD 1 ")));
+    }
+}
+
+// The window's run is stored with one commit: when that commit fails, no
+// drawing is changed, the user is told why, and the chosen drawings stay
+// chosen.
+TEST_F(HdDesign, ARunWhoseCommitFailsChangesNothingAndSaysSo)
+{
     for (int n = 1; n <= 3; ++n)
-        zapra::lists::SwitchHdDesign(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, Key(n), true, problems);
-    EXPECT_EQ(problems, QStringList{QStringLiteral("Setting for drawing 100000002 can not be changed!")});
-    EXPECT_EQ(Flags(), (QStringList{"1 1", "2 0", "3 1"}));
-    EXPECT_TRUE(Parts(2).at(0).startsWith(QStringLiteral("61010000 610100 0 -1.0")));
-    EXPECT_TRUE(Parts(3).at(0).startsWith(QStringLiteral("61010000 610100-HD 1 ")));
+        AddPart(n, Galvanizable, QStringLiteral("610100"), false);
+    const auto r = isql(databaseFile(zapra::data::DatabaseKind::Project),
+                        QStringLiteral("CREATE EXCEPTION E_COMMIT 'commit refused by the test';\nSET TERM ^ ;\n"
+                                       "CREATE TRIGGER T_REFUSE_COMMIT ON TRANSACTION COMMIT AS BEGIN\n"
+                                       "  IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_F_NR_AUS = %1 AND K_HD_KZ = 1)) THEN "
+                                       "EXCEPTION E_COMMIT;\nEND^\nSET TERM ; ^\nCOMMIT;\n")
+                            .arg(Key(3)));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Open();
+    HdSwitchToHd = true;
+    std::unique_ptr<TFMIVS20> form(T_TemplateFormSelGrids::CreateForm<TFMIVS20>());
+    form->NachRechts->click();
+    messages.Answer(mrYes);
+    form->START->click();
+    ASSERT_EQ(messages.Requests().size(), 2u);
+    const QString told = messages.Requests().at(1).text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The changes could not be stored, no drawing was changed: "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("commit refused by the test"))) << told.toStdString();
+    // Read through a connection of the test's own (a new transaction).
+    auto &reader = connection(zapra::data::DatabaseKind::Project);
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_HD_KZ <> 0")).toInt(), 0);
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_HD_KZ <> 0 OR KB_PRS <> -1")).toInt(), 0);
+    EXPECT_EQ(form->StringGrid2->RowCount(), 4);
+    EXPECT_TRUE(form->START->isEnabled());
 }
 
 TEST_F(HdDesign, TheWindowsOfBothCommandsAndTheirOneMessage)

@@ -147,14 +147,17 @@ std::optional<double> WeightOfCoveredParts(std::int64_t supportKey)
 {
     if (!DM_ZAPRA_PRJDB)
         throw DbError(QStringLiteral("The project database is not open"));
-    QSqlQuery query = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+    // Kept for a run's transaction (prepared once for many drawings).
+    std::optional<double> weight;
+    DM_ZAPRA_PRJDB->ZAPRA_PRJDB.execKept(
         QStringLiteral("SELECT FIRST 1 KB_GEW, KB_ANZ FROM KONBTL10 WHERE KB_F_NR_AUS = ? AND "
                        "(KB_BTL STARTING WITH '4' OR KB_BTL STARTING WITH '36' OR KB_BTL STARTING WITH '37') "
                        "ORDER BY KB_F_NR_AUS, ID"),
-        {QVariant::fromValue<qint64>(supportKey)});
-    if (!query.next())
-        return std::nullopt;
-    return query.value(0).toDouble() * query.value(1).toDouble();
+        {QVariant::fromValue<qint64>(supportKey)}, [&](QSqlQuery &query) {
+            if (query.next())
+                weight = query.value(0).toDouble() * query.value(1).toDouble();
+        });
+    return weight;
 }
 
 } // namespace

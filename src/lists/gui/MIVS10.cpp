@@ -99,8 +99,13 @@ void TFMIVS10::DeleteFeats()
     }
     const zapra::lists::TFeatChoice choice{CBpreassembly->isChecked(), CBpreset->isChecked(), CBpainting->isChecked()};
     bool faulty = false;
+    bool stored = false;
     {
         TBatchWaitCursor wait;
+        // One transaction for the run; the tool keeps each drawing whole.
+        TDrawingRun run(this, DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        if (!run.Started())
+            return;
         TFPROGRESS progress(this);
         progress.setWindowTitle(QStringLiteral("Delete Additional Feats"));
         progress.Label1->setText(QStringLiteral("Items will be deleted"));
@@ -120,8 +125,13 @@ void TFMIVS10::DeleteFeats()
                 faulty = true;
             }
         }
+        progress.hide();
+        wait.Release();
+        stored = run.Commit();
     }
     SupportTablesChanged();
+    if (!stored)
+        return;
     QString summary = faulty ? QStringLiteral("Procedure finished, errors occurred")
                              : QStringLiteral("Following additional services were deleted without any faults:");
     for (QCheckBox *box : {CBpreassembly, CBpreset, CBpainting})
@@ -144,7 +154,12 @@ void TFMIVS10::BrecalcFeatsClick()
         return;
     }
     const zapra::lists::TFeatChoice choice{CBpreassembly->isChecked(), CBpreset->isChecked(), CBpainting->isChecked()};
+    bool stored = false;
     {
+        // One transaction for the run; the tool keeps each drawing whole.
+        TDrawingRun run(this, DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        if (!run.Started())
+            return;
         TFPROGRESS progress(this);
         progress.setWindowTitle(QStringLiteral("Prices will be new calculated"));
         progress.CenterOn(this);
@@ -161,7 +176,11 @@ void TFMIVS10::BrecalcFeatsClick()
             if (!zapra::lists::AddAdditionalFeats(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, key, choice, reason))
                 FormMsgErrorOk(this, QStringLiteral("Drawing %1 can not be changed: %2").arg(key).arg(reason));
         }
+        progress.hide();
+        stored = run.Commit();
     }
     SupportTablesChanged();
+    if (!stored)
+        return;
     FormMsgInfoOk(this, QStringLiteral("Finished") + QString(13, QLatin1Char(' ')));
 }

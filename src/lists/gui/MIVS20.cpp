@@ -4,6 +4,7 @@
 #include "common/gui/FPROGRESS.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/uSupportRecordStore.h"
+#include "lists/gui/uBatchWindows.h"
 #include "lists/gui/uGridKeys.h"
 #include "lists/uHdDesign.h"
 
@@ -90,7 +91,13 @@ void TFMIVS20::STARTClick()
         FormMsgErrorOk(this, e.message());
         return;
     }
+    bool stored = false;
     {
+        // One transaction for the run; each drawing is kept whole by the
+        // tool (its flag never without its parts).
+        TDrawingRun run(this, DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        if (!run.Started())
+            return;
         TFPROGRESS progress(this);
         progress.setWindowTitle(QStringLiteral("Modify part number && new calculation of total prices"));
         progress.ProgressBar1->setRange(0, int(keys.size()));
@@ -107,8 +114,13 @@ void TFMIVS20::STARTClick()
             for (const QString &message : messages)
                 FormMsgErrorOk(this, message);
         }
+        progress.hide();
+        stored = run.Commit();
     }
     SupportTablesChanged();
+    // Nothing was stored: the chosen drawings stay chosen.
+    if (!stored)
+        return;
     StringGrid2->SetRowCount(2);
     for (int col = 0; col < StringGrid2->ColCount(); ++col)
         StringGrid2->SetCells(col, 1, QString());

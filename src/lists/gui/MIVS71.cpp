@@ -78,8 +78,13 @@ void TFMIVS71::STARTClick()
         return;
     }
     QString failure;
+    bool stored = false;
     {
         TBatchWaitCursor wait;
+        // One transaction for the run; the tool keeps each drawing whole.
+        TDrawingRun run(this, DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+        if (!run.Started())
+            return;
         TFPROGRESS progress(this);
         fProgress = &progress;
         progress.setWindowTitle(QStringLiteral("Transformation from nuclear into standard"));
@@ -104,8 +109,13 @@ void TFMIVS71::STARTClick()
         }
         Timer1->stop();
         fProgress = nullptr;
+        progress.hide();
+        wait.Release();
+        stored = run.Commit();
     }
     SupportTablesChanged();
+    if (!stored)
+        return;
     if (!failure.isEmpty()) {
         FormMsgErrorOk(this, failure);
         return;

@@ -1,5 +1,9 @@
 #include "lists/gui/uBatchWindows.h"
 
+#include "common/ZA_MsgDlgBoxs.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -24,4 +28,28 @@ std::unique_ptr<TFPROGRESS> ShowBatchProgress(QWidget *form, const QString &capt
     progress->CenterOn(form);
     progress->ShowNow();
     return progress;
+}
+
+TDrawingRun::TDrawingRun(QWidget *form, zapra::db::Connection &project)
+    : fForm(form)
+{
+    try {
+        fTransaction.emplace(project);
+    } catch (const zapra::db::DbError &e) {
+        FormMsgErrorOk(fForm, QStringLiteral("No drawing was changed: %1").arg(e.message()));
+    }
+}
+
+bool TDrawingRun::Commit()
+{
+    if (!fTransaction)
+        return false;
+    try {
+        fTransaction->commit();
+        return true;
+    } catch (const zapra::db::DbError &e) {
+        fTransaction.reset();
+        FormMsgErrorOk(fForm, QStringLiteral("The changes could not be stored, no drawing was changed: %1").arg(e.message()));
+        return false;
+    }
 }

@@ -178,6 +178,18 @@ int Connection::execKept(const QString &sql, const QVariantList &params, const s
     return kept->numRowsAffected();
 }
 
+void Connection::runKept(const QString &sql)
+{
+    if (!m_inTransaction) {
+        exec(sql);
+        return;
+    }
+    std::unique_ptr<QSqlQuery> &kept = m_kept[sql];
+    if (!kept)
+        kept = std::make_unique<QSqlQuery>(prepare(sql));
+    execPrepared(*kept, {});
+}
+
 void Connection::dropKeptStatements()
 {
     m_kept.clear();

@@ -66,6 +66,10 @@ public:
     /// again. Answers the number of rows the statement changed.
     int execKept(const QString &sql, const QVariantList &params = {},
                  const std::function<void(QSqlQuery &)> &read = {});
+    /// Runs `sql` without parameters as `execKept` does, but asks for no
+    /// row count: for statements that have none (savepoints), of which the
+    /// driver would warn at every run.
+    void runKept(const QString &sql);
     /// First column of the first row, or a null QVariant without rows.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 

@@ -14,7 +14,7 @@ SavepointGuard::SavepointGuard(Connection &connection, const QString &name)
 {
     if (!m_connection.inTransaction())
         throw DbError(QStringLiteral("A savepoint needs an active transaction on %1").arg(m_connection.name()));
-    m_connection.execKept(QStringLiteral("SAVEPOINT ") + m_name);
+    m_connection.runKept(QStringLiteral("SAVEPOINT ") + m_name);
 }
 
 SavepointGuard::~SavepointGuard()
@@ -30,7 +30,7 @@ SavepointGuard::~SavepointGuard()
 
 void SavepointGuard::release()
 {
-    m_connection.execKept(QStringLiteral("RELEASE SAVEPOINT ") + m_name + QStringLiteral(" ONLY"));
+    m_connection.runKept(QStringLiteral("RELEASE SAVEPOINT ") + m_name + QStringLiteral(" ONLY"));
     m_done = true;
 }
 
@@ -38,7 +38,7 @@ void SavepointGuard::rollback()
 {
     m_done = true;
     if (m_connection.inTransaction())
-        m_connection.execKept(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+        m_connection.runKept(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
 }
 
 } // namespace zapra::db
