@@ -48,6 +48,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -112,6 +113,16 @@ double Sum(const QVariantMap &values)
         if (it.value().canConvert<double>())
             sum += it.value().toDouble();
     return sum;
+}
+
+/// CPU seconds of the whole process so far: the client, the server's thread,
+/// the bus connections' thread and the embedded database engine (the bus
+/// daemon is a process of its own and not counted).
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 /// The kinds of part, the most derived first.
@@ -211,6 +222,7 @@ void BM_GetSupportDetailsAndEveryPartsValues(benchmark::State &state)
     const QString iapp = Prefix + QStringLiteral(".IApplication");
     int parts = 0;
     double checksum = 0;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         const QDBusMessage r = Call(Server->Application, iapp, QStringLiteral("GetSupportDetails"),
                                     {QVariant::fromValue(quint64(0)), QString(),
@@ -246,13 +258,81 @@ void BM_GetSupportDetailsAndEveryPartsValues(benchmark::State &state)
     }
     benchmark::DoNotOptimize(checksum);
     state.counters["parts"] = parts;
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetSupportDetailsAndEveryPartsValues)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+/// What one part costs the client, call by call: the support is fetched
+/// once, then each iteration makes one kind of call for every part (0: Item,
+/// 1: Introspect, 2: GetAll of the part's own interface, 3: GetAll of its
+/// four points).
+void BM_PartValueCalls(benchmark::State &state)
+{
+    const QString iapp = Prefix + QStringLiteral(".IApplication");
+    const QString icoll = Prefix + QStringLiteral(".IPartCollection");
+    const QDBusMessage r = Call(Server->Application, iapp, QStringLiteral("GetSupportDetails"),
+                                {QVariant::fromValue(quint64(0)), QString(), QVariant::fromValue(quint64(Server->ChainKey))});
+    const QString support = r.arguments().isEmpty() ? QString() : PathOf(r.arguments().value(0));
+    if (support.isEmpty() || support == QLatin1String("/")) {
+        state.SkipWithError("no support");
+        return;
+    }
+    const QString list = PathOf(Property(support, "ISupport", "PartList"));
+    const int parts = Property(list, "IPartCollection", "ItemCount").toInt();
+    QStringList partPaths;
+    QList<const char *> kinds;
+    QStringList pointPaths;
+    for (int i = 0; i < parts; ++i) {
+        const QString part = PathOf(Call(list, icoll, QStringLiteral("Item"), {i}).arguments().value(0));
+        const QString xml = Call(part, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {})
+                                .arguments().value(0).toString();
+        const char *kind = "IPart";
+        for (const char *derived : PartKinds)
+            if (xml.contains(Prefix + u'.' + QLatin1String(derived) + u'"')) {
+                kind = derived;
+                break;
+            }
+        partPaths << part;
+        kinds << kind;
+        const QVariantMap values = AllOf(part, kind);
+        for (const char *point : {"Position", "xDir", "yDir", "zDir"})
+            pointPaths << PathOf(values.value(QLatin1String(point)));
+    }
+    const int step = int(state.range(0));
+    qint64 bytes = 0;
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        bytes = 0;
+        if (step == 3) {
+            for (const QString &point : pointPaths)
+                bytes += AllOf(point, "IPoint").size();
+            continue;
+        }
+        for (int i = 0; i < parts; ++i) {
+            if (step == 0)
+                bytes += PathOf(Call(list, icoll, QStringLiteral("Item"), {i}).arguments().value(0)).size();
+            else if (step == 1)
+                bytes += Call(partPaths.at(i), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                              QStringLiteral("Introspect"), {})
+                             .arguments().value(0).toString().size();
+            else
+                bytes += AllOf(partPaths.at(i), kinds.at(i)).size();
+        }
+    }
+    const int calls = step == 3 ? int(pointPaths.size()) : parts;
+    state.counters["calls"] = calls;
+    state.counters["size"] = double(bytes) / calls; // characters of an answer, or values of a map
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PartValueCalls)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 // The call alone: the support selected, read and placed on the server.
 void BM_GetSupportDetailsAlone(benchmark::State &state)
 {
     const QString iapp = Prefix + QStringLiteral(".IApplication");
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         const QDBusMessage r = Call(Server->Application, iapp, QStringLiteral("GetSupportDetails"),
                                     {QVariant::fromValue(quint64(0)), QString(),
@@ -262,6 +342,8 @@ void BM_GetSupportDetailsAlone(benchmark::State &state)
             break;
         }
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetSupportDetailsAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
@@ -272,6 +354,7 @@ void BM_GetSupportDetailsWithoutTheBus(benchmark::State &state)
     zapra::com::ComPtr<zapra::ole::TApplication> app;
     QMetaObject::invokeMethod(
         ServerContext, [&] { app = zapra::com::CreateDirect<zapra::ole::TApplication>(); }, Qt::BlockingQueuedConnection);
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         bool found = false;
         QMetaObject::invokeMethod(
@@ -282,6 +365,8 @@ void BM_GetSupportDetailsWithoutTheBus(benchmark::State &state)
             break;
         }
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000.0, benchmark::Counter::kAvgIterations);
     QMetaObject::invokeMethod(ServerContext, [&] { app.reset(); }, Qt::BlockingQueuedConnection);
 }
 BENCHMARK(BM_GetSupportDetailsWithoutTheBus)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);

@@ -321,6 +321,10 @@ ComPtr<ISupport> TApplication::GetSupportDetails(std::uint64_t ProjectID, const 
     TCalcContext context;
     RunInContext(context, [key] {
         CurrentSupportKeyText = QString::number(key);
+        // The record and its parts list read in one transaction: each read
+        // alone would start and commit one of its own, and every commit is
+        // a synchronous write of the project file.
+        const TSupportReadRun reading;
         ReadSupportRecord();
         LoadPartList();
         ABHGLesen(KFields.K_A_NR);

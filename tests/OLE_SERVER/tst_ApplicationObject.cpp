@@ -123,6 +123,32 @@ TEST_F(ApplicationObject, SupportsAreSelectedByMarkAndKeyAndTheLastErrorStays)
     EXPECT_FALSE(DM_ZAPRA_PRJDB->KONSTR.isFiltered()) << "the table's filter restored";
 }
 
+TEST_F(ApplicationObject, ASupportIsReadInOneTransactionOfItsOwnOrInTheCallers)
+{
+    const std::int64_t key = Store(QStringLiteral("T-1"));
+    db::Connection &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    ASSERT_FALSE(project.inTransaction());
+    for (const bool callersTransaction : {false, true}) {
+        SCOPED_TRACE(callersTransaction ? "inside the caller's transaction" : "no transaction open");
+        if (callersTransaction)
+            project.beginTransaction();
+        // Twice: statements kept for the reading transaction must not outlive it.
+        for (int round = 0; round < 2; ++round) {
+            const ComPtr<ISupport> support = fApp->GetSupportDetails(0, QString(), std::uint64_t(key));
+            ASSERT_TRUE(support);
+            EXPECT_EQ(support->Get_ZapraDrwNo(), key);
+            EXPECT_EQ(support->Get_HangerMarkNo(), QStringLiteral("T-1"));
+            EXPECT_EQ(support->Get_PartList()->Get_ItemCount(), 2);
+            EXPECT_EQ(project.inTransaction(), callersTransaction);
+        }
+        if (callersTransaction)
+            project.rollback();
+    }
+    // A failed read ends its transaction too.
+    EXPECT_FALSE(fApp->GetSupportDetails(0, QStringLiteral("none"), 0));
+    EXPECT_FALSE(project.inTransaction());
+}
+
 TEST_F(ApplicationObject, TheDrawingListGoesByKeyAndDeletingTakesExactlyOneSupport)
 {
     const std::int64_t first = Store(QStringLiteral("P-7 "));
