@@ -7,8 +7,15 @@
 
 #include "DesignerRoadFixture.h"
 
+#include "support/TestEnvironment.h"
+
+#include "data/store/KONBTL.h"
+#include "platform/print/Printer.h"
+
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -151,6 +158,39 @@ TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
     EXPECT_TRUE(disabled.isEmpty()) << "disabled or without a window: " << disabled.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(failed.isEmpty()) << failed.join(QStringLiteral("\n")).toStdString();
     EXPECT_GE(opened.size(), 10) << opened.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(UserWalk, ASupportDesignedFromTheMainWindowPrintsItsSheetToPdf)
+{
+    // Printing in the drawing window the designer opens writes the sheet
+    // as PDF through the printer's PDF switch; its text holds the parts.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString shots = ShotFolder();
+    QString pdf;
+    QString firstPart;
+    inputs = 0;
+    Road(101, [&](TFMIVGRAPH100 &drawing) {
+        drawing.resize(1200, 800);
+        if (!shots.isEmpty())
+            drawing.grab().save(shots + QStringLiteral("/designer-drawing.png"));
+        zapra::print::SetPdfFolder(folder.path());
+        drawing.btnDRUCKEN->trigger();
+        zapra::print::SetPdfFolder(QString());
+        pdf = zapra::print::Printer().LastPdfFile();
+        firstPart = PartList.KB_BTL_ZUS[1].trimmed();
+        drawing.BACKMAIN->trigger();
+    });
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(pdf.startsWith(folder.path())) << pdf.toStdString();
+    EXPECT_FALSE(zapra::print::Printer().Printing());
+    const zapra::test::ProcessResult text = zapra::test::runProcess(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    ASSERT_FALSE(firstPart.isEmpty());
+    EXPECT_TRUE(text.out.contains(firstPart)) << firstPart.toStdString() << "\n" << text.out.toStdString();
+    if (!shots.isEmpty())
+        QFile::copy(pdf, shots + QStringLiteral("/designer-sheet.pdf"));
 }
 
 } // namespace
