@@ -172,6 +172,8 @@ TEST_F(UserWalk, ASupportDesignedFromTheMainWindowPrintsItsSheetToPdf)
     inputs = 0;
     Road(101, [&](TFMIVGRAPH100 &drawing) {
         drawing.resize(1200, 800);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&drawing));
+        QTest::qWait(100); // drawn as the user sees it
         if (!shots.isEmpty())
             drawing.grab().save(shots + QStringLiteral("/designer-drawing.png"));
         zapra::print::SetPdfFolder(folder.path());
