@@ -7,11 +7,23 @@
 
 #include "DesignerRoadFixture.h"
 
+#include "support/TestEnvironment.h"
+
+#include "sheets/gui/MIV2.h"
+#include "sheets/gui/MIV3V.h"
+#include "sheets/gui/MIV6.h"
+
+#include "data/store/KONBTL.h"
+#include "platform/print/Printer.h"
+
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,8 +66,98 @@ QStringList CommandNames(TFMIVM &window)
     return names;
 }
 
+/// A user who answers the modal windows as they come up: each step waits
+/// until the active modal window is of its kind (and `ready` holds), then
+/// acts in it; the next step waits for its own window. A step's action may
+/// open further modal windows: later steps act in them meanwhile.
+class TScriptedUser
+{
+public:
+    TScriptedUser()
+    {
+        fTimer.setInterval(20);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] { Poll(); });
+        fTimer.start();
+    }
+    template <class W, class Act>
+    TScriptedUser &Then(const QString &what, Act act, std::function<bool(W &)> ready = {})
+    {
+        fSteps.push_back({what, [act, ready](QWidget *active) -> std::function<void()> {
+                              auto *window = qobject_cast<W *>(active);
+                              if (window == nullptr || !window->isVisible() || (ready && !ready(*window)))
+                                  return {};
+                              return [act, window] { act(*window); };
+                          }});
+        return *this;
+    }
+    /// The steps not taken (none when the user did all).
+    QStringList NotDone() const
+    {
+        QStringList names;
+        for (std::size_t i = fNext; i < fSteps.size(); ++i)
+            names << fSteps[i].what;
+        if (!names.isEmpty())
+            names << QStringLiteral("(the last modal window: %1)").arg(fLastModal);
+        return names;
+    }
+
+private:
+    struct TStep
+    {
+        QString what;
+        std::function<std::function<void()>(QWidget *)> match;
+    };
+    void Poll()
+    {
+        if (fNext >= fSteps.size())
+            return;
+        QWidget *active = QApplication::activeModalWidget();
+        fLastModal = active ? QString::fromLatin1(active->metaObject()->className()) + u' ' + active->windowTitle()
+                            : QStringLiteral("none");
+        std::function<void()> act = fSteps[fNext].match(active);
+        if (!act) {
+            // A window the user does not expect: after a while he closes
+            // it, so that a walk that went astray ends instead of hanging.
+            if (++fIdlePolls * fTimer.interval() >= 30000) {
+                fIdlePolls = 0;
+                if (auto *dialog = qobject_cast<QDialog *>(active)) {
+                    fLastModal += QStringLiteral(" (closed by the user after 30 s)");
+                    dialog->reject();
+                }
+            }
+            return;
+        }
+        fIdlePolls = 0;
+        ++fNext;
+        // Acted on from an event of its own: a timer whose slot still runs
+        // (the action's modal loop) does not fire again.
+        QTimer::singleShot(0, std::move(act));
+    }
+    std::vector<TStep> fSteps;
+    std::size_t fNext = 0;
+    int fIdlePolls = 0;
+    QString fLastModal;
+    QTimer fTimer;
+};
+
+/// Chooses the row of drawing `key` in the selection list and confirms it.
+void ChooseDrawing(TFSELECT &list, std::int64_t key)
+{
+    const int row = static_cast<int>(list.RowKeys().indexOf(key));
+    EXPECT_GE(row, 0) << key;
+    list.DBGrid1->setCurrentCell(std::max(row, 0), 0);
+    QTest::mouseClick(list.Weiter, Qt::LeftButton);
+}
+
 class UserWalk : public DesignerRoad
 {
+protected:
+    void Shot(QWidget &widget, const QString &name)
+    {
+        const QString shots = ShotFolder();
+        if (!shots.isEmpty())
+            widget.grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
 };
 
 TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
@@ -151,6 +253,101 @@ TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
     EXPECT_TRUE(disabled.isEmpty()) << "disabled or without a window: " << disabled.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(failed.isEmpty()) << failed.join(QStringLiteral("\n")).toStdString();
     EXPECT_GE(opened.size(), 10) << opened.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(UserWalk, ASupportDesignedFromTheMainWindowPrintsItsSheetToPdf)
+{
+    // Printing in the drawing window the designer opens writes the sheet
+    // as PDF through the printer's PDF switch; its text holds the parts.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString shots = ShotFolder();
+    QString pdf;
+    QString firstPart;
+    inputs = 0;
+    Road(101, [&](TFMIVGRAPH100 &drawing) {
+        drawing.resize(1200, 800);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&drawing));
+        QTest::qWait(100); // drawn as the user sees it
+        if (!shots.isEmpty())
+            drawing.grab().save(shots + QStringLiteral("/designer-drawing.png"));
+        zapra::print::SetPdfFolder(folder.path());
+        drawing.btnDRUCKEN->trigger();
+        zapra::print::SetPdfFolder(QString());
+        pdf = zapra::print::Printer().LastPdfFile();
+        firstPart = PartList.KB_BTL_ZUS[1].trimmed();
+        drawing.BACKMAIN->trigger();
+    });
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(pdf.startsWith(folder.path())) << pdf.toStdString();
+    EXPECT_FALSE(zapra::print::Printer().Printing());
+    const zapra::test::ProcessResult text = zapra::test::runProcess(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    ASSERT_FALSE(firstPart.isEmpty());
+    EXPECT_TRUE(text.out.contains(firstPart)) << firstPart.toStdString() << "\n" << text.out.toStdString();
+    if (!shots.isEmpty())
+        QFile::copy(pdf, shots + QStringLiteral("/designer-sheet.pdf"));
+}
+
+TEST_F(UserWalk, AStoredDrawingIsReviewedAndItsModifyLeadsIntoTheDrawingWindow)
+{
+    // Review: the user picks a drawing, sees its sheet, then chooses Modify:
+    // the stored drawing's window opens on that drawing without a list.
+    const std::int64_t first = StoreThroughDesigner([this] { DesignDemo(101); });
+    const std::int64_t second = StoreThroughDesigner([this] { DesignDemo(202); });
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0) << LastMessageText.toStdString();
+    window->FirstActivation();
+    ASSERT_TRUE(window->Command(QStringLiteral("VIEW"))->button->isEnabled());
+
+    messages.Clear();
+    QString reviewed;
+    QString modified;
+    int composed = 0;
+    bool listInModify = false;
+    bool sheetSeen = false;
+    TScriptedUser user;
+    user.Then<TFSELECT>(QStringLiteral("choose the drawing"), [second](TFSELECT &list) { ChooseDrawing(list, second); })
+        .Then<TFMIV3V>(
+            QStringLiteral("look at the sheet and choose Modify"),
+            [&](TFMIV3V &review) {
+                review.resize(1200, 800);
+                QTest::qWait(100);
+                reviewed = CurrentSupportKeyText;
+                Shot(review, QStringLiteral("review"));
+                composed = review.PaintBox1->ComposeCount();
+                sheetSeen = true;
+                review.miModify->trigger();
+            },
+            [](TFMIV3V &review) { return review.Selected == 1; });
+    // Modify asks for no drawing after the review.
+    TScriptedUser stray;
+    stray.Then<TFSELECT>(
+        QStringLiteral("a list in Modify"),
+        [&](TFSELECT &list) {
+            listInModify = true;
+            list.reject();
+        },
+        [&](TFSELECT &) { return sheetSeen; });
+    // Modify opened from the review: the drawing window on that drawing.
+    TScriptedUser inModify;
+    inModify.Then<TFMIV2>(
+        QStringLiteral("leave the drawing window"),
+        [&](TFMIV2 &drawing) {
+            modified = QString::number(KFields.K_F_NR_AUS);
+            drawing.ENDE->trigger();
+        },
+        [](TFMIV2 &drawing) { return drawing.btnShowMIV100->isEnabled(); });
+    window->RunCommand(QStringLiteral("VIEW"));
+
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(reviewed, QString::number(second));
+    EXPECT_GT(composed, 0) << "the sheet was drawn";
+    EXPECT_TRUE(inModify.NotDone().isEmpty());
+    EXPECT_FALSE(listInModify) << "Modify after the review asks for no drawing";
+    EXPECT_EQ(modified, QString::number(second));
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
 }
 
 } // namespace
