@@ -260,14 +260,43 @@ TEST_F(PartListStore, OnlyTheFirstTenStoredExtraItemsAreLoaded)
     for (int i = 1; i <= 10; ++i)
         FillExtraItem(i);
     SaveExtraItems(false);
-    ExtraItemList.Count = 1;
-    FillExtraItem(1);
-    ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("eleventh");
-    AppendExtraItem();
+    // An eleventh row written by other means (this program refuses it).
+    project().exec(
+        QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, KE_WST) "
+                       "VALUES (?, 'X', 'eleventh', 1, 1, 11, 'X', 'X')"),
+        {Key});
     EXPECT_EQ(count("KONETR10", "KE_F_NR_AUS", Key), 11);
 
     LoadExtraItems();
     EXPECT_EQ(ExtraItemList.Count, 10);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(ExtraItemList.Entry(i).KE_ANZ, i);
+}
+
+// One item at a time (the extra items window): up to the tenth, which
+// is read back with the others; the eleventh is refused and not written.
+TEST_F(PartListStore, AnEleventhAppendedExtraItemIsRefused)
+{
+    ExtraItemList.Key = Key;
+    ExtraItemList.Count = 1;
+    for (int i = 1; i <= 11; ++i) {
+        FillExtraItem(1);
+        ExtraItemList.Entry(1).KE_ANZ = static_cast<std::int16_t>(i);
+        if (i <= 10) {
+            AppendExtraItem();
+            continue;
+        }
+        try {
+            AppendExtraItem();
+            ADD_FAILURE() << "the eleventh was stored";
+        } catch (const ERecordRefused &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The drawing has 10 extra items already, as many as it can hold: this item "
+                                                  "is not stored."));
+        }
+    }
+    EXPECT_EQ(count("KONETR10", "KE_F_NR_AUS", Key), 10);
+    LoadExtraItems();
+    ASSERT_EQ(ExtraItemList.Count, 10);
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(ExtraItemList.Entry(i).KE_ANZ, i);
 }

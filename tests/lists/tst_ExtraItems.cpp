@@ -278,3 +278,37 @@ TEST_F(ExtraItems, ACancelledChoiceLeavesTheEntryClosed)
     EXPECT_EQ(form.StaticText2->text(), QStringLiteral("H-2"));
     EXPECT_EQ(form.POS->value(), 1);
 }
+
+// A drawing is read back with at most ten extra items: "Save" stores the
+// tenth and refuses an eleventh with a box, leaving grid, number and
+// stored rows as they were.
+TEST_F(ExtraItems, SaveStoresTheTenthItemAndRefusesAnEleventh)
+{
+    Prepare(false, false);
+    for (int n = 3; n <= 9; ++n)
+        AddExtraItem(Key, "E-n", "More", 1, 1.0, 0.0);
+    TFMIV9 form;
+    Show(form, Choose(Key));
+    ASSERT_EQ(form.StringGrid1->rowCount(), 14);
+    form.TYP->setText(QStringLiteral("E-10"));
+    form.BEZ->setText(QStringLiteral("Tenth"));
+    form.STORE->click();
+    EXPECT_TRUE(messages.Requests().empty()) << messages.Requests().back().text.toStdString();
+    EXPECT_EQ(form.StringGrid1->rowCount(), 15);
+    EXPECT_EQ(form.POS->value(), 16);
+
+    form.BEZ->setText(QStringLiteral("Eleventh"));
+    form.STORE->click();
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().at(0).text,
+              QStringLiteral("The drawing has 10 extra items already, as many as it can hold: this item is not stored."));
+    EXPECT_EQ(form.StringGrid1->rowCount(), 15);
+    EXPECT_EQ(form.POS->value(), 16);
+    const QStringList stored = StoredItems();
+    ASSERT_EQ(stored.size(), 10);
+    EXPECT_TRUE(stored.last().startsWith(QStringLiteral("E-10 Tenth "))) << stored.last().toStdString();
+    // Shown again: all ten are read back.
+    form.ShowStk();
+    EXPECT_EQ(form.StringGrid1->rowCount(), 15);
+    EXPECT_TRUE(GridRows(form.StringGrid1).last().startsWith(QStringLiteral("15|E-10|Tenth|")));
+}

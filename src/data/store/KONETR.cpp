@@ -127,7 +127,20 @@ void AppendExtraItem()
     RequireKey();
     zapra::db::Connection &db = zapra::data::ProjectConnection();
     const zapra::data::TTableColumns &table = zapra::data::TableColumns(db, QStringLiteral("KONETR10"));
-    InsertRows(db, {RowOf(table, ExtraItemList.Entry(1), 1.0)});
+    const QVariantList row = RowOf(table, ExtraItemList.Entry(1), 1.0);
+    // A support is read back with at most ten extra items (and stored again
+    // with those): an eleventh would be lost at the next save.
+    int stored = 0;
+    db.execKept(QStringLiteral("SELECT COUNT(*) FROM KONETR10 WHERE KE_F_NR_AUS = ?"),
+                {static_cast<qlonglong>(ExtraItemList.Key)}, [&](QSqlQuery &q) {
+                    if (q.next())
+                        stored = q.value(0).toInt();
+                });
+    if (stored >= TExtraItemList::MaxCount)
+        throw ERecordRefused(QStringLiteral("The drawing has %1 extra items already, as many as it can hold: this item is "
+                                            "not stored.")
+                                 .arg(stored));
+    InsertRows(db, {row});
 }
 
 void DeleteExtraItems(std::int64_t key)

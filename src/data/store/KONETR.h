@@ -73,7 +73,10 @@ void SaveExtraItems(bool FromLbs);
 void CheckExtraItems();
 
 /// Appends one row from entry 1 under Key, without conversion (the extra
-/// item dialog stores one entry per click).
+/// item dialog stores one entry per click). A support that has ten stored
+/// extra items already (as many as LoadExtraItems reads back) gets no
+/// further one: zapra::data::ERecordRefused, nothing written; so do a text
+/// longer than its column and a missing key.
 void AppendExtraItem();
 
 /// Deletes the stored extra items of a support (before they are written
