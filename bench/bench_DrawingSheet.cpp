@@ -49,7 +49,10 @@ void Compose(zapra::gdi::DeviceContext &dc, int width, int height, zapra::test::
                   true, false, true, false, true, -1);
 }
 
-void SheetOn300DpiImage(benchmark::State &state)
+/// `warm` false: the first sheet of the process alone (one iteration), with
+/// what the first sheet loads once; true: every later sheet (one sheet is
+/// composed before the timed loop).
+void SheetOn300DpiImage(benchmark::State &state, bool warm)
 {
     if (!LoadSheet(state))
         return;
@@ -57,6 +60,11 @@ void SheetOn300DpiImage(benchmark::State &state)
     QImage image(3508, 2480, QImage::Format_RGB32);
     image.setDotsPerMeterX(11811);
     image.setDotsPerMeterY(11811);
+    if (warm) {
+        image.fill(Qt::white);
+        zapra::gdi::QPainterDeviceContext dc(image);
+        Compose(dc, image.width(), image.height(), settings);
+    }
     for (auto _ : state) {
         image.fill(Qt::white);
         zapra::gdi::QPainterDeviceContext dc(image);
@@ -85,7 +93,8 @@ void SheetAsPdfPage(benchmark::State &state)
     }
 }
 
-BENCHMARK(SheetOn300DpiImage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SheetOn300DpiImage, FirstSheet, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(SheetOn300DpiImage, LaterSheets, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(SheetAsPdfPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

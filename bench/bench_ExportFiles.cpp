@@ -1,10 +1,12 @@
 // The parts list file and the TEC data file of 1,000 stored supports of a
 // fresh project, as the DXF export writes them beside each drawing: the
 // support read, its parts list (3 positions) and extra items (2) reloaded,
-// both files written. Counter `us_per_support`; the aim is 3 s for all on
-// one core. BM_ErpRun: the ERP transfer of all of them in one run (aim 3 s).
+// both files written, in one read run as the DXF export reads them
+// (BM_PartsListAndTecFilesEachAlone: each drawing read alone). Counter
+// `us_per_support`; the aim is 3 s for all on one core. BM_ErpRun: the ERP transfer of all of them in one run (aim 3 s).
 #include "BenchModulesRun.h"
 #include "DemoDrawings.h"
+#include "common/DeferredDiskSync.h"
 #include "common/diafeld.h"
 #include "data/DataModules.h"
 #include "data/store/KFields.h"
@@ -85,12 +87,21 @@ void BM_ReadsOnly(benchmark::State &state, bool inOneRun)
                                                               benchmark::Counter::kInvert);
 }
 
-void BM_PartsListAndTecFiles(benchmark::State &state, const QString &folder)
+/// Both files for every support. `inOneRun` true is the DXF export's run
+/// (the batch dialog holds one read transaction and one deferred disk sync
+/// for all drawings); false reads and syncs each drawing alone.
+void BM_PartsListAndTecFiles(benchmark::State &state, const QString &folder, bool inOneRun)
 {
     PartsListDelimiter = QLatin1Char(';');
     PartsListWithTitles = true;
     PrintSettings.DRCK_GEW_KZ = true;
     for (auto _ : state) {
+        std::optional<TSupportReadRun> reading;
+        std::optional<zapra::TDeferredDiskSync> diskSync;
+        if (inOneRun) {
+            reading.emplace();
+            diskSync.emplace();
+        }
         for (int i = 1; i <= Supports; ++i) {
             CurrentSupportKeyText = QString::number(100LL * 1000000 + i);
             ClearSupportRecord();
@@ -134,9 +145,12 @@ int main(int argc, char **argv)
     return zapra::bench::runBenchmarksOnDataModules({.fillProject = AddSupports, .withModules = [&] {
         benchmark::RegisterBenchmark("BM_ReadsOnly", BM_ReadsOnly, false)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_ReadsInOneRun", BM_ReadsOnly, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark("BM_PartsListAndTecFiles", BM_PartsListAndTecFiles, out.path())
+        benchmark::RegisterBenchmark("BM_PartsListAndTecFiles", BM_PartsListAndTecFiles, out.path(), true)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+        benchmark::RegisterBenchmark("BM_PartsListAndTecFilesEachAlone", BM_PartsListAndTecFiles, out.path(), false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
         benchmark::RegisterBenchmark("BM_ErpRun", BM_ErpRun, out.path())->Unit(benchmark::kMillisecond)->Iterations(3);
     }});
 }

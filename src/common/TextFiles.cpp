@@ -1,5 +1,7 @@
 #include "common/TextFiles.h"
 
+#include "common/DeferredDiskSync.h"
+
 #include "common/WidecharSetU.h"
 
 #include <QDir>
@@ -9,8 +11,17 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <QRandomGenerator>
+#include <QSet>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zapra {
 
@@ -166,8 +177,114 @@ QByteArray TextFileBytes(const QStringList &lines, TTextEncoding encoding)
     return bytes;
 }
 
+namespace {
+
+struct TDeferredState
+{
+    int depth = 0;
+    QSet<QString> folders; ///< folders written while deferred
+};
+
+TDeferredState &deferred()
+{
+    static TDeferredState state;
+    return state;
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// The whole-file save without the wait for the disk: a fresh file beside
+/// the target (the old file's permissions when it is a plain file, else the
+/// default ones), all bytes written, then renamed over the target (a link
+/// there is replaced, not written through). On failure the fresh file goes
+/// and the target is unchanged.
+void SaveFileBytesDeferred(const QString &fileName, const QByteArray &bytes)
+{
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    const QByteArray targetName = QFile::encodeName(fileName);
+    struct stat old{};
+    const bool replacesPlainFile = ::lstat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    QByteArray tempName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempName = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+                                     + QString::number(QRandomGenerator::global()->generate(), 36));
+        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacesPlainFile ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        fail(fileName, errnoText(errno));
+    auto abandon = [&](const QString &reason) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tempName.constData());
+        fail(fileName, reason);
+    };
+    if (replacesPlainFile && ::fchmod(fd, old.st_mode & 07777) != 0)
+        abandon(errnoText(errno));
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            abandon(errnoText(n < 0 ? errno : ENOSPC));
+        done += n;
+    }
+    if (writeFault() && !writeFault()(fileName))
+        abandon(QStringLiteral("write failed"));
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        abandon(errnoText(errno));
+    if (::rename(tempName.constData(), targetName.constData()) != 0)
+        abandon(errnoText(errno));
+    deferred().folders.insert(folder);
+}
+
+} // namespace
+
+TDeferredDiskSync::TDeferredDiskSync()
+{
+    ++deferred().depth;
+}
+
+TDeferredDiskSync::~TDeferredDiskSync()
+{
+    TDeferredState &state = deferred();
+    if (--state.depth > 0)
+        return;
+    // One sync per file system written to instead of one per file.
+    QSet<dev_t> synced;
+    for (const QString &folder : std::as_const(state.folders)) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && !synced.contains(st.st_dev)) {
+            ::syncfs(fd);
+            synced.insert(st.st_dev);
+        }
+        ::close(fd);
+    }
+    state.folders.clear();
+}
+
+bool DiskSyncDeferred()
+{
+    return deferred().depth > 0;
+}
+
 void SaveFileBytes(const QString &fileName, const QByteArray &bytes)
 {
+    if (DiskSyncDeferred()) {
+        SaveFileBytesDeferred(fileName, bytes);
+        return;
+    }
     const QFileInfo target(fileName);
     // QSaveFile writes through a symbolic link; a link is replaced instead:
     // the file is written under a fresh name beside it and renamed over it.

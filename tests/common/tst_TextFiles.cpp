@@ -1,3 +1,4 @@
+#include "common/DeferredDiskSync.h"
 #include "common/NumberText.h"
 #include "common/TextFiles.h"
 #include "common/diafeld.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace zapra;
 
@@ -129,6 +132,77 @@ TEST(TextFiles, ALinkAtTheTargetIsReplacedNotWrittenThrough)
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(link), QByteArray("export\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A run of many saves defers the disk sync; what lands in the folder must be
+// what single saves leave: the same bytes, the old file's permissions or the
+// default ones, the old file untouched after a failure, a link replaced, no
+// stray file.
+TEST(TextFiles, ARunWithTheDiskSyncDeferredSavesAsSingleSavesDo)
+{
+    struct Outcome
+    {
+        QByteArray fresh, replaced, kept, victim, link;
+        QFileDevice::Permissions freshPermissions, replacedPermissions;
+        bool linkStillLink = true;
+        QStringList files;
+    };
+    auto run = [](bool deferredRun) {
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("fresh.TXT"));
+        const QString replaced = dir.filePath(QStringLiteral("replaced.TEC"));
+        const QString kept = dir.filePath(QStringLiteral("kept.STL"));
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        SaveTextFileLines(replaced, {QStringLiteral("old")}, TTextEncoding::Windows1252);
+        QFile::setPermissions(replaced, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        SaveTextFileLines(kept, {QStringLiteral("old")}, TTextEncoding::Windows1252);
+        SaveTextFileLines(victim, {QStringLiteral("precious")}, TTextEncoding::Windows1252);
+        QFile::link(victim, link);
+        Outcome o;
+        {
+            std::unique_ptr<TDeferredDiskSync> deferral;
+            if (deferredRun)
+                deferral = std::make_unique<TDeferredDiskSync>();
+            EXPECT_EQ(DiskSyncDeferred(), deferredRun);
+            SaveTextFileLines(fresh, {QStringLiteral(u"N°"), QString()}, TTextEncoding::Utf8);
+            SaveTextFileLines(replaced, {QStringLiteral(u"€ 1"), QStringLiteral("2")}, TTextEncoding::Windows1252);
+            SaveTextFileLines(link, {QStringLiteral("export")}, TTextEncoding::Windows1252);
+            SetTextFileWriteFault([](const QString &) { return false; });
+            EXPECT_THROW(SaveTextFileLines(kept, {QStringLiteral("new")}, TTextEncoding::Utf8), ETextFileError);
+            SetTextFileWriteFault({});
+            EXPECT_THROW(SaveFileBytes(dir.filePath(QStringLiteral("no/such/folder.txt")), "x"), ETextFileError);
+        }
+        EXPECT_FALSE(DiskSyncDeferred());
+        o.fresh = readAll(fresh);
+        o.replaced = readAll(replaced);
+        o.kept = readAll(kept);
+        o.victim = readAll(victim);
+        o.link = readAll(link);
+        o.freshPermissions = QFileInfo(fresh).permissions();
+        o.replacedPermissions = QFileInfo(replaced).permissions();
+        o.linkStillLink = QFileInfo(link).isSymLink();
+        o.files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return o;
+    };
+    const Outcome single = run(false);
+    const Outcome inRun = run(true);
+    EXPECT_EQ(single.fresh, QByteArray("\xEF\xBB\xBFN\xC2\xB0\r\n\r\n"));
+    EXPECT_EQ(single.replaced, QByteArray("\x80 1\r\n2\r\n"));
+    EXPECT_EQ(single.kept, QByteArray("old\r\n"));
+    for (const Outcome *o : {&single, &inRun}) {
+        SCOPED_TRACE(o == &single ? "single saves" : "deferred run");
+        EXPECT_EQ(o->fresh, single.fresh);
+        EXPECT_EQ(o->replaced, single.replaced);
+        EXPECT_EQ(o->kept, single.kept);
+        EXPECT_EQ(o->victim, QByteArray("precious\r\n"));
+        EXPECT_EQ(o->link, QByteArray("export\r\n"));
+        EXPECT_FALSE(o->linkStillLink);
+        EXPECT_EQ(o->freshPermissions, single.freshPermissions);
+        EXPECT_EQ(o->replacedPermissions, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_EQ(o->files, (QStringList{"fresh.TXT", "kept.STL", "link.txt", "replaced.TEC", "victim.txt"}));
+    }
 }
 
 TEST(NumberText, FixedPointRoundsTheDecimalExpansionHalfUp)

@@ -6,6 +6,7 @@
 #include "ExportFixture.h"
 #include "ZofWellFormed.h"
 
+#include "common/DeferredDiskSync.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/uFirstRunSetup.h"
 #include "data/config/uZapraV10Config.h"
@@ -116,16 +117,20 @@ TEST_F(ExportDialogs, ARunReadsTheProjectInOneTransactionAndEndsIt)
 {
     AddSupports({{100, 1, QStringLiteral("H-1")}, {100, 2, QStringLiteral("H-2")}});
     QList<bool> inTransaction;
+    QList<bool> syncDeferred;
     TExportWriters writers;
     writers.WriteSupportModelFile = [&](const QString &, bool, bool) {
         inTransaction << DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction();
+        syncDeferred << zapra::DiskSyncDeferred();
     };
     TScopedExportWriters scoped(writers);
     auto form = Open<TFMIVSZ3D>();
     ChooseAll(*form);
     form->START->click();
     EXPECT_EQ(inTransaction, (QList<bool>{true, true}));
+    EXPECT_EQ(syncDeferred, (QList<bool>{true, true})) << "the run's files are synced once, at its end";
     EXPECT_FALSE(DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction()) << "ended with the run";
+    EXPECT_FALSE(zapra::DiskSyncDeferred());
     EXPECT_EQ(Texts(), (QStringList{"Data transfer completed"}));
 }
 

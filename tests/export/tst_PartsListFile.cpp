@@ -11,9 +11,13 @@
 #include "export/DxfSettings.h"
 #include "export/ExportWriters.h"
 #include "export/PartsListFile.h"
+#include "export/TecFile.h"
+#include "data/store/uSupportRecordStore.h"
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "common/CblTools.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 
@@ -123,6 +127,43 @@ TEST_F(PartsListFile, GoldenFilesWithAndWithoutTitles)
     PartsListWithTitles = false;
     WritePartsListFile();
     EXPECT_EQ(Bytes(ExportBaseName + ".STL"), Bytes(golden + ".STL"));
+}
+
+// The DXF run writes these files for many drawings inside one read
+// transaction, the reads' statements kept prepared between drawings: each
+// drawing's files must be the bytes it gets when read alone, whatever was
+// read before it.
+TEST_F(PartsListFile, FilesWrittenInOneReadRunAreTheFilesOfEachDrawingAlone)
+{
+    AddSupports({{100, 2, QStringLiteral("H-2")}});
+    Store(ThreeParts, TwoExtraItems);
+    const QString golden = sourceDir() + QStringLiteral("/tests/fixtures/export/parts_3_extra_2");
+    const QString keys[] = {QStringLiteral("100000001"), QStringLiteral("100000002")};
+    auto writeBoth = [this](const QString &key) {
+        CurrentSupportKeyText = key;
+        ClearSupportRecord();
+        ReadSupportRecord();
+        ExportBaseName = OutFolder() + key;
+        WritePartsListFile();
+        WriteTecFileV2();
+        return std::pair{Bytes(ExportBaseName + ".TXT"), Bytes(ExportBaseName + ".TEC")};
+    };
+    QMap<QString, std::pair<QByteArray, QByteArray>> alone;
+    for (const QString &key : keys)
+        alone[key] = writeBoth(key);
+    ASSERT_EQ(alone[keys[0]].first, Bytes(golden + ".TXT"));
+    ASSERT_EQ(alone[keys[1]].first,
+              QByteArray("\xEF\xBB\xBFNo.;Type;Description;Quantity;Dimension;Weight;Material\r\n"));
+    ASSERT_NE(alone[keys[0]].second, alone[keys[1]].second) << "the two TEC files differ (mark, drawing number)";
+
+    const TSupportReadRun reading;
+    ASSERT_TRUE(DM_ZAPRA_PRJDB->ZAPRA_PRJDB.inTransaction());
+    for (const QString &key : {keys[0], keys[1], keys[0], keys[1]}) {
+        SCOPED_TRACE(key.toStdString());
+        const auto inRun = writeBoth(key);
+        EXPECT_EQ(inRun.first, alone[key].first);
+        EXPECT_EQ(inRun.second, alone[key].second);
+    }
 }
 
 TEST_F(PartsListFile, EmptyListGivesTheTitleLineOrTheMarkAlone)

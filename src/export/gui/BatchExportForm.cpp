@@ -1,5 +1,6 @@
 #include "export/gui/BatchExportForm.h"
 
+#include "common/DeferredDiskSync.h"
 #include "common/FileUtils.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -366,6 +367,9 @@ void TBatchExportForm::STARTClick()
     // instead of once a drawing, and saves a commit a statement; the guard
     // ends it (nothing to keep) when the run is over.
     const TSupportReadRun reading;
+    // Every file is still put in place whole, but the disk is synced once
+    // for the run, not once for each of its files.
+    const zapra::TDeferredDiskSync diskSync;
     RunExport();
 }
 
