@@ -3,15 +3,20 @@
 // the designer, then every command of the buttons and of the File and
 // Modify menus. Each command a user with a project and drawings may use is
 // enabled and opens its window; the windows are written as PNG files into
-// $ZAPRA_SCREENSHOT_DIR when it is set (make screenshot-walk).
+// $ZAPRA_SCREENSHOT_DIR when it is set (make screenshot-walk). Then the
+// user's roads through the windows: a sheet printed to PDF and the preview
+// from the designer's drawing window, Modify of a stored drawing, Review.
 
 #include "DesignerRoadFixture.h"
 
 #include "support/TestEnvironment.h"
 
+#include "input/InputFormTyping.h"
+
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV6.h"
+#include "sheets/gui/SmallEditDialogs.h"
 
 #include "data/store/KONBTL.h"
 #include "platform/print/Printer.h"
@@ -152,6 +157,15 @@ void ChooseDrawing(TFSELECT &list, std::int64_t key)
 class UserWalk : public DesignerRoad
 {
 protected:
+    QString Column(std::int64_t key, const char *column)
+    {
+        const QString out = Project(QStringLiteral("select '<' || %1 || '>' from KONSTR10 where K_F_NR_AUS = %2;")
+                                        .arg(QLatin1String(column))
+                                        .arg(key));
+        const int a = out.indexOf(u'<');
+        const int b = out.indexOf(u'>', a);
+        return a < 0 || b < 0 ? QStringLiteral("(none)") : out.mid(a + 1, b - a - 1);
+    }
     void Shot(QWidget &widget, const QString &name)
     {
         const QString shots = ShotFolder();
@@ -290,6 +304,73 @@ TEST_F(UserWalk, ASupportDesignedFromTheMainWindowPrintsItsSheetToPdf)
         QFile::copy(pdf, shots + QStringLiteral("/designer-sheet.pdf"));
 }
 
+TEST_F(UserWalk, AStoredDrawingIsModifiedThroughTheMainWindowAndReadBack)
+{
+    // Modify: the user picks the drawing, opens its support data, gives it a
+    // hanger mark, raises the load, presses Next, saves over the drawing and
+    // returns.
+    const std::int64_t key = StoreThroughDesigner([this] { DesignDemo(101); });
+    ASSERT_GT(key, 0) << LastMessageText.toStdString();
+    const int revision = Column(key, "K_REVIS").toInt();
+    ASSERT_NEAR(Column(key, "K_LAST").toDouble(), 10.0, 1e-6);
+    window->FirstActivation();
+    ASSERT_TRUE(window->Command(QStringLiteral("RUNMIV2"))->button->isEnabled());
+
+    messages.Clear();
+    messages.Answer(mrYes); // Overwrite drawing?
+    bool saveOffered = false;
+    TScriptedUser user;
+    user.Then<TFSELECT>(QStringLiteral("choose the drawing"), [key](TFSELECT &list) { ChooseDrawing(list, key); })
+        .Then<TFMIV2>(
+            QStringLiteral("open the support data"), [](TFMIV2 &drawing) { drawing.btnShowMIV100->trigger(); },
+            [](TFMIV2 &drawing) { return drawing.btnShowMIV100->isEnabled(); })
+        .Then<TFMIV100>(QStringLiteral("mark it, raise the load and press Next"),
+                        [this](TFMIV100 &form) {
+                            auto *input = qobject_cast<TfrmStaticInput *>(form.frmInput);
+                            ASSERT_NE(input, nullptr);
+                            // The demo support was stored by the calculation alone, without
+                            // the mark and the headroom as the form enters them: the user
+                            // types the support as at the designer, then the new load.
+                            EXPECT_TRUE(zapra::test::TypeStaticSupport101(form, QStringLiteral("WALK-M1")));
+                            zapra::test::TypeInto(input->frmStaticLoads->frmHotColdLoad->edLoad, QStringLiteral("12"));
+                            QTest::qWait(600); // the frames' broadcasts
+                            QTest::mouseClick(form.Weiter, Qt::LeftButton);
+                            if (form.isVisible()) { // Next refused the support
+                                QStringList shown;
+                                for (const TMessageRequest &r : messages.Requests())
+                                    shown << r.text;
+                                ADD_FAILURE() << "Next refused (Next enabled: " << form.Weiter->isEnabled()
+                                              << "): " << shown.join(QStringLiteral(" | ")).toStdString();
+                                form.reject();
+                            }
+                        })
+        .Then<TFMIV2>(QStringLiteral("save"),
+                      [&](TFMIV2 &drawing) {
+                          saveOffered = drawing.btnSTORE->isEnabled();
+                          drawing.resize(1200, 800);
+                          Shot(drawing, QStringLiteral("modify-drawing"));
+                          drawing.btnSTORE->trigger();
+                      })
+        .Then<TFKDN_REVIS>(QStringLiteral("confirm the customer's revision"),
+                           [](TFKDN_REVIS &dialog) { QTest::mouseClick(dialog.Bok, Qt::LeftButton); })
+        .Then<TFMIV2>(
+            QStringLiteral("return to the main window"), [](TFMIV2 &drawing) { drawing.ENDE->trigger(); },
+            [](TFMIV2 &drawing) { return !drawing.btnSTORE->isEnabled(); });
+    window->RunCommand(QStringLiteral("RUNMIV2"));
+
+    QStringList shown;
+    for (const TMessageRequest &r : messages.Requests())
+        shown << r.text;
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(saveOffered) << "Next enables Save; messages: " << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+    // Read back: the stored drawing carries the new load and one more revision.
+    EXPECT_NEAR(Column(key, "K_LAST").toDouble(), 12.0, 1e-6);
+    EXPECT_EQ(Column(key, "K_REVIS").toInt(), revision + 1);
+    EXPECT_EQ(Column(key, "K_POS_NR").trimmed(), QStringLiteral("WALK-M1"));
+}
+
 TEST_F(UserWalk, AStoredDrawingIsReviewedAndItsModifyLeadsIntoTheDrawingWindow)
 {
     // Review: the user picks a drawing, sees its sheet, then chooses Modify:
@@ -347,6 +428,45 @@ TEST_F(UserWalk, AStoredDrawingIsReviewedAndItsModifyLeadsIntoTheDrawingWindow)
     EXPECT_TRUE(inModify.NotDone().isEmpty());
     EXPECT_FALSE(listInModify) << "Modify after the review asks for no drawing";
     EXPECT_EQ(modified, QString::number(second));
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+}
+
+TEST_F(UserWalk, ThePreviewOfTheDesignersDrawingGoesBackToTheDrawingWindow)
+{
+    // Preview in the designer's drawing window shows the sheet in the review
+    // window; its Exit leads back into the drawing window, which then still
+    // saves and returns to the main window.
+    inputs = 0;
+    bool previewShown = false;
+    bool backInTheDrawing = false;
+    bool saved = false;
+    TScriptedUser user;
+    user.Then<TFMIV3V>(QStringLiteral("look at the preview and leave it"), [&](TFMIV3V &preview) {
+        previewShown = true;
+        preview.resize(1200, 800);
+        QTest::qWait(100);
+        Shot(preview, QStringLiteral("designer-preview"));
+        preview.miExit->trigger();
+    });
+    messages.Answer(mrOk); // Drawing saved under ...
+    messages.Answer(mrNo); // Proceed with next drawing?
+    Road(101, [&](TFMIVGRAPH100 &drawing) {
+        drawing.btnPreview->trigger();
+        // What the user does next happens in the drawing window's own loop.
+        QTimer::singleShot(50, [&] {
+            auto *active = qobject_cast<TFMIVGRAPH100 *>(QApplication::activeModalWidget());
+            backInTheDrawing = active != nullptr && active->isVisible();
+            if (active == nullptr)
+                return;
+            active->btnSTORE->trigger();
+            saved = active->GESPEICHERT();
+            active->BACKMAIN->trigger();
+        });
+    });
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(previewShown);
+    EXPECT_TRUE(backInTheDrawing) << "the drawing window goes on after the preview";
+    EXPECT_TRUE(saved);
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
 }
 

@@ -1332,7 +1332,7 @@ void TDrawingWindowBase::PreviewClick()
     marks.SideView = miSeitenansicht->isChecked();
     marks.LookingDirection = KFields.K_LOOK_KZ[0] != u' ' && KFields.K_LOOK_KZ[0] != 0;
     marks.Dimensions = stored ? BEMAS->isChecked() : Uebergabe2.ShowDimensions != 0;
-    hide();
+    HideForStep();
     QString failure;
     try {
         zapra::sheets::RunSheetPreview(this, !stored, marks);
@@ -1421,4 +1421,20 @@ void TDrawingWindowBase::ExportFileClick(bool zof, bool rotated)
     } else if (zapra::sheets::WriteSupportModelFile) {
         zapra::sheets::WriteSupportModelFile(FileName, 0, true);
     }
+}
+
+void TDrawingWindowBase::HideForStep()
+{
+    fHidingForStep = true;
+    hide();
+    fHidingForStep = false;
+}
+
+void TDrawingWindowBase::setVisible(bool visible)
+{
+    if (!visible && fHidingForStep) {
+        QWidget::setVisible(false); // not the dialog's: that one ends the modal loop
+        return;
+    }
+    TTravikForm::setVisible(visible);
 }

@@ -48,6 +48,13 @@ public:
     explicit TDrawingWindowBase(QWidget *owner = nullptr);
     ~TDrawingWindowBase() override;
 
+    /// Hides the window for a modal step of its own (input form, dialog,
+    /// preview). The window runs as a module in its own modal loop, and a
+    /// dialog ends that loop whenever it is hidden: the module would close
+    /// behind the step, unsaved. Hidden this way the loop goes on.
+    void HideForStep();
+    void setVisible(bool visible) override;
+
     // ---- controls
     QMenuBar *MainMenu = nullptr;
     QMenu *miDatei = nullptr;     ///< "Modify"
@@ -271,6 +278,7 @@ protected:
     QToolButton *AddButton(QToolBar *bar, QAction *action, const char *name, const QString &text);
 
 private:
+    bool fHidingForStep = false;
     void BuildControls();
     void ToggleRecordFlag(std::uint8_t &flag, bool &kcopy);
     void KeyPress(int key, bool &handled);

@@ -497,6 +497,9 @@ void TFMIV2::Sichern1Click()
         if (RunDialog(revision) == QDialog::Accepted)
             MoveStr2Chars(TCharsRef(KFields.K_KDN_REVIS), revision.KDM_REV_STR);
     }
+    // The input form's Next calculates the parts list anew, without the
+    // drawing's key: it is checked and saved as the rows of this drawing.
+    PartList.KB_F_NR_AUS = key;
     if (!SupportStorable())
         return;
     KFields.K_REVIS = static_cast<std::int16_t>(KFields.K_REVIS + 1);
@@ -563,7 +566,7 @@ void TFMIV2::btnShowMIV100Click()
         form.LStrCataloginUse->setText(KFields.K_KATA_KZ ? QStringLiteral("Catalog: UNC") : QStringLiteral("Catalog: Metric"));
         form.LStrNuclear->setText(KFields.K_KERNTECH ? QStringLiteral("Design for increased requirments")
                                                      : QStringLiteral("Standard design"));
-        hide();
+        HideForStep();
         try {
             result = RunInputForm ? RunInputForm(form) : form.exec();
         } catch (...) {
@@ -603,7 +606,7 @@ void TFMIV2::btnOPTIONENClick()
     {
         TFMIVOPRJ dialog(this);
         dialog.move(frameGeometry().topLeft());
-        hide();
+        HideForStep();
         RunDialog(dialog);
         show();
     }
@@ -648,7 +651,7 @@ void TFMIV2::OpenAddItemDialog()
     TFMIVGRAHPLUS dialog(this, StringGrid1);
     dialog.setGeometry(frameGeometry().left(), frameGeometry().top(), 535, 460);
     QApplication::restoreOverrideCursor();
-    hide();
+    HideForStep();
     RunDialog(dialog);
     setGeometry(dialog.geometry());
     show();

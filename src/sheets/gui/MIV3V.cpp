@@ -1,5 +1,7 @@
 #include "sheets/gui/MIV3V.h"
 
+#include "sheets/gui/DrawingWindowBase.h"
+
 #include "common/diafeld.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/WaitCursor.h"
@@ -759,7 +761,10 @@ int ShowInPlaceOf(TTravikForm &opener, TSheetViewForm &window)
             opener.show();
         }
     } back{opener, window};
-    opener.hide();
+    if (auto *drawing = dynamic_cast<TDrawingWindowBase *>(&opener))
+        drawing->HideForStep();
+    else
+        opener.hide();
     return window.exec();
 }
 

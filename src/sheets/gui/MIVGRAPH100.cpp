@@ -394,7 +394,7 @@ void TFMIVGRAPH100::OpenAddItemDialog()
     } catch (const std::exception &) { // a grid that cannot be copied still opens the dialog
     }
     QApplication::restoreOverrideCursor();
-    hide();
+    HideForStep();
     RunDialog(*dialog);
     fReturningFromDialog = true;
     show();
