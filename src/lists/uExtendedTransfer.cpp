@@ -107,12 +107,7 @@ std::vector<TExtendedRow> BuildExtendedRows(db::Connection &project, db::Connect
     };
     QSqlQuery query = project.exec(
         QStringLiteral(
-            "SELECT K.K_F_NR_AUS, K.K_LFD_NR, K.K_NR, K.K_NR_ANL, K.K_KDN_REVIS, K.K_FDIFF_EFF, K.K_POS_NR, "
-            "K.K_BLOCKIER, K.K_ABHG_ANZ, K.K_LAST_AUSG, K.K_LAST_BLOK, K.K_FDR_RATE, K.K_KALWAR_KZ, K.K_EINH_KZ, "
-            "K.K_LAST, K.K_WEG_X, K.K_WEG_Y, K.K_WEG_Z, K.K_ARBWEG, K.K_STA_NRN, K.K_KERNTECH, K.K_KATA_KZ, "
-            "K.K_CALC_NR, K.K_GEW_EIGEN, "
-            "(SELECT SUM(H.KB_ANZ) FROM KONBTL10 H WHERE H.KB_F_NR_AUS = K.K_F_NR_AUS AND H.KB_BTL_8 = K.K_STA_NRN), "
-            "%2, %3, "
+            "SELECT %4, %2, %3, "
             "K.K_REVIS, K.K_KDN_ZNR, K.K_ORT_1, K.K_ORT_2, K.K_ORT_3, K.K_ORT_4, K.K_A_NR, "
             "K.K_HM_D_1, K.K_HM_D_2, K.K_HM_D_3, K.K_HM_D_4, K.K_OMASS_1, K.K_OMASS_2, K.K_OMASS_3, K.K_OMASS_4, "
             "K.K_HM_Q_1, K.K_HM_Q_2, K.K_HM_Q_3, K.K_HM_Q_4, K.K_HM_Q_5, K.K_HYDRO_LAST, K.K_DAEMMST, K.K_RDM, "
@@ -120,7 +115,7 @@ std::vector<TExtendedRow> BuildExtendedRows(db::Connection &project, db::Connect
             "K.K_KRZ_BEZ_H, K.K_KRZ_BEZ_L, K.K_INFO1, K.K_INFO2, K.K_INFO3, K.K_RSRL_OHNE_NR, K.K_RSRL_OHNE, "
             "K.K_KNAG_KZ, K.K_VGB_KZ, K.K_LAST_DYN_2, K.K_LAST_DYN_3 "
             "FROM KONSTR10 K WHERE %1 ORDER BY K.K_NR, K.K_LFD_NR")
-            .arg(drawings.Sql, sums("KONBTL10", "KB"), sums("KONETR10", "KE")),
+            .arg(drawings.Sql, sums("KONBTL10", "KB"), sums("KONETR10", "KE"), HangerValueColumns()),
         drawings.Values);
     std::vector<TExtendedRow> rows;
     std::vector<qint64> hangers;
@@ -130,31 +125,7 @@ std::vector<TExtendedRow> BuildExtendedRows(db::Connection &project, db::Connect
         if (!drawings.Wanted(key))
             continue;
         TExtendedRow row;
-        row.K_F_NR_AUS = key;
-        row.K_LFD_NR = query.value(1).toInt();
-        row.K_NR = query.value(2).toInt();
-        row.K_NR_ANL = TransferText(query.value(3));
-        row.K_KDN_REVIS = TransferText(query.value(4));
-        row.K_FDIFF_EFF = query.value(5).toInt();
-        row.K_POS_NR = TransferText(query.value(6));
-        row.K_BLOCKIER = query.value(7).toDouble();
-        row.K_ABHG_ANZ = query.value(8).toInt();
-        row.K_LAST_AUSG = query.value(9).toDouble();
-        row.K_LAST_BLOK = query.value(10).toDouble();
-        row.K_FDR_RATE = query.value(11).toDouble();
-        row.K_KALWAR_KZ = query.value(12).toInt() != 0;
-        row.K_EINH_KZ = query.value(13).toInt() != 0;
-        row.K_LAST = query.value(14).toDouble();
-        row.K_WEG_X = query.value(15).toDouble();
-        row.K_WEG_Y = query.value(16).toDouble();
-        row.K_WEG_Z = query.value(17).toDouble();
-        row.K_ARBWEG = query.value(18).toDouble();
-        row.K_STA_NRN = query.value(19).toLongLong();
-        row.K_KERNTECH = query.value(20).toInt() != 0;
-        row.K_KATA_KZ = query.value(21).toInt() != 0;
-        row.K_CALC_NR = TransferText(query.value(22));
-        row.K_GEW_EIGEN = query.value(23).toDouble();
-        row.K_HAENGER_ANZ = query.value(24).isNull() ? row.K_ABHG_ANZ * 2 : row.K_ABHG_ANZ * query.value(24).toInt();
+        ReadHangerValues(query, row);
         const bool missingPrice = query.value(27).toLongLong() > 0 || query.value(30).toLongLong() > 0;
         row.K_PRS_GES = missingPrice ? 0.0 : TransferCents(TransferCents(query.value(25).toDouble()) + TransferCents(query.value(28).toDouble()));
         row.K_GEW_GES = TransferCents(TransferCents(query.value(26).toDouble()) + TransferCents(query.value(29).toDouble()));

@@ -46,6 +46,45 @@ constexpr qint64 HangerOtherTo = 72000000;
 
 } // namespace
 
+QString HangerValueColumns()
+{
+    return QStringLiteral(
+        "K.K_F_NR_AUS, K.K_LFD_NR, K.K_NR, K.K_NR_ANL, K.K_KDN_REVIS, K.K_FDIFF_EFF, K.K_POS_NR, "
+        "K.K_BLOCKIER, K.K_ABHG_ANZ, K.K_LAST_AUSG, K.K_LAST_BLOK, K.K_FDR_RATE, K.K_KALWAR_KZ, K.K_EINH_KZ, "
+        "K.K_LAST, K.K_WEG_X, K.K_WEG_Y, K.K_WEG_Z, K.K_ARBWEG, K.K_STA_NRN, K.K_KERNTECH, K.K_KATA_KZ, "
+        "K.K_CALC_NR, K.K_GEW_EIGEN, "
+        "(SELECT SUM(H.KB_ANZ) FROM KONBTL10 H WHERE H.KB_F_NR_AUS = K.K_F_NR_AUS AND H.KB_BTL_8 = K.K_STA_NRN)");
+}
+
+void ReadHangerValues(const QSqlQuery &query, THangerValues &row)
+{
+    row.K_F_NR_AUS = query.value(0).toLongLong();
+    row.K_LFD_NR = query.value(1).toInt();
+    row.K_NR = query.value(2).toInt();
+    row.K_NR_ANL = HangerText(query.value(3));
+    row.K_KDN_REVIS = HangerText(query.value(4));
+    row.K_FDIFF_EFF = query.value(5).toInt();
+    row.K_POS_NR = HangerText(query.value(6));
+    row.K_BLOCKIER = query.value(7).toDouble();
+    row.K_ABHG_ANZ = query.value(8).toInt();
+    row.K_LAST_AUSG = query.value(9).toDouble();
+    row.K_LAST_BLOK = query.value(10).toDouble();
+    row.K_FDR_RATE = query.value(11).toDouble();
+    row.K_KALWAR_KZ = query.value(12).toInt() != 0;
+    row.K_EINH_KZ = query.value(13).toInt() != 0;
+    row.K_LAST = query.value(14).toDouble();
+    row.K_WEG_X = query.value(15).toDouble();
+    row.K_WEG_Y = query.value(16).toDouble();
+    row.K_WEG_Z = query.value(17).toDouble();
+    row.K_ARBWEG = query.value(18).toDouble();
+    row.K_STA_NRN = query.value(19).toLongLong();
+    row.K_KERNTECH = query.value(20).toInt() != 0;
+    row.K_KATA_KZ = query.value(21).toInt() != 0;
+    row.K_CALC_NR = HangerText(query.value(22));
+    row.K_GEW_EIGEN = query.value(23).toDouble();
+    row.K_HAENGER_ANZ = query.value(24).isNull() ? row.K_ABHG_ANZ * 2 : row.K_ABHG_ANZ * query.value(24).toInt();
+}
+
 THangerListOptions CurrentHangerListOptions()
 {
     THangerListOptions options;
@@ -304,16 +343,12 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
     // weight and price of all parts of all identical supports.
     QSqlQuery query = project.exec(
         QStringLiteral(
-            "SELECT K.K_F_NR_AUS, K.K_LFD_NR, K.K_NR, K.K_NR_ANL, K.K_KDN_REVIS, K.K_FDIFF_EFF, K.K_POS_NR, "
-            "K.K_BLOCKIER, K.K_ABHG_ANZ, K.K_LAST_AUSG, K.K_LAST_BLOK, K.K_FDR_RATE, K.K_KALWAR_KZ, K.K_EINH_KZ, "
-            "K.K_LAST, K.K_WEG_X, K.K_WEG_Y, K.K_WEG_Z, K.K_ARBWEG, K.K_STA_NRN, K.K_KERNTECH, K.K_KATA_KZ, "
-            "K.K_CALC_NR, K.K_GEW_EIGEN, "
-            "(SELECT SUM(H.KB_ANZ) FROM KONBTL10 H WHERE H.KB_F_NR_AUS = K.K_F_NR_AUS AND H.KB_BTL_8 = K.K_STA_NRN), "
+            "SELECT %2, "
             "(SELECT SUM((P.KB_ANZ * K.K_ABHG_ANZ) * P.KB_GEW) FROM KONBTL10 P WHERE P.KB_F_NR_AUS = K.K_F_NR_AUS), "
             "(SELECT SUM((P.KB_ANZ * K.K_ABHG_ANZ) * P.KB_PRS) FROM KONBTL10 P WHERE P.KB_F_NR_AUS = K.K_F_NR_AUS) "
             "FROM KONSTR10 K WHERE %1 AND ((K.K_STA_NRN > 0 AND K.K_STA_NRN < 30000000) OR "
             "(K.K_STA_NRN >= 71000000 AND K.K_STA_NRN < 72000000)) ORDER BY K.K_NR, K.K_LFD_NR")
-            .arg(drawings.Sql),
+            .arg(drawings.Sql, HangerValueColumns()),
         drawings.Values);
     std::vector<qint64> numbers;
     while (query.next()) {
@@ -321,31 +356,7 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
         if (!drawings.Wanted(key))
             continue;
         THangerValues row;
-        row.K_F_NR_AUS = key;
-        row.K_LFD_NR = query.value(1).toInt();
-        row.K_NR = query.value(2).toInt();
-        row.K_NR_ANL = HangerText(query.value(3));
-        row.K_KDN_REVIS = HangerText(query.value(4));
-        row.K_FDIFF_EFF = query.value(5).toInt();
-        row.K_POS_NR = HangerText(query.value(6));
-        row.K_BLOCKIER = query.value(7).toDouble();
-        row.K_ABHG_ANZ = query.value(8).toInt();
-        row.K_LAST_AUSG = query.value(9).toDouble();
-        row.K_LAST_BLOK = query.value(10).toDouble();
-        row.K_FDR_RATE = query.value(11).toDouble();
-        row.K_KALWAR_KZ = query.value(12).toInt() != 0;
-        row.K_EINH_KZ = query.value(13).toInt() != 0;
-        row.K_LAST = query.value(14).toDouble();
-        row.K_WEG_X = query.value(15).toDouble();
-        row.K_WEG_Y = query.value(16).toDouble();
-        row.K_WEG_Z = query.value(17).toDouble();
-        row.K_ARBWEG = query.value(18).toDouble();
-        row.K_STA_NRN = query.value(19).toLongLong();
-        row.K_KERNTECH = query.value(20).toInt() != 0;
-        row.K_KATA_KZ = query.value(21).toInt() != 0;
-        row.K_CALC_NR = HangerText(query.value(22));
-        row.K_GEW_EIGEN = query.value(23).toDouble();
-        row.K_HAENGER_ANZ = query.value(24).isNull() ? row.K_ABHG_ANZ * 2 : row.K_ABHG_ANZ * query.value(24).toInt();
+        ReadHangerValues(query, row);
         row.K_GEW_GES = query.value(25).toDouble();
         row.K_PRS_GES = query.value(26).toDouble();
         numbers.push_back(row.K_STA_NRN);

@@ -21,6 +21,8 @@
 #include <span>
 #include <vector>
 
+class QSqlQuery;
+
 namespace zapra::db {
 class Connection;
 }
@@ -188,6 +190,15 @@ struct THangerValues
     QString CALC_PRS_GES_STR;
     QString CALC_TYP_NR;
 };
+
+/// The drawing columns both hanger lists select first, in this order, from
+/// KONSTR10 aliased K, followed by the hanger part's quantity; the caller
+/// appends its own columns after a comma.
+QString HangerValueColumns();
+
+/// Fills the values read by HangerValueColumns() (the first 25 columns of
+/// the query's row), K_HAENGER_ANZ included.
+void ReadHangerValues(const QSqlQuery &query, THangerValues &row);
 
 /// The hanger numbers that make a support a hanger support.
 bool IsHangerNumber(qint64 staNrn);
