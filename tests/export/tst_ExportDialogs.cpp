@@ -458,7 +458,7 @@ TEST_F(ExportDialogs, FolderEditsRefuseKeysAndChangeToTypedFolders)
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("abc"));
     EXPECT_EQ(form->StatusPanel0(), QStringLiteral("Incorrect character entered"));
     QTest::keyClicks(form->Edit2, QStringLiteral("/t?m:p"));
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("tm:p")) << "the change-to edit takes ':'";
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("/tm:p")) << "the change-to edit takes ':' and the path separator";
 
     const QString current = QDir::currentPath();
     form->Edit2->setText(OutFolder() + "missing");
@@ -470,6 +470,13 @@ TEST_F(ExportDialogs, FolderEditsRefuseKeysAndChangeToTypedFolders)
     form->OPENFOLDERClick();
     EXPECT_EQ(form->Folder(), OutFolder() + "sub/");
     EXPECT_EQ(form->dirlabel->text(), OutFolder() + "sub/");
+    // A whole path typed and confirmed with Enter, as a user goes to a
+    // folder far from the current one.
+    QDir(OutFolder()).mkpath(QStringLiteral("far/away"));
+    form->Edit2->clear();
+    QTest::keyClicks(form->Edit2, OutFolder() + "far/away");
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    EXPECT_EQ(form->Folder(), OutFolder() + "far/away/");
     EXPECT_EQ(QDir::currentPath(), current) << "the process's folder never changes";
 }
 

@@ -36,8 +36,10 @@ namespace {
 
 /// Characters the new-folder edit refuses as they are typed.
 const QString NewFolderRefused = QStringLiteral("\"*/:<>?\\");
-/// Characters the change-to edit refuses as they are typed.
-const QString ChangeToRefused = QStringLiteral("\"*/<>?");
+/// Characters the change-to edit refuses as they are typed. A typed folder
+/// is a path, so the edit takes the separator of this system's paths ("/"):
+/// refusing it would leave no folder but one below the current one to type.
+const QString ChangeToRefused = QStringLiteral("\"*<>?");
 
 class RunCursor
 {
