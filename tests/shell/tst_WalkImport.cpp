@@ -3,7 +3,8 @@
 // the file dialog, the file's information), the grid looked at, "Start",
 // the protocol read, back to the main window. Every row of the file is a
 // drawing of the project afterwards: calculated with its parts, or stored
-// with the reason of its refusal, which the protocol shows as well.
+// with the reason of its refusal, which the protocol shows as well; Review
+// lists them all and draws one.
 
 #include "UserWalkFixture.h"
 
@@ -18,6 +19,7 @@
 #include "import/gui/ImportProgressWindow.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
+#include "sheets/gui/MIV3V.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -201,17 +203,18 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     // Every hanger a drawing of the project, with the file's mark and load;
     // the calculated ones with their parts, the refused ones with none and
     // their reason in the protocol.
-    // Each stored drawing as "mark|load|code|kind|parts" by running number.
+    // Each stored drawing as "mark|load|code|kind|parts|key" by running number.
     const QStringList stored = Marked(Project(QStringLiteral(
         "select '<' || trim(K_POS_NR) || '|' || K_LAST || '|' || K_FMT_NR || '|' || trim(K_KONST_KZ) || '|' || "
-        "(select count(*) from KONBTL10 where KB_F_NR_AUS = K_F_NR_AUS) || '>' from KONSTR10 order by K_LFD_NR;")));
+        "(select count(*) from KONBTL10 where KB_F_NR_AUS = K_F_NR_AUS) || '|' || K_F_NR_AUS || '>' from KONSTR10 "
+        "order by K_LFD_NR;")));
     ASSERT_EQ(stored.size(), Hangers) << stored.join(u'\n').toStdString();
     QStringList refused;
     int calculated = 0;
     for (int hanger = 1; hanger <= Hangers; ++hanger) {
         const QStringList cells = stored[hanger - 1].split(u'|');
         SCOPED_TRACE(stored[hanger - 1].toStdString());
-        ASSERT_EQ(cells.size(), 5);
+        ASSERT_EQ(cells.size(), 6);
         const QString mark = QStringLiteral("D-%1").arg(hanger);
         EXPECT_EQ(cells[0], mark);
         EXPECT_NEAR(cells[1].toDouble(), LoadOfHanger(hanger), 1e-9);
@@ -251,6 +254,40 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
         << boxes.join(QStringLiteral(" | ")).toStdString();
     std::printf("%d of %d hangers calculated; refused:\n%s\n", calculated, Hangers,
                 qPrintable(refused.join(u'\n')));
+
+    // The user finds them under Review: all listed, the first hanger's
+    // sheet drawn.
+    const std::int64_t first = stored[0].section(u'|', 5).toLongLong();
+    qsizetype listed = 0;
+    int composed = 0;
+    QString reviewed;
+    TScriptedUser reviewer;
+    reviewer
+        .Then<TFSELECT>(QStringLiteral("find the imported drawings"),
+                        [&](TFSELECT &list) {
+                            listed = list.RowKeys().size();
+                            list.resize(1200, 800);
+                            QTest::qWait(50);
+                            Shot(list, QStringLiteral("import-drawings"));
+                            ChooseDrawing(list, first);
+                        })
+        .Then<TFMIV3V>(
+            QStringLiteral("look at the first hanger's sheet and leave"),
+            [&](TFMIV3V &review) {
+                review.resize(1200, 800);
+                QTest::qWait(100);
+                reviewed = CurrentSupportKeyText;
+                Shot(review, QStringLiteral("import-review"));
+                composed = review.PaintBox1->ComposeCount();
+                review.miExit->trigger();
+            },
+            [](TFMIV3V &review) { return review.Selected == 1; });
+    window->Command(QStringLiteral("VIEW"))->button->click();
+    EXPECT_TRUE(reviewer.NotDone().isEmpty()) << reviewer.NotDone().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(listed, Hangers);
+    EXPECT_EQ(reviewed, QString::number(first));
+    EXPECT_GT(composed, 0) << "the sheet was drawn";
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
 }
 
 } // namespace
