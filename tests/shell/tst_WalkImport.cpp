@@ -290,4 +290,49 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
 }
 
+TEST_F(UserWalk, ARohr2FileOpenedWithTheProgramGoesStraightIntoTheImportGrid)
+{
+    // "ZapraV10 plant.zcd": the main window opens "Read support data" on
+    // the file; the user is asked neither for options nor for a file, only
+    // the file's information, and finds its hangers in the grid.
+    const TImportWindowsOfTheProgram importWindows;
+    const QString file = folder() + QStringLiteral("/plant.zcd");
+    zapra::SaveTextFileLines(file, ImportDemoRohr2Lines(8), zapra::TTextEncoding::Windows1252);
+    window->FirstActivation();
+    messages.Clear();
+    int gridRows = 0;
+    QString mark;
+    bool asked = false;
+    TScriptedUser user;
+    user.Then<TFSigmaImpOpt>(QStringLiteral("read the file's information and go on"),
+                             [](TFSigmaImpOpt &information) { QTest::mouseClick(information.Bok, Qt::LeftButton); })
+        .Then<TFMIV20>(
+            QStringLiteral("look at the grid and return"),
+            [&](TFMIV20 &form) {
+                gridRows = form.ImportDataGrid->RowCount() - 1;
+                mark = form.ImportDataGrid->Cells(2, 1);
+                QTest::mouseClick(form.ENDE, Qt::LeftButton);
+            },
+            [](TFMIV20 &form) { return form.GenerateSupBtn->isEnabled(); });
+    // Neither the options nor a file dialog come up.
+    TScriptedUser stray;
+    stray.Then<QDialog>(
+        QStringLiteral("a question before the file"),
+        [&](QDialog &dialog) {
+            asked = true;
+            dialog.reject();
+        },
+        [](QDialog &dialog) {
+            return qobject_cast<TFImportOptions *>(&dialog) != nullptr || qobject_cast<TImportFileDialog *>(&dialog) != nullptr;
+        });
+    window->ProcessInputParams({file});
+
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(gridRows, 8);
+    EXPECT_EQ(mark, QStringLiteral("D-1"));
+    EXPECT_TRUE(CmdLineImportFile.isEmpty()) << "loaded once";
+    EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+}
+
 } // namespace
