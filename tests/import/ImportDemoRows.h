@@ -2,8 +2,8 @@
 
 // Rows of an import text file that the demo catalogue designs: a mix of
 // spring hangers, rod hangers, a cold support, and a row without a load
-// (stored with its error). The generation tests, the screenshot run and
-// bench_ImportBatch read them.
+// (stored with its error). The generation tests, the screenshot run,
+// bench_ImportBatch and the user's walk (as a ROHR2 file) read them.
 //
 // Heights are given as distances ("DIM 1"): the demo configurations count
 // one level when heights are elevations, so an ALIAS file (elevations only)
@@ -43,6 +43,30 @@ inline QStringList ImportDemoLines(int rows)
                      .arg(r)
                      .arg(QLatin1String(d.configuration), QLatin1String(d.temperature), QLatin1String(d.headroom),
                           QLatin1String(d.load), QLatin1String(d.moveZ), QLatin1String(d.pipe));
+    }
+    return lines;
+}
+
+/// The designs above as a ROHR2 result file of `rows` hangers (marks "D-1",
+/// "D-2", ...): its four header lines, then one line a hanger with the
+/// coordinates in metres and points as decimal separators. Write it in
+/// Windows-1252 (the column line holds a degree sign).
+inline QStringList ImportDemoRohr2Lines(int rows, const QString &system = QStringLiteral("Demo plant"))
+{
+    QStringList lines{QStringLiteral("Interface ROHR2-ZAPRA Version: 1.0"), QStringLiteral("System: ") + system,
+                      QStringLiteral("Ergebnisse Lastfall 1: 2026-12-15 10:00"),
+                      QStringLiteral(u"HangerMark;CoordH1[m];CoordH2[m];CoordV[m];Type;Config.No.;Pipe[mm];Insul[mm];"
+                                     u"Temp[\u00B0C];TravelRange;Size;Dim1[mm];Load[kN];HydroLoad[kN];MoveX[mm];MoveY[mm];"
+                                     u"MoveZ[mm];LoadAx[kN];LoadTransv[kN]")};
+    constexpr int designs = static_cast<int>(sizeof ImportDemoDesigns / sizeof ImportDemoDesigns[0]);
+    const auto point = [](const char *number) { return QString::fromLatin1(number).replace(QLatin1Char(','), QLatin1Char('.')); };
+    for (int r = 1; r <= rows; ++r) {
+        const TImportDemoDesign &d = ImportDemoDesigns[(r - 1) % designs];
+        // Hanger type "RH": the file names no spring size, the calculation chooses.
+        lines << QStringLiteral("D-%1;%2;2;10.25;RH;%3;%4;0;%5;;;%6;%7;;0;0;%8;0;0")
+                     .arg(r)
+                     .arg(QString::number(r * 1.5, 'f', 3), QLatin1String(d.configuration), point(d.pipe),
+                          QLatin1String(d.temperature), QLatin1String(d.headroom), point(d.load), QLatin1String(d.moveZ));
     }
     return lines;
 }
