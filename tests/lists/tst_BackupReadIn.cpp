@@ -9,10 +9,12 @@
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 #include "common/diafeld.h"
+#include "common/gui/DirTree.h"
 #include "lists/gui/MIVS9.h"
 #include "lists/uBackupReadIn.h"
 #include "lists/uBackupReader.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -427,4 +429,33 @@ TEST_F(BackupReadIn, WindowOpensTheFileOfTheCommandLineAndReadsItIn)
     EXPECT_TRUE(window.Panel1->isEnabled());
     EXPECT_FALSE(window.Abbrechen->isEnabled());
     EXPECT_EQ(window.Label5->text(), databaseFile(zapra::data::DatabaseKind::Project));
+}
+
+TEST_F(BackupReadIn, ThePathEditTakesAFolderPathAndRefusesTheWildcards)
+{
+    // The folder separator is typed like any other character of a path; the
+    // characters of patterns and redirections are refused.
+    const QString sub = QDir(out.path()).filePath(QStringLiteral("sub/dir"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    TFMIVS9 window;
+    window.show();
+    const struct
+    {
+        const char *typed;
+        bool refused;
+    } keys[] = {{"/", false}, {"\"", true}, {"*", true}, {"<", true}, {">", true}, {"?", true}, {":", false}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.typed);
+        window.Edit2->clear();
+        window.StatusBar1->clearMessage();
+        QTest::keyClicks(window.Edit2, QString::fromLatin1(k.typed));
+        EXPECT_EQ(window.Edit2->text().isEmpty(), k.refused);
+        EXPECT_EQ(window.StatusBar1->currentMessage() == QStringLiteral("Incorrect character entered"), k.refused);
+    }
+    window.Edit2->clear();
+    QTest::keyClicks(window.Edit2, sub);
+    ASSERT_EQ(window.Edit2->text(), sub);
+    QTest::mouseClick(window.OPENFOLDER, Qt::LeftButton);
+    EXPECT_EQ(QFileInfo(window.DirectoryTreeView->Directory()).canonicalFilePath(), QFileInfo(sub).canonicalFilePath());
+    EXPECT_EQ(window.Label1->text(), window.DirectoryTreeView->Directory());
 }

@@ -44,10 +44,11 @@ QLabel *NewReadInLabel(QWidget *parent, const char *name, const QString &text)
     return label;
 }
 
-/// Characters the path edit refuses.
+/// Characters the path edit refuses. The slash is this system's folder
+/// separator and is taken: without it no folder path could be typed.
 bool IsRefusedPathCharacter(const QString &text)
 {
-    return text.size() == 1 && QStringLiteral("\"*/<>?").contains(text.at(0));
+    return text.size() == 1 && QStringLiteral("\"*<>?").contains(text.at(0));
 }
 
 } // namespace
