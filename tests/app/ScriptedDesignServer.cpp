@@ -4,19 +4,32 @@
 // "started" there, serves the bus until the file "release" appears (at most
 // two minutes), then designs a spring support on a clamp base (111), calculates
 // it as the import does and completes the design (1245); without it, it
-// completes at once. Everything else is ZapraV10.
+// completes at once.
+// With ZAPRA_TEST_ENGINEER_AT_FORM=1 the design step is the server's own
+// support input form instead, and a scripted engineer works at it as a
+// person does: waits for the form, types the pipe's temperature (200 degC,
+// which the client does not send) and the headroom of the client's point
+// (2600 mm) as a difference, pictures the form into
+// $ZAPRA_SCREENSHOT_DIR/automation-input-form.png when that is set, and
+// presses Next; a form that refuses Next is left with Cancel. What he saw
+// goes to standard error ("engineer: ..." lines).
+// Everything else is ZapraV10.
 #include "OLE_SERVER/application_def.h"
 #include "calc/Miv15Warten.h"
 #include "calc/uCalcState.h"
 #include "common/diafeld.h"
 #include "data/store/KFields.h"
+#include "input/InputFormTyping.h"
+#include "shell/MainOleServU.h"
 #include "shell/ZapraV10Main.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -52,10 +65,53 @@ int ScriptedDesign()
     return result == 0 ? zapra::ole::DesignCompletedResult : 2;
 }
 
+int EngineerAtTheForm()
+{
+    QTimer engineer;
+    engineer.setInterval(50);
+    QObject::connect(&engineer, &QTimer::timeout, [&engineer] {
+        auto *form = qobject_cast<TFMIV100 *>(QApplication::activeModalWidget());
+        if (form == nullptr || !form->isVisible())
+            return;
+        engineer.stop();
+        std::fprintf(stderr, "engineer: form \"%s\", hanger mark \"%s\", configuration %d\n",
+                     qPrintable(form->windowTitle()), qPrintable(form->UPOS->text().trimmed()),
+                     form->ABHG_NR->Value() + form->ABHG_GROUP_100);
+        if (auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput))
+            zapra::test::TypeInto(input->frmPipeData1->frmTemperatureEdit1->TemperatureEdit1, QStringLiteral("200"));
+        else
+            std::fprintf(stderr, "engineer: no static input on the form\n");
+        // The client's point gives the top's height, which a configuration
+        // of one height field shows at the pipe: the headroom is typed as a
+        // difference.
+        QTest::mouseClick(form->DiffKnopf, Qt::LeftButton);
+        if (form->EditFeld[1] != nullptr)
+            zapra::test::TypeInto(form->EditFeld[1], QStringLiteral("2600"));
+        else
+            std::fprintf(stderr, "engineer: no difference field on the form\n");
+        QTest::qWait(600); // the frames' broadcasts
+        const QString shots = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            form->grab().save(QDir(shots).filePath(QStringLiteral("automation-input-form.png")));
+        QTest::mouseClick(form->Weiter, Qt::LeftButton);
+        if (form->isVisible()) {
+            std::fprintf(stderr, "engineer: Next refused, the form left with Cancel\n");
+            form->reject();
+        } else {
+            std::fprintf(stderr, "engineer: Next pressed\n");
+        }
+    });
+    engineer.start();
+    return DesignAtTheInputForm();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    zapra::ole::SetInteractiveDesign(&ScriptedDesign);
+    if (qEnvironmentVariableIntValue("ZAPRA_TEST_ENGINEER_AT_FORM") == 1)
+        zapra::ole::SetInteractiveDesign(&EngineerAtTheForm);
+    else
+        zapra::ole::SetInteractiveDesign(&ScriptedDesign);
     return ZapraV10Main(argc, argv);
 }
