@@ -4,7 +4,8 @@
 // the protocol read, back to the main window. Every row of the file is a
 // drawing of the project afterwards: calculated with its parts, or stored
 // with the reason of its refusal, which the protocol shows as well; Review
-// lists them all and draws one.
+// lists them all and draws one. A file given to the program at its start
+// opens straight in the grid, where the user chooses the rows to generate.
 
 #include "UserWalkFixture.h"
 
