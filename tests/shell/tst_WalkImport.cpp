@@ -4,7 +4,8 @@
 // the protocol read, back to the main window. Every row of the file is a
 // drawing of the project afterwards: calculated with its parts, or stored
 // with the reason of its refusal, which the protocol shows as well; Review
-// lists them all and draws one.
+// lists them all and draws one. A file given to the program at its start
+// opens straight in the grid, where the user chooses the rows to generate.
 
 #include "UserWalkFixture.h"
 
@@ -108,6 +109,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     QStringList progressSeen; // "label bar" after each row
     bool progressAlwaysShown = true;
     QStringList protocol;     // "mark code text" as the viewer lists it
+    bool viewerLeft = false;
     TScriptedUser user;
     user.Then<TFMIV20>(QStringLiteral("press Select"),
                        [&](TFMIV20 &form) {
@@ -172,7 +174,11 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
                                                 .trimmed();
                             QTest::qWait(50);
                             Shot(viewer, QStringLiteral("import-protocol"));
+                            // Exit asks whether to print or keep the protocol
+                            // first: the user answers No and leaves.
+                            messages.Answer(mrNo);
                             QTest::mouseClick(viewer.Button1, Qt::LeftButton);
+                            viewerLeft = !viewer.isVisible();
                         })
         .Then<TFMIV20>(
             QStringLiteral("return to the main window"), [](TFMIV20 &form) { QTest::mouseClick(form.ENDE, Qt::LeftButton); },
@@ -185,6 +191,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     ASSERT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
                                           << "\nmessages: " << boxes.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+    EXPECT_TRUE(viewerLeft) << "the protocol's Exit closes it";
 
     // The file as the form showed it: every hanger a row, each column bound.
     EXPECT_EQ(systemShown, QStringLiteral("Walk plant"));
@@ -290,30 +297,58 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
 }
 
-TEST_F(UserWalk, ARohr2FileOpenedWithTheProgramGoesStraightIntoTheImportGrid)
+TEST_F(UserWalk, ARohr2FileOpenedWithTheProgramGoesStraightIntoTheImportGridAndItsChosenRowsAreGenerated)
 {
     // "ZapraV10 plant.zcd": the main window opens "Read support data" on
     // the file; the user is asked neither for options nor for a file, only
-    // the file's information, and finds its hangers in the grid.
+    // the file's information. In the grid he unticks hanger 2 with the
+    // mouse, narrows the range to the first five rows and starts: hangers
+    // 1, 3, 4 and 5 become drawings, the unticked one is named as skipped.
     const TImportWindowsOfTheProgram importWindows;
     const QString file = folder() + QStringLiteral("/plant.zcd");
     zapra::SaveTextFileLines(file, ImportDemoRohr2Lines(8), zapra::TTextEncoding::Windows1252);
     window->FirstActivation();
     messages.Clear();
-    int gridRows = 0;
-    QString mark;
+    int loadedRows = 0;
+    QString include;
+    int rangedRows = 0;
+    QStringList protocol;
+    bool viewerLeft = false;
     bool asked = false;
     TScriptedUser user;
     user.Then<TFSigmaImpOpt>(QStringLiteral("read the file's information and go on"),
                              [](TFSigmaImpOpt &information) { QTest::mouseClick(information.Bok, Qt::LeftButton); })
         .Then<TFMIV20>(
-            QStringLiteral("look at the grid and return"),
+            QStringLiteral("untick hanger 2, take rows 1 to 5 and press Start"),
             [&](TFMIV20 &form) {
-                gridRows = form.ImportDataGrid->RowCount() - 1;
-                mark = form.ImportDataGrid->Cells(2, 1);
-                QTest::mouseClick(form.ENDE, Qt::LeftButton);
+                loadedRows = form.ImportDataGrid->RowCount() - 1;
+                TImportDataGrid &grid = *form.ImportDataGrid;
+                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                                  grid.visualRect(grid.Model()->index(1, 1)).center());
+                include = grid.Cells(1, 2);
+                form.LastImportRow->selectAll();
+                QTest::keyClicks(form.LastImportRow, QStringLiteral("5"));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return grid.RowCount() - 1 == 5; }, 5000));
+                rangedRows = grid.RowCount() - 1;
+                QTest::mouseClick(form.GenerateSupBtn, Qt::LeftButton);
             },
-            [](TFMIV20 &form) { return form.GenerateSupBtn->isEnabled(); });
+            [](TFMIV20 &form) { return form.GenerateSupBtn->isEnabled(); })
+        .Then<TFMIV20I>(QStringLiteral("read the protocol and leave it"),
+                        [&](TFMIV20I &viewer) {
+                            for (int r = 0; r < viewer.DBGrid1->rowCount(); ++r)
+                                protocol << (viewer.DBGrid1->item(r, 3)->text().trimmed() + u' '
+                                             + viewer.DBGrid1->item(r, 4)->text() + u' '
+                                             + viewer.DBGrid1->item(r, 5)->text().trimmed())
+                                                .trimmed();
+                            // Exit asks whether to print or keep the protocol
+                            // first: the user answers No and leaves.
+                            messages.Answer(mrNo);
+                            QTest::mouseClick(viewer.Button1, Qt::LeftButton);
+                            viewerLeft = !viewer.isVisible();
+                        })
+        .Then<TFMIV20>(
+            QStringLiteral("return to the main window"), [](TFMIV20 &form) { QTest::mouseClick(form.ENDE, Qt::LeftButton); },
+            [](TFMIV20 &form) { return form.ShowProtocolBtn->isEnabled() && !form.importing; });
     // Neither the options nor a file dialog come up.
     TScriptedUser stray;
     stray.Then<QDialog>(
@@ -327,12 +362,22 @@ TEST_F(UserWalk, ARohr2FileOpenedWithTheProgramGoesStraightIntoTheImportGrid)
         });
     window->ProcessInputParams({file});
 
-    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
+    QStringList boxes;
+    for (const TMessageRequest &r : messages.Requests())
+        boxes << r.text;
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << boxes.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(asked);
-    EXPECT_EQ(gridRows, 8);
-    EXPECT_EQ(mark, QStringLiteral("D-1"));
+    EXPECT_EQ(loadedRows, 8);
+    EXPECT_EQ(include, QStringLiteral("false")) << "unticked by the click";
+    EXPECT_EQ(rangedRows, 5);
+    EXPECT_TRUE(viewerLeft) << "the protocol's Exit closes it";
     EXPECT_TRUE(CmdLineImportFile.isEmpty()) << "loaded once";
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+    EXPECT_EQ(Marked(Project(QStringLiteral("select '<' || trim(K_POS_NR) || '>' from KONSTR10 order by K_LFD_NR;"))),
+              (QStringList{QStringLiteral("D-1"), QStringLiteral("D-3"), QStringLiteral("D-4"), QStringLiteral("D-5")}));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("9999 Import row 2 skipped due to unchecked option")))
+        << protocol.join(u'\n').toStdString();
 }
 
 } // namespace
