@@ -17,7 +17,9 @@
 #include "lists/uHangerLists.h"
 #include "lists/uKeyLists.h"
 #include "platform/excel/Workbook.h"
+#include "platform/print/Printer.h"
 #include "platform/report/Report.h"
+#include "support/OutputFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -537,31 +539,8 @@ TEST_F(ExtendedTransfer, WorkbookHeadersRowsAndTotals)
     EXPECT_EQ(lines[4], QStringLiteral("Total: =SUM(BK2:BK4) =SUM(BL2:BL4)")) << "total row n + 3";
 }
 
-namespace {
-
-/// pdftotext -layout of a PDF and its page size in points.
-struct PdfText
-{
-    QString text;
-    double width = 0, height = 0;
-};
-
-PdfText ReadPdf(const QString &pdf)
-{
-    PdfText result;
-    const auto text = zapra::test::runProcess(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
-    result.text = text.out;
-    const auto info = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info.out);
-    EXPECT_TRUE(size.hasMatch()) << info.out.toStdString();
-    result.width = size.captured(1).toDouble();
-    result.height = size.captured(2).toDouble();
-    return result;
-}
-
-} // namespace
+using zapra::test::PdfText;
+using zapra::test::ReadPdf;
 
 TEST_F(HangerLists, MarkWindowStartsAndItsOutputsFollowTheSelection)
 {
@@ -643,6 +622,29 @@ TEST_F(HangerDataList, WindowStartsWithItsBoxesAndReport)
     EXPECT_EQ(messages.Requests().back().text, QStringLiteral("No hangers are included in the selected drawings !"));
     EXPECT_FALSE(window->HasRows());
     EXPECT_FALSE(window->STARTEXCEL->isEnabled());
+}
+
+TEST_F(HangerDataList, PrintIsOneLandscapeJobOfTheProgramsPrinter)
+{
+    // Print goes to the program's printer: with the PDF switch on, the
+    // list's pages become one landscape document.
+    QTemporaryDir dir;
+    zapra::print::SetPdfFolder(dir.path());
+    std::unique_ptr<TFMIV14> window(T_TemplateFormSelGrids::CreateForm<TFMIV14>());
+    window->show();
+    EXPECT_EQ(window->DRUCK->toolTip(), QStringLiteral("Printer : PDF"));
+    QTest::mouseClick(window->NachRechts, Qt::LeftButton);
+    QTest::mouseClick(window->START, Qt::LeftButton);
+    ASSERT_TRUE(window->HasRows());
+    QTest::mouseClick(window->DRUCK, Qt::LeftButton);
+    zapra::print::SetPdfFolder(QString());
+    const QString pdf = zapra::print::Printer().LastPdfFile();
+    ASSERT_TRUE(pdf.startsWith(dir.path())) << pdf.toStdString();
+    const PdfText read = ReadPdf(pdf);
+    EXPECT_EQ(read.pages, window->Report().PageCount());
+    EXPECT_TRUE(read.text.contains(QStringLiteral("110101"))) << read.text.toStdString();
+    EXPECT_NEAR(read.width, 841.9, 1.0) << "A4 landscape";
+    EXPECT_NEAR(read.height, 595.3, 1.0);
 }
 
 TEST_F(ExtendedTransfer, WindowSendsEveryChosenDrawingToTheWorkbookAtStart)

@@ -10,7 +10,9 @@
 #include "lists/uSummaryOfPartsList.h"
 #include "platform/db/SqlTrace.h"
 #include "platform/excel/Workbook.h"
+#include "platform/print/Printer.h"
 #include "platform/report/Report.h"
+#include "support/OutputFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -355,17 +357,15 @@ TEST_F(SummaryOfPartsList, ReportPdfHasTheRowsTotalsAndTheIndexPages)
     QTemporaryDir dir;
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("summary.pdf"));
     ASSERT_TRUE(window->Report().SavePdf(pdf).isEmpty());
-    const auto text = zapra::test::runProcess(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const zapra::test::PdfText text = zapra::test::ReadPdf(pdf);
+    EXPECT_EQ(text.pages, 2);
     for (const char *expected : {"Summary of Parts Lists", "Typ", "Bezeichnung", "Dimension", "Material", "Anzahl",
                                  "Gewicht", "36120", "Shim plate", "S235JR", "22.50 kg", "Page 1 of 2", "Page 2 of 2",
                                  "Summary of parts list - supports reference list", "ZAPRA Dwg No.", "Hanger mark",
                                  "PS-1"})
-        EXPECT_TRUE(text.out.contains(QString::fromLatin1(expected))) << expected << "\n" << text.out.toStdString();
-    EXPECT_LT(text.out.indexOf(QStringLiteral("Page 1 of 2")), text.out.indexOf(QStringLiteral("supports reference list")))
+        EXPECT_TRUE(text.text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.text.toStdString();
+    EXPECT_LT(text.text.indexOf(QStringLiteral("Page 1 of 2")), text.text.indexOf(QStringLiteral("supports reference list")))
         << "the index follows the summary";
-    const auto info = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
-    EXPECT_TRUE(info.out.contains(QStringLiteral("(A4)"))) << info.out.toStdString();
     // The maker's logo in the summary's page header, none in the index's.
     EXPECT_FALSE(window->Report().HeaderPicture.isNull());
     const auto images = zapra::test::runProcess(QStringLiteral("/usr/bin/pdfimages"), {QStringLiteral("-list"), pdf});
@@ -376,11 +376,43 @@ TEST_F(SummaryOfPartsList, ReportPdfHasTheRowsTotalsAndTheIndexPages)
             pagesWithImages << line.simplified().section(u' ', 0, 0);
     pagesWithImages.removeDuplicates(); // a picture and its alpha mask
     EXPECT_EQ(pagesWithImages, QStringList{QStringLiteral("1")}) << images.out.toStdString();
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info.out);
-    ASSERT_TRUE(size.hasMatch()) << info.out.toStdString();
-    EXPECT_NEAR(size.captured(1).toDouble(), 595.3, 1.0) << "A4 portrait";
-    EXPECT_NEAR(size.captured(2).toDouble(), 841.9, 1.0);
+    EXPECT_NEAR(text.width, 595.3, 1.0) << "A4 portrait";
+    EXPECT_NEAR(text.height, 841.9, 1.0);
+}
+
+TEST_F(SummaryOfPartsList, PrintGoesToTheProgramsPrinterOrSaysThereIsNone)
+{
+    // With the PDF switch on, Print writes the summary's and the index's
+    // pages as one document; without any printer the user is told so and
+    // nothing is printed.
+    QTemporaryDir dir;
+    zapra::print::SetPdfFolder(dir.path());
+    std::unique_ptr<TFMIV4> window(T_TemplateFormSelGrids::CreateForm<TFMIV4>());
+    window->show();
+    EXPECT_EQ(window->DRUCK->toolTip(), QStringLiteral("Printer : PDF"));
+    window->DRK_MIT_REF->setChecked(true);
+    QTest::mouseClick(window->NachRechts, Qt::LeftButton);
+    QTest::mouseClick(window->START, Qt::LeftButton);
+    ASSERT_TRUE(window->HasSummary());
+    QTest::mouseClick(window->DRUCK, Qt::LeftButton);
+    zapra::print::SetPdfFolder(QString());
+    const QString pdf = zapra::print::Printer().LastPdfFile();
+    ASSERT_TRUE(pdf.startsWith(dir.path())) << pdf.toStdString();
+    const zapra::test::PdfText text = zapra::test::ReadPdf(pdf);
+    EXPECT_EQ(text.pages, 2);
+    for (const char *expected : {"Summary of Parts Lists", "36120", "Shim plate", "supports reference list", "PS-1"})
+        EXPECT_TRUE(text.text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.text.toStdString();
+    EXPECT_NEAR(text.width, 595.3, 1.0) << "A4 portrait";
+
+    const auto directory = zapra::print::SetPrinterDirectory({[] { return QStringList(); }, [] { return QString(); }});
+    QStringList notices;
+    const auto notice = zapra::print::SetNoPrinterNotice([&](const QString &said) { notices << said; });
+    const qsizetype files = QDir(dir.path()).entryList(QDir::Files).size();
+    QTest::mouseClick(window->DRUCK, Qt::LeftButton);
+    zapra::print::SetNoPrinterNotice(notice);
+    zapra::print::SetPrinterDirectory(directory);
+    EXPECT_EQ(notices, QStringList{zapra::print::NoPrinterText()});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files);
 }
 
 TEST_F(SummaryOfPartsList, FooterFollowsThePanelAtTheWindowsSize)

@@ -11,6 +11,7 @@
 #include "data/store/uSupportRecordStore.h"
 #include "lists/gui/uBatchWindows.h"
 #include "lists/gui/uGridKeys.h"
+#include "lists/gui/uListReportPrint.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/excel/Workbook.h"
@@ -28,9 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDate>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -236,17 +234,14 @@ void TFMIV4::DRUCKClick()
 {
     if (!fHasSummary)
         return;
-    // The printer chosen in the system's setup when the printer list knows it.
-    const QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
-    if (!chosen.isNull() && QPrinterInfo::availablePrinterNames().contains(chosen.printerName()))
-        Printer().setPrinterName(chosen.printerName());
-    fReport.Print(Printer());
+    // The program's printer: the one chosen in its setup, else the default.
+    PrintListReport(this, fReport, windowTitle());
 }
 
 void TFMIV4::SETUPBTNClick()
 {
-    if (IvPrinterSetupDialog1()->exec() == QDialog::Accepted)
-        DRUCK->setToolTip(QStringLiteral("Printer") + QStringLiteral(" : ") + Printer().printerName());
+    if (SetUpListPrinter(this))
+        DRUCK->setToolTip(ListPrinterHint());
 }
 
 void TFMIV4::FormCreate()
@@ -275,6 +270,7 @@ void TFMIV4::FormCreate()
 void TFMIV4::showEvent(QShowEvent *event)
 {
     T_FtemplateSelGoPrintExcel::showEvent(event);
+    DRUCK->setToolTip(ListPrinterHint());
     StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
     Panel6Resize();
 }

@@ -7,6 +7,7 @@
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/uSupportRecordStore.h"
 #include "lists/gui/uBatchWindows.h"
+#include "lists/gui/uListReportPrint.h"
 #include "lists/uKeyLists.h"
 #include "platform/excel/Workbook.h"
 
@@ -17,9 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -242,26 +240,22 @@ void THangerListWindow::DRUCKClick()
         return;
     KeepingGridRow([this] {
         TBatchWaitCursor wait;
-        // The printer chosen in the system's setup when the printer list knows it.
-        const QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
-        if (!chosen.isNull() && QPrinterInfo::availablePrinterNames().contains(chosen.printerName()))
-            Printer().setPrinterName(chosen.printerName());
-        fReport.Print(Printer());
+        // The program's printer: the one chosen in its setup, else the default.
+        PrintListReport(this, fReport, windowTitle());
     });
 }
 
 void THangerListWindow::SETUPBTNClick()
 {
-    if (IvPrinterSetupDialog1()->exec() == QDialog::Accepted)
-        DRUCK->setToolTip(QStringLiteral("Printer") + QStringLiteral(" : ") + Printer().printerName());
+    if (SetUpListPrinter(this))
+        DRUCK->setToolTip(ListPrinterHint());
 }
 
 void THangerListWindow::showEvent(QShowEvent *event)
 {
     T_FtemplateSelGoPrintExcel::showEvent(event);
     btnPreview->setMinimumWidth(btnPreview->fontMetrics().horizontalAdvance(btnPreview->text()) + 30);
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    DRUCK->setToolTip(QStringLiteral("Printer") + QStringLiteral(" : ") + printer.printerName());
+    DRUCK->setToolTip(ListPrinterHint());
     StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
 }
 

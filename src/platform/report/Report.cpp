@@ -120,17 +120,26 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
 void TReport::Render(QPagedPaintDevice &device) const
 {
     QPainter painter(&device);
-    const double pxPerMm = device.logicalDpiX() / 25.4;
+    std::size_t next = 1;
+    Render(painter, [this, &device, &next] {
+        const TPreparedPage &page = fPages[next++];
+        // A printer refuses a new layout while it prints: only a page of
+        // the other orientation asks for one.
+        const QPageLayout::Orientation orientation = page.report->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        if (device.pageLayout().orientation() != orientation)
+            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
+        return device.newPage();
+    });
+}
+
+void TReport::Render(QPainter &painter, const std::function<bool()> &newPage) const
+{
+    const double pxPerMm = painter.device()->logicalDpiX() / 25.4;
     const int total = int(fPages.size());
     for (int i = 0; i < total; ++i) {
-        const TPreparedPage &page = fPages[size_t(i)];
-        if (i > 0) {
-            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                             page.report->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                             QMarginsF()));
-            device.newPage();
-        }
-        RenderPage(painter, page, i + 1, total, pxPerMm);
+        if (i > 0 && !newPage())
+            return;
+        RenderPage(painter, fPages[size_t(i)], i + 1, total, pxPerMm);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -65,6 +66,11 @@ public:
     /// Renders every prepared page on the device (a printer or PDF writer
     /// set up for A4 in the orientation of the first page).
     void Render(QPagedPaintDevice &device) const;
+    /// Renders every prepared page with `painter`, which paints on an A4
+    /// page in this report's orientation with the paper's corner as origin
+    /// (a print job's page); `newPage` turns to the next page, and the
+    /// rendering ends when it answers false.
+    void Render(QPainter &painter, const std::function<bool()> &newPage) const;
     /// Writes a PDF; empty on success, else the reason.
     QString SavePdf(const QString &fileName) const;
     /// Prints on `printer` without a dialog.
