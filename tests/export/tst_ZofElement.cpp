@@ -305,6 +305,48 @@ TEST_F(ZofElement, DynamicWorkTextTakesTheFifthDigitOfThePartAbove)
     EXPECT_EQ(Line(lines, QStringLiteral("    DESP")), QStringLiteral("    DESP  00 00 0"));
 }
 
+TEST_F(ZofElement, TheWidthElementAtTheTopOfTheChainKeepsItsCatalogueNumber)
+{
+    // The designer's dynamic support: the element chosen by width at the
+    // building end (slot 1), the strut pair below it, the clamp last.
+    KFields.K_BREITE = 150;
+    Name("DXHYSSXH");
+    const struct
+    {
+        const char *name;
+        std::initializer_list<double> parts;
+        int slot;
+        bool nuclear;
+        const char *spre;
+    } cases[] = {
+        {"at the top", {34015000, 30003201, 30003202, 36150220}, 1, false, "340150"},
+        {"at the top, nuclear", {34015000, 30003201, 30003202, 36150220}, 1, true, "K40150"},
+        {"below a plate", {61113000, 34015000, 30003201}, 2, false, "340153"},
+        {"below a plate, nuclear", {61113000, 34015000, 30003201}, 2, true, "K40153"},
+        {"below a part of size 12", {61112000, 34015000}, 2, false, "340152"},
+    };
+    for (const auto &c : cases) {
+        KFields.K_KERNTECH = c.nuclear;
+        Slots(c.parts);
+        const QStringList lines = Element(c.slot);
+        EXPECT_EQ(Line(lines, QStringLiteral("    SPRE")),
+                  QStringLiteral("    SPRE SPCO /TRAVIK3.0/") + QString::fromLatin1(c.spre))
+            << c.name;
+        EXPECT_EQ(CurrentPartCode, QStringLiteral("34015000")) << c.name;
+    }
+
+    // The whole element at the top: the building end's element kind.
+    KFields.K_KERNTECH = false;
+    Slots({34015000, 30003201, 30003202, 36150220});
+    const QStringList expected{QStringLiteral(" "),
+                               QStringLiteral("  NEW SCLA"),
+                               QStringLiteral("    SPRE SPCO /TRAVIK3.0/340150"),
+                               QStringLiteral("    LSRO SPCO /TRAVIK3.0/M00"),
+                               QStringLiteral("    DESP  00 00 150"),
+                               QStringLiteral("    CONN")};
+    EXPECT_EQ(Element(1), expected);
+}
+
 TEST_F(ZofElement, RangeErrorsNameTheDrawingAndTheSlot)
 {
     KFields.K_NR = 100;
@@ -316,7 +358,6 @@ TEST_F(ZofElement, RangeErrorsNameTheDrawingAndTheSlot)
         int slot;
         const char *text;
     } cases[] = {
-        {"dynamic part in slot 1", {34013000}, 1, "slot 0 is outside 1..30"},
         {"part above without a fifth digit", {1234, 34013000}, 2, "the part 1234 of slot 1 has no fifth character"},
         {"790 in slot 2", {61113000, 79010000}, 2, "slot 0 is outside 1..30"},
         {"290 below position 24", {}, 25, "the parts list has no position 25"},

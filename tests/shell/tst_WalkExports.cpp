@@ -1,9 +1,9 @@
-// The new user's walk, its export step: three supports designed and stored
+// The new user's walk, its export step: four supports designed and stored
 // through the designer, each with a hanger mark, then the File menu's five
 // export commands of the main window the start-up makes. In each dialog the
 // user goes to a folder of his own (typed into "change to", or chosen in
 // the folder window of the ERP dialog), names the files by hanger mark,
-// moves the three drawings to the chosen list, starts and returns. Every
+// moves the four drawings to the chosen list, starts and returns. Every
 // file is then read back: the DXF drawings by an outside reader, the other
 // files for the drawings they must name.
 
@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace zapra::test;
@@ -45,6 +47,7 @@ struct TWalkDrawing
     QString mark;
     QString number; ///< the drawing number as files and sheets show it
     bool placed = true; ///< its model file places parts
+    QString zofPart; ///< a part number its ZOF macro must reference, if any
 };
 
 QByteArray ReadAll(const QString &path)
@@ -90,20 +93,24 @@ void ExportAll(TBatchExportForm &dialog, const QString &folder, const std::funct
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
 }
 
-TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
+TEST_F(UserWalk, FourStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
 {
-    // Three supports of different families, each given its hanger mark at
+    // Four supports of different families, each given its hanger mark at
     // the input step. The rod-hung spring hanger's configuration name selects
     // no family of the 3D placement, so its model file lists no placed part.
+    // The dynamic support has its element chosen by width at the top of its
+    // chain.
     const struct
     {
         const char *mark;
         std::function<void()> input;
         bool placed;
+        const char *zofPart;
     } designs[] = {
-        {"WALK-X1", [this] { DesignDemo(101); }, false},
-        {"WALK-X2", [this] { DesignDemo(202); }, true},
-        {"WALK-X3", [this] { Design(111, 15.0, 0.0, 168.3, 524.0); }, true},
+        {"WALK-X1", [this] { DesignDemo(101); }, false, ""},
+        {"WALK-X2", [this] { DesignDemo(202); }, true, ""},
+        {"WALK-X3", [this] { Design(111, 15.0, 0.0, 168.3, 524.0); }, true, ""},
+        {"WALK-X4", [this] { DesignDemo(303); }, true, "340150"},
     };
     QList<TWalkDrawing> drawings;
     for (const auto &d : designs) {
@@ -117,7 +124,7 @@ TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
         ASSERT_GT(key, 0) << LastMessageText.toStdString();
         ASSERT_EQ(Column(key, "K_POS_NR").trimmed(), mark);
         drawings.append({key, mark, FormatDrawingNumber(Column(key, "K_NR").toInt(), Column(key, "K_LFD_NR").toInt()),
-                         d.placed});
+                         d.placed, QString::fromLatin1(d.zofPart)});
     }
     window->FirstActivation();
 
@@ -154,7 +161,7 @@ TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
         QStringList keys;
         bool folderChosen = false;
         TScriptedUser user;
-        user.Then<TBatchExportForm>(QStringLiteral("export the three drawings"), [&](TBatchExportForm &dialog) {
+        user.Then<TBatchExportForm>(QStringLiteral("export the drawings"), [&](TBatchExportForm &dialog) {
             ExportAll(
                 dialog, out.path(), [&](TBatchExportForm &d) { Shot(d, QLatin1String(e.picture)); }, keys);
         });
@@ -173,7 +180,7 @@ TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
             shown << r.text.trimmed();
         EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
         EXPECT_TRUE(window->isVisible()) << "the main window comes back";
-        EXPECT_EQ(keys.size(), 3) << keys.join(u' ').toStdString();
+        EXPECT_EQ(keys.size(), drawings.size()) << keys.join(u' ').toStdString();
         EXPECT_EQ(shown.value(shown.size() - 1),
                   command.contains(QLatin1String("ERP")) ? QStringLiteral("Transfer finished!")
                                                          : QStringLiteral("Data transfer completed"))
@@ -226,6 +233,12 @@ TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
         ExpectZofFileWellFormed(zof, name + ".ZOF");
         const QStringList zofLines = CrLfLines(zof);
         EXPECT_TRUE(zofLines.contains(QStringLiteral("NEW RESTR /") + d.mark + QStringLiteral("/RE")));
+        if (!d.zofPart.isEmpty()) {
+            const QStringList references = zofLines.filter(QStringLiteral("    SPRE SPCO /"));
+            EXPECT_TRUE(std::any_of(references.begin(), references.end(),
+                                    [&d](const QString &line) { return line.endsWith(u'/' + d.zofPart); }))
+                << references.join(u'\n').toStdString();
+        }
         EXPECT_TRUE(zofLines.filter(QStringLiteral("--     002 ")).value(0).endsWith(QStringLiteral(": /") + d.number + u' '))
             << zofLines.filter(QStringLiteral("--     002 ")).value(0).toStdString();
 
@@ -252,7 +265,7 @@ TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
         for (const TWalkDrawing &d : drawings)
             if (QString::number(d.key) == key)
                 zofList << QStringLiteral("$m/") + folder + d.mark + QStringLiteral(".ZOF");
-    EXPECT_EQ(zofList.size(), 3);
+    EXPECT_EQ(zofList.size(), drawings.size());
     EXPECT_EQ(CrLfLines(ReadAll(folder + QStringLiteral("IMPORTZOF"))), zofList);
 
     // ERP: the part records of each drawing under its index in the chosen
@@ -269,15 +282,15 @@ TEST_F(UserWalk, ThreeStoredDrawingsAreExportedInEveryFormatThroughTheFileMenu)
         marksByIndex[fields.value(0).section(u'.', 0, 0).toInt()] << fields.value(2).trimmed();
     }
     const QStringList erpKeys = chosen.value(4);
-    ASSERT_EQ(erpKeys.size(), 3);
-    for (int i = 1; i <= 3; ++i) {
+    ASSERT_EQ(erpKeys.size(), drawings.size());
+    for (int i = 1; i <= drawings.size(); ++i) {
         QString mark;
         for (const TWalkDrawing &d : drawings)
             if (QString::number(d.key) == erpKeys.at(i - 1))
                 mark = d.mark;
         EXPECT_EQ(marksByIndex.value(i), QSet<QString>{mark}) << i;
     }
-    EXPECT_EQ(marksByIndex.size(), 3);
+    EXPECT_EQ(marksByIndex.size(), drawings.size());
 }
 
 } // namespace

@@ -149,6 +149,13 @@ QString SpecificationLine()
     if (Begins("34")) {
         char16_t work[6];
         CopyCharsPadded(work, 5, Chars(Nuclear() ? T_DYN_Rec.DYN_L_NR_K : T_DYN_Rec.DYN_L_NR));
+        // The width element's number takes its last digit from the part
+        // above it. At the top of the chain (the building end, where the
+        // calculation puts it) nothing is above: the catalogue's own number
+        // stands, as for every other dynamic part and as the parts list and
+        // the model file show it.
+        if (CurrentSlot == 1)
+            return s + QString::fromUtf16(work, 6);
         const QString before = SlotNumberText(CurrentSlot - 1);
         if (before.size() < 5)
             ZofRangeError(QStringLiteral("the part %1 of slot %2 has no fifth character").arg(before).arg(CurrentSlot - 1));
