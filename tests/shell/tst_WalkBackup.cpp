@@ -270,6 +270,84 @@ qint64 NewProjectThroughAdministration(TWalkHands &hands, const QString &name)
     return made;
 }
 
+/// File "Create backup of stored drawings (ZBF out)": every drawing to
+/// the right, Start, the file named in the file dialog; answers the keys
+/// of the right-hand list.
+QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup)
+{
+    QStringList listed;
+    TAnsweringUser answers(hands.messages, {});
+    TScriptedUser user;
+    user.Then<TFMIVS8>(QStringLiteral("every drawing to the right, Start"),
+                       [&](TFMIVS8 &form) {
+                           QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+                           listed = KeysOf(*form.StringGrid2);
+                           form.resize(1100, 600);
+                           hands.shot(form, QStringLiteral("walk-backup-out"));
+                           QTest::mouseClick(form.Start, Qt::LeftButton);
+                           QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+                       })
+        .Then<QFileDialog>(QStringLiteral("name the backup file"), [&](QFileDialog &dialog) {
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, backup);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the file dialog stays open";
+                dialog.reject();
+            }
+        });
+    const QString command = QStringLiteral("Create backup of stored drawings (ZBF out)");
+    EXPECT_TRUE(hands.window.Command(command)->action->isEnabled());
+    hands.window.RunCommand(command);
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << answers.Shown();
+    EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
+    return listed;
+}
+
+/// File "Read backup of stored drawings    (ZBF in)": the backup's folder
+/// typed and opened, the file chosen, every drawing to the right, Start,
+/// the questions answered by `rules`; answers the keys of the right-hand
+/// list.
+QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std::vector<std::pair<QString, int>> rules)
+{
+    const QFileInfo file(backup);
+    QStringList chosen;
+    TAnsweringUser answers(hands.messages, std::move(rules));
+    TScriptedUser user;
+    user.Then<TFMIVS9>(QStringLiteral("open the folder, choose the file, every drawing, Start"), [&](TFMIVS9 &form) {
+        form.resize(1200, 600);
+        // The folder of the last backup is shown at once; the user goes
+        // there all the same by typing it.
+        EXPECT_EQ(form.FileListView->findItems(file.fileName(), Qt::MatchExactly).size(), 1);
+        form.Edit2->clear();
+        QTest::keyClicks(form.Edit2, file.absolutePath());
+        EXPECT_EQ(form.Edit2->text(), file.absolutePath()) << "a folder is typed with its separators";
+        QTest::mouseClick(form.OPENFOLDER, Qt::LeftButton);
+        EXPECT_EQ(QFileInfo(form.DirectoryTreeView->Directory()).canonicalFilePath().toStdString(),
+                  QFileInfo(file.absolutePath()).canonicalFilePath().toStdString());
+        const QList<QListWidgetItem *> files = form.FileListView->findItems(file.fileName(), Qt::MatchExactly);
+        ASSERT_EQ(files.size(), 1) << "the backup file is listed in its folder";
+        const QRect item = form.FileListView->visualItemRect(files.first());
+        QTest::mouseClick(form.FileListView->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseClick(form.NachRechts, Qt::LeftButton);
+        chosen = KeysOf(*form.StringGrid2);
+        hands.shot(form, QStringLiteral("walk-backup-in"));
+        QTest::mouseClick(form.Start, Qt::LeftButton);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    const QString command = QStringLiteral("Read backup of stored drawings    (ZBF in)");
+    EXPECT_TRUE(hands.window.Command(command)->action->isEnabled());
+    hands.window.RunCommand(command);
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
+    EXPECT_FALSE(answers.Texts().join(u'|').contains(QStringLiteral("aborted"))) << answers.Shown();
+    EXPECT_TRUE(hands.window.isVisible()) << "the main window comes back";
+    return chosen;
+}
+
 /// The drawings `original` and their copies hold the same header, parts
 /// list and extra items, apart from the columns that name the row, the
 /// drawing and its project.
@@ -326,37 +404,7 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString backup = folder.filePath(QStringLiteral("walk.ZBF100"));
-    QStringList listed;
-    {
-        TAnsweringUser answers(messages, {});
-        TScriptedUser user;
-        user.Then<TFMIVS8>(QStringLiteral("every drawing to the right, Start"),
-                           [&](TFMIVS8 &form) {
-                               QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-                               listed = KeysOf(*form.StringGrid2);
-                               form.resize(1100, 600);
-                               hands.shot(form, QStringLiteral("walk-backup-out"));
-                               QTest::mouseClick(form.Start, Qt::LeftButton);
-                               QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-                           })
-            .Then<QFileDialog>(QStringLiteral("name the backup file"), [&](QFileDialog &dialog) {
-                auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                name->clear();
-                QTest::keyClicks(name, backup);
-                QTest::keyClick(name, Qt::Key_Return);
-                if (dialog.isVisible()) {
-                    ADD_FAILURE() << "the file dialog stays open";
-                    dialog.reject();
-                }
-            });
-        const QString command = QStringLiteral("Create backup of stored drawings (ZBF out)");
-        ASSERT_TRUE(window->Command(command)->action->isEnabled());
-        window->RunCommand(command);
-        EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
-                                              << "\nmessages: " << answers.Shown();
-        EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
-    }
+    const QStringList listed = BackUpThroughFileMenu(hands, backup);
     EXPECT_EQ(listed.size(), 3) << listed.join(u',').toStdString();
     ASSERT_TRUE(QFileInfo::exists(backup));
     // The file: the project's row under its own ID, the three drawings in
@@ -386,40 +434,10 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
 
     // The backup read into it: the drawing numbers are in the first
     // project, so they are renumbered from the user's counter.
-    QStringList chosen;
-    {
-        TAnsweringUser answers(messages,
-                               {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrYes},
-                                {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}});
-        TScriptedUser user;
-        user.Then<TFMIVS9>(QStringLiteral("open the folder, choose the file, every drawing, Start"), [&](TFMIVS9 &form) {
-            form.resize(1200, 600);
-            // The folder of the last backup is shown at once; the user goes
-            // there all the same by typing it.
-            EXPECT_EQ(form.FileListView->findItems(QStringLiteral("walk.ZBF100"), Qt::MatchExactly).size(), 1);
-            form.Edit2->clear();
-            QTest::keyClicks(form.Edit2, folder.path());
-            EXPECT_EQ(form.Edit2->text(), folder.path()) << "a folder is typed with its separators";
-            QTest::mouseClick(form.OPENFOLDER, Qt::LeftButton);
-            EXPECT_EQ(QFileInfo(form.DirectoryTreeView->Directory()).canonicalFilePath().toStdString(),
-                      QFileInfo(folder.path()).canonicalFilePath().toStdString());
-            const QList<QListWidgetItem *> files = form.FileListView->findItems(QStringLiteral("walk.ZBF100"), Qt::MatchExactly);
-            ASSERT_EQ(files.size(), 1) << "the backup file is listed in its folder";
-            const QRect item = form.FileListView->visualItemRect(files.first());
-            QTest::mouseClick(form.FileListView->viewport(), Qt::LeftButton, {}, item.center());
-            QTest::mouseClick(form.NachRechts, Qt::LeftButton);
-            chosen = KeysOf(*form.StringGrid2);
-            hands.shot(form, QStringLiteral("walk-backup-in"));
-            QTest::mouseClick(form.Start, Qt::LeftButton);
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-        });
-        const QString command = QStringLiteral("Read backup of stored drawings    (ZBF in)");
-        ASSERT_TRUE(window->Command(command)->action->isEnabled());
-        window->RunCommand(command);
-        EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
-        EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
-        EXPECT_FALSE(answers.Texts().join(u'|').contains(QStringLiteral("aborted"))) << answers.Shown();
-    }
+    const QStringList chosen =
+        ReadInThroughFileMenu(hands, backup,
+                              {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrYes},
+                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}});
     ASSERT_EQ(chosen.size(), 3) << chosen.join(u',').toStdString();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     EXPECT_EQ(ZapraConfig().CurrentProject().GetProjectId(), restored);
@@ -443,6 +461,61 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     EXPECT_EQ(KeysInProject(projectFile, first).size(), 3);
     EXPECT_EQ(Counter(hands).first, counter + 3) << "one above the last number given";
     ExpectWhole(projectFile, pairs,
+                {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
+                 QStringLiteral("K_SAV_ORDER")});
+}
+
+TEST_F(UserWalk, ABackupReadInMakesANewProjectFromTheProjectRowOfTheFile)
+{
+    TWalkHands hands{*window,
+                     messages,
+                     [this](QWidget &w, const QString &name) {
+                         QTest::qWait(100); // laid out and drawn as the user sees it
+                         Shot(w, name);
+                     },
+                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
+                         inputs = 0;
+                         Road(input, inDrawing);
+                     },
+                     [this] { DesignDemo(101); },
+                     databaseFile(DatabaseKind::Project),
+                     databaseFile(DatabaseKind::Global)};
+    const QString &projectFile = hands.projectFile;
+    const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
+    ASSERT_GT(cold, 0) << LastMessageText.toStdString();
+    const qint64 first = ZapraConfig().CurrentProject().GetProjectId();
+    window->FirstActivation();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString backup = folder.filePath(QStringLiteral("walk.ZBF100"));
+    ASSERT_EQ(BackUpThroughFileMenu(hands, backup), QStringList{QString::number(cold)});
+    const auto [counter, userNumber] = Counter(hands);
+
+    // Neither the current project nor the one holding the number: a new
+    // project from the file's project row, the drawing renumbered.
+    const QStringList chosen =
+        ReadInThroughFileMenu(hands, backup,
+                              {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrNo},
+                               {QStringLiteral("contains already drawings with the same number"), mrNo},
+                               {QStringLiteral("Create a new project from backup project data"), mrYes},
+                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}});
+    ASSERT_EQ(chosen, QStringList{QString::number(cold)});
+    const qint64 made = ZapraConfig().CurrentProject().GetProjectId();
+    ASSERT_GT(made, first);
+    const std::vector<TRow> fromFile = Rows(backup, QStringLiteral("select * from PRJINF10"));
+    const std::vector<TRow> newRow = Rows(projectFile, QStringLiteral("select * from PRJINF10 where ID = %1").arg(made));
+    ASSERT_EQ(fromFile.size(), 1u);
+    ASSERT_EQ(newRow.size(), 1u);
+    EXPECT_TRUE(Differences(fromFile[0], newRow[0], {QStringLiteral("ID")}).isEmpty())
+        << Differences(fromFile[0], newRow[0], {QStringLiteral("ID")}).join(u'\n').toStdString();
+    // The main window shows the project it now works in.
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblPRJ_ID"))->text(), QString::number(made));
+
+    const qint64 key = ComposeSupportKey(userNumber, counter);
+    EXPECT_EQ(KeysInProject(projectFile, made), QStringList{QString::number(key)});
+    EXPECT_EQ(KeysInProject(projectFile, first), QStringList{QString::number(cold)});
+    EXPECT_EQ(Counter(hands).first, counter + 1);
+    ExpectWhole(projectFile, {{cold, key}},
                 {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
                  QStringLiteral("K_SAV_ORDER")});
 }
