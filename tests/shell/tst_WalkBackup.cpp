@@ -271,9 +271,9 @@ qint64 NewProjectThroughAdministration(TWalkHands &hands, const QString &name)
 }
 
 /// File "Create backup of stored drawings (ZBF out)": every drawing to
-/// the right, Start, the file named in the file dialog; answers the keys
-/// of the right-hand list.
-QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup)
+/// the right, Start, the file named in the file dialog (the window kept as
+/// `picture`); answers the keys of the right-hand list.
+QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup, const QString &picture)
 {
     QStringList listed;
     TAnsweringUser answers(hands.messages, {});
@@ -283,7 +283,7 @@ QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup)
                            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
                            listed = KeysOf(*form.StringGrid2);
                            form.resize(1100, 600);
-                           hands.shot(form, QStringLiteral("walk-backup-out"));
+                           hands.shot(form, picture);
                            QTest::mouseClick(form.Start, Qt::LeftButton);
                            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
                        })
@@ -309,9 +309,10 @@ QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup)
 
 /// File "Read backup of stored drawings    (ZBF in)": the backup's folder
 /// typed and opened, the file chosen, every drawing to the right, Start,
-/// the questions answered by `rules`; answers the keys of the right-hand
-/// list.
-QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std::vector<std::pair<QString, int>> rules)
+/// the questions answered by `rules` (the window kept as `picture`);
+/// answers the keys of the right-hand list.
+QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std::vector<std::pair<QString, int>> rules,
+                                  const QString &picture)
 {
     const QFileInfo file(backup);
     QStringList chosen;
@@ -334,7 +335,7 @@ QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std:
         QTest::mouseClick(form.FileListView->viewport(), Qt::LeftButton, {}, item.center());
         QTest::mouseClick(form.NachRechts, Qt::LeftButton);
         chosen = KeysOf(*form.StringGrid2);
-        hands.shot(form, QStringLiteral("walk-backup-in"));
+        hands.shot(form, picture);
         QTest::mouseClick(form.Start, Qt::LeftButton);
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     });
@@ -404,7 +405,7 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString backup = folder.filePath(QStringLiteral("walk.ZBF100"));
-    const QStringList listed = BackUpThroughFileMenu(hands, backup);
+    const QStringList listed = BackUpThroughFileMenu(hands, backup, QStringLiteral("walk-backup-out"));
     EXPECT_EQ(listed.size(), 3) << listed.join(u',').toStdString();
     ASSERT_TRUE(QFileInfo::exists(backup));
     // The file: the project's row under its own ID, the three drawings in
@@ -437,7 +438,8 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     const QStringList chosen =
         ReadInThroughFileMenu(hands, backup,
                               {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrYes},
-                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}});
+                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}},
+                              QStringLiteral("walk-backup-in"));
     ASSERT_EQ(chosen.size(), 3) << chosen.join(u',').toStdString();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     EXPECT_EQ(ZapraConfig().CurrentProject().GetProjectId(), restored);
@@ -488,7 +490,7 @@ TEST_F(UserWalk, ABackupReadInMakesANewProjectFromTheProjectRowOfTheFile)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString backup = folder.filePath(QStringLiteral("walk.ZBF100"));
-    ASSERT_EQ(BackUpThroughFileMenu(hands, backup), QStringList{QString::number(cold)});
+    ASSERT_EQ(BackUpThroughFileMenu(hands, backup, QStringLiteral("walk-backup-out-one")), QStringList{QString::number(cold)});
     const auto [counter, userNumber] = Counter(hands);
 
     // Neither the current project nor the one holding the number: a new
@@ -498,7 +500,8 @@ TEST_F(UserWalk, ABackupReadInMakesANewProjectFromTheProjectRowOfTheFile)
                               {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrNo},
                                {QStringLiteral("contains already drawings with the same number"), mrNo},
                                {QStringLiteral("Create a new project from backup project data"), mrYes},
-                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}});
+                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}},
+                              QStringLiteral("walk-backup-in-new-project"));
     ASSERT_EQ(chosen, QStringList{QString::number(cold)});
     const qint64 made = ZapraConfig().CurrentProject().GetProjectId();
     ASSERT_GT(made, first);
