@@ -1,11 +1,13 @@
 // The new user's walk, the drawings between projects: supports designed and
 // saved through the designer (one with an extra item added in its drawing
 // window), backed up into a backup file from the File menu, a new project
-// made in the project administration, the backup read into it; then
-// drawings copied and moved from the first project into the new one with
-// "Copy / Move drawings". Every window is the one the main window opens;
-// the modal ones are answered by the scripted user, the message boxes by
-// their texts. What arrived is read back with isql-fb.
+// made in the project administration, the backup read into it (or into a
+// new project the read-in makes from the file's project row); then drawings
+// copied and moved from the first project into the new one with "Copy /
+// Move drawings", and one duplicated within the working project. Every
+// window is the one the main window opens; the modal ones are answered by
+// the scripted user, the message boxes by their texts. What arrived is read
+// back with isql-fb.
 
 #include "UserWalkFixture.h"
 
@@ -617,6 +619,65 @@ TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
         << Differences(coldBefore, coldAfter, {QStringLiteral("K_PRJINF_ID")}).join(u'\n').toStdString();
     EXPECT_TRUE(Differences(coldParts, Parts(projectFile, cold), {}).isEmpty());
     EXPECT_EQ(Extras(projectFile, spring).size(), 1u) << "the original keeps its extra item";
+}
+
+TEST_F(UserWalk, ADrawingIsDuplicatedWithinTheWorkingProject)
+{
+    TWalkHands hands{*window,
+                     messages,
+                     [this](QWidget &w, const QString &name) {
+                         QTest::qWait(100); // laid out and drawn as the user sees it
+                         Shot(w, name);
+                     },
+                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
+                         inputs = 0;
+                         Road(input, inDrawing);
+                     },
+                     [this] { DesignDemo(101); },
+                     databaseFile(DatabaseKind::Project),
+                     databaseFile(DatabaseKind::Global)};
+    const QString &projectFile = hands.projectFile;
+    const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
+    ASSERT_GT(cold, 0) << LastMessageText.toStdString();
+    const qint64 current = ZapraConfig().CurrentProject().GetProjectId();
+    window->FirstActivation();
+    const auto [counter, userNumber] = Counter(hands);
+
+    // The working project as the source: moving is refused, copying
+    // duplicates the drawing under the user's next number.
+    bool moveEnabled = true;
+    bool copyEnabled = false;
+    TAnsweringUser answers(messages, {{QStringLiteral("Do you really want to duplicate the selected drawing?"), mrYes}});
+    TScriptedUser user;
+    user.Then<TFMIVCP>(QStringLiteral("the working project as source, duplicate its drawing"),
+                       [&](TFMIVCP &form) {
+                           QTest::mouseClick(form.btnSelectSourceProject, Qt::LeftButton);
+                           ASSERT_TRUE(ChooseRow(*form.StringGrid1, *form.SingelRechts, cold));
+                           copyEnabled = form.btnCopy->isEnabled();
+                           moveEnabled = form.btnMove->isEnabled();
+                           QTest::mouseClick(form.btnCopy, Qt::LeftButton);
+                           QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+                       })
+        .Then<TFMIVP_SELECT>(QStringLiteral("choose the working project"), [&](TFMIVP_SELECT &dialog) {
+            EXPECT_TRUE(dialog.SelectId(current));
+            QTest::mouseClick(dialog.SelectButton, Qt::LeftButton);
+        });
+    window->RunCommand(QStringLiteral("Copy / Move drawings"));
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << answers.Shown();
+    EXPECT_TRUE(answers.Texts().contains(QStringLiteral("The current project can't be used as source for move operation")))
+        << answers.Shown();
+    EXPECT_TRUE(copyEnabled);
+    EXPECT_FALSE(moveEnabled);
+    EXPECT_TRUE(answers.Texts().contains(QStringLiteral("All selected drawings were copied"))) << answers.Shown();
+
+    const qint64 copy = ComposeSupportKey(userNumber, counter);
+    QStringList both = {QString::number(cold), QString::number(copy)};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(KeysInProject(projectFile, current), both);
+    EXPECT_EQ(Counter(hands).first, counter + 1);
+    ExpectWhole(projectFile, {{cold, copy}},
+                {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_NR")});
 }
 
 } // namespace
