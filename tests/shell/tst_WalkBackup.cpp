@@ -127,6 +127,29 @@ private:
     TScopedMessagePresenter fScope;
 };
 
+/// Closes a modal window that an action left open (a failed check ends the
+/// action early): the walk then fails instead of waiting in that window.
+class TLeaveAtEnd
+{
+public:
+    explicit TLeaveAtEnd(QDialog &window)
+        : fWindow(window)
+    {
+    }
+    ~TLeaveAtEnd()
+    {
+        if (fWindow.isVisible()) {
+            ADD_FAILURE() << "left open: " << fWindow.metaObject()->className();
+            fWindow.reject();
+        }
+    }
+    TLeaveAtEnd(const TLeaveAtEnd &) = delete;
+    TLeaveAtEnd &operator=(const TLeaveAtEnd &) = delete;
+
+private:
+    QDialog &fWindow;
+};
+
 /// Chooses the drawing of `key` in the left list and moves it to the right.
 bool ChooseRow(TTravikGrid &from, QPushButton &toTheRight, qint64 key)
 {
@@ -282,6 +305,7 @@ QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup, cons
     TScriptedUser user;
     user.Then<TFMIVS8>(QStringLiteral("every drawing to the right, Start"),
                        [&](TFMIVS8 &form) {
+                           const TLeaveAtEnd leave(form);
                            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
                            listed = KeysOf(*form.StringGrid2);
                            form.resize(1100, 600);
@@ -290,15 +314,12 @@ QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup, cons
                            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
                        })
         .Then<QFileDialog>(QStringLiteral("name the backup file"), [&](QFileDialog &dialog) {
+            const TLeaveAtEnd leave(dialog);
             auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->clear();
             QTest::keyClicks(name, backup);
             QTest::keyClick(name, Qt::Key_Return);
-            if (dialog.isVisible()) {
-                ADD_FAILURE() << "the file dialog stays open";
-                dialog.reject();
-            }
         });
     const QString command = QStringLiteral("Create backup of stored drawings (ZBF out)");
     EXPECT_TRUE(hands.window.Command(command)->action->isEnabled());
@@ -321,6 +342,7 @@ QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std:
     TAnsweringUser answers(hands.messages, std::move(rules));
     TScriptedUser user;
     user.Then<TFMIVS9>(QStringLiteral("open the folder, choose the file, every drawing, Start"), [&](TFMIVS9 &form) {
+        const TLeaveAtEnd leave(form);
         form.resize(1200, 600);
         // The folder of the last backup is shown at once; the user goes
         // there all the same by typing it.
@@ -565,6 +587,7 @@ TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
     TScriptedUser user;
     user.Then<TFMIVCP>(QStringLiteral("the first project as source, copy one drawing, move another"),
                        [&](TFMIVCP &form) {
+                           const TLeaveAtEnd leave(form);
                            form.resize(1100, 600);
                            QTest::mouseClick(form.btnSelectSourceProject, Qt::LeftButton);
                            sourceList = KeysOf(*form.StringGrid1);
@@ -651,6 +674,7 @@ TEST_F(UserWalk, ADrawingIsDuplicatedWithinTheWorkingProject)
     TScriptedUser user;
     user.Then<TFMIVCP>(QStringLiteral("the working project as source, duplicate its drawing"),
                        [&](TFMIVCP &form) {
+                           const TLeaveAtEnd leave(form);
                            QTest::mouseClick(form.btnSelectSourceProject, Qt::LeftButton);
                            ASSERT_TRUE(ChooseRow(*form.StringGrid1, *form.SingelRechts, cold));
                            copyEnabled = form.btnCopy->isEnabled();
