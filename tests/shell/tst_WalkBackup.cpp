@@ -1,11 +1,13 @@
 // The new user's walk, the drawings between projects: supports designed and
 // saved through the designer (one with an extra item added in its drawing
 // window), backed up into a backup file from the File menu, a new project
-// made in the project administration, the backup read into it; then
-// drawings copied and moved from the first project into the new one with
-// "Copy / Move drawings". Every window is the one the main window opens;
-// the modal ones are answered by the scripted user, the message boxes by
-// their texts. What arrived is read back with isql-fb.
+// made in the project administration, the backup read into it (or into a
+// new project the read-in makes from the file's project row); then drawings
+// copied and moved from the first project into the new one with "Copy /
+// Move drawings", and one duplicated within the working project. Every
+// window is the one the main window opens; the modal ones are answered by
+// the scripted user, the message boxes by their texts. What arrived is read
+// back with isql-fb.
 
 #include "UserWalkFixture.h"
 
@@ -123,6 +125,29 @@ private:
     std::vector<std::pair<QString, int>> fRules;
     QStringList fTexts;
     TScopedMessagePresenter fScope;
+};
+
+/// Closes a modal window that an action left open (a failed check ends the
+/// action early): the walk then fails instead of waiting in that window.
+class TLeaveAtEnd
+{
+public:
+    explicit TLeaveAtEnd(QDialog &window)
+        : fWindow(window)
+    {
+    }
+    ~TLeaveAtEnd()
+    {
+        if (fWindow.isVisible()) {
+            ADD_FAILURE() << "left open: " << fWindow.metaObject()->className();
+            fWindow.reject();
+        }
+    }
+    TLeaveAtEnd(const TLeaveAtEnd &) = delete;
+    TLeaveAtEnd &operator=(const TLeaveAtEnd &) = delete;
+
+private:
+    QDialog &fWindow;
 };
 
 /// Chooses the drawing of `key` in the left list and moves it to the right.
@@ -270,6 +295,84 @@ qint64 NewProjectThroughAdministration(TWalkHands &hands, const QString &name)
     return made;
 }
 
+/// File "Create backup of stored drawings (ZBF out)": every drawing to
+/// the right, Start, the file named in the file dialog (the window kept as
+/// `picture`); answers the keys of the right-hand list.
+QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup, const QString &picture)
+{
+    QStringList listed;
+    TAnsweringUser answers(hands.messages, {});
+    TScriptedUser user;
+    user.Then<TFMIVS8>(QStringLiteral("every drawing to the right, Start"),
+                       [&](TFMIVS8 &form) {
+                           const TLeaveAtEnd leave(form);
+                           QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+                           listed = KeysOf(*form.StringGrid2);
+                           form.resize(1100, 600);
+                           hands.shot(form, picture);
+                           QTest::mouseClick(form.Start, Qt::LeftButton);
+                           QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+                       })
+        .Then<QFileDialog>(QStringLiteral("name the backup file"), [&](QFileDialog &dialog) {
+            const TLeaveAtEnd leave(dialog);
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, backup);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    const QString command = QStringLiteral("Create backup of stored drawings (ZBF out)");
+    EXPECT_TRUE(hands.window.Command(command)->action->isEnabled());
+    hands.window.RunCommand(command);
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << answers.Shown();
+    EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
+    return listed;
+}
+
+/// File "Read backup of stored drawings    (ZBF in)": the backup's folder
+/// typed and opened, the file chosen, every drawing to the right, Start,
+/// the questions answered by `rules` (the window kept as `picture`);
+/// answers the keys of the right-hand list.
+QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std::vector<std::pair<QString, int>> rules,
+                                  const QString &picture)
+{
+    const QFileInfo file(backup);
+    QStringList chosen;
+    TAnsweringUser answers(hands.messages, std::move(rules));
+    TScriptedUser user;
+    user.Then<TFMIVS9>(QStringLiteral("open the folder, choose the file, every drawing, Start"), [&](TFMIVS9 &form) {
+        const TLeaveAtEnd leave(form);
+        form.resize(1200, 600);
+        // The folder of the last backup is shown at once; the user goes
+        // there all the same by typing it.
+        EXPECT_EQ(form.FileListView->findItems(file.fileName(), Qt::MatchExactly).size(), 1);
+        form.Edit2->clear();
+        QTest::keyClicks(form.Edit2, file.absolutePath());
+        EXPECT_EQ(form.Edit2->text(), file.absolutePath()) << "a folder is typed with its separators";
+        QTest::mouseClick(form.OPENFOLDER, Qt::LeftButton);
+        EXPECT_EQ(QFileInfo(form.DirectoryTreeView->Directory()).canonicalFilePath().toStdString(),
+                  QFileInfo(file.absolutePath()).canonicalFilePath().toStdString());
+        const QList<QListWidgetItem *> files = form.FileListView->findItems(file.fileName(), Qt::MatchExactly);
+        ASSERT_EQ(files.size(), 1) << "the backup file is listed in its folder";
+        const QRect item = form.FileListView->visualItemRect(files.first());
+        QTest::mouseClick(form.FileListView->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseClick(form.NachRechts, Qt::LeftButton);
+        chosen = KeysOf(*form.StringGrid2);
+        hands.shot(form, picture);
+        QTest::mouseClick(form.Start, Qt::LeftButton);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    const QString command = QStringLiteral("Read backup of stored drawings    (ZBF in)");
+    EXPECT_TRUE(hands.window.Command(command)->action->isEnabled());
+    hands.window.RunCommand(command);
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
+    EXPECT_FALSE(answers.Texts().join(u'|').contains(QStringLiteral("aborted"))) << answers.Shown();
+    EXPECT_TRUE(hands.window.isVisible()) << "the main window comes back";
+    return chosen;
+}
+
 /// The drawings `original` and their copies hold the same header, parts
 /// list and extra items, apart from the columns that name the row, the
 /// drawing and its project.
@@ -326,37 +429,7 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString backup = folder.filePath(QStringLiteral("walk.ZBF100"));
-    QStringList listed;
-    {
-        TAnsweringUser answers(messages, {});
-        TScriptedUser user;
-        user.Then<TFMIVS8>(QStringLiteral("every drawing to the right, Start"),
-                           [&](TFMIVS8 &form) {
-                               QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-                               listed = KeysOf(*form.StringGrid2);
-                               form.resize(1100, 600);
-                               hands.shot(form, QStringLiteral("walk-backup-out"));
-                               QTest::mouseClick(form.Start, Qt::LeftButton);
-                               QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-                           })
-            .Then<QFileDialog>(QStringLiteral("name the backup file"), [&](QFileDialog &dialog) {
-                auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                name->clear();
-                QTest::keyClicks(name, backup);
-                QTest::keyClick(name, Qt::Key_Return);
-                if (dialog.isVisible()) {
-                    ADD_FAILURE() << "the file dialog stays open";
-                    dialog.reject();
-                }
-            });
-        const QString command = QStringLiteral("Create backup of stored drawings (ZBF out)");
-        ASSERT_TRUE(window->Command(command)->action->isEnabled());
-        window->RunCommand(command);
-        EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
-                                              << "\nmessages: " << answers.Shown();
-        EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
-    }
+    const QStringList listed = BackUpThroughFileMenu(hands, backup, QStringLiteral("walk-backup-out"));
     EXPECT_EQ(listed.size(), 3) << listed.join(u',').toStdString();
     ASSERT_TRUE(QFileInfo::exists(backup));
     // The file: the project's row under its own ID, the three drawings in
@@ -386,40 +459,11 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
 
     // The backup read into it: the drawing numbers are in the first
     // project, so they are renumbered from the user's counter.
-    QStringList chosen;
-    {
-        TAnsweringUser answers(messages,
-                               {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrYes},
-                                {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}});
-        TScriptedUser user;
-        user.Then<TFMIVS9>(QStringLiteral("open the folder, choose the file, every drawing, Start"), [&](TFMIVS9 &form) {
-            form.resize(1200, 600);
-            // The folder of the last backup is shown at once; the user goes
-            // there all the same by typing it.
-            EXPECT_EQ(form.FileListView->findItems(QStringLiteral("walk.ZBF100"), Qt::MatchExactly).size(), 1);
-            form.Edit2->clear();
-            QTest::keyClicks(form.Edit2, folder.path());
-            EXPECT_EQ(form.Edit2->text(), folder.path()) << "a folder is typed with its separators";
-            QTest::mouseClick(form.OPENFOLDER, Qt::LeftButton);
-            EXPECT_EQ(QFileInfo(form.DirectoryTreeView->Directory()).canonicalFilePath().toStdString(),
-                      QFileInfo(folder.path()).canonicalFilePath().toStdString());
-            const QList<QListWidgetItem *> files = form.FileListView->findItems(QStringLiteral("walk.ZBF100"), Qt::MatchExactly);
-            ASSERT_EQ(files.size(), 1) << "the backup file is listed in its folder";
-            const QRect item = form.FileListView->visualItemRect(files.first());
-            QTest::mouseClick(form.FileListView->viewport(), Qt::LeftButton, {}, item.center());
-            QTest::mouseClick(form.NachRechts, Qt::LeftButton);
-            chosen = KeysOf(*form.StringGrid2);
-            hands.shot(form, QStringLiteral("walk-backup-in"));
-            QTest::mouseClick(form.Start, Qt::LeftButton);
-            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-        });
-        const QString command = QStringLiteral("Read backup of stored drawings    (ZBF in)");
-        ASSERT_TRUE(window->Command(command)->action->isEnabled());
-        window->RunCommand(command);
-        EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString();
-        EXPECT_TRUE(answers.Texts().contains(TFMIVS8::FinishedText())) << answers.Shown();
-        EXPECT_FALSE(answers.Texts().join(u'|').contains(QStringLiteral("aborted"))) << answers.Shown();
-    }
+    const QStringList chosen =
+        ReadInThroughFileMenu(hands, backup,
+                              {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrYes},
+                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}},
+                              QStringLiteral("walk-backup-in"));
     ASSERT_EQ(chosen.size(), 3) << chosen.join(u',').toStdString();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     EXPECT_EQ(ZapraConfig().CurrentProject().GetProjectId(), restored);
@@ -443,6 +487,62 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     EXPECT_EQ(KeysInProject(projectFile, first).size(), 3);
     EXPECT_EQ(Counter(hands).first, counter + 3) << "one above the last number given";
     ExpectWhole(projectFile, pairs,
+                {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
+                 QStringLiteral("K_SAV_ORDER")});
+}
+
+TEST_F(UserWalk, ABackupReadInMakesANewProjectFromTheProjectRowOfTheFile)
+{
+    TWalkHands hands{*window,
+                     messages,
+                     [this](QWidget &w, const QString &name) {
+                         QTest::qWait(100); // laid out and drawn as the user sees it
+                         Shot(w, name);
+                     },
+                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
+                         inputs = 0;
+                         Road(input, inDrawing);
+                     },
+                     [this] { DesignDemo(101); },
+                     databaseFile(DatabaseKind::Project),
+                     databaseFile(DatabaseKind::Global)};
+    const QString &projectFile = hands.projectFile;
+    const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
+    ASSERT_GT(cold, 0) << LastMessageText.toStdString();
+    const qint64 first = ZapraConfig().CurrentProject().GetProjectId();
+    window->FirstActivation();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString backup = folder.filePath(QStringLiteral("walk.ZBF100"));
+    ASSERT_EQ(BackUpThroughFileMenu(hands, backup, QStringLiteral("walk-backup-out-one")), QStringList{QString::number(cold)});
+    const auto [counter, userNumber] = Counter(hands);
+
+    // Neither the current project nor the one holding the number: a new
+    // project from the file's project row, the drawing renumbered.
+    const QStringList chosen =
+        ReadInThroughFileMenu(hands, backup,
+                              {{QStringLiteral("Should the drawings from the ZBF file read into this project?"), mrNo},
+                               {QStringLiteral("contains already drawings with the same number"), mrNo},
+                               {QStringLiteral("Create a new project from backup project data"), mrYes},
+                               {QStringLiteral("Should ZAPRA change the drawing numbers during read in?"), mrYes}},
+                              QStringLiteral("walk-backup-in-new-project"));
+    ASSERT_EQ(chosen, QStringList{QString::number(cold)});
+    const qint64 made = ZapraConfig().CurrentProject().GetProjectId();
+    ASSERT_GT(made, first);
+    const std::vector<TRow> fromFile = Rows(backup, QStringLiteral("select * from PRJINF10"));
+    const std::vector<TRow> newRow = Rows(projectFile, QStringLiteral("select * from PRJINF10 where ID = %1").arg(made));
+    ASSERT_EQ(fromFile.size(), 1u);
+    ASSERT_EQ(newRow.size(), 1u);
+    EXPECT_TRUE(Differences(fromFile[0], newRow[0], {QStringLiteral("ID")}).isEmpty())
+        << Differences(fromFile[0], newRow[0], {QStringLiteral("ID")}).join(u'\n').toStdString();
+    // The main window shows the project it now works in.
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblPRJ_ID"))->text(), QString::number(made));
+
+    const qint64 key = ComposeSupportKey(userNumber, counter);
+    EXPECT_EQ(KeysInProject(projectFile, made), QStringList{QString::number(key)});
+    EXPECT_EQ(KeysInProject(projectFile, first), QStringList{QString::number(cold)});
+    EXPECT_EQ(Counter(hands).first, counter + 1);
+    ExpectWhole(projectFile, {{cold, key}},
                 {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
                  QStringLiteral("K_SAV_ORDER")});
 }
@@ -487,6 +587,7 @@ TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
     TScriptedUser user;
     user.Then<TFMIVCP>(QStringLiteral("the first project as source, copy one drawing, move another"),
                        [&](TFMIVCP &form) {
+                           const TLeaveAtEnd leave(form);
                            form.resize(1100, 600);
                            QTest::mouseClick(form.btnSelectSourceProject, Qt::LeftButton);
                            sourceList = KeysOf(*form.StringGrid1);
@@ -541,6 +642,66 @@ TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
         << Differences(coldBefore, coldAfter, {QStringLiteral("K_PRJINF_ID")}).join(u'\n').toStdString();
     EXPECT_TRUE(Differences(coldParts, Parts(projectFile, cold), {}).isEmpty());
     EXPECT_EQ(Extras(projectFile, spring).size(), 1u) << "the original keeps its extra item";
+}
+
+TEST_F(UserWalk, ADrawingIsDuplicatedWithinTheWorkingProject)
+{
+    TWalkHands hands{*window,
+                     messages,
+                     [this](QWidget &w, const QString &name) {
+                         QTest::qWait(100); // laid out and drawn as the user sees it
+                         Shot(w, name);
+                     },
+                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
+                         inputs = 0;
+                         Road(input, inDrawing);
+                     },
+                     [this] { DesignDemo(101); },
+                     databaseFile(DatabaseKind::Project),
+                     databaseFile(DatabaseKind::Global)};
+    const QString &projectFile = hands.projectFile;
+    const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
+    ASSERT_GT(cold, 0) << LastMessageText.toStdString();
+    const qint64 current = ZapraConfig().CurrentProject().GetProjectId();
+    window->FirstActivation();
+    const auto [counter, userNumber] = Counter(hands);
+
+    // The working project as the source: moving is refused, copying
+    // duplicates the drawing under the user's next number.
+    bool moveEnabled = true;
+    bool copyEnabled = false;
+    TAnsweringUser answers(messages, {{QStringLiteral("Do you really want to duplicate the selected drawing?"), mrYes}});
+    TScriptedUser user;
+    user.Then<TFMIVCP>(QStringLiteral("the working project as source, duplicate its drawing"),
+                       [&](TFMIVCP &form) {
+                           const TLeaveAtEnd leave(form);
+                           QTest::mouseClick(form.btnSelectSourceProject, Qt::LeftButton);
+                           ASSERT_TRUE(ChooseRow(*form.StringGrid1, *form.SingelRechts, cold));
+                           copyEnabled = form.btnCopy->isEnabled();
+                           moveEnabled = form.btnMove->isEnabled();
+                           QTest::mouseClick(form.btnCopy, Qt::LeftButton);
+                           QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+                       })
+        .Then<TFMIVP_SELECT>(QStringLiteral("choose the working project"), [&](TFMIVP_SELECT &dialog) {
+            EXPECT_TRUE(dialog.SelectId(current));
+            QTest::mouseClick(dialog.SelectButton, Qt::LeftButton);
+        });
+    window->RunCommand(QStringLiteral("Copy / Move drawings"));
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << answers.Shown();
+    EXPECT_TRUE(answers.Texts().contains(QStringLiteral("The current project can't be used as source for move operation")))
+        << answers.Shown();
+    EXPECT_TRUE(copyEnabled);
+    EXPECT_FALSE(moveEnabled);
+    EXPECT_TRUE(answers.Texts().contains(QStringLiteral("All selected drawings were copied"))) << answers.Shown();
+
+    const qint64 copy = ComposeSupportKey(userNumber, counter);
+    QStringList both = {QString::number(cold), QString::number(copy)};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(KeysInProject(projectFile, current), both);
+    EXPECT_EQ(Counter(hands).first, counter + 1);
+    ExpectWhole(projectFile, {{cold, copy}},
+                {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_NR")});
 }
 
 } // namespace
