@@ -6,6 +6,7 @@
 
 #include "UserWalkFixture.h"
 
+#include "common/FileVersionInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -80,9 +81,10 @@ TEST(ReadmeAutomationExample, IsThePartOfTheWalksClientBetweenItsMarks)
 
 TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
 {
-    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send", "isql-fb"})
+    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send", "isql-fb"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
+    }
     if (runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus")}).exitCode != 0)
         GTEST_SKIP() << "python3-dbus is not installed";
 
@@ -116,7 +118,8 @@ TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
     // The engineer found the form with the client's description and
     // completed it.
     EXPECT_TRUE(run.err.contains(
-        QStringLiteral(" - ZAPRA V10 - OLE-Server\", hanger mark \"P-7\", configuration 102\n")))
+        QStringLiteral("engineer: form \"ZapraV10 (%1) - ZAPRA V10 - OLE-Server\", hanger mark \"P-7\", configuration 102\n")
+            .arg(ProgramFileVersion())))
         << output;
     EXPECT_TRUE(run.err.contains(QStringLiteral("engineer: Next pressed\n"))) << output;
 
