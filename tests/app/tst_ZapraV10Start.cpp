@@ -112,12 +112,14 @@ TEST(ZapraV10Start, WhatMakeRunStartsShowsTheMainWindowOfAFreshUserWithoutABoxAn
     if (QStandardPaths::findExecutable(QStringLiteral("make")).isEmpty())
         GTEST_SKIP() << "make is not installed";
     // The command `make run` ends with, for this build folder (-n: printed,
-    // nothing run): this build's program.
+    // nothing run; the flags of a make that runs this test not passed on):
+    // this build's program.
     const QString build = QFileInfo(zapra::test::binDir()).absolutePath();
     const auto dry = runProcess(QStringLiteral("make"), {QStringLiteral("-n"), QStringLiteral("-s"),
                                                          QStringLiteral("--no-print-directory"), QStringLiteral("-C"),
                                                          zapra::test::sourceDir(), QStringLiteral("run"),
-                                                         QStringLiteral("BUILD_DIR=") + build});
+                                                         QStringLiteral("BUILD_DIR=") + build},
+                                {QStringLiteral("MAKEFLAGS="), QStringLiteral("MFLAGS="), QStringLiteral("MAKELEVEL=")});
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     const QString command = dry.out.trimmed().section(u'\n', -1).trimmed();
     ASSERT_EQ(QFileInfo(command).canonicalFilePath(), QFileInfo(program()).canonicalFilePath()) << dry.out.toStdString();

@@ -107,7 +107,7 @@ TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
     ASSERT_EQ(registration.exitCode, 0) << registration.err.toStdString();
 
     const auto run = runProcess(QStringLiteral("dbus-run-session"),
-                                {QStringLiteral("--"), QStringLiteral("sh"), SourceFile("tests/shell/bus_session.sh"),
+                                {QStringLiteral("--"), QStringLiteral("sh"), SourceFile("tests/support/bus_session.sh"),
                                  QStringLiteral("/usr/bin/python3"), SourceFile("tests/shell/walk_automation_client.py")},
                                 env, {}, 300000);
     const std::string output = run.out.toStdString() + "\n--- standard error:\n" + run.err.toStdString();
@@ -146,8 +146,9 @@ TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
     EXPECT_EQ(values[7].toDouble(), -20.0) << "movement";
     EXPECT_EQ(values[9].toDouble(), 200.0) << "temperature typed at the form";
     EXPECT_GT(values[11].toInt(), 0) << "parts list";
-    if (!shots.isEmpty())
+    if (!shots.isEmpty()) {
         EXPECT_TRUE(QFileInfo::exists(shots + QStringLiteral("/automation-input-form.png")));
+    }
 }
 
 } // namespace
