@@ -127,26 +127,14 @@ TEST(AutomationBusServer, TheApplicationObjectAnswersAClientOfAnotherProcess)
     // The bus starts the server (its first start makes the databases, so the
     // current project holds no support); the client runs its cases; the
     // close request ends the server.
-    const QString script = QStringLiteral(
-        "name=com.travik.ZAPRA2020\n"
-        "owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.NameHasOwner string:$name 2>/dev/null | grep -q 'boolean true'; }\n"
-        "gdbus call --session --timeout 300 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
-        "--method org.freedesktop.DBus.StartServiceByName $name 0 || exit 11\n"
-        "owned || exit 12\n"
-        "/usr/bin/python3 \"$1\" $name \"$2\"; echo \"python $?\"\n"
-        "pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | awk '/uint32/ {print $2}')\n"
-        "kill -TERM $pid\n"
-        "for i in $(seq 1 300); do owned || { echo 'name freed'; exit 0; }; sleep 0.2; done\n"
-        "exit 13\n");
     const auto run = runProcess(
         QStringLiteral("dbus-run-session"),
-        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-         zapra::test::sourceDir() + QStringLiteral("/tests/app/application_bus_client.py"), ProgramFileVersion()},
+        {QStringLiteral("--"), QStringLiteral("sh"), zapra::test::sourceDir() + QStringLiteral("/tests/support/bus_session.sh"),
+         QStringLiteral("/usr/bin/python3"), zapra::test::sourceDir() + QStringLiteral("/tests/app/application_bus_client.py"),
+         QStringLiteral("com.travik.ZAPRA2020"), ProgramFileVersion()},
         env, {}, 300000);
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("all application cases passed\npython 0\n")))
+    EXPECT_TRUE(run.out.contains(QStringLiteral("all application cases passed\nclient 0\n")))
         << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << run.out.toStdString();
 }
@@ -201,26 +189,15 @@ TEST(AutomationBusServer, StoredSupportsAreReadListedAndDeletedByAClientOfAnothe
 
     // The bus starts the server on its databases; the client runs its cases
     // and deletes one support; the close request ends the server.
-    const QString script = QStringLiteral(
-        "name=com.travik.ZAPRA2020\n"
-        "owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.NameHasOwner string:$name 2>/dev/null | grep -q 'boolean true'; }\n"
-        "gdbus call --session --timeout 300 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
-        "--method org.freedesktop.DBus.StartServiceByName $name 0 || exit 11\n"
-        "owned || exit 12\n"
-        "/usr/bin/python3 \"$1\" $name \"$2\"; echo \"python $?\"\n"
-        "pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name | awk '/uint32/ {print $2}')\n"
-        "kill -TERM $pid\n"
-        "for i in $(seq 1 300); do owned || { echo 'name freed'; exit 0; }; sleep 0.2; done\n"
-        "exit 13\n");
     const auto run = runProcess(
         QStringLiteral("dbus-run-session"),
-        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-         zapra::test::sourceDir() + QStringLiteral("/tests/app/stored_supports_bus_client.py"), expected},
+        {QStringLiteral("--"), QStringLiteral("sh"), zapra::test::sourceDir() + QStringLiteral("/tests/support/bus_session.sh"),
+         QStringLiteral("/usr/bin/python3"),
+         zapra::test::sourceDir() + QStringLiteral("/tests/app/stored_supports_bus_client.py"),
+         QStringLiteral("com.travik.ZAPRA2020"), expected},
         env, {}, 300000);
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("all stored-support cases passed\npython 0\n")))
+    EXPECT_TRUE(run.out.contains(QStringLiteral("all stored-support cases passed\nclient 0\n")))
         << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("name freed"))) << run.out.toStdString();
 

@@ -1,13 +1,17 @@
 // The real executable: first start creates the databases, the next reuses them.
+#include "common/ZA_MsgDlgBoxs.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using zapra::test::runProcess;
 using zapra::test::runUntilShown;
 
 namespace {
@@ -101,4 +105,40 @@ TEST(ZapraV10Start, ALoginWithoutItsUserRowEndsWithExitCodeTwo)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Database user informnation invalid!\nRecord count = 0"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("User:"))) << run.out.toStdString();
+}
+
+TEST(ZapraV10Start, WhatMakeRunStartsShowsTheMainWindowOfAFreshUserWithoutABoxAndEndsWithZeroWhenClosed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("make")).isEmpty())
+        GTEST_SKIP() << "make is not installed";
+    // The command `make run` ends with, for this build folder (-n: printed,
+    // nothing run; the flags of a make that runs this test not passed on):
+    // this build's program.
+    const QString build = QFileInfo(zapra::test::binDir()).absolutePath();
+    const auto dry = runProcess(QStringLiteral("make"), {QStringLiteral("-n"), QStringLiteral("-s"),
+                                                         QStringLiteral("--no-print-directory"), QStringLiteral("-C"),
+                                                         zapra::test::sourceDir(), QStringLiteral("run"),
+                                                         QStringLiteral("BUILD_DIR=") + build},
+                                {QStringLiteral("MAKEFLAGS="), QStringLiteral("MFLAGS="), QStringLiteral("MAKELEVEL=")});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    const QString command = dry.out.trimmed().section(u'\n', -1).trimmed();
+    ASSERT_EQ(QFileInfo(command).canonicalFilePath(), QFileInfo(program()).canonicalFilePath()) << dry.out.toStdString();
+
+    // A user of his own (data, settings, no Firebird root of ours): boxes
+    // answer themselves and write their text with their caption.
+    QTemporaryDir dir;
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("config")),
+                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share")),
+                             QStringLiteral("XDG_CACHE_HOME=") + dir.filePath(QStringLiteral("cache")),
+                             QStringLiteral("FIREBIRD=")};
+    bool shown = false;
+    const auto run = runUntilShown(command, {}, env, &shown);
+    EXPECT_TRUE(shown) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << "the desktop's close request ends it\n" << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Database created: ZAPRA_PRJDB_10_0_0"))) << run.out.toStdString();
+    for (const QString &caption : {TypeCaption(mtError), TypeCaption(mtWarning), TypeCaption(mtInformation),
+                                   TypeCaption(mtConfirmation), QStringLiteral("ZapraV10")})
+        EXPECT_FALSE(run.err.contains(u'\n' + caption + QStringLiteral(": ")) || run.err.startsWith(caption + u':'))
+            << "a box on a fresh start: " << caption.toStdString() << "\n" << run.err.toStdString();
 }

@@ -62,6 +62,17 @@ TEST_F(TravikForm, TitleNamesProgramVersionAndSubTitle)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("T (%1)").arg(version));
 }
 
+TEST_F(TravikForm, WithoutATitleOfItsOwnTheProgramsNameBeginsTheCaption)
+{
+    SetApplicationTitle(QString());
+    ASSERT_FALSE(QCoreApplication::applicationName().isEmpty());
+    EXPECT_EQ(ApplicationTitle(), QCoreApplication::applicationName());
+    TTravikForm form;
+    form.SetSubTitle(QStringLiteral("ZAPRA V10 - OLE-Server"));
+    EXPECT_EQ(form.windowTitle(), QCoreApplication::applicationName() + QStringLiteral(" (%1) - ZAPRA V10 - OLE-Server")
+                                                                         .arg(ProgramFileVersion()));
+}
+
 TEST_F(TravikForm, SubTitleWordsInTheInterfaceLanguage)
 {
     writeModule(QStringLiteral("DE"), {{62100, QStringLiteral("Halterungs-Nr.")}, {62101, QStringLiteral("Projekt")}});

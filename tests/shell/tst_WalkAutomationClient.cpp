@@ -6,6 +6,7 @@
 
 #include "UserWalkFixture.h"
 
+#include "common/FileVersionInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -80,9 +81,10 @@ TEST(ReadmeAutomationExample, IsThePartOfTheWalksClientBetweenItsMarks)
 
 TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
 {
-    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send", "isql-fb"})
+    for (const char *tool : {"dbus-run-session", "gdbus", "dbus-send", "isql-fb"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
+    }
     if (runProcess(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus")}).exitCode != 0)
         GTEST_SKIP() << "python3-dbus is not installed";
 
@@ -105,7 +107,7 @@ TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
     ASSERT_EQ(registration.exitCode, 0) << registration.err.toStdString();
 
     const auto run = runProcess(QStringLiteral("dbus-run-session"),
-                                {QStringLiteral("--"), QStringLiteral("sh"), SourceFile("tests/shell/bus_session.sh"),
+                                {QStringLiteral("--"), QStringLiteral("sh"), SourceFile("tests/support/bus_session.sh"),
                                  QStringLiteral("/usr/bin/python3"), SourceFile("tests/shell/walk_automation_client.py")},
                                 env, {}, 300000);
     const std::string output = run.out.toStdString() + "\n--- standard error:\n" + run.err.toStdString();
@@ -116,7 +118,8 @@ TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
     // The engineer found the form with the client's description and
     // completed it.
     EXPECT_TRUE(run.err.contains(
-        QStringLiteral(" - ZAPRA V10 - OLE-Server\", hanger mark \"P-7\", configuration 102\n")))
+        QStringLiteral("engineer: form \"ZapraV10 (%1) - ZAPRA V10 - OLE-Server\", hanger mark \"P-7\", configuration 102\n")
+            .arg(ProgramFileVersion())))
         << output;
     EXPECT_TRUE(run.err.contains(QStringLiteral("engineer: Next pressed\n"))) << output;
 
@@ -143,8 +146,9 @@ TEST_F(UserWalk, AClientHasASupportDesignedOverTheBusAndFindsItAgain)
     EXPECT_EQ(values[7].toDouble(), -20.0) << "movement";
     EXPECT_EQ(values[9].toDouble(), 200.0) << "temperature typed at the form";
     EXPECT_GT(values[11].toInt(), 0) << "parts list";
-    if (!shots.isEmpty())
+    if (!shots.isEmpty()) {
         EXPECT_TRUE(QFileInfo::exists(shots + QStringLiteral("/automation-input-form.png")));
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "common/LanguageModules.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr TResStringRec SHangerMarkNo{62100, "Hanger mark no."};
@@ -17,7 +19,10 @@ QString &ApplicationTitleSlot()
 
 QString ApplicationTitle()
 {
-    return ApplicationTitleSlot();
+    // A program that sets no title of its own (the automation server) is
+    // titled by its name, so its captions never begin with a blank.
+    const QString &title = ApplicationTitleSlot();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
 void SetApplicationTitle(const QString &title)

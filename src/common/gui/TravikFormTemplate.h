@@ -11,6 +11,7 @@
 /// The application title that begins every window's title ("ZAPRA V10").
 /// The program keeps it itself: set as Qt's application display name, the
 /// window system integration would append it to every title a second time.
+/// Until one is set it is the program's name (QCoreApplication).
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &title);
 
