@@ -48,21 +48,34 @@ TDrawingUpdate BuildMarkReplacement(int start, int count, const QString &text)
     return update;
 }
 
+namespace {
+
+/// Key ranges per statement: each range is one index scan of the key, the
+/// scans are joined into one bitmap, and the count stays well below the
+/// parser's nesting depth for OR.
+constexpr size_t RangesPerStatement = 200;
+
+} // namespace
+
 void RunDrawingUpdate(db::Connection &project, const TDrawingUpdate &update, std::span<const qint64> keys)
 {
     db::TransactionGuard transaction(project);
-    for (size_t first = 0; first < keys.size(); first += KeyGroupSize) {
-        const size_t count = std::min<size_t>(KeyGroupSize, keys.size() - first);
-        QStringList names;
+    // The ranges are read in the transaction that writes: no drawing stored
+    // later by someone else can fall inside one.
+    const std::vector<TKeyRange> ranges = ChosenKeyRuns(project, keys);
+    for (size_t first = 0; first < ranges.size(); first += RangesPerStatement) {
+        const size_t count = std::min(RangesPerStatement, ranges.size() - first);
+        QStringList conditions;
         QVariantList values;
         for (const auto &value : update.values)
             values << value.second;
         for (size_t i = 0; i < count; ++i) {
-            names << QStringLiteral(":KEY_%1").arg(i);
-            values << QVariant::fromValue<qint64>(keys[first + i]);
+            conditions << QStringLiteral("K_F_NR_AUS BETWEEN :FIRST_%1 AND :LAST_%1").arg(i);
+            values << QVariant::fromValue<qint64>(ranges[first + i].first)
+                   << QVariant::fromValue<qint64>(ranges[first + i].last);
         }
         // Values are bound in the order of their placeholders.
-        const QString sql = update.Text() + QStringLiteral("\nWHERE K_F_NR_AUS in (%1)").arg(names.join(QStringLiteral(", ")));
+        const QString sql = update.Text() + QStringLiteral("\nWHERE ") + conditions.join(QStringLiteral(" OR "));
         QSqlQuery query = project.exec(sql, values);
         query.finish();
     }

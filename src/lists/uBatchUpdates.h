@@ -2,8 +2,10 @@
 
 // Changes of many drawings at once, all or nothing: header fields, the
 // checked-by entry and part of the hanger marks. Every value is a bound
-// parameter and the drawings' keys are bound in groups; all groups run in
-// one transaction, so a failure anywhere leaves every drawing as it was.
+// parameter and the drawings are named by bound key ranges (runs of
+// neighbouring stored drawings, a whole project is one range); every
+// statement runs in one transaction, so a failure anywhere leaves every
+// drawing as it was.
 
 #include <QString>
 #include <QVariant>
@@ -19,7 +21,8 @@ class Connection;
 namespace zapra::lists {
 
 /// A statement over the drawings with its named parameters' values in the
-/// order of their placeholders; the key list is added per group.
+/// order of their placeholders; the WHERE line of key ranges is added per
+/// statement.
 struct TDrawingUpdate
 {
     QStringList lines;                                ///< without the WHERE line
@@ -38,9 +41,9 @@ TDrawingUpdate BuildCheckedByUpdate(const QString &checker, const QDate &date);
 /// below 1 counts as 1) replaced by `text`.
 TDrawingUpdate BuildMarkReplacement(int start, int count, const QString &text);
 
-/// Runs the update for the drawings of `keys` (groups of KeyGroupSize) in
-/// one transaction of its own; throws zapra::db::DbError, with nothing
-/// changed.
+/// Runs the update for the drawings of `keys` (as ChosenKeyRuns, a
+/// statement per 200 ranges) in one transaction of its own; throws
+/// zapra::db::DbError, with nothing changed.
 void RunDrawingUpdate(db::Connection &project, const TDrawingUpdate &update, std::span<const qint64> keys);
 
 /// A hanger mark split as the replacement sees it: the characters before

@@ -54,6 +54,47 @@ void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<c
     }
 }
 
+std::vector<TKeyRange> ChosenKeyRuns(db::Connection &project, std::span<const qint64> keys)
+{
+    std::vector<qint64> chosen(keys.begin(), keys.end());
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    // Runs of keys that follow each other: nothing else can be stored
+    // inside them.
+    std::vector<TKeyRange> runs;
+    for (qint64 key : chosen) {
+        if (!runs.empty() && runs.back().last + 1 == key)
+            runs.back().last = key;
+        else
+            runs.push_back({key, key});
+    }
+    if (runs.size() <= 1)
+        return runs;
+    // Across a gap only the stored drawings tell whether the runs may join.
+    std::vector<qint64> stored;
+    QSqlQuery query = project.exec(QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_F_NR_AUS BETWEEN ? AND ?"),
+                                   {QVariant::fromValue<qint64>(chosen.front()), QVariant::fromValue<qint64>(chosen.back())});
+    while (query.next())
+        stored.push_back(query.value(0).toLongLong());
+    query.finish();
+    std::sort(stored.begin(), stored.end());
+    std::vector<TKeyRange> joined;
+    for (const TKeyRange &run : runs) {
+        if (joined.empty()) {
+            joined.push_back(run);
+            continue;
+        }
+        // A stored drawing in the gap (not chosen, or the runs would touch)
+        // ends the open range.
+        const auto inGap = std::upper_bound(stored.begin(), stored.end(), joined.back().last);
+        if (inGap != stored.end() && *inGap < run.first)
+            joined.push_back(run);
+        else
+            joined.back().last = run.last;
+    }
+    return joined;
+}
+
 TKeyCondition::TKeyCondition(const QString &column, std::span<const qint64> keys)
 {
     if (keys.size() <= size_t(KeyGroupSize)) {

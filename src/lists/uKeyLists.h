@@ -56,6 +56,25 @@ std::vector<qint64> ParseSupportKeys(const QStringList &cells, int firstRow = 1)
 void ForEachKeyGroup(db::Connection &connection, const QString &sql, std::span<const qint64> keys,
                      const std::function<void(QSqlQuery &)> &read = {}, const QVariantList &before = {});
 
+/// Stored drawings from `first` to `last` (keys), all of them chosen.
+struct TKeyRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
+/// The chosen drawings `keys` as runs of neighbouring stored drawings, in
+/// key order, so that a statement over many drawings can name them by a
+/// few key ranges ("BETWEEN") instead of a long IN list, which the engine
+/// compares every candidate row against. Keys that follow each other
+/// without a gap make one run without a read; when there are gaps, the
+/// stored keys between the smallest and the largest chosen key are read
+/// once (in the caller's transaction, which must be the one that uses the
+/// ranges) and a gap without a stored drawing does not end a run. No range
+/// holds a stored drawing that was not chosen; keys of no stored drawing
+/// may fall inside a range or be left out. Throws zapra::db::DbError.
+std::vector<TKeyRange> ChosenKeyRuns(db::Connection &project, std::span<const qint64> keys);
+
 /// A condition that keeps the drawings `keys` in ONE statement, for lists
 /// that read thousands of drawings: one statement per key group costs a
 /// scan of the joined tables per group. Up to KeyGroupSize keys the
