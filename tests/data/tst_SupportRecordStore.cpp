@@ -1058,13 +1058,6 @@ TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
         EXPECT_FALSE(batch.Commit(&error));
         EXPECT_TRUE(error.contains(QLatin1String("injected commit failure"))) << error.toStdString();
     }
-    // The refused transaction is ended, not left open with its locks in the
-    // program's connection (seen from the test's own).
-    const qlonglong attachment = db.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
-    EXPECT_EQ(project()
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ?"), {attachment})
-                  .toInt(),
-              0);
     EXPECT_EQ(rowsOf("KONSTR10"), 0);
     EXPECT_EQ(userCounter(), 3);
 

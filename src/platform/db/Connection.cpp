@@ -225,20 +225,8 @@ void Connection::commit()
     dropKeptStatements();
     SqlTrace::note(m_name, QStringLiteral("commit"));
     QSqlDatabase db = database();
-    // Qt's driver forgets its transaction when isc_commit_transaction fails
-    // (a trigger at commit, a deferred check), although the engine keeps it
-    // open with its locks until the connection ends; a rollback could no
-    // longer reach it. Committed as a statement instead, a refused commit
-    // leaves the transaction with the driver, so that rollback() ends it.
-    {
-        QSqlQuery statement(db);
-        if (!statement.exec(QStringLiteral("COMMIT")) && statement.lastError().isValid())
-            throw DbError(QStringLiteral("Commit failed: %1").arg(errorText(statement.lastError())));
-    }
-    // The engine has ended the transaction; the driver's handle of it is
-    // stale now, and its own commit only lets go of it (its complaint about
-    // the handle means nothing here).
-    db.commit();
+    if (!db.commit())
+        throw DbError(QStringLiteral("Commit failed: %1").arg(errorText(db.lastError())));
     m_inTransaction = false;
 }
 
