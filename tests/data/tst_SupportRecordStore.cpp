@@ -1058,6 +1058,12 @@ TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
         EXPECT_FALSE(batch.Commit(&error));
         EXPECT_TRUE(error.contains(QLatin1String("injected commit failure"))) << error.toStdString();
     }
+    // The refused transaction is ended, not left open with its locks in the
+    // program's connection (seen from the test's own).
+    EXPECT_EQ(project()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                  .toInt(),
+              0);
     EXPECT_EQ(rowsOf("KONSTR10"), 0);
     EXPECT_EQ(userCounter(), 3);
 
