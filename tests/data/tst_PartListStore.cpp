@@ -326,4 +326,71 @@ TEST_F(PartListStore, ExtraItemsThatCannotBeStoredAreRefusedBeforeAnyRowIsWritte
     EXPECT_EQ(count("KONETR10", "KE_F_NR_AUS", Key), 3);
 }
 
+// A support saved again replaces the extra items it was read with. Rows
+// stored past the tenth (written by other means: this program reads ten and
+// refuses an eleventh) are never read, so a save must keep them, behind the
+// items it writes; the other support's items stay as they were.
+TEST_F(PartListStore, ExtraItemsSavedAgainKeepTheRowsPastTheTenth)
+{
+    const auto plainRows = [this](qint64 key, int from, int to) {
+        for (int n = from; n <= to; ++n)
+            project().exec(QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, "
+                                          "KE_ZUS, KE_WST) VALUES (?, 'S', ?, 1, 1, ?, 'S', 'S')"),
+                           {key, QStringLiteral("stored %1").arg(n), n});
+    };
+    const auto storedNames = [this] {
+        QStringList names;
+        QSqlQuery q = project().exec(QStringLiteral("SELECT KE_BEZ FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY ID"), {Key});
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    };
+    const struct
+    {
+        const char *name;
+        int stored;  ///< rows stored before the load
+        int keep;    ///< entries of the loaded list saved again (the first ones)
+        int added;   ///< new entries after them
+        QStringList expected;
+    } cases[] = {
+        {"three read, two saved, one added", 3, 2, 1, {"stored 1", "stored 2", "new 3"}},
+        {"ten read and saved", 10, 10, 0,
+         {"stored 1", "stored 2", "stored 3", "stored 4", "stored 5", "stored 6", "stored 7", "stored 8", "stored 9",
+          "stored 10"}},
+        {"twelve stored, ten saved", 12, 10, 0,
+         {"stored 1", "stored 2", "stored 3", "stored 4", "stored 5", "stored 6", "stored 7", "stored 8", "stored 9",
+          "stored 10", "stored 11", "stored 12"}},
+        {"twelve stored, two saved", 12, 2, 0, {"stored 1", "stored 2", "stored 11", "stored 12"}},
+        {"thirteen stored, none saved", 13, 0, 0, {"stored 11", "stored 12", "stored 13"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        project().exec(QStringLiteral("DELETE FROM KONETR10"));
+        plainRows(Key, 1, c.stored);
+        plainRows(Key + 1, 1, 12);
+        ClearExtraItems();
+        LoadExtraItems();
+        ASSERT_EQ(ExtraItemList.Count, std::min(c.stored, 10));
+        ExtraItemList.Count = static_cast<std::int16_t>(c.keep + c.added);
+        for (int i = c.keep + 1; i <= c.keep + c.added; ++i) {
+            FillExtraItem(i);
+            ExtraItemList.Entry(i).KE_BEZ = QStringLiteral("new %1").arg(i);
+        }
+        ExtraItemList.Key = Key;
+        ReplaceExtraItems(false);
+        EXPECT_EQ(storedNames(), c.expected);
+        EXPECT_EQ(count("KONETR10", "KE_F_NR_AUS", Key + 1), 12);
+        // Read back, the saved list comes first.
+        LoadExtraItems();
+        for (int i = 1; i <= c.keep + c.added && i <= ExtraItemList.Count; ++i)
+            EXPECT_EQ(ExtraItemList.Entry(i).KE_BEZ, c.expected.at(i - 1));
+    }
+
+    // An entry that cannot be stored is refused before a row is deleted.
+    ExtraItemList.Entry(1).KE_BEZ = QString(32, QLatin1Char('w'));
+    ExtraItemList.Count = 1;
+    EXPECT_THROW(ReplaceExtraItems(false), ERecordRefused);
+    EXPECT_EQ(count("KONETR10", "KE_F_NR_AUS", Key), 3);
+}
+
 } // namespace

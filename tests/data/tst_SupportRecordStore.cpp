@@ -306,6 +306,42 @@ INSTANTIATE_TEST_SUITE_P(
                       VariedSupport{"OddSeedWidestTexts", 5, true, 12, 7, 1}),
     [](const ::testing::TestParamInfo<VariedSupport> &p) { return std::string(p.param.name); });
 
+// A support read with ten of its twelve stored extra items (two written by
+// other means) and saved over itself keeps all twelve, the ten it saved
+// first.
+TEST_F(SupportStore, AnOverwrittenSupportKeepsTheExtraItemsPastTheTenth)
+{
+    ClearSupportRecord();
+    LoadUserDefaults();
+    ClearPartBuffer();
+    ClearExtraItems();
+    const qint64 key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    KFields.K_F_NR_AUS = key;
+    QString error;
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+    for (int n = 1; n <= 12; ++n)
+        project().exec(QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, "
+                                      "KE_WST) VALUES (?, 'S', ?, 1, 1, ?, 'S', 'S')"),
+                       {key, QStringLiteral("stored %1").arg(n), n});
+
+    CurrentSupportKeyText = QString::number(key);
+    ReadSupportRecord();
+    ClearExtraItems();
+    LoadExtraItems();
+    ASSERT_EQ(ExtraItemList.Count, 10);
+    ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("changed 1");
+    ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
+
+    QStringList names;
+    QSqlQuery q = project().exec(QStringLiteral("SELECT KE_BEZ FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY ID"), {key});
+    while (q.next())
+        names << q.value(0).toString();
+    QStringList expected{QStringLiteral("changed 1")};
+    for (int n = 2; n <= 12; ++n)
+        expected << QStringLiteral("stored %1").arg(n);
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(SupportStore, ANewDesignIsStoredAndReadBackAsItWas)
 {
     ClearSupportRecord();
@@ -1022,6 +1058,12 @@ TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
         EXPECT_FALSE(batch.Commit(&error));
         EXPECT_TRUE(error.contains(QLatin1String("injected commit failure"))) << error.toStdString();
     }
+    // The refused transaction is ended, not left open with its locks in the
+    // program's connection (seen from the test's own).
+    EXPECT_EQ(project()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                  .toInt(),
+              0);
     EXPECT_EQ(rowsOf("KONSTR10"), 0);
     EXPECT_EQ(userCounter(), 3);
 

@@ -421,6 +421,67 @@ TEST_F(DbLayer, TransactionGuardRollsBackUnlessCommitted)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 3);
 }
 
+// A commit the database refuses (here a trigger at commit) is reported, and
+// the transaction must not stay open in the engine: its row locks would keep
+// every other writer waiting until the program ends. Whether the refused
+// transaction is then rolled back by hand or by its guard, nothing of it is
+// stored, another connection changes the same row at once, and the
+// connection itself goes on.
+TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
+{
+    ScriptRunner(*m_connection).run(QStringLiteral(
+        "CREATE EXCEPTION E_REFUSED 'commit refused by the test';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_REFUSE ON TRANSACTION COMMIT AS BEGIN\n"
+        "  IF (EXISTS (SELECT 1 FROM PERSON WHERE NAME = 'Refused')) THEN EXCEPTION E_REFUSED;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    Connection other(QStringLiteral("scratch_other"));
+    other.openLike(*m_connection);
+    // Transactions open in the database but not in the asking connection.
+    const QString openElsewhere =
+        QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    for (const bool byGuard : {true, false}) {
+        SCOPED_TRACE(byGuard ? "rolled back by the guard" : "rolled back by hand");
+        {
+            TransactionGuard guard(*m_connection);
+            m_connection->exec(QStringLiteral("UPDATE PERSON SET CITY = 'Bonn' WHERE NAME = 'Adams'"));
+            m_connection->exec(QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, 'Refused')"));
+            try {
+                guard.commit();
+                ADD_FAILURE() << "the refused commit passed";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Commit failed: "))) << e.what();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("commit refused by the test"))) << e.what();
+            }
+            if (!byGuard)
+                EXPECT_NO_THROW(guard.rollback());
+        }
+        EXPECT_FALSE(m_connection->inTransaction());
+        EXPECT_TRUE(m_connection->isOpen());
+        // Seen from the other connection: no transaction of ours is left
+        // open (asked first, so that a left lock fails here instead of
+        // making the update below wait).
+        ASSERT_EQ(other.scalar(openElsewhere).toInt(), 0);
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Refused' OR CITY = 'Bonn'")).toInt(), 0);
+        {
+            TransactionGuard guard(other);
+            other.exec(QStringLiteral("UPDATE PERSON SET SCORE = SCORE + 1 WHERE NAME = 'Adams'"));
+            EXPECT_NO_THROW(guard.commit());
+        }
+    }
+    // The connection goes on: a transaction the trigger lets pass commits.
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->exec(QStringLiteral("UPDATE PERSON SET CITY = 'Bonn' WHERE NAME = 'Adams'"));
+        EXPECT_NO_THROW(guard.commit());
+    }
+    EXPECT_FALSE(m_connection->inTransaction());
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT CITY FROM PERSON WHERE NAME = 'Adams'")).toString(), QStringLiteral("Bonn"));
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT SCORE FROM PERSON WHERE NAME = 'Adams'")).toDouble(), 3.5);
+    EXPECT_EQ(other.scalar(openElsewhere).toInt(), 0);
+}
+
 TEST_F(DbLayer, SavepointsKeepOrUndoTheirPartOfATransaction)
 {
     const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, ?)");

@@ -409,6 +409,26 @@ TEST_F(DesignerWindow, TheFirstLibraryMessageShowsABoxAndLaterOnesOnlyTheStatusL
     EXPECT_TRUE(window->StatusPanel0->text().isEmpty());
 }
 
+// The designer's grid shows quantities as plain numbers (the stored
+// drawing's window shows them with two digits).
+TEST_F(DesignerWindow, TheGridShowsQuantitiesAsPlainNumbers)
+{
+    const QString kind = PartList.KB_KBEZ[1];
+    const std::int16_t quantities[] = {1, 2, 12, 120};
+    ClearPartList();
+    for (int p = 1; p <= 4; ++p) {
+        PartList.KB_POS[p] = static_cast<std::int16_t>(p);
+        PartList.KB_BTL_8[p] = 10000000 + p;
+        PartList.KB_BTL[p] = QString::number(10000000 + p);
+        PartList.KB_BTL_ZUS[p] = QStringLiteral("P%1").arg(p);
+        PartList.KB_ANZ[p] = quantities[p - 1];
+        PartList.KB_KBEZ[p] = kind;
+    }
+    window->ShowStk();
+    EXPECT_EQ((QStringList{Grid(1, 3), Grid(2, 3), Grid(3, 3), Grid(4, 3)}),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("12"), QStringLiteral("120")}));
+}
+
 TEST_F(DesignerWindow, TheGridDeletesPartPositionsButNeverExtraItemRows)
 {
     // Five positions numbered 1 to 5, one extra item.

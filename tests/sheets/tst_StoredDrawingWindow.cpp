@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -187,6 +188,60 @@ TEST_F(StoredDrawingWindow, SavingTwiceRaisesTheRevisionAndRewritesOnlyTheLoaded
     EXPECT_EQ(Column(key, "K_REVIS").toInt(), revision + 2);
     EXPECT_EQ(Parts(key), parts - 1);
     EXPECT_EQ(Column(other, "K_REVIS").toInt(), revision);
+}
+
+// A drawing with twelve stored extra items (two of them written by other
+// means) shows the ten it can hold and, saved again, keeps all twelve.
+TEST_F(StoredDrawingWindow, SavingKeepsTheExtraItemsPastTheTenth)
+{
+    const std::int64_t key = Stored();
+    zapra::db::Connection &project = connection(DatabaseKind::Project);
+    project.exec(QStringLiteral("DELETE FROM KONETR10 WHERE KE_F_NR_AUS = ?"), {QVariant::fromValue<qint64>(key)});
+    QStringList stored;
+    for (int n = 1; n <= 12; ++n) {
+        stored << QStringLiteral("stored %1").arg(n);
+        project.exec(QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, KE_ANZ, KE_ZUS, "
+                                    "KE_WST) VALUES (?, 'S', ?, 1, 1, ?, 'S', 'S')"),
+                     {QVariant::fromValue<qint64>(key), stored.last(), n});
+    }
+    const int parts = Parts(key);
+    Open(key);
+    ASSERT_EQ(window->StringGrid1->rowCount(), 1 + parts + 10);
+    EXPECT_EQ(window->StringGrid1->item(parts + 10, 2)->text(), QStringLiteral("stored 10"));
+    window->ExecDialog = [](QDialog &dialog) { return dialog.metaObject()->className() == QByteArray("TFKDN_REVIS") ? 1 : 0; };
+    messages.Clear();
+    messages.Answer(mrYes);
+    window->Sichern1Click();
+    EXPECT_FALSE(window->btnSTORE->isEnabled()) << Boxes().join(u'|').toStdString();
+
+    QStringList names;
+    QSqlQuery q = project.exec(QStringLiteral("SELECT KE_BEZ FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY ID"),
+                               {QVariant::fromValue<qint64>(key)});
+    while (q.next())
+        names << q.value(0).toString();
+    EXPECT_EQ(names, stored);
+    EXPECT_EQ(Parts(key), parts);
+}
+
+// The stored drawing's grid shows quantities with two digits, a leading
+// zero below ten (the designer's window shows plain numbers).
+TEST_F(StoredDrawingWindow, ThePartsGridShowsQuantitiesWithTwoDigits)
+{
+    const std::int64_t key = Stored();
+    connection(DatabaseKind::Project)
+        .exec(QStringLiteral("UPDATE KONBTL10 SET KB_ANZ = 12 WHERE KB_F_NR_AUS = ? AND KB_POS = 1"),
+              {QVariant::fromValue<qint64>(key)});
+    Open(key);
+    ASSERT_GE(PartList.Count, 3);
+    QStringList shown;
+    QStringList expected;
+    for (int r = 1; r <= PartList.Count; ++r) {
+        shown << window->StringGrid1->item(r, 3)->text();
+        expected << QStringLiteral("%1").arg(PartList.KB_ANZ[r], 2, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.first(), QStringLiteral("12"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("01"))) << shown.join(u' ').toStdString();
 }
 
 TEST_F(StoredDrawingWindow, SaveAsNewTakesTheNextNumberOfTheUserAboveTwoToThe31)

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,10 @@ protected:
                         ADD_FAILURE() << "no drawing window";
                         return;
                     }
+                    // A user acts in the window once it is active: its
+                    // activation reads the layout marks and fills the grid.
+                    if (!QTest::qWaitForWindowActive(drawing))
+                        ADD_FAILURE() << "the drawing window was not activated";
                     inDrawing(*drawing);
                 });
                 return 1245;

@@ -18,6 +18,7 @@
 #include "sheets/gui/MIV6.h"
 #include "sheets/gui/SmallEditDialogs.h"
 
+#include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "platform/print/Printer.h"
 
@@ -256,6 +257,7 @@ TEST_F(UserWalk, AStoredDrawingIsReviewedAndItsModifyLeadsIntoTheDrawingWindow)
         .Then<TFMIV3V>(
             QStringLiteral("look at the sheet and choose Modify"),
             [&](TFMIV3V &review) {
+                EXPECT_EQ(review.miFrame->isChecked(), PrintSettings.RAHMEN_KZ);
                 review.resize(1200, 800);
                 QTest::qWait(100);
                 reviewed = CurrentSupportKeyText;
@@ -306,6 +308,11 @@ TEST_F(UserWalk, ThePreviewOfTheDesignersDrawingGoesBackToTheDrawingWindow)
     TScriptedUser user;
     user.Then<TFMIV3V>(QStringLiteral("look at the preview and leave it"), [&](TFMIV3V &preview) {
         previewShown = true;
+        // The sheet's print layout as the drawing window showed it: the
+        // frame as the user's print settings say (off by default), like the
+        // review of a stored drawing.
+        EXPECT_EQ(preview.miFrame->isChecked(), PrintSettings.RAHMEN_KZ);
+        EXPECT_FALSE(preview.miFrame->isChecked());
         preview.resize(1200, 800);
         QTest::qWait(100);
         Shot(preview, QStringLiteral("designer-preview"));

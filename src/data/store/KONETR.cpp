@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <vector>
 
 using zapra::data::ERecordRefused;
@@ -147,4 +148,27 @@ void DeleteExtraItems(std::int64_t key)
 {
     zapra::data::ProjectConnection().execKept(QStringLiteral("DELETE FROM KONETR10 WHERE KE_F_NR_AUS = ?"),
                                           {static_cast<qlonglong>(key)});
+}
+
+void ReplaceExtraItems(bool FromLbs)
+{
+    RequireKey();
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    const std::vector<QVariantList> rows = ExtraItemRows(db, FromLbs);
+    const qlonglong key = ExtraItemList.Key;
+    std::vector<qlonglong> ids;
+    db.execKept(QStringLiteral("SELECT ID FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY KE_F_NR_AUS, ID"), {key},
+                [&](QSqlQuery &q) {
+                    while (q.next())
+                        ids.push_back(q.value(0).toLongLong());
+                });
+    // The rows the list was read from (the order LoadExtraItems reads) go.
+    const std::size_t read = std::min<std::size_t>(ids.size(), TExtraItemList::MaxCount);
+    for (std::size_t i = 0; i < read; ++i)
+        db.execKept(QStringLiteral("DELETE FROM KONETR10 WHERE ID = ?"), {ids[i]});
+    InsertRows(db, rows);
+    // The rows past the tenth get keys after the written ones, in their
+    // order: the list is read back first, as it was saved.
+    for (std::size_t i = read; i < ids.size(); ++i)
+        db.execKept(QStringLiteral("UPDATE KONETR10 SET ID = GEN_ID(GEN_KONETR10_ID, 1) WHERE ID = ?"), {ids[i]});
 }

@@ -82,3 +82,10 @@ void AppendExtraItem();
 /// Deletes the stored extra items of a support (before they are written
 /// anew), in the caller's transaction.
 void DeleteExtraItems(std::int64_t key);
+
+/// Saves a support's extra items again (SaveExtraItems(FromLbs)) in place
+/// of the stored ones under Key that LoadExtraItems reads, the first ten.
+/// Rows stored past the tenth (a database written by other means) are
+/// kept and stay behind the written ones, so that a save never loses
+/// them. Every entry is checked before anything is deleted or written.
+void ReplaceExtraItems(bool FromLbs);

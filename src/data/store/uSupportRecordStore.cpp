@@ -840,10 +840,10 @@ void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TS
     const std::int64_t key = KFields.K_F_NR_AUS;
     // A support that is not stored has no parts or extra items either
     // (they refer to its row).
-    if (kind == TSupportSaveKind::Overwrite && IsStored(db, key)) {
+    const bool overwrite = kind == TSupportSaveKind::Overwrite && IsStored(db, key);
+    if (overwrite) {
         PostRow(db, row, TRowWrite::Update);
         DeletePartList(key);
-        DeleteExtraItems(key);
     } else {
         try {
             PostRow(db, row, TRowWrite::Insert);
@@ -856,7 +856,10 @@ void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TS
         }
     }
     SavePartList();
-    SaveExtraItems(KFields.K_EINH_KZ);
+    if (overwrite)
+        ReplaceExtraItems(KFields.K_EINH_KZ);
+    else
+        SaveExtraItems(KFields.K_EINH_KZ);
 }
 
 /// The user's row, from which new drawings take their numbers.

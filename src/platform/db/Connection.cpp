@@ -225,9 +225,38 @@ void Connection::commit()
     dropKeptStatements();
     SqlTrace::note(m_name, QStringLiteral("commit"));
     QSqlDatabase db = database();
-    if (!db.commit())
-        throw DbError(QStringLiteral("Commit failed: %1").arg(errorText(db.lastError())));
+    if (!db.commit()) {
+        const QString message = errorText(db.lastError());
+        endRefusedTransaction();
+        throw DbError(QStringLiteral("Commit failed: %1").arg(message));
+    }
     m_inTransaction = false;
+}
+
+void Connection::endRefusedTransaction()
+{
+    // Qt's driver forgets its transaction when the engine refuses a commit
+    // (a trigger at commit, a deferred check), while the engine keeps it
+    // open with its locks until the connection ends, and refuses to end a
+    // connection that has an open transaction. A second connection of the
+    // same login ends this one (the engine rolls its transaction back);
+    // then it is opened again.
+    m_inTransaction = false;
+    try {
+        const QVariant self = scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        Connection ender(m_name + QStringLiteral("_ender"));
+        ender.openLike(*this);
+        ender.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {self});
+    } catch (const DbError &e) {
+        qWarning("The refused transaction of %s stays open until the connection ends: %s", qPrintable(m_name), e.what());
+        return;
+    }
+    SqlTrace::note(m_name, QStringLiteral("reconnect after a refused commit"));
+    QSqlDatabase db = database();
+    db.close();
+    if (!db.open())
+        qWarning("%s cannot be opened again after a refused commit: %s", qPrintable(m_name),
+                 qPrintable(errorText(db.lastError())));
 }
 
 void Connection::rollback()

@@ -73,7 +73,10 @@ public:
     /// First column of the first row, or a null QVariant without rows.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
-    /// Transactions; TransactionGuard is the normal way to use them.
+    /// Transactions; TransactionGuard is the normal way to use them. A
+    /// commit the database refuses throws DbError "Commit failed: ..."; its
+    /// transaction is then ended (rolled back) by ending and opening the
+    /// connection again, so statements prepared before are void.
     void beginTransaction();
     void commit();
     void rollback();
@@ -81,6 +84,9 @@ public:
 
 private:
     void dropKeptStatements();
+    /// After a refused commit: ends the transaction the driver has lost
+    /// with the connection, and opens the connection again.
+    void endRefusedTransaction();
 
     QString m_name;
     QString m_definition;

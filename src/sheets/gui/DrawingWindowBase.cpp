@@ -1200,9 +1200,8 @@ bool TDrawingWindowBase::RewriteStoredSupport(std::int64_t key)
         DeletePartList(key);
         PartList.KB_F_NR_AUS = key;
         partsStored = SavePartList();
-        DeleteExtraItems(key);
         ExtraItemList.Key = key;
-        SaveExtraItems(KFields.K_EINH_KZ);
+        ReplaceExtraItems(KFields.K_EINH_KZ);
         transaction.commit();
         SupportTablesChanged();
     } catch (const std::exception &e) {
