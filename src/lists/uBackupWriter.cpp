@@ -195,10 +195,15 @@ TBackupResult TBackupWriter::Run()
             for (size_t first = 0; first < Keys.size() && !aborted; first += KeyGroupSize) {
                 // One group of drawings in memory at a time.
                 const std::span<const qint64> group(Keys.data() + first, std::min<size_t>(KeyGroupSize, Keys.size() - first));
+                // The group's drawings as key ranges: an IN list of 1,000
+                // keys costs the engine a comparison with every key for
+                // every part row. A range may hold drawings stored
+                // meanwhile; only the group's keys are written.
+                const std::vector<TKeyRange> ranges = ChosenKeyRuns(fProject, group);
                 const auto readGroup = [&](TTableCopy &table, const char *sql, const char *keyColumn) {
                     std::vector<QVariantList> groupRows;
-                    ForEachKeyGroup(fProject, QString::fromLatin1(sql), group,
-                                    [&](QSqlQuery &query) { table.Collect(query, groupRows); });
+                    ForEachKeyRangeGroup(fProject, QString::fromLatin1(sql), QString::fromLatin1(keyColumn), ranges,
+                                         [&](QSqlQuery &query) { table.Collect(query, groupRows); });
                     QHash<qint64, std::vector<QVariantList>> byKey;
                     const int keyAt = table.ColumnIndex(QString::fromLatin1(keyColumn));
                     for (QVariantList &row : groupRows)
@@ -206,12 +211,12 @@ TBackupResult TBackupWriter::Run()
                     return byKey;
                 };
                 at.table = QStringLiteral("KONSTR10");
-                auto groupDrawings = readGroup(drawings, "SELECT * FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)", "K_F_NR_AUS");
+                auto groupDrawings = readGroup(drawings, "SELECT * FROM KONSTR10 WHERE %1", "K_F_NR_AUS");
                 at.table = QStringLiteral("KONBTL10");
-                auto groupParts = readGroup(partsLists, "SELECT * FROM KONBTL10 WHERE KB_F_NR_AUS IN (%1) ORDER BY ID",
+                auto groupParts = readGroup(partsLists, "SELECT * FROM KONBTL10 WHERE %1 ORDER BY ID",
                                             "KB_F_NR_AUS");
                 at.table = QStringLiteral("KONETR10");
-                auto groupExtras = readGroup(extraItems, "SELECT * FROM KONETR10 WHERE KE_F_NR_AUS IN (%1) ORDER BY ID",
+                auto groupExtras = readGroup(extraItems, "SELECT * FROM KONETR10 WHERE %1 ORDER BY ID",
                                              "KE_F_NR_AUS");
                 for (size_t i = 0; i < group.size(); ++i) {
                     const int position = int(first + i) + 1;

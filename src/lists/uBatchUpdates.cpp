@@ -48,23 +48,14 @@ TDrawingUpdate BuildMarkReplacement(int start, int count, const QString &text)
     return update;
 }
 
-namespace {
-
-/// Key ranges per statement: each range is one index scan of the key, the
-/// scans are joined into one bitmap, and the count stays well below the
-/// parser's nesting depth for OR.
-constexpr size_t RangesPerStatement = 200;
-
-} // namespace
-
 void RunDrawingUpdate(db::Connection &project, const TDrawingUpdate &update, std::span<const qint64> keys)
 {
     db::TransactionGuard transaction(project);
     // The ranges are read in the transaction that writes: no drawing stored
     // later by someone else can fall inside one.
     const std::vector<TKeyRange> ranges = ChosenKeyRuns(project, keys);
-    for (size_t first = 0; first < ranges.size(); first += RangesPerStatement) {
-        const size_t count = std::min(RangesPerStatement, ranges.size() - first);
+    for (size_t first = 0; first < ranges.size(); first += KeyRangesPerStatement) {
+        const size_t count = std::min(KeyRangesPerStatement, ranges.size() - first);
         QStringList conditions;
         QVariantList values;
         for (const auto &value : update.values)

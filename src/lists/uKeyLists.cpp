@@ -95,6 +95,24 @@ std::vector<TKeyRange> ChosenKeyRuns(db::Connection &project, std::span<const qi
     return joined;
 }
 
+void ForEachKeyRangeGroup(db::Connection &connection, const QString &sql, const QString &column,
+                          const std::vector<TKeyRange> &ranges, const std::function<void(QSqlQuery &)> &read)
+{
+    for (size_t first = 0; first < ranges.size(); first += KeyRangesPerStatement) {
+        const size_t count = std::min(KeyRangesPerStatement, ranges.size() - first);
+        QStringList conditions;
+        QVariantList values;
+        for (size_t i = first; i < first + count; ++i) {
+            conditions << column + QStringLiteral(" BETWEEN ? AND ?");
+            values << QVariant::fromValue<qint64>(ranges[i].first) << QVariant::fromValue<qint64>(ranges[i].last);
+        }
+        QSqlQuery query = connection.exec(sql.arg(conditions.join(QStringLiteral(" OR "))), values);
+        if (read)
+            read(query);
+        query.finish();
+    }
+}
+
 TKeyCondition::TKeyCondition(const QString &column, std::span<const qint64> keys)
 {
     if (keys.size() <= size_t(KeyGroupSize)) {

@@ -75,6 +75,19 @@ struct TKeyRange
 /// may fall inside a range or be left out. Throws zapra::db::DbError.
 std::vector<TKeyRange> ChosenKeyRuns(db::Connection &project, std::span<const qint64> keys);
 
+/// Key ranges per statement of ForEachKeyRangeGroup and the drawing
+/// updates: each range is one scan of the key's index, the scans are joined
+/// into one bitmap, and the count stays well below the parser's nesting
+/// depth for OR.
+constexpr size_t KeyRangesPerStatement = 200;
+
+/// Runs `sql` once per KeyRangesPerStatement of `ranges`; `sql` holds "%1"
+/// where the condition goes ("<column> BETWEEN ? AND ? OR ...", the ranges
+/// bound). `read` sees each statement's query after it ran. Throws
+/// zapra::db::DbError.
+void ForEachKeyRangeGroup(db::Connection &connection, const QString &sql, const QString &column,
+                          const std::vector<TKeyRange> &ranges, const std::function<void(QSqlQuery &)> &read);
+
 /// A condition that keeps the drawings `keys` in ONE statement, for lists
 /// that read thousands of drawings: one statement per key group costs a
 /// scan of the joined tables per group. Up to KeyGroupSize keys the
