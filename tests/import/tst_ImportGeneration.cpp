@@ -24,6 +24,7 @@
 
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QMap>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -331,6 +332,36 @@ TEST_F(ImportGeneration, CancelStopsAfterTheRowInWorkAndKeepsWhatIsStored)
     EXPECT_TRUE(InteractiveMessages);
     EXPECT_FALSE(form.importing);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Warnings occours while importing\rDetails see protocol!")});
+}
+
+TEST_F(ImportGeneration, TheProgressBarFollowsTheRowsOfALongFile)
+{
+    // More rows than the bar has steps: the bar still moves with the rows
+    // and is full at the last one (rows without a load are refused quickly).
+    const int rows = 150;
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= rows; ++r)
+        lines << QStringLiteral("H-%1;1;0;168,3;2000;200").arg(r);
+    TFMIV20 form;
+    load(form, lines);
+    QMap<int, int> seen;
+    form.AfterGenerationRow = [&](int row) {
+        if (auto *progress = form.findChild<TFPROGRESS *>())
+            seen[row] = progress->ProgressBar1->value();
+    };
+    messages.Clear();
+    form.RunGeneration();
+
+    ASSERT_EQ(seen.size(), rows);
+    const struct
+    {
+        int row;
+        int position;
+    } cases[] = {{1, 0}, {2, 1}, {75, 50}, {149, 99}, {150, 100}};
+    for (const auto &c : cases)
+        EXPECT_EQ(seen.value(c.row), c.position) << "row " << c.row;
+    for (int row = 2; row <= rows; ++row)
+        EXPECT_GE(seen.value(row), seen.value(row - 1)) << "row " << row;
 }
 
 // The counter's last number: the row that takes it is stored, the counter

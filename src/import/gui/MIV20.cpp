@@ -1024,7 +1024,6 @@ void TFMIV20::RunGeneration()
     progress.AllowCancel();
     progress.ProgressBar1->SetMin(0);
     progress.ProgressBar1->SetMax(100);
-    progress.ProgressBar1->SetStep(LastImportRow->value() > 0 ? 100 / LastImportRow->value() : 0);
     progress.CenterOn(this);
     progress.ShowNow();
     bool savedCold = KFields.K_KALWAR_KZ;
@@ -1096,7 +1095,10 @@ void TFMIV20::RunGeneration()
                 }
                 savedCold = ResetImportRowFields(defaults);
                 progress.Label1->setText(QStringLiteral("%1 von %2").arg(row).arg(rows));
-                progress.ProgressBar1->StepIt();
+                // The bar's position from the row itself: a fixed integer
+                // step (100 / rows) never moves above 100 rows and ends
+                // short of full between 51 and 99.
+                progress.ProgressBar1->SetPosition(static_cast<int>(static_cast<qint64>(row) * 100 / rows));
                 QCoreApplication::processEvents();
                 GenerateRow(row, converter, running, overrideAnswer, warnings, errors,
                             [&] { commitBatch(row - 1); }, [&]() -> TSupportBatch & { return openBatch(row); });
