@@ -144,9 +144,48 @@ inline void ChooseDrawing(TFSELECT &list, std::int64_t key)
     QTest::mouseClick(list.Weiter, Qt::LeftButton);
 }
 
+/// What helpers outside the fixture use of it: the main window, the
+/// message boxes, pictures, the designer's road and the database files.
+struct TWalkHands
+{
+    TFMIVM &window;
+    TScriptedMessagePresenter &messages;
+    std::function<void(QWidget &, const QString &)> shot;
+    /// The designer's road: the input, then what the user does in the
+    /// drawing window.
+    std::function<void(const std::function<void()> &, const std::function<void(TFMIVGRAPH100 &)> &)> road;
+    std::function<void()> designSpringHanger;
+    QString projectFile;
+    QString globalFile;
+};
+
 class UserWalk : public DesignerRoad
 {
 protected:
+    TWalkHands Hands()
+    {
+        return TWalkHands{*window,
+                          messages,
+                          [this](QWidget &w, const QString &name) {
+                              QTest::qWait(100); // laid out and drawn as the user sees it
+                              Shot(w, name);
+                          },
+                          [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
+                              inputs = 0;
+                              Road(input, inDrawing);
+                          },
+                          [this] { DesignDemo(101); },
+                          databaseFile(DatabaseKind::Project),
+                          databaseFile(DatabaseKind::Global)};
+    }
+    /// The texts of every message box shown so far, for a failure's report.
+    std::string MessagesShown() const
+    {
+        QStringList shown;
+        for (const TMessageRequest &r : messages.Requests())
+            shown << r.text;
+        return shown.join(QStringLiteral(" | ")).toStdString();
+    }
     QString Column(std::int64_t key, const char *column)
     {
         const QString out = Project(QStringLiteral("select '<' || %1 || '>' from KONSTR10 where K_F_NR_AUS = %2;")

@@ -200,11 +200,8 @@ TEST_F(UserWalk, AStoredDrawingIsModifiedThroughTheMainWindowAndReadBack)
                             QTest::qWait(600); // the frames' broadcasts
                             QTest::mouseClick(form.Weiter, Qt::LeftButton);
                             if (form.isVisible()) { // Next refused the support
-                                QStringList shown;
-                                for (const TMessageRequest &r : messages.Requests())
-                                    shown << r.text;
                                 ADD_FAILURE() << "Next refused (Next enabled: " << form.Weiter->isEnabled()
-                                              << "): " << shown.join(QStringLiteral(" | ")).toStdString();
+                                              << "): " << MessagesShown();
                                 form.reject();
                             }
                         })
@@ -222,12 +219,9 @@ TEST_F(UserWalk, AStoredDrawingIsModifiedThroughTheMainWindowAndReadBack)
             [](TFMIV2 &drawing) { return !drawing.btnSTORE->isEnabled(); });
     window->RunCommand(QStringLiteral("RUNMIV2"));
 
-    QStringList shown;
-    for (const TMessageRequest &r : messages.Requests())
-        shown << r.text;
     EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
-                                          << "\nmessages: " << shown.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(saveOffered) << "Next enables Save; messages: " << shown.join(QStringLiteral(" | ")).toStdString();
+                                          << "\nmessages: " << MessagesShown();
+    EXPECT_TRUE(saveOffered) << "Next enables Save; messages: " << MessagesShown();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     // Read back: the stored drawing carries the new load and one more revision.
     EXPECT_NEAR(Column(key, "K_LAST").toDouble(), 12.0, 1e-6);

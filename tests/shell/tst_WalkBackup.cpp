@@ -171,20 +171,6 @@ QStringList KeysOf(const TTravikGrid &grid)
     return keys;
 }
 
-/// What the helpers of this walk use of the fixture.
-struct TWalkHands
-{
-    TFMIVM &window;
-    TScriptedMessagePresenter &messages;
-    std::function<void(QWidget &, const QString &)> shot;
-    /// The designer's road: the input, then what the user does in the
-    /// drawing window.
-    std::function<void(const std::function<void()> &, const std::function<void(TFMIVGRAPH100 &)> &)> road;
-    std::function<void()> designSpringHanger;
-    QString projectFile;
-    QString globalFile;
-};
-
 TRow Drawing(const QString &file, qint64 key)
 {
     const std::vector<TRow> rows = Rows(file, QStringLiteral("select * from KONSTR10 where K_F_NR_AUS = %1").arg(key));
@@ -373,6 +359,13 @@ QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std:
     return chosen;
 }
 
+/// The header columns that differ for a drawing read into another project
+/// under a new number: its row, key, number, project and place in the
+/// saved order.
+const QStringList RenumberedInAnotherProject = {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"),
+                                                QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
+                                                QStringLiteral("K_SAV_ORDER")};
+
 /// The drawings `original` and their copies hold the same header, parts
 /// list and extra items, apart from the columns that name the row, the
 /// drawing and its project.
@@ -400,19 +393,7 @@ void ExpectWhole(const QString &file, const QList<std::pair<qint64, qint64>> &or
 
 TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
 {
-    TWalkHands hands{*window,
-                     messages,
-                     [this](QWidget &w, const QString &name) {
-                         QTest::qWait(100); // laid out and drawn as the user sees it
-                         Shot(w, name);
-                     },
-                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
-                         inputs = 0;
-                         Road(input, inDrawing);
-                     },
-                     [this] { DesignDemo(101); },
-                     databaseFile(DatabaseKind::Project),
-                     databaseFile(DatabaseKind::Global)};
+    TWalkHands hands = Hands();
     const QString &projectFile = hands.projectFile;
     // Three supports in the first project, the spring hanger with an extra item.
     const std::int64_t spring = StoreWithExtraItem(hands);
@@ -486,26 +467,12 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     EXPECT_EQ(KeysInProject(projectFile, restored), expectedKeys);
     EXPECT_EQ(KeysInProject(projectFile, first).size(), 3);
     EXPECT_EQ(Counter(hands).first, counter + 3) << "one above the last number given";
-    ExpectWhole(projectFile, pairs,
-                {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
-                 QStringLiteral("K_SAV_ORDER")});
+    ExpectWhole(projectFile, pairs, RenumberedInAnotherProject);
 }
 
 TEST_F(UserWalk, ABackupReadInMakesANewProjectFromTheProjectRowOfTheFile)
 {
-    TWalkHands hands{*window,
-                     messages,
-                     [this](QWidget &w, const QString &name) {
-                         QTest::qWait(100); // laid out and drawn as the user sees it
-                         Shot(w, name);
-                     },
-                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
-                         inputs = 0;
-                         Road(input, inDrawing);
-                     },
-                     [this] { DesignDemo(101); },
-                     databaseFile(DatabaseKind::Project),
-                     databaseFile(DatabaseKind::Global)};
+    TWalkHands hands = Hands();
     const QString &projectFile = hands.projectFile;
     const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
     ASSERT_GT(cold, 0) << LastMessageText.toStdString();
@@ -542,26 +509,12 @@ TEST_F(UserWalk, ABackupReadInMakesANewProjectFromTheProjectRowOfTheFile)
     EXPECT_EQ(KeysInProject(projectFile, made), QStringList{QString::number(key)});
     EXPECT_EQ(KeysInProject(projectFile, first), QStringList{QString::number(cold)});
     EXPECT_EQ(Counter(hands).first, counter + 1);
-    ExpectWhole(projectFile, {{cold, key}},
-                {QStringLiteral("ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_LFD_NR"), QStringLiteral("K_PRJINF_ID"),
-                 QStringLiteral("K_SAV_ORDER")});
+    ExpectWhole(projectFile, {{cold, key}}, RenumberedInAnotherProject);
 }
 
 TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
 {
-    TWalkHands hands{*window,
-                     messages,
-                     [this](QWidget &w, const QString &name) {
-                         QTest::qWait(100); // laid out and drawn as the user sees it
-                         Shot(w, name);
-                     },
-                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
-                         inputs = 0;
-                         Road(input, inDrawing);
-                     },
-                     [this] { DesignDemo(101); },
-                     databaseFile(DatabaseKind::Project),
-                     databaseFile(DatabaseKind::Global)};
+    TWalkHands hands = Hands();
     const QString &projectFile = hands.projectFile;
     const std::int64_t spring = StoreWithExtraItem(hands);
     const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
@@ -646,19 +599,7 @@ TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
 
 TEST_F(UserWalk, ADrawingIsDuplicatedWithinTheWorkingProject)
 {
-    TWalkHands hands{*window,
-                     messages,
-                     [this](QWidget &w, const QString &name) {
-                         QTest::qWait(100); // laid out and drawn as the user sees it
-                         Shot(w, name);
-                     },
-                     [this](const std::function<void()> &input, const std::function<void(TFMIVGRAPH100 &)> &inDrawing) {
-                         inputs = 0;
-                         Road(input, inDrawing);
-                     },
-                     [this] { DesignDemo(101); },
-                     databaseFile(DatabaseKind::Project),
-                     databaseFile(DatabaseKind::Global)};
+    TWalkHands hands = Hands();
     const QString &projectFile = hands.projectFile;
     const std::int64_t cold = StoreThroughDesigner([this] { DesignDemo(202); });
     ASSERT_GT(cold, 0) << LastMessageText.toStdString();

@@ -213,11 +213,8 @@ TEST_F(UserWalk, ThePartsListsOfThreeChosenDrawingsArePrintedAndWrittenToTextAnd
         .Then<QFileDialog>(QStringLiteral("name the text file"), [&](QFileDialog &dialog) { NameTheFile(dialog, textFile); });
     QTest::mouseClick(partsList, Qt::LeftButton);
 
-    QStringList shown;
-    for (const TMessageRequest &r : messages.Requests())
-        shown << r.text;
     ASSERT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
-                                          << "\nmessages: " << shown.join(QStringLiteral(" | ")).toStdString();
+                                          << "\nmessages: " << MessagesShown();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     EXPECT_EQ(offered, (QStringList{QStringLiteral("PRINTEN"), QStringLiteral("MAKETXT"), QStringLiteral("STARTEXCEL")}));
     EXPECT_EQ(pagedTo, DrawingNumberFromKey(chosen[1])) << "\">\" shows the second chosen drawing";
@@ -348,11 +345,8 @@ TEST_F(UserWalk, TheSummaryOfThreeChosenDrawingsIsPrintedAndWrittenToTextAndWork
         .Then<QFileDialog>(QStringLiteral("name the text file"), [&](QFileDialog &dialog) { NameTheFile(dialog, textFile); });
     QTest::mouseClick(summary, Qt::LeftButton);
 
-    QStringList shown;
-    for (const TMessageRequest &r : messages.Requests())
-        shown << r.text;
     ASSERT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
-                                          << "\nmessages: " << shown.join(QStringLiteral(" | ")).toStdString();
+                                          << "\nmessages: " << MessagesShown();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     EXPECT_EQ(offered, (QStringList{QStringLiteral("btnPreview"), QStringLiteral("DRUCK"), QStringLiteral("SETUPBTN"),
                                     QStringLiteral("MAKETXT"), QStringLiteral("STARTEXCEL")}));
