@@ -1,4 +1,5 @@
 #include "calc/Miv15Warten.h"
+#include "common/LanguageModules.h"
 
 #include "calc/uCalcMessages.h"
 #include "calc/uCalcState.h"
@@ -435,7 +436,7 @@ TCalculationRun::TAfterBuilder TCalculationRun::BuilderAndRepeats()
             bool stop = true;
             if (ReadStatus == 2 && Calc.SizeCode2 < 22) {
                 stop = m_interactive
-                       && BaseModalResult(MsgConfirmYesNo(QStringLiteral("Lastgruppe der Halterung um 1 erhöhen ?")))
+                       && BaseModalResult(MsgConfirmYesNo(LoadResString({65350, "Lastgruppe der Halterung um 1 erhöhen ?"})))
                               != mrYes;
                 if (!stop) {
                     Calc.SelectedHangerKey = 0.0;

@@ -1,4 +1,5 @@
 #include "calc/uDynamicElements.h"
+#include "common/LanguageModules.h"
 
 #include "calc/uCalcMessages.h"
 #include "calc/uCalcState.h"
@@ -470,7 +471,7 @@ namespace {
 void WarnSwayBraceLoadDifference()
 {
     if (KFields.K_FDIFF_EFF > KFields.K_FDIFF && Calc.SwayBraceWarningArmed) {
-        RoutedMsgInfoOk(QStringLiteral("Zulässige Kraftdifferenz bei Federhängern") +
+        RoutedMsgInfoOk(LoadResString({65351, "Zulässige Kraftdifferenz bei Federhängern"}) +
                         QStringLiteral(" > = %1 %").arg(KFields.K_FDIFF));
         ClearTxtFmt(CalcMessage);
     }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 namespace {
@@ -148,4 +149,27 @@ TLanguageModuleHandle LoadRememberedLanguageResourceModule()
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return nullptr;
     return LoadLanguageResourceModule(abbreviation);
+}
+
+QString SystemLanguageAbbreviation(const QLocale &locale)
+{
+    const QLocale::Language language = locale.language();
+    // The C/POSIX locale's messages are English.
+    if (language == QLocale::C || language == QLocale::AnyLanguage)
+        return QStringLiteral("EN");
+    const QString code = QLocale::languageToCode(language, QLocale::ISO639Part1);
+    return IsLanguageAbbreviation(code) ? code.toUpper() : QStringLiteral("EN");
+}
+
+TLanguageModuleHandle LoadStartLanguageResourceModule(const QLocale &system)
+{
+    if (TLanguageModuleHandle remembered = LoadRememberedLanguageResourceModule())
+        return remembered;
+    for (const QString &abbreviation : {SystemLanguageAbbreviation(system), QStringLiteral("EN")}) {
+        const QString fileName = LanguageModuleFileName(abbreviation);
+        if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+            if (TLanguageModuleHandle module = LoadLanguageResourceModule(abbreviation))
+                return module;
+    }
+    return nullptr;
 }

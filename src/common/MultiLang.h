@@ -8,6 +8,8 @@
 
 #include "common/LanguageModules.h"
 
+class QLocale;
+
 /// The open print-language module; null for none.
 inline TLanguageModuleHandle PrintLanguageModule;
 
@@ -67,3 +69,13 @@ QString GetLocaleOverride(const QString &name);
 /// exists, it becomes the resource module of the user interface. Answers
 /// the module loaded, or null.
 TLanguageModuleHandle LoadRememberedLanguageResourceModule();
+
+/// The abbreviation of the user's system language ("DE" for de_DE; "EN" for
+/// English and for the C/POSIX locale) of `locale`.
+QString SystemLanguageAbbreviation(const QLocale &locale);
+
+/// What the program's start loads for the user interface: the remembered
+/// language; when none is remembered (a fresh user) or its module is gone,
+/// the module of the system's language, else the English module; null when
+/// no such module lies beside the program (the program's own texts).
+TLanguageModuleHandle LoadStartLanguageResourceModule(const QLocale &system);

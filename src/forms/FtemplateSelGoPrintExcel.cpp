@@ -1,4 +1,5 @@
 #include "forms/FtemplateSelGoPrintExcel.h"
+#include "common/LanguageModules.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -9,17 +10,17 @@ T_FtemplateSelGoPrintExcel::T_FtemplateSelGoPrintExcel(QWidget *owner)
     : T_FtemplateSelGo(owner)
 {
     setObjectName(QStringLiteral("FtemplateSelGoPrintExcel"));
-    DRUCK = AddToolButton("DRUCK", QString(), QStringLiteral("Drucken"));
+    DRUCK = AddToolButton("DRUCK", QString(), LoadResString({65320, "Drucken"}));
     DRUCK->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     if (DRUCK->icon().isNull())
         DRUCK->setText(QStringLiteral("Print"));
-    SETUPBTN = AddToolButton("SETUPBTN", QString(), QStringLiteral("Drucker Setup"));
+    SETUPBTN = AddToolButton("SETUPBTN", QString(), LoadResString({65336, "Drucker Setup"}));
     SETUPBTN->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
     if (SETUPBTN->icon().isNull())
         SETUPBTN->setText(QStringLiteral("Setup"));
-    MAKETXT = AddToolButton("MAKETXT", QStringLiteral("TXT"), QStringLiteral("Daten als Textdatei exportieren"));
-    STARTEXCEL = AddToolButton("STARTEXCEL", QStringLiteral("Excl"), QStringLiteral("Daten nach Excel kopieren"));
-    btnPreview = AddToolButton("btnPreview", QStringLiteral("Vorschau"), QStringLiteral("Druckvorschau"));
+    MAKETXT = AddToolButton("MAKETXT", QStringLiteral("TXT"), LoadResString({65321, "Daten als Textdatei exportieren"}));
+    STARTEXCEL = AddToolButton("STARTEXCEL", QStringLiteral("Excl"), LoadResString({65322, "Daten nach Excel kopieren"}));
+    btnPreview = AddToolButton("btnPreview", LoadResString({65323, "Vorschau"}), LoadResString({65324, "Druckvorschau"}));
     EnableButtons(false);
 
     IvSaveDialog1 = new QFileDialog(this);

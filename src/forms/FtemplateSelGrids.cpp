@@ -1,4 +1,5 @@
 #include "forms/FtemplateSelGrids.h"
+#include "common/CommonTexts.h"
 
 #include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -141,7 +142,7 @@ T_TemplateFormSelGrids::T_TemplateFormSelGrids(QWidget *owner)
     setObjectName(QStringLiteral("TemplateFormSelGrids"));
 
     Panel1 = NewPanel(this, "Panel1");
-    Selktion = new QCheckBox(QStringLiteral("Selektion"), Panel1);
+    Selktion = new QCheckBox(LoadResString(commontexts::Selection), Panel1);
     Selktion->setObjectName(QStringLiteral("Selktion"));
     auto *topStrip = new QHBoxLayout(Panel1);
     topStrip->setContentsMargins(4, 2, 4, 2);

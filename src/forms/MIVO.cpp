@@ -1,4 +1,5 @@
 #include "forms/MIVO.h"
+#include "common/LanguageModules.h"
 
 #include "common/gui/PrintWindowImage.h"
 
@@ -293,21 +294,21 @@ TFMIVO::TFMIVO(QWidget *owner)
 
     // ---- Configurations
     QWidget *configurations = NewPage(QStringLiteral("Configurations"), "TabConfigurations");
-    const std::pair<const char *, const char *> configurationFlags[] = {
-        {"F_RSRL_OHNE", "Without pipe-enclosing parts"},
-        {"F_OB_ANSCH", "Supports without building connection"},
-        {"F_TYP_42_KZ", "Include clamp type 42 in the selection"},
-        {"F_EINBAU_KZ", "Supports hanging vertically when installed"},
-        {"F_SB_OHNE_V", "Shock absorbers without extensions"},
-        {"F_RSRL_AN", "Allow a smaller connection dimension of clamps"},
-        {"F_WEG_KZ", "Extra long springs (not recommended for general use)"},
-        {"F_PTFE_KZ", "PTFE - Gleitplatten für Rohrunterstützung"},
-        {"F_AUFLAGER_KZ", "Base-mounted hangers incl. support or base plate"},
-        {"F_ROHRLAGER_KZ", "Rohrlager zum Anschweißen (Typ 57), statt Rohrlager (Typ 49)"},
-        {"F_DYN70PROZENT_KZ", "Dynamic loads at 70 %"},
+    const std::pair<const char *, TResStringRec> configurationFlags[] = {
+        {"F_RSRL_OHNE", {65200, "Without pipe-enclosing parts"}},
+        {"F_OB_ANSCH", {65201, "Supports without building connection"}},
+        {"F_TYP_42_KZ", {65202, "Include clamp type 42 in the selection"}},
+        {"F_EINBAU_KZ", {65203, "Supports hanging vertically when installed"}},
+        {"F_SB_OHNE_V", {65204, "Shock absorbers without extensions"}},
+        {"F_RSRL_AN", {65205, "Allow a smaller connection dimension of clamps"}},
+        {"F_WEG_KZ", {65206, "Extra long springs (not recommended for general use)"}},
+        {"F_PTFE_KZ", {65207, "PTFE - Gleitplatten für Rohrunterstützung"}},
+        {"F_AUFLAGER_KZ", {65208, "Base-mounted hangers incl. support or base plate"}},
+        {"F_ROHRLAGER_KZ", {65209, "Rohrlager zum Anschweißen (Typ 57), statt Rohrlager (Typ 49)"}},
+        {"F_DYN70PROZENT_KZ", {65210, "Dynamic loads at 70 %"}},
     };
     for (const auto &[column, caption] : configurationFlags)
-        AddFlag(configurations, QString::fromLatin1(column), QString::fromUtf8(caption));
+        AddFlag(configurations, QString::fromLatin1(column), LoadResString(caption));
     ExtendedLoadRange = new QCheckBox(
         QString::fromUtf8("Use of extended load range (100°C) of high temperature material base clamps"), configurations);
     ExtendedLoadRange->setObjectName(QStringLiteral("ExtendedLoadRange"));
@@ -831,7 +832,7 @@ void TFMIVO::FieldExit(const QString &column)
         const QStringList axes{"F_KRZ_BEZ_H", "F_KRZ_BEZ_L", "F_KRZ_BEZ_V"};
         for (const QString &other : axes)
             if (other != column && !text.isEmpty() && Value(other).toString().trimmed() == text) {
-                FormMsgWarningOk(this, QStringLiteral("Bezeichnung doppelt vorhanden"));
+                FormMsgWarningOk(this, LoadResString({65211, "Bezeichnung doppelt vorhanden"}));
                 break;
             }
     } else {
@@ -1557,7 +1558,7 @@ void TFMIVO::ShowLogo()
     }
     if (image.isNull()) {
         LogoPicture->clear();
-        LogoPicture->setToolTip(QStringLiteral("[leer]"));
+        LogoPicture->setToolTip(LoadResString({65212, "[leer]"}));
         SetValue(QStringLiteral("BITMAP_KZ"), 0);
         LogoFlag->setEnabled(false);
         return;

@@ -1,4 +1,5 @@
 #include "forms/MIVP_SELECT.h"
+#include "common/LanguageModules.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -15,6 +16,10 @@
 namespace {
 
 const char *const SelectColumns[] = {"ID", "PRJ_NAME", "F_KD_KOM_NR_1", "F_SYS", "F_ANL", "F_BEST", "PRJ_DESCRIPTION"};
+/// The columns' titles: their names, which a language module replaces.
+constexpr TResStringRec ColumnTitles[] = {{65220, "ID"},    {65221, "PRJ_NAME"}, {65222, "F_KD_KOM_NR_1"},
+                                          {65223, "F_SYS"}, {65224, "F_ANL"},    {65225, "F_BEST"},
+                                          {65226, "PRJ_DESCRIPTION"}};
 
 } // namespace
 
@@ -47,8 +52,8 @@ TFMIVP_SELECT::TFMIVP_SELECT(QWidget *owner, zapra::db::Connection *connection)
     connect(Grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
     QStringList titles;
-    for (const char *column : SelectColumns)
-        titles << QString::fromLatin1(column);
+    for (const TResStringRec &title : ColumnTitles)
+        titles << LoadResString(title);
     Grid->setColumnCount(int(titles.size()));
     Grid->setHorizontalHeaderLabels(titles);
     zapra::db::Connection *db = connection;

@@ -1,4 +1,5 @@
 #include "import/ImportObject.h"
+#include "common/CommonTexts.h"
 
 #include "common/NumberText.h"
 #include "common/TextFiles.h"
@@ -305,7 +306,7 @@ bool TTextImpObj::ReadData()
     for (int n = first; n <= lineCount; ++n) {
         const QStringList fields = SplitImportFields(lines.at(n - 1), ImportFile_FieldSeparator);
         if (progress)
-            progress->Step(QStringLiteral("%1 von %2").arg(n - first + 1).arg(rows), step);
+            progress->Step(LoadResString(commontexts::RowOfRows).arg(n - first + 1).arg(rows), step);
         TCellRow row;
         row.reserve(static_cast<std::size_t>(fields.size()));
         for (const QString &field : fields)

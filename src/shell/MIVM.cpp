@@ -201,7 +201,7 @@ TFMIVM::TFMIVM(QWidget *owner)
     AddCommand(QStringLiteral("RUNMIV1"), QStringLiteral("&Designer"), QStringLiteral("Create pipe supports"), nullptr, {}, {}, true);
     AddCommand(QStringLiteral("RUNMIV2"), QStringLiteral("Modify"), QStringLiteral("Revise drawings"), nullptr, {},
                [] { DrawingWindowNormalMode = true; }, true);
-    AddCommand(QStringLiteral("RUNMIV8"), QStringLiteral("Catalog"), QStringLiteral("Auswahl von einzelnen Katatogteilen"),
+    AddCommand(QStringLiteral("RUNMIV8"), QStringLiteral("Catalog"), LoadResString({65328, "Auswahl von einzelnen Katatogteilen"}),
                nullptr, {}, {}, true);
     AddCommand(QStringLiteral("RUNMIV3"), QStringLiteral("Print"), QStringLiteral("Prints of drawings"), nullptr, {}, {}, true);
     AddCommand(QStringLiteral("RUNMIV7"), QStringLiteral("Parts list"), QStringLiteral("Prints of parts list"), nullptr, {}, {}, true);

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -142,7 +143,7 @@ namespace {
 void ApplyZapraUserLook()
 {
     static TLanguageModuleHandle userInterfaceModule;
-    userInterfaceModule = LoadRememberedLanguageResourceModule();
+    userInterfaceModule = LoadStartLanguageResourceModule(QLocale::system());
     TStyleManager::TrySetStyle(ZapraConfig().Settings().GetGuiStyle(), true);
 }
 

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QLocale>
 #include <QTimer>
 
 #include <functional>
@@ -376,6 +377,41 @@ TEST_F(LanguageModules, TheRememberedLanguageServesFromTheStart)
         EXPECT_EQ(LoadRememberedLanguageResourceModule(), nullptr) << remembered;
     }
     EXPECT_EQ(LoadResString(SProject), QStringLiteral("Project"));
+}
+
+// What a start loads: the remembered language, else the system's, else
+// English; nothing when no such module lies beside the program.
+TEST_F(LanguageModules, AFreshUserGetsTheModuleOfTheSystemLanguageElseEnglish)
+{
+    const struct
+    {
+        const char *name;
+        QStringList modules;
+        const char *remembered;
+        QLocale system;
+        const char *expected; // "" : the program's own texts
+    } cases[] = {
+        {"English system", {"EN", "DE"}, "", QLocale(QLocale::English, QLocale::UnitedStates), "EN"},
+        {"C locale", {"EN", "DE"}, "", QLocale::c(), "EN"},
+        {"German system", {"EN", "DE"}, "", QLocale(QLocale::German, QLocale::Germany), "DE"},
+        {"French system without its module", {"EN", "DE"}, "", QLocale(QLocale::French, QLocale::France), "EN"},
+        {"remembered German on an English system", {"EN", "DE"}, "DE", QLocale(QLocale::English), "DE"},
+        {"remembered module gone", {"EN"}, "DE", QLocale(QLocale::German), "EN"},
+        {"no modules", {}, "", QLocale(QLocale::English), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *abbreviation : {"EN", "DE"})
+            QFile::remove(m_dir.filePath(QStringLiteral("ZapraV10.") + QLatin1String(abbreviation)));
+        for (const QString &abbreviation : c.modules)
+            writeModule(abbreviation, {{62101, QStringLiteral("Project ") + abbreviation}});
+        SetLocaleOverride(LanguageModuleProgramFile(), QString::fromLatin1(c.remembered));
+        UnloadLanguageResourceModule();
+        const TLanguageModuleHandle module = LoadStartLanguageResourceModule(c.system);
+        EXPECT_EQ(module != nullptr, *c.expected != 0);
+        EXPECT_EQ(LoadResString(SProject),
+                  *c.expected ? QStringLiteral("Project ") + QLatin1String(c.expected) : QStringLiteral("Project"));
+    }
 }
 
 TEST_F(LanguageModules, SwitchingTheInterfaceLanguageRetranslatesOpenForms)

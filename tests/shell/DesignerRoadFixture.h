@@ -7,6 +7,7 @@
 
 #include "EndToEndSupport.h"
 
+#include "common/MultiLang.h"
 #include "common/ProgramExit.h"
 #include "data/DataModules.h"
 #include "input/gui/MIV100.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +39,11 @@ protected:
         EndToEndCalcTest::SetUp();
         SetProgramTerminator([](int code) { throw TProgramTerminated{code}; });
         ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        // The language a fresh user gets at start, from the modules beside
+        // the program (the test's C locale: English).
+        fLanguageProgramFile = LanguageModuleProgramFile();
+        SetLanguageModuleProgramFile(QCoreApplication::applicationDirPath() + QStringLiteral("/ZapraV10"));
+        LoadStartLanguageResourceModule(QLocale::system());
         std::unique_ptr<QWidget> made = StandardStartUpSteps().CreateMainWindow();
         window.reset(static_cast<TFMIVM *>(made.release()));
         window->ProgramFolder = QCoreApplication::applicationDirPath();
@@ -44,6 +51,9 @@ protected:
     void TearDown() override
     {
         window.reset();
+        SetLanguageModule(QString());
+        UnloadLanguageResourceModule();
+        SetLanguageModuleProgramFile(fLanguageProgramFile);
         SetProgramTerminator({});
         EndToEndCalcTest::TearDown();
     }
@@ -130,6 +140,9 @@ protected:
 
     std::unique_ptr<TFMIVM> window;
     int inputs = 0;
+
+private:
+    QString fLanguageProgramFile;
 };
 
 } // namespace zapra::test

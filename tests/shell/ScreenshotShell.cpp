@@ -4,6 +4,8 @@
 // tab, title; tab separated).
 #include "DemoDrawings.h"
 #include "ShellScreenshots.h"
+#include "common/MultiLang.h"
+#include "common/diafeld.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/StyleManager.h"
 #include "common/gui/TravikFormTemplate.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -79,6 +82,18 @@ int main(int argc, char *argv[])
             throw db::DbError(error);
         AddDemoData(defs);
         CreateDataModules(defs, options.loginName);
+        // The language as the program's start chooses it for a fresh user
+        // (the system's, else English); ZAPRA_SHOT_LANGUAGE (optional, such
+        // as "DE") stands for a language the user chose. The print language
+        // follows it.
+        SetLanguageModuleProgramFile(QCoreApplication::applicationDirPath() + QStringLiteral("/ZapraV10"));
+        const QString chosen = qEnvironmentVariable("ZAPRA_SHOT_LANGUAGE");
+        const TLanguageModuleHandle userInterface = chosen.isEmpty() ? LoadStartLanguageResourceModule(QLocale::system())
+                                                                      : LoadLanguageResourceModule(chosen);
+        PrintLanguage = chosen.isEmpty() ? QStringLiteral("EN") : chosen;
+        SetLanguageModule(PrintLanguage);
+        std::printf("User interface: %s\n",
+                    userInterface ? qPrintable(userInterface->FileName()) : "the program's own texts");
         // The user's style, as the program applies it at start ("Cyan Dusk"
         // for a fresh user).
         const QString userStyle = ZapraConfig().Settings().GetGuiStyle();

@@ -201,11 +201,12 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     EXPECT_TRUE(boxes.contains(QStringLiteral("Field assignment was done automatically !")))
         << boxes.join(QStringLiteral(" | ")).toStdString();
 
-    // The progress: one step a row, counted "n von 50", the bar full at the end.
+    // The progress: one step a row, counted "n of 50" (the walk's session is
+    // English), the bar full at the end.
     ASSERT_TRUE(progressAlwaysShown);
     ASSERT_EQ(progressSeen.size(), Hangers);
     for (int row = 1; row <= Hangers; ++row)
-        EXPECT_EQ(progressSeen[row - 1], QStringLiteral("%1 von %2 %3").arg(row).arg(Hangers).arg(row * 100 / Hangers));
+        EXPECT_EQ(progressSeen[row - 1], QStringLiteral("%1 of %2 %3").arg(row).arg(Hangers).arg(row * 100 / Hangers));
 
     // Every hanger a drawing of the project, with the file's mark and load;
     // the calculated ones with their parts, the refused ones with none and

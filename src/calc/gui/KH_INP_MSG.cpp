@@ -1,4 +1,5 @@
 #include "calc/gui/KH_INP_MSG.h"
+#include "common/LanguageModules.h"
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "calc/uCalcState.h"
@@ -125,14 +126,14 @@ void TFKH_INP_MSG::FormActivate()
     if (!Imperial()) {
         const QString low = IntToStrWidth(Calc.PresetRangeMin, 3);
         const QString high = IntToStrWidth(Calc.PresetRangeMax, 3);
-        StaticText3->setText(QStringLiteral("Arbeitsbereich von %1 bis %2 mm").arg(low, high));
+        StaticText3->setText(LoadResString({65353, "Arbeitsbereich von %1 bis %2 mm"}).arg(low, high));
         StaticText2->setText(fBaseText2 + IntToStrWidth(KFields.K_BLOCKIER, 3) + QStringLiteral(" mm"));
         FloatEdit1->SetDigits(0);
         Label1->setText(QStringLiteral("mm"));
     } else {
         const QString low = FloatToStrWidth(2, 3, Calc.PresetRangeMin / MillimetresPerInch);
         const QString high = FloatToStrWidth(2, 3, Calc.PresetRangeMax / MillimetresPerInch);
-        StaticText3->setText(QStringLiteral("Arbeitsbereich von %1 bis %2 inch").arg(low, high));
+        StaticText3->setText(LoadResString({65354, "Arbeitsbereich von %1 bis %2 inch"}).arg(low, high));
         StaticText2->setText(fBaseText2 + FloatToStrWidth(2, 3, KFields.K_BLOCKIER / MillimetresPerInch) +
                              QStringLiteral(" inch"));
         FloatEdit1->SetDigits(3);

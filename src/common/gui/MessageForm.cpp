@@ -1,5 +1,7 @@
 #include "common/gui/MessageForm.h"
 
+#include "common/LanguageModules.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,7 +64,8 @@ TMessageForm::TMessageForm(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(true);
     setFont(QApplication::font("QMessageBox"));
-    m_hideMessage = new QCheckBox(QStringLiteral("Hide this Message during current session"), this);
+    static constexpr TResStringRec SHideMessage{64700, "Hide this Message during current session"};
+    m_hideMessage = new QCheckBox(LoadResString(SHideMessage), this);
     m_hideMessage->setObjectName(QStringLiteral("HideMessage"));
     m_hideMessage->setChecked(false);
     m_hideMessage->setVisible(false);

@@ -1,4 +1,5 @@
 #include "data/store/uSupportRecordStore.h"
+#include "common/LanguageModules.h"
 
 #include "common/CblTools.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -677,9 +678,9 @@ void LoadUserDefaults()
         ReadUserPrintSettings(user);
     } catch (const std::exception &) {
         PrintSettings.DRCK_EH_KZ = u'A';
-        MsgErrorOk(QStringLiteral("Fehler beim Initialisieren aufgetreten !\r"
-                                  "Prüfen Sie bitte alle Werte in den Optionen\r"
-                                  "bevor Sie fortfahren."));
+        MsgErrorOk(LoadResString({65352, "Fehler beim Initialisieren aufgetreten !\r"
+                                            "Prüfen Sie bitte alle Werte in den Optionen\r"
+                                            "bevor Sie fortfahren."}));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "export/gui/MIVS3O.h"
+#include "common/LanguageModules.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/PrintWindowImage.h"
@@ -411,7 +412,7 @@ QWidget *TFMIVS3O::BuildDiversePage()
     STUECKLISTE = new TExportRadioGroup(QStringLiteral("Extension parts list file"),
                                         {QStringLiteral("'.TXT'"), QStringLiteral("'.STL'")}, 2, page);
     STUECKLISTE->setObjectName(QStringLiteral("STUECKLISTE"));
-    STUECKLISTE->setToolTip(QStringLiteral("TXT: Mit Beschriftung STL: Ohne Beschriftung der Tabelle"));
+    STUECKLISTE->setToolTip(LoadResString({65329, "TXT: Mit Beschriftung STL: Ohne Beschriftung der Tabelle"}));
     STUECKLISTE->SetItemIndex(0);
 
     auto *pageBox = Group(page, "GroupBox8", QStringLiteral("Page"));

@@ -1,4 +1,6 @@
 #include "export/gui/MIVS3PML.h"
+#include "common/LanguageModules.h"
+#include "common/CommonTexts.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -43,7 +45,7 @@ TFMIVS3PML::TFMIVS3PML(QWidget *owner)
 
 QString TFMIVS3PML::DialogSubTitle() const
 {
-    return QStringLiteral("PML-Dateien f\u00fcr PDMS erstellen");
+    return LoadResString({65334, "PML-Dateien f\u00fcr PDMS erstellen"});
 }
 
 QString TFMIVS3PML::StoredFolder() const
@@ -84,7 +86,7 @@ QString TFMIVS3PML::ProgressCaption() const
 
 QString TFMIVS3PML::ProgressLabel(int i, int n) const
 {
-    return QStringLiteral("%1 von %2").arg(i).arg(n);
+    return LoadResString(commontexts::RowOfRows).arg(i).arg(n);
 }
 
 void TFMIVS3PML::BeforeRows()

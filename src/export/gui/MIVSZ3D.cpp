@@ -1,4 +1,6 @@
 #include "export/gui/MIVSZ3D.h"
+#include "common/LanguageModules.h"
+#include "common/CommonTexts.h"
 
 #include "data/config/uZapraV10Config.h"
 #include "export/ExportNaming.h"
@@ -12,7 +14,7 @@ TFMIVSZ3D::TFMIVSZ3D(QWidget *owner)
     : TBatchExportForm(owner, TFrameParts{})
 {
     setObjectName(QStringLiteral("FMIVSZ3D"));
-    Selktion->setText(QStringLiteral("Selektion"));
+    Selktion->setText(LoadResString(commontexts::Selection));
     forPelForge = new QCheckBox(QStringLiteral("For use with PelicanForge"), Panel1);
     forPelForge->setObjectName(QStringLiteral("forPelForge"));
     static_cast<QHBoxLayout *>(Panel1->layout())->insertWidget(3, forPelForge);
@@ -20,7 +22,7 @@ TFMIVSZ3D::TFMIVSZ3D(QWidget *owner)
 
 QString TFMIVSZ3D::DialogSubTitle() const
 {
-    return QStringLiteral("Z3D Dateien f\u00fcr PDS erstellen");
+    return LoadResString({65333, "Z3D Dateien f\u00fcr PDS erstellen"});
 }
 
 QString TFMIVSZ3D::StoredFolder() const

@@ -1,4 +1,5 @@
 #include "export/gui/ZAPRBAS10.h"
+#include "common/CommonTexts.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -41,7 +42,7 @@ TFZAPRBAS10::TFZAPRBAS10(QWidget *owner)
     : TBatchExportForm(owner, TFrameParts{false, true})
 {
     setObjectName(QStringLiteral("FZAPRBAS10"));
-    Selktion->setText(QStringLiteral("Selektion"));
+    Selktion->setText(LoadResString(commontexts::Selection));
 
     auto *layout = new QVBoxLayout(Panel6);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -1,4 +1,5 @@
 #include "import/excel/CaesarIIImpObj.h"
+#include "common/CommonTexts.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "export/DXF_DLL.h"
@@ -333,7 +334,7 @@ bool TCaesarII_ImpObj::ReadData()
         // At most a hundred steps, however long the table.
         const int stride = std::max(1, rows / 100);
         for (int i = stride; i <= rows; i += stride)
-            progress->Step(QStringLiteral("%1 von %2").arg(i).arg(rows), stride * 100 / rows);
+            progress->Step(LoadResString(commontexts::RowOfRows).arg(i).arg(rows), stride * 100 / rows);
         progress->End();
     }
     SetData(std::move(table), fields);

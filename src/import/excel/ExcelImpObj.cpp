@@ -1,4 +1,5 @@
 #include "import/excel/ExcelImpObj.h"
+#include "common/CommonTexts.h"
 
 #include "common/NumberText.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -96,7 +97,7 @@ bool TExcelImpObj::ReadData()
         // At most a hundred steps, however long the table.
         const int stride = std::max(1, rows / 100);
         for (int i = stride; i <= rows; i += stride)
-            progress->Step(QStringLiteral("%1 von %2").arg(i).arg(rows), stride * 100 / rows);
+            progress->Step(LoadResString(commontexts::RowOfRows).arg(i).arg(rows), stride * 100 / rows);
         progress->End();
     }
     if (titles)

@@ -1,4 +1,5 @@
 #include "import/gui/ImportOptionsForm.h"
+#include "common/LanguageModules.h"
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "TRAVIK_PACKAGE/TRAVIKGroupBox.h"
@@ -129,7 +130,7 @@ TFImportOptions::TFImportOptions(QWidget *parent) : QDialog(parent)
     PanelUNC = new QGroupBox(QStringLiteral("Set the symbols for feet and inch"), TabGeneral);
     PanelUNC->setObjectName(QStringLiteral("PanelUNC"));
     auto *unc = new QGridLayout(PanelUNC);
-    CBuncValues = new QCheckBox(QStringLiteral("Einheitensystem ist UNC"), PanelUNC);
+    CBuncValues = new QCheckBox(LoadResString({65300, "Einheitensystem ist UNC"}), PanelUNC);
     CBuncValues->setObjectName(QStringLiteral("CBuncValues"));
     Efeetsym = new QLineEdit(PanelUNC);
     Efeetsym->setObjectName(QStringLiteral("Efeetsym"));
@@ -186,7 +187,7 @@ TFImportOptions::TFImportOptions(QWidget *parent) : QDialog(parent)
     width->addWidget(LabelWidthMm, 0, 2);
 
     GroupBoxVertical = radioGroup(TabGeneral, "GroupBoxVertical", QStringLiteral("Vertical Pipe clamp"),
-                                  {QStringLiteral("Rundnocken"), QStringLiteral("Knaggen")});
+                                  {LoadResString({65301, "Rundnocken"}), LoadResString({65302, "Knaggen"})});
     GroupBoxVertical->setToolTip(QStringLiteral("Select default type of vertical clamps"));
     GroupBoxVertical->SetPictureResourceNames({QStringLiteral("Typ47_bmp"), QStringLiteral("Typ46_bmp")});
     CBwithExtention = new QCheckBox(QStringLiteral("Spring support with extention"), TabGeneral);

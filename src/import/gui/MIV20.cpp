@@ -1,4 +1,5 @@
 #include "import/gui/MIV20.h"
+#include "common/CommonTexts.h"
 
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -1094,7 +1095,7 @@ void TFMIV20::RunGeneration()
                     break;
                 }
                 savedCold = ResetImportRowFields(defaults);
-                progress.Label1->setText(QStringLiteral("%1 von %2").arg(row).arg(rows));
+                progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
                 // The bar's position from the row itself: a fixed integer
                 // step (100 / rows) never moves above 100 rows and ends
                 // short of full between 51 and 99.

@@ -1,4 +1,5 @@
 #include "import/gui/MIV20I.h"
+#include "common/LanguageModules.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -25,7 +26,8 @@
 namespace {
 
 const char *const Columns[6] = {"PROT_LFD_NR", "PROT_K_NR", "PROT_DATUM", "PROT_POS_NR", "PROT_FMT_NR", "PROT_F_TEXT"};
-const char *const Captions[6] = {"Lfd.-Nr", "Prog.-Id.", "Datum", "Hanger mark", "Code", "Beschreibung"};
+constexpr TResStringRec Captions[6] = {{65010, "Lfd.-Nr"}, {65011, "Prog.-Id."}, {65012, "Datum"},
+                                       {65013, "Hanger mark"}, {65014, "Code"},  {65015, "Beschreibung"}};
 
 QString DateText(const QVariant &value) { return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
 
@@ -113,8 +115,8 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     QStringList captions;
-    for (const char *caption : Captions)
-        captions << QLatin1String(caption);
+    for (const TResStringRec &caption : Captions)
+        captions << LoadResString(caption);
     DBGrid1->setHorizontalHeaderLabels(captions);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(DBGrid1, 1);

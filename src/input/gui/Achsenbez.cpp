@@ -1,4 +1,5 @@
 #include "input/gui/Achsenbez.h"
+#include "common/LanguageModules.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/PrintWindowImage.h"
@@ -47,7 +48,7 @@ QLineEdit *AxisEdit(QWidget *owner, const char *name, int x, int y)
     edit->setObjectName(QString::fromLatin1(name));
     // Two characters: the width of the user's columns in the project copy.
     edit->setMaxLength(2);
-    edit->setToolTip(QStringLiteral("Max. 2 Zeichen"));
+    edit->setToolTip(LoadResString({65337, "Max. 2 Zeichen"}));
     edit->setGeometry(x, y, 34, 22);
     return edit;
 }

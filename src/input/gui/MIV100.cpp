@@ -1,4 +1,5 @@
 #include "input/gui/MIV100.h"
+#include "common/LanguageModules.h"
 
 #include "input/gui/FAllAbHgPictsU.h"
 #include "input/gui/ufrmConfigOptions.h"
@@ -145,7 +146,7 @@ TFMIV100::TFMIV100(QWidget *owner) : TTravikForm(owner)
     Bauteilname_label->clear();
     fbUseCotesLastChoice = UserFlag([](ISettings &settings) { return settings.GetNotationsAsDefault(); });
     FormCreate();
-    ABHG_NR->setToolTip(QStringLiteral("Nummer der Konfiguration"));
+    ABHG_NR->setToolTip(LoadResString({65325, "Nummer der Konfiguration"}));
     CalcInputs.RollerBearingKind = 3;
     fConfigurations = zapra::data::CatalogueTable(QStringLiteral("ABHGNR"));
 }
@@ -169,7 +170,7 @@ void TFMIV100::BuildControls()
     KDN_NR = LineEdit(this, "KDN_NR", 10);
     KDN_NR->setReadOnly(true);
     ANL_NR = LineEdit(this, "ANL_NR", 5);
-    ANL_NR->setToolTip(QStringLiteral("Feld f\u00FCr eine f\u00FCnfstellige Projektnummer"));
+    ANL_NR->setToolTip(LoadResString({65326, "Feld f\u00FCr eine f\u00FCnfstellige Projektnummer"}));
     LDATUM = new QLabel(this);
     LDATUM->setObjectName(QStringLiteral("LDATUM"));
     top->addWidget(LFD_NR);
@@ -241,7 +242,7 @@ void TFMIV100::BuildControls()
     DBImagePanel->installEventFilter(this);
     DBImage1 = new QLabel(DBImagePanel);
     DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setToolTip(QStringLiteral("Weiter \u00FCber Ende-Taste oder Mausklick"));
+    DBImage1->setToolTip(LoadResString({65327, "Weiter \u00FCber Ende-Taste oder Mausklick"}));
     DBImage1->setScaledContents(true);
     DBImage1->setFrameShape(QFrame::StyledPanel);
     DBImage1->installEventFilter(this);

@@ -4,6 +4,7 @@
 // prices, then writes the rows into a new workbook and opens it.
 
 #include "input/gui/MIV8.h"
+#include "common/LanguageModules.h"
 
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
@@ -121,7 +122,7 @@ void TFMIV8::PrepareReport()
                        TReportColumn{Tr("frMIV8ColTitleBez"), 47, false},
                        TReportColumn{Tr("frMIV8ColTitleUPos"), 27, false},
                        TReportColumn{Tr("frMIV8ColTitleAnz"), 17, true},
-                       TReportColumn{Tr("frMIV8ColTitleGew") + QStringLiteral(" Gewicht"), 29, true},
+                       TReportColumn{Tr("frMIV8ColTitleGew") + LoadResString({65335, " Gewicht"}), 29, true},
                        TReportColumn{QStringLiteral(" ") + Tr("frMIV8ColTitleWST"), 22, false}};
     if (prices)
         fReport.Columns.push_back(TReportColumn{Tr("frMIV8ColTitlePrs"), 12, true});

@@ -1,4 +1,5 @@
 #include "input/gui/ufrmDesignInput.h"
+#include "common/LanguageModules.h"
 
 #include "input/gui/Achsenbez.h"
 #include "input/gui/HaengerTyp.h"
@@ -327,7 +328,7 @@ TfrmStaticMovement::TfrmStaticMovement(QWidget *owner) : TfrmCustom(owner)
     Image1->setPixmap(LoadBitmapResource(QStringLiteral("AXIS_CROSS")));
     Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setToolTip(QStringLiteral("\u00C4ndern \u00FCber Doppelklick"));
+    Image1->setToolTip(LoadResString({65338, "\u00C4ndern \u00FCber Doppelklick"}));
     // The axis letters stand at the ends of the drawn axes.
     const struct
     {

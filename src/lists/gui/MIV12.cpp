@@ -1,4 +1,5 @@
 #include "lists/gui/MIV12.h"
+#include "common/CommonTexts.h"
 
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
@@ -46,11 +47,10 @@ TFMIV12::TFMIV12(QWidget *owner)
 {
     setObjectName(QStringLiteral("FMIV12"));
     DBGrid1->setColumnCount(11);
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Prg.-Id."), QStringLiteral("Rev."),
-                                        QStringLiteral("Anlage"), QStringLiteral("U-Positions-Nr."),
-                                        QStringLiteral("Kdn.-Zeichnungs-Nr."), QStringLiteral("Erstellt"),
-                                        QStringLiteral("Anz."), QStringLiteral("Bearbeiter"),
-                                        QStringLiteral("Gewicht/Ges"), QStringLiteral("Preis/Ges")});
+    DBGrid1->setHorizontalHeaderLabels(commontexts::LoadResStrings(
+        {{65030, "Nr."}, {65031, "Prg.-Id."}, {65032, "Rev."}, {65033, "Anlage"}, {65034, "U-Positions-Nr."},
+         {65035, "Kdn.-Zeichnungs-Nr."}, {65036, "Erstellt"}, {65037, "Anz."}, {65038, "Bearbeiter"},
+         {65039, "Gewicht/Ges"}, {65040, "Preis/Ges"}}));
     const int widths[] = {38, 58, 29, 64, 83, 120, 70, 25, 90, 80, 80};
     for (int c = 0; c < 11; ++c)
         DBGrid1->setColumnWidth(c, widths[c]);

@@ -1,4 +1,5 @@
 #include "lists/gui/MIV14.h"
+#include "common/CommonTexts.h"
 
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
@@ -50,11 +51,11 @@ TFMIV14::TFMIV14(QWidget *owner)
 {
     setObjectName(QStringLiteral("FMIV14"));
     DBGrid1->setColumnCount(14);
-    DBGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("ZAPRA Zeichnungs-Nr."), QStringLiteral("U-Position"), QStringLiteral("Typ"),
-         QStringLiteral("Bezeichnung"), QStringLiteral("Federrate"), QStringLiteral("Horizontal"),
-         QStringLiteral("Lateral"), QStringLiteral("Vertikal"), QStringLiteral("Blockierung"), QStringLiteral("F(H)"),
-         QStringLiteral("F(Bk)"), QStringLiteral("Anzahl"), QStringLiteral("Gewicht/Ges"), QStringLiteral("Preis/Ges")});
+    DBGrid1->setHorizontalHeaderLabels(commontexts::LoadResStrings(
+        {{65050, "ZAPRA Zeichnungs-Nr."}, {65051, "U-Position"}, {65052, "Typ"}, {65053, "Bezeichnung"},
+         {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
+         {65058, "Blockierung"}, {65059, "F(H)"}, {65060, "F(Bk)"}, {65061, "Anzahl"}, {65062, "Gewicht/Ges"},
+         {65063, "Preis/Ges"}}));
     const int widths[] = {110, 80, 70, 170, 65, 65, 65, 65, 75, 65, 65, 50, 80, 80};
     for (int c = 0; c < 14; ++c)
         DBGrid1->setColumnWidth(c, widths[c]);

@@ -1,4 +1,5 @@
 #include "lists/gui/MIV31.h"
+#include "common/CommonTexts.h"
 
 #include "common/MultiLang.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -37,11 +38,11 @@ TFMIV31::TFMIV31(QWidget *owner)
 
     DBGrid1 = new QTableWidget(0, 14, Panel6);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("ZAPRA Zeichnungs-Nr."), QStringLiteral("U-Position"), QStringLiteral("Typ"),
-         QStringLiteral("Bezeichnung"), QStringLiteral("Federrate"), QStringLiteral("Horizontal"),
-         QStringLiteral("Lateral"), QStringLiteral("Vertikal"), QStringLiteral("Blockierung"), QStringLiteral("F(H)"),
-         QStringLiteral("F(K)"), QStringLiteral("Anzahl"), QStringLiteral("Gewicht/Ges"), QStringLiteral("Preis/Ges")});
+    DBGrid1->setHorizontalHeaderLabels(commontexts::LoadResStrings(
+        {{65050, "ZAPRA Zeichnungs-Nr."}, {65051, "U-Position"}, {65052, "Typ"}, {65053, "Bezeichnung"},
+         {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
+         {65058, "Blockierung"}, {65059, "F(H)"}, {65064, "F(K)"}, {65061, "Anzahl"}, {65062, "Gewicht/Ges"},
+         {65063, "Preis/Ges"}}));
     DBGrid1->setColumnWidth(0, 80);
     DBGrid1->setColumnWidth(1, 69);
     for (int c = 2; c < 14; ++c)

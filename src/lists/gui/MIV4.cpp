@@ -1,4 +1,5 @@
 #include "lists/gui/MIV4.h"
+#include "common/CommonTexts.h"
 
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
@@ -66,9 +67,8 @@ TFMIV4::TFMIV4(QWidget *owner)
 
     DBGrid1 = new QTableWidget(0, 5, Panel6);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("Typ"), QStringLiteral("Description"), QStringLiteral("Anzahl"), QStringLiteral("Weight"),
-         QStringLiteral("Preis")});
+    DBGrid1->setHorizontalHeaderLabels(commontexts::LoadResStrings(
+        {{65090, "Typ"}, {65091, "Description"}, {65092, "Anzahl"}, {65093, "Weight"}, {65094, "Preis"}}));
     DBGrid1->setColumnWidth(3, 50);
     DBGrid1->setColumnWidth(4, 64);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -78,7 +78,7 @@ TFMIV4::TFMIV4(QWidget *owner)
     Panel7 = new QFrame(Panel6);
     Panel7->setObjectName(QStringLiteral("Panel7"));
     Panel7->setFixedHeight(52);
-    Label2 = new QLabel(QStringLiteral("Gewicht Total:"), Panel7);
+    Label2 = new QLabel(LoadResString({65095, "Gewicht Total:"}), Panel7);
     Label2->setObjectName(QStringLiteral("Label2"));
     Egew = new QLineEdit(Panel7);
     Egew->setObjectName(QStringLiteral("Egew"));
@@ -86,7 +86,7 @@ TFMIV4::TFMIV4(QWidget *owner)
     Egew->setAlignment(Qt::AlignRight);
     LgewKZ = new QLabel(Panel7);
     LgewKZ->setObjectName(QStringLiteral("LgewKZ"));
-    Label1 = new QLabel(QStringLiteral("Preis Total:"), Panel7);
+    Label1 = new QLabel(LoadResString({65096, "Preis Total:"}), Panel7);
     Label1->setObjectName(QStringLiteral("Label1"));
     Eprs = new QLineEdit(Panel7);
     Eprs->setObjectName(QStringLiteral("Eprs"));

@@ -1,4 +1,5 @@
 #include "lists/gui/MIV51.h"
+#include "common/LanguageModules.h"
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "common/FormatSettings.h"
@@ -40,8 +41,11 @@ struct SelectionWaitCursor
     SelectionWaitCursor &operator=(const SelectionWaitCursor &) = delete;
 };
 
-const char *const RowTitles[] = {"Lfd. Nr.",           "Prg.Id.",           "Anl.Nr.",    "Rev.",    "U-Positions-Nr.",
-                                 "Kdn.-Zeichnungs-Nr.", "Calculation point", "Bearbeiter", "Erstellt"};
+constexpr TResStringRec RowTitles[] = {{65110, "Lfd. Nr."},  {65111, "Prg.Id."},
+                                       {65112, "Anl.Nr."},   {65113, "Rev."},
+                                       {65114, "U-Positions-Nr."}, {65115, "Kdn.-Zeichnungs-Nr."},
+                                       {65116, "Calculation point"}, {65117, "Bearbeiter"},
+                                       {65118, "Erstellt"}};
 
 } // namespace
 
@@ -100,7 +104,7 @@ QVariant TDrawingRowsModel::headerData(int section, Qt::Orientation orientation,
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= int(std::size(RowTitles)))
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromLatin1(RowTitles[section]);
+    return LoadResString(RowTitles[section]);
 }
 
 namespace {
@@ -173,7 +177,7 @@ TFMIV51::TFMIV51(QWidget *owner)
     BitBtn1 = tool("BitBtn1", QString(), QStringLiteral("Return to main menu"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     SELKButton = tool("SELKButton", QStringLiteral("GO"), QStringLiteral("Start processing"));
-    STORE = tool("STORE", QString(), QStringLiteral("Zeichnung sichern"));
+    STORE = tool("STORE", QString(), LoadResString({65119, "Zeichnung sichern"}));
     STORE->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     STORE->setEnabled(false);
     bar->addStretch();
@@ -206,7 +210,7 @@ TFMIV51::TFMIV51(QWidget *owner)
     Kdn2 = NewEdit(Panel1, "Kdn2", 25);
     BearbCheck = NewCheck(Panel1, "BearbCheck", "Manager");
     Bearb = NewEdit(Panel1, "Bearb", 20);
-    Bearb->setToolTip(QStringLiteral("Eintrag A% sucht alle Begriffe beginnend mit A"));
+    Bearb->setToolTip(LoadResString({65120, "Eintrag A% sucht alle Begriffe beginnend mit A"}));
     InfoLineCheck = NewCheck(Panel1, "InfoLineCheck", "Drawings with additional comments");
 
     GroupBox1 = new QGroupBox(QStringLiteral("Wildcards"), Panel1);
@@ -214,6 +218,7 @@ TFMIV51::TFMIV51(QWidget *owner)
     UPosLikeCheck = NewCheck(GroupBox1, "UPosLikeCheck", "U-Pos. =");
     Upos3 = NewEdit(GroupBox1, "Upos3", 32, QStringLiteral("%"));
     KDNLikeCheck = NewCheck(GroupBox1, "KDNLikeCheck", "Kdn-Zchg-Nr. =");
+    KDNLikeCheck->setText(LoadResString({65121, "Kdn-Zchg-Nr. ="}));
     KDN3 = NewEdit(GroupBox1, "KDN3", 25, QStringLiteral("%"));
     auto *wild = new QGridLayout(GroupBox1);
     wild->addWidget(new QLabel(QStringLiteral("Examples: ABC%   %123%"), GroupBox1), 0, 0, 1, 2);

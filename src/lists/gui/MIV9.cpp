@@ -1,4 +1,5 @@
 #include "lists/gui/MIV9.h"
+#include "common/LanguageModules.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -44,7 +45,7 @@ constexpr double MaxAmount = 99999.9;
 
 const QString UnitLbs = QStringLiteral("Unit declarations are lbs");
 const QString UnitKg = QStringLiteral("Unit declarations are kg");
-const QString PriceHint = QStringLiteral("Preise sind in EURO einzugeben");
+constexpr TResStringRec PriceHint{65170, "Preise sind in EURO einzugeben"};
 
 struct TEditorColumn
 {
@@ -313,7 +314,7 @@ TFMIV9::TFMIV9(QWidget *owner)
     SpeedButton1 = NewToolButton(ToolBar1, "SpeedButton1", QStringLiteral("Sel"), QStringLiteral("Select drawing"));
     STORE = NewToolButton(ToolBar1, "STORE", QStringLiteral("Save"), QStringLiteral("Save position"));
     DELETE = NewToolButton(ToolBar1, "DELETE", QStringLiteral("Mod"), QStringLiteral("Modify inputs"));
-    BitBtn1 = NewToolButton(ToolBar1, "BitBtn1", QStringLiteral("Ende"), QStringLiteral("Ende"));
+    BitBtn1 = NewToolButton(ToolBar1, "BitBtn1", LoadResString({65171, "Ende"}), LoadResString({65171, "Ende"}));
     auto *tools = new QHBoxLayout(ToolBar1);
     tools->setContentsMargins(2, 2, 2, 2);
     for (QToolButton *button : {SpeedButton1, STORE, DELETE, BitBtn1})
@@ -351,18 +352,18 @@ TFMIV9::TFMIV9(QWidget *owner)
     POS->setReadOnly(true);
     POS->setButtonSymbols(QAbstractSpinBox::NoButtons);
     POS->setFocusPolicy(Qt::NoFocus);
-    TYP = NewTextEdit(Panel2, "TYP", 12, QStringLiteral("Artikelnummer"));
-    BEZ = NewTextEdit(Panel2, "BEZ", 31, QStringLiteral("Bezeichnung"));
+    TYP = NewTextEdit(Panel2, "TYP", 12, LoadResString({65172, "Artikelnummer"}));
+    BEZ = NewTextEdit(Panel2, "BEZ", 31, LoadResString({65173, "Bezeichnung"}));
     DIM = NewTextEdit(Panel2, "DIM", 14, QStringLiteral("Dimension"));
     ANZ = new QSpinBox(Panel2);
     ANZ->setObjectName(QStringLiteral("ANZ"));
     ANZ->setRange(0, MaxQuantity);
     ANZ->setValue(1);
     ANZ->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    ANZ->setToolTip(QStringLiteral("Anzahl"));
+    ANZ->setToolTip(LoadResString({65174, "Anzahl"}));
     GEW = NewAmountEdit(Panel2, "GEW", QString());
     WST = NewTextEdit(Panel2, "WST", 12, QStringLiteral("Material"));
-    PRS = NewAmountEdit(Panel2, "PRS", PriceHint);
+    PRS = NewAmountEdit(Panel2, "PRS", LoadResString(PriceHint));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -432,7 +433,7 @@ TFMIV9::TFMIV9(QWidget *owner)
     KFields.K_EINH_KZ = fImperial;
     const QString unit = fImperial ? UnitLbs : UnitKg;
     GEW->setToolTip(unit);
-    StatusBar1->showMessage(fPrices ? unit + QStringLiteral(" - ") + PriceHint : unit);
+    StatusBar1->showMessage(fPrices ? unit + QStringLiteral(" - ") + LoadResString(PriceHint) : unit);
     QStringList titles{QStringLiteral("No."),      QStringLiteral("Type"),   QStringLiteral("Description"),
                        QStringLiteral("Dimension"), QStringLiteral("Quantity"), QStringLiteral("Weight"),
                        QStringLiteral("Material")};

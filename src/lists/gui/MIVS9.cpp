@@ -1,4 +1,5 @@
 #include "lists/gui/MIVS9.h"
+#include "common/LanguageModules.h"
 
 #include "TRAVIK_PACKAGE/TravikGrid.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -57,7 +58,7 @@ TFMIVS9::TFMIVS9(QWidget *owner)
     : TTravikForm(owner)
 {
     setObjectName(QStringLiteral("FMIVS9"));
-    setWindowTitle(QStringLiteral("ZAPRA - Zeichnungen zur\u00fccklesen"));
+    setWindowTitle(LoadResString({65332, "ZAPRA - Zeichnungen zur\u00fccklesen"}));
 
     ToolBar1 = new QFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));

@@ -1,4 +1,5 @@
 #include "sheets/gui/DrawingWindowBase.h"
+#include "common/LanguageModules.h"
 
 #include "calc/uCalcState.h"
 #include "calc/uChainState.h"
@@ -1096,7 +1097,7 @@ void TDrawingWindowBase::PrintClick()
         return;
     }
     StatusPanel0->setText(stored ? QStringLiteral("Use ESCAPE to abort printing")
-                                 : QStringLiteral("Drucken abbrechen \u00fcber Escape"));
+                                 : LoadResString({65330, "Drucken abbrechen \u00fcber Escape"}));
     QString failure;
     try {
         ZapraDrwPage.Generate(printer.Canvas(), printer.PageWidth(), printer.PageHeight(), 0, 0, PrintSettings.PRS_EINHEIT,

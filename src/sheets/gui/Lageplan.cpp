@@ -1,4 +1,5 @@
 #include "sheets/gui/Lageplan.h"
+#include "common/LanguageModules.h"
 
 #include "common/ArrayOfChar.h"
 #include "common/FormatSettings.h"
@@ -272,7 +273,7 @@ TFLageplan::TFLageplan(QWidget *owner) : TTemplateFormMultiLang(owner)
 
     Weiter = new QPushButton(QStringLiteral("OK"), this);
     Weiter->setObjectName(QStringLiteral("Weiter"));
-    Weiter->setToolTip(QStringLiteral("Fertig"));
+    Weiter->setToolTip(LoadResString({65331, "Fertig"}));
     Weiter->setGeometry(PlanLeft, 430, 100, 28);
     BitBtn1 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -1,4 +1,5 @@
 #include "sheets/gui/MIV5.h"
+#include "common/CommonTexts.h"
 
 #include "common/FormatSettings.h"
 #include "common/diafeld.h"
@@ -70,8 +71,8 @@ TFMIV5::TFMIV5(QWidget *owner)
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = MainMenu1->addMenu(QStringLiteral("Datei"));
-    QAction *ende = file->addAction(QStringLiteral("Ende"));
+    QMenu *file = MainMenu1->addMenu(LoadResString({65150, "Datei"}));
+    QAction *ende = file->addAction(LoadResString({65151, "Ende"}));
     ende->setObjectName(QStringLiteral("Ende"));
     connect(ende, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
 
@@ -99,8 +100,8 @@ TFMIV5::TFMIV5(QWidget *owner)
         AddButton("btnCalcPointDown", QStringLiteral("Sort by calculation node number descending"), true);
     const std::pair<QToolButton *, QString> texts[] = {
         {BitBtn1, QStringLiteral("Exit")},    {DRUCK, QStringLiteral("Prn")},
-        {BitBtn2, QStringLiteral("Set")},   {btnLfdNrUp, QStringLiteral("Nr\u2191")},
-        {btnLfdNrDown, QStringLiteral("Nr\u2193")}, {btnPrgnoUp, QStringLiteral("Id\u2191")},
+        {BitBtn2, QStringLiteral("Set")},   {btnLfdNrUp, LoadResString({65156, "Nr\u2191"})},
+        {btnLfdNrDown, LoadResString({65157, "Nr\u2193"})}, {btnPrgnoUp, QStringLiteral("Id\u2191")},
         {btnPrgnoDown, QStringLiteral("Id\u2193")}, {btnPosnrUp, QStringLiteral("P\u2191")},
         {btnPosnrDown, QStringLiteral("P\u2193")}, {btnCusdrwnoUp, QStringLiteral("C\u2191")},
         {btnCusdrwnoDown, QStringLiteral("C\u2193")}, {btnDateUp, QStringLiteral("D\u2191")},
@@ -120,7 +121,7 @@ TFMIV5::TFMIV5(QWidget *owner)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setFocusPolicy(Qt::NoFocus);
-    DBGrid1->setToolTip(QStringLiteral("Sortieren über Klick auf Spaltenüberschrift"));
+    DBGrid1->setToolTip(LoadResString(commontexts::SortByColumnTitle));
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);

@@ -1,4 +1,5 @@
 #include "sheets/gui/MIV6.h"
+#include "common/CommonTexts.h"
 
 #include "common/diafeld.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -23,14 +24,14 @@ namespace {
 struct TSelectColumn
 {
     const char *Field;
-    const char *Title;
+    TResStringRec Title;
     int Width;
 };
 constexpr TSelectColumn SelectColumns[] = {
-    {"K_LFD_NR", "Nr.", 50},
-    {"K_NR", "Prg.-Nr.", 50},
-    {"K_NR_ANL", "Anl.-Nr.", 0},
-    {"K_POS_NR", "Pos Nr.", 198},
+    {"K_LFD_NR", {65130, "Nr."}, 50},
+    {"K_NR", {65131, "Prg.-Nr."}, 50},
+    {"K_NR_ANL", {65132, "Anl.-Nr."}, 0},
+    {"K_POS_NR", {65133, "Pos Nr."}, 198},
 };
 
 /// Every sort the list knows: the index field list a column's click sets
@@ -80,7 +81,7 @@ TFSELECT::TFSELECT(QWidget *owner)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setToolTip(QStringLiteral("Sortieren über Klick auf Spaltenüberschrift"));
+    DBGrid1->setToolTip(LoadResString(commontexts::SortByColumnTitle));
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(true);
     // The columns are fitted to the grid (FormResize); the window is never
@@ -88,7 +89,7 @@ TFSELECT::TFSELECT(QWidget *owner)
     DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < 4; ++c) {
-        auto *title = new QTableWidgetItem(QString::fromUtf8(SelectColumns[c].Title));
+        auto *title = new QTableWidgetItem(LoadResString(SelectColumns[c].Title));
         if (c == 3)
             title->setTextAlignment(Qt::AlignCenter);
         DBGrid1->setHorizontalHeaderItem(c, title);
@@ -145,7 +146,7 @@ TFSELECT::TFSELECT(QWidget *owner)
 
     // ---- FormCreate
     for (const TSelectColumn &column : SelectColumns)
-        titleCaptionsAndSort.append({QString::fromUtf8(column.Title), QStringLiteral(" ")});
+        titleCaptionsAndSort.append({LoadResString(column.Title), QStringLiteral(" ")});
     TWaitCursorScope wait;
     if (DM_ZAPRA_PRJDB != nullptr)
         setWindowTitle(QStringLiteral("ZAPRA - ") + DM_ZAPRA_PRJDB->ZAPRA_PRJDB.database().databaseName());

@@ -1,4 +1,5 @@
 #include "sheets/gui/MIV7.h"
+#include "common/LanguageModules.h"
 
 #include "common/MultiLang.h"
 #include "common/TextFiles.h"
@@ -68,14 +69,14 @@ TFMIV7::TFMIV7(QWidget *owner)
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = MainMenu1->addMenu(QStringLiteral("&Datei"));
-    Drucken1 = file->addAction(QStringLiteral("&Drucken"));
+    QMenu *file = MainMenu1->addMenu(LoadResString({65152, "&Datei"}));
+    Drucken1 = file->addAction(LoadResString({65153, "&Drucken"}));
     Drucken1->setObjectName(QStringLiteral("Drucken1"));
     Drucken1->setEnabled(false);
-    DruckerSetu1 = file->addAction(QStringLiteral("Drucker &Setup"));
+    DruckerSetu1 = file->addAction(LoadResString({65154, "Drucker &Setup"}));
     DruckerSetu1->setObjectName(QStringLiteral("DruckerSetu1"));
     file->addSeparator();
-    Beenden1 = file->addAction(QStringLiteral("&Beenden"));
+    Beenden1 = file->addAction(LoadResString({65155, "&Beenden"}));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
 
     Panel1 = new QWidget(this);

@@ -1,0 +1,35 @@
+#pragma once
+
+// Texts that several modules show, as resource strings (LanguageModules.h):
+// the program's own text, which a language module replaces.
+
+#include "common/LanguageModules.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace commontexts {
+
+/// The check box that switches a drawing list to the chosen drawings.
+inline constexpr TResStringRec Selection{65000, "Selektion"};
+/// Progress of a run over rows: "%1 von %2" with the row and the count.
+inline constexpr TResStringRec RowOfRows{65001, "%1 von %2"};
+/// Hint of a grid sorted by a click on a column title.
+inline constexpr TResStringRec SortByColumnTitle{65002, "Sortieren über Klick auf Spaltenüberschrift"};
+
+} // namespace commontexts
+
+namespace commontexts {
+
+/// The texts of several resource strings, in order (column titles).
+inline QStringList LoadResStrings(std::initializer_list<TResStringRec> records)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(records.size()));
+    for (const TResStringRec &rec : records)
+        texts << LoadResString(rec);
+    return texts;
+}
+
+} // namespace commontexts
