@@ -28,6 +28,7 @@
 #include "input/gui/HaengerTyp.h"
 #include "input/gui/MIV100.h"
 #include "input/gui/MIV8.h"
+#include "sheets/gui/MIVGRAPH100.h"
 #include "common/CblTools.h"
 #include "export/DxfSheet.h"
 #include "export/EXTPORTDXF.h"
@@ -116,8 +117,10 @@ QString NameOf(const QObject *object)
 QList<TShownText> WindowTexts(QWidget *window)
 {
     QList<TShownText> texts;
+    // A text equal to its object's name is the name standing in until the
+    // window fills the text (the drawing window's information items).
     auto add = [&texts](const QObject *object, const QString &text) {
-        if (!text.trimmed().isEmpty())
+        if (!text.trimmed().isEmpty() && text != object->objectName())
             texts.append({NameOf(object), PlainText(text)});
     };
     add(window, window->windowTitle());
@@ -314,6 +317,19 @@ QList<ShellScreenshot> DesignAndImportWindows()
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFMIV20>()); }});
     list.append({QStringLiteral("import_options"), QString(),
                  [] { return std::unique_ptr<QWidget>(std::make_unique<TFImportOptions>()); }});
+    list.append({QStringLiteral("designer_drawing_window"), QString(), [] {
+                     const QString folder = QCoreApplication::applicationDirPath();
+                     ProgramDir = folder + QLatin1Char('/');
+                     LoadDemoSupport(ZAPRA_SUPPORT_RECORDS_DIR, "spring-hanger", folder.toStdU16String());
+                     FillDemoSheetData(false);
+                     FillDemoPartList();
+                     auto window = std::make_unique<TFMIVGRAPH100>();
+                     window->SetCaptionSubTitle(QStringLiteral("Demo project"), QStringLiteral("17-3-4"));
+                     window->resize(1200, 800);
+                     window->show();
+                     window->FormActivate();
+                     return std::unique_ptr<QWidget>(std::move(window));
+                 }});
     return list;
 }
 
