@@ -5,11 +5,16 @@
 // The databases are made as the program ships them (forced writes on).
 // Aim on 2 cores: the whole at most 10 s, better 3 s.
 //
+// BM_ImportRun's time is the generation alone (the form's "Start"): clearing
+// the iteration before, loading the file and reading back and drawing are
+// reported apart as counters, each run (repetition) on its own.
+//
 // BM_CalculateOnly runs the same rows through conversion and calculation
 // without storing: the difference to the run is the store (supports, parts,
 // protocol rows, commits, counter).
 //
 //   taskset -c 0,1 bin/bench_ImportBatch
+//   taskset -c 0,1 bin/bench_ImportBatch --benchmark_repetitions=3
 //   ZAPRA_BENCH_TRACE=/tmp/statements.log bin/bench_ImportBatch --benchmark_filter=ImportRun
 
 #include "BenchDatabases.h"
@@ -127,25 +132,34 @@ void BM_ImportRun(benchmark::State &state)
     TScopedMessagePresenter scope{&presenter};
     AcceptDialogs dialogs;
     IImportDialogs *previous = SetImportDialogs(&dialogs);
-    double loadMs = 0, generateMs = 0, drawMs = 0;
+    // Per run (each repetition is one): nothing carried over from the last.
+    ReadBackMs = 0;
+    DrawOnlyMs = 0;
+    double clearMs = 0, loadMs = 0, generateMs = 0, drawMs = 0;
     int stored = 0, drawn = 0;
     for (auto _ : state) {
-        zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONSTR10"));
-        zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM MIV20_ERR"));
         QElapsedTimer clock;
         clock.start();
+        // The supports and protocol of the iteration before: not timed.
+        zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONSTR10"));
+        zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+        clearMs += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         std::unique_ptr<TFMIV20> form = LoadedForm();
         loadMs += clock.nsecsElapsed() / 1e6;
-        clock.restart();
         presenter.Clear();
         // ZAPRA_BENCH_TRACE=<file>: the statements of the generation, to see
         // which run per support.
         const QString trace = qEnvironmentVariable("ZAPRA_BENCH_TRACE");
         if (!trace.isEmpty())
             zapra::db::SqlTrace::enableToFile(trace);
+        clock.restart();
         form->RunGeneration();
+        const double generation = clock.nsecsElapsed() / 1e9;
         zapra::db::SqlTrace::disable();
-        generateMs += clock.nsecsElapsed() / 1e6;
+        generateMs += generation * 1000.0;
+        // The iteration's time is the generation alone (the form's Start).
+        state.SetIterationTime(generation);
         clock.restart();
         drawn = DrawStoredSupports();
         drawMs += clock.nsecsElapsed() / 1e6;
@@ -153,16 +167,18 @@ void BM_ImportRun(benchmark::State &state)
     }
     SetImportDialogs(previous);
     const double n = static_cast<double>(state.iterations());
+    // The last iteration's supports (each iteration stores the same rows).
     state.counters["stored"] = stored;
     state.counters["drawn"] = drawn;
-    state.counters["load_ms"] = loadMs / n;
-    state.counters["generate_ms"] = generateMs / n;
     state.counters["generate_ms_per_support"] = generateMs / n / Rows;
-    state.counters["readback_and_draw_ms_per_support"] = drawn > 0 ? drawMs / n / drawn : 0;
+    // Outside the timed generation, per iteration or per support drawn.
+    state.counters["clear_ms"] = clearMs / n;
+    state.counters["load_ms"] = loadMs / n;
+    state.counters["readback_and_draw_ms"] = drawMs / n;
     state.counters["readback_ms_per_support"] = drawn > 0 ? ReadBackMs / n / drawn : 0;
     state.counters["draw_ms_per_support"] = drawn > 0 ? DrawOnlyMs / n / drawn : 0;
 }
-BENCHMARK(BM_ImportRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_CalculateOnly(benchmark::State &state)
 {

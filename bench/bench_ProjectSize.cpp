@@ -324,7 +324,19 @@ void BM_RawInsertsInOneTransaction(benchmark::State &state)
         "KB_ZUS_I, KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_HD_KZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString extraSql = QStringLiteral("INSERT INTO KONETR10 (KE_F_NR_AUS, KE_BTL_ZUS, KE_BEZ, KE_GEW, KE_PRS, "
                                             "KE_ANZ, KE_ZUS, KE_WST) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    static std::int32_t next = 90000; // above the numbers the other benchmarks take, over repetitions too
+    // Past every number stored in this project, whatever ran before in it
+    // (other benchmarks and repetitions, in any order); the counter then
+    // follows, so that the next run past the stored ones starts after these.
+    std::int32_t next = DM_ZAPRA_PRJDB->ZAPRA_PRJDB
+                            .scalar(QStringLiteral("SELECT COALESCE(MAX(K_LFD_NR), 0) FROM KONSTR10 WHERE K_NR = ?"),
+                                    {UserNr})
+                            .toInt()
+                        + 1;
+    if (next + NewSupports * static_cast<int>(state.max_iterations) > MaxLfdNr + 1) {
+        state.SkipWithError("the project's running numbers are used up");
+        FreeDataModules();
+        return;
+    }
     double seconds = 0;
     double userSeconds = 0;
     for (auto _ : state) {
@@ -358,6 +370,7 @@ void BM_RawInsertsInOneTransaction(benchmark::State &state)
         userSeconds += UserCpuSeconds() - userBefore;
     }
     ReportPerSupport(state, seconds, userSeconds);
+    SetCounterPastStored();
     FreeDataModules();
 }
 BENCHMARK(BM_RawInsertsInOneTransaction)->Arg(1000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);

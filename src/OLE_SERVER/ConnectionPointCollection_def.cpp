@@ -62,6 +62,14 @@ void TConnectionPointCollection::AddWithOri(double X, double Y, double Z, double
                                             double yDirX, double yDirY, double yDirZ, double zDirX, double zDirY,
                                             double zDirZ)
 {
+    // A direction that is no number is refused, not taken for the identity.
+    const char *const names[] = {"xDirX", "xDirY", "xDirZ", "yDirX", "yDirY", "yDirZ", "zDirX", "zDirY", "zDirZ"};
+    const double values[] = {xDirX, xDirY, xDirZ, yDirX, yDirY, yDirZ, zDirX, zDirY, zDirZ};
+    for (int i = 0; i < 9; ++i)
+        FiniteValue(values[i], names[i]);
+    FiniteValue(X, "X");
+    FiniteValue(Y, "Y");
+    FiniteValue(Z, "Z");
     Add(X, Y, Z);
     const ComPtr<IConnectionPoint> added = Get_Item(Get_ItemCount() - 1);
     const ComPtr<ICoorSys> orientation = added->Get_Orientation();

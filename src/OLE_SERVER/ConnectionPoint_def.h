@@ -5,6 +5,7 @@
 
 #include "OLE_SERVER/LogObj_def.h"
 #include "OLE_SERVER/ZAPRA2020_TLB.h"
+#include "OLE_SERVER/point_def.h"
 
 #include <memory>
 
@@ -18,11 +19,11 @@ public:
     void Initialize() override;
 
     double Get_X() override { return fX; }
-    void Set_X(double Value) override { fX = Value; }
+    void Set_X(double Value) override { fX = FiniteValue(Value, "X"); }
     double Get_Y() override { return fY; }
-    void Set_Y(double Value) override { fY = Value; }
+    void Set_Y(double Value) override { fY = FiniteValue(Value, "Y"); }
     double Get_Z() override { return fZ; }
-    void Set_Z(double Value) override { fZ = Value; }
+    void Set_Z(double Value) override { fZ = FiniteValue(Value, "Z"); }
     /// Absent only after a client wrote an empty reference: then a new
     /// coordinate system (axes 0) is made directly and kept.
     ComPtr<ICoorSys> Get_Orientation() override;

@@ -4,6 +4,7 @@
 
 #include "OLE_SERVER/LogObj_def.h"
 #include "OLE_SERVER/ZAPRA2020_TLB.h"
+#include "OLE_SERVER/point_def.h"
 
 #include <QList>
 
@@ -21,7 +22,7 @@ public:
     std::int32_t Get_ItemCount() override { return static_cast<std::int32_t>(fCollection.size()); }
     double Get_Item(std::int32_t Index) override;
     void Clear() override { fCollection.clear(); }
-    void Add(double Value) override { fCollection.append(Value); }
+    void Add(double Value) override { fCollection.append(FiniteValue(Value, "Value")); }
     void Delete(std::int32_t Index) override;
 
 protected:

@@ -12,6 +12,7 @@
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
+#include "platform/com/ComTypes.h"
 #include "platform/db/Filter.h"
 #include "platform/registry/Registry.h"
 
@@ -77,6 +78,12 @@ int InteropBox(int (*box)(const QString &), const QString &text)
 {
     if (SkipInteropMessages())
         return 1;
+    // A client waits for the answer and nobody may be at the server's
+    // screen: the message goes to the log, the call goes on as after OK.
+    if (com::ClientCallRunning()) {
+        LogWriter().Log(QStringLiteral("MESSAGE : ") + text);
+        return 1;
+    }
     return box(text);
 }
 
@@ -349,9 +356,13 @@ void TApplication::getDrawingList(std::uint64_t ProjectID, ComPtr<IDrawingList> 
     table.setFilter(zapra::db::Filter::equals(QStringLiteral("K_PRJINF_ID"), ProjectOf(ProjectID)));
     table.setFiltered(true);
     std::vector<std::pair<std::int64_t, QString>> rows;
-    for (table.first(); !table.eof(); table.next())
-        rows.emplace_back(table.value(QStringLiteral("K_F_NR_AUS")).toLongLong(),
-                          table.value(QStringLiteral("K_POS_NR")).toString());
+    for (table.first(); !table.eof(); table.next()) {
+        // Without the column's padding, as the support's own mark.
+        QString mark = table.value(QStringLiteral("K_POS_NR")).toString();
+        while (mark.endsWith(u' '))
+            mark.chop(1);
+        rows.emplace_back(table.value(QStringLiteral("K_F_NR_AUS")).toLongLong(), mark);
+    }
     // The table has no order of its own: the list goes by support key.
     std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[key, mark] : rows)

@@ -1,6 +1,24 @@
 #include "OLE_SERVER/point_def.h"
 
+#include <cmath>
+
 namespace zapra::ole {
+
+double FiniteValue(double value, const char *property)
+{
+    if (!std::isfinite(value))
+        throw com::EOleError(com::E_INVALIDARG, QStringLiteral("%1 must be a finite number, not %2")
+                                                    .arg(QString::fromLatin1(property), QString::number(value)));
+    return value;
+}
+
+const QVariant &FiniteValue(const QVariant &value, const char *property)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        FiniteValue(value.toDouble(), property);
+    return value;
+}
 
 TPoint::TPoint() : TAutoObject(ZapraClassInfo(QStringLiteral("Point"))) {}
 

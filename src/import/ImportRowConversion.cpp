@@ -559,8 +559,20 @@ void TImportRowConverter::ConvertImportRow(const QStringList &gridRow, const std
         }
     }
     // 15, 16, 17: texts
+    // A mark longer than its column is cut; two long marks may become one,
+    // so the row's protocol says so.
+    const auto setMark = [&](const QString &mark) {
+        QString text = mark;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        const qsizetype width = static_cast<qsizetype>(k.K_POS_NR.size());
+        if (text.size() > width)
+            // The protocol's text holds 80 characters: the stored mark fits.
+            add(QStringLiteral("Hanger mark cut to %1 characters: \"%2\"").arg(width).arg(text.left(width)));
+        MoveStr2Chars(k.K_POS_NR, text);
+    };
     if (row.Assigned(15))
-        MoveStr2Chars(k.K_POS_NR, row.Cell(15));
+        setMark(row.Cell(15));
     MoveStr2Chars(k.K_CALC_NR, row.Assigned(55) ? row.Cell(55) : ImpOpt_ImportFileInfo);
     {
         TCharsRef dists[4] = {k.K_OMASS_1, k.K_OMASS_2, k.K_OMASS_3, k.K_OMASS_4};
@@ -784,7 +796,7 @@ void TImportRowConverter::ConvertImportRow(const QStringList &gridRow, const std
     if (row.Assigned(39)) {
         MoveStr2Chars(k.K_KDN_ZNR, row.Cell(39));
         if (QString::fromUtf16(k.K_POS_NR.data(), static_cast<qsizetype>(k.K_POS_NR.size())).trimmed().isEmpty())
-            MoveStr2Chars(k.K_POS_NR, QStringLiteral("DMY_") + row.Cell(39));
+            setMark(QStringLiteral("DMY_") + row.Cell(39));
     }
     // 35: top connection
     if (row.Assigned(43)) {

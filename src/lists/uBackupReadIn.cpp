@@ -100,7 +100,24 @@ double ReadInPartPrice(const QVariantList &row, const PartColumns &at, qint64 su
     return result;
 }
 
+std::function<void(TReadInCommitStep)> &CommitHook()
+{
+    static std::function<void(TReadInCommitStep)> hook;
+    return hook;
+}
+
+void ReadInCommitStep(TReadInCommitStep step)
+{
+    if (CommitHook())
+        CommitHook()(step);
+}
+
 } // namespace
+
+void SetReadInCommitHook(std::function<void(TReadInCommitStep)> hook)
+{
+    CommitHook() = std::move(hook);
+}
 
 QString ReadInPriceSuffix(const QString &typeCode, const QString &addition)
 {
@@ -168,6 +185,17 @@ TReadInEnd TBackupReadIn::Run()
             RestoreWorkingProject(startingProject);
     };
 
+    // The switch is committed already when the drawings fail to commit:
+    // it is undone in transactions of its own.
+    const auto BackToStartingProject = [&] {
+        try {
+            ChangeWorkingProject(startingProject);
+            switched = false;
+        } catch (const std::exception &e) {
+            qWarning("The starting project cannot be made current again: %s", e.what());
+        }
+    };
+
     try {
         globalTransaction.emplace(global);
         projectTransaction.emplace(project);
@@ -227,6 +255,7 @@ TReadInEnd TBackupReadIn::Run()
                     if (useNew) {
                         currentTable = QStringLiteral("PRJINF10");
                         TTableCopy projects(project, QStringLiteral("PRJINF10"));
+                        projects.SetSourceFile(fFile.Path());
                         std::vector<QVariantList> rows;
                         projects.Read(source, QStringLiteral("SELECT FIRST 1 * FROM PRJINF10 ORDER BY ID"), {}, rows);
                         if (rows.empty())
@@ -278,6 +307,17 @@ TReadInEnd TBackupReadIn::Run()
                 firstRunning = global.scalar(QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = ?"), {user}).toInt();
                 running = firstRunning - 1;
                 const qint64 last = qint64(running) + qint64(Drawings.size());
+                if (last <= MaxLfdNr) {
+                    // A counter standing on a stored number (a restored or
+                    // copied database) would clash on the first insert.
+                    const QVariant taken = project.scalar(
+                        QStringLiteral("SELECT MIN(K_F_NR_AUS) FROM KONSTR10 WHERE K_F_NR_AUS BETWEEN ? AND ?"),
+                        {qlonglong(ComposeSupportKey(user, firstRunning)), qlonglong(ComposeSupportKey(user, int(last)))});
+                    if (!taken.isNull()) {
+                        tell(mtError, CounterOnStoredNumberText(user, int(taken.toLongLong() % 1000000)));
+                        throw ReadInStop{TReadInEnd::Refused};
+                    }
+                }
                 if (last > MaxLfdNr) {
                     tell(mtError, QStringLiteral("The drawings would need the running numbers %1 to %2, but the highest "
                                                  "running number is %3: nothing was read in.")
@@ -291,6 +331,7 @@ TReadInEnd TBackupReadIn::Run()
             if (CopyCatalogParts) {
                 currentTable = QStringLiteral("MIV8");
                 TTableCopy parts(project, QStringLiteral("MIV8"));
+                parts.SetSourceFile(fFile.Path());
                 std::vector<QVariantList> rows;
                 parts.Read(source, QStringLiteral("SELECT * FROM MIV8"), {}, rows);
                 for (QVariantList &row : rows) {
@@ -305,6 +346,8 @@ TReadInEnd TBackupReadIn::Run()
             TTableCopy drawings(project, QStringLiteral("KONSTR10"));
             TTableCopy partsLists(project, QStringLiteral("KONBTL10"));
             TTableCopy extraItems(project, QStringLiteral("KONETR10"));
+            for (TTableCopy *table : {&drawings, &partsLists, &extraItems})
+                table->SetSourceFile(fFile.Path());
             QSqlQuery existing = project.prepare(QStringLiteral("SELECT K_PRJINF_ID FROM KONSTR10 WHERE K_F_NR_AUS = ?"));
             TOverwriteAnswer overwrite = TOverwriteAnswer::No;
             const auto deleteInTarget = [&](std::span<const qint64> which) {
@@ -465,12 +508,22 @@ TReadInEnd TBackupReadIn::Run()
                 if (moved.numRowsAffected() != 1)
                     throw db::DbError(QStringLiteral("The drawing counter of the user changed during the read-in."));
             }
-            // The drawings first: should they fail to commit, the counter
-            // and the project switch roll back with them.
-            projectTransaction->commit();
-            projectTransaction.reset();
+            // The counter (with the project switch) first, the drawings
+            // second: a run that ends between the two leaves a gap in the
+            // user's numbers, never drawings the counter has not passed.
+            ReadInCommitStep(TReadInCommitStep::BeforeCounter);
             globalTransaction->commit();
             globalTransaction.reset();
+            ReadInCommitStep(TReadInCommitStep::BeforeDrawings);
+            try {
+                projectTransaction->commit();
+            } catch (const std::exception &) {
+                if (switched)
+                    BackToStartingProject();
+                throw;
+            }
+            projectTransaction.reset();
+            ReadInCommitStep(TReadInCommitStep::Committed);
         } catch (const ReadInCopyError &) {
             throw;
         } catch (const ReadInStop &) {

@@ -10,7 +10,9 @@
 // Everything happens in one transaction of the project connection (and one
 // of the global connection for the project switch and the counter): a run
 // that does not end with its commit leaves both databases, the current
-// project and the user's counter as they were.
+// project and the user's counter as they were. The counter commits first, so
+// a run that dies between the two commits leaves a gap in the user's
+// numbers, never a stored drawing the counter has not passed.
 
 #include "common/ZA_MsgDlgBoxs.h"
 
@@ -46,6 +48,17 @@ enum class TReadInEnd {
     NothingCopied,
     Failed,      ///< a database error; nothing stored
 };
+
+/// The points between the commits of a read-in.
+enum class TReadInCommitStep {
+    BeforeCounter,  ///< everything written, nothing committed
+    BeforeDrawings, ///< the user's counter (and a project switch) committed
+    Committed,      ///< the drawings committed as well
+};
+
+/// A step the read-in takes at each point of its commits; none by default.
+/// Tests end the process there.
+void SetReadInCommitHook(std::function<void(TReadInCommitStep)> hook);
 
 /// The price suffix of a parts-list row by its type code and part-number
 /// addition ("-SP", "G2A", "G2P-SP", "G3", ...).

@@ -3,7 +3,12 @@
 #include "data/uFirstRunSetup.h"
 #include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/sandbox/ProcessIsolation.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +121,7 @@ bool TBackupFile::Open(const QString &path)
 {
     Close();
     fMessage.clear();
+    fPath = path;
     fFolder = std::make_unique<QTemporaryDir>();
     const QString copy = fFolder->isValid()
                              ? QDir(fFolder->path()).filePath(QUuid::createUuid().toString(QUuid::Id128).toUpper())
@@ -126,6 +132,77 @@ bool TBackupFile::Open(const QString &path)
         Close();
         return false;
     }
+    // A file from elsewhere can make the engine crash: it is opened and read
+    // whole by a program of its own first, and only a file that program read
+    // to the end is opened here.
+    const QString checker = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(BackupCheckProgram));
+    if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") != 1 && QFileInfo(checker).isExecutable()) {
+        const platform::TIsolatedResult checked =
+            platform::RunIsolatedProgram(checker, {copy, fLogin.userName, fLogin.characterSet}, CheckTimeoutMs);
+        if (!checked.ok) {
+            fMessage = checked.reported ? checked.error : DamagedText(checked.error);
+            Close();
+            return false;
+        }
+    } else if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") != 1) {
+        qWarning("%s is missing: the backup file is read without a check in a process of its own.",
+                 qPrintable(checker));
+    }
+    return OpenCopy(copy);
+}
+
+QString TBackupFile::CheckCopy(const QString &copy, const db::ConnectionDef &login)
+{
+    // Every table of the file, the engine's own catalogue first, every row
+    // and value: a file cut short or with a damaged page fails here, before
+    // its catalogue is asked for tables and columns.
+    {
+        TBackupFile file(login);
+        if (!file.Connect(copy))
+            return file.Message();
+        db::Connection &connection = *file.fConnection;
+        QString table;
+        try {
+            QStringList tables;
+            {
+                QSqlQuery names = connection.exec(QStringLiteral(
+                    "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL AND "
+                    "RDB$RELATION_NAME NOT STARTING WITH 'MON$' AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$' "
+                    "ORDER BY COALESCE(RDB$SYSTEM_FLAG, 0) DESC, 1"));
+                while (names.next())
+                    tables << names.value(0).toString();
+                if (names.lastError().isValid())
+                    throw db::DbError(names.lastError().text());
+            }
+            for (const QString &name : std::as_const(tables)) {
+                table = name;
+                QSqlQuery rows = connection.exec(QStringLiteral("SELECT * FROM %1").arg(db::quoteIdentifier(name)));
+                const int columns = rows.record().count();
+                while (rows.next())
+                    for (int i = 0; i < columns; ++i)
+                        (void)rows.value(i);
+                if (rows.lastError().isValid())
+                    throw db::DbError(rows.lastError().text());
+            }
+        } catch (const db::DbError &e) {
+            file.Close();
+            return DamagedText(table.isEmpty() ? e.message() : table + QStringLiteral(": ") + e.message());
+        }
+    }
+    // Then as Open opens it.
+    TBackupFile file(login);
+    if (!file.OpenCopy(copy))
+        return file.Message();
+    return {};
+}
+
+QString TBackupFile::DamagedText(const QString &reason)
+{
+    return QStringLiteral("The backup file is damaged") + QStringLiteral("\r\r") + reason;
+}
+
+bool TBackupFile::Connect(const QString &copy)
+{
     db::ConnectionDef def = fLogin;
     def.name = QStringLiteral("ZAPRAImportDB");
     def.database = copy;
@@ -141,6 +218,13 @@ bool TBackupFile::Open(const QString &path)
         Close();
         return false;
     }
+    return true;
+}
+
+bool TBackupFile::OpenCopy(const QString &copy)
+{
+    if (!Connect(copy))
+        return false;
     // A file of a newer program may hold what this one cannot read.
     try {
         fVersion = data::SelectDatabaseVersion(*fConnection);

@@ -42,8 +42,22 @@ public:
     /// text ("Can not open write protected database files !", "Couldn't open
     /// database !" with the reason, a version newer than the program's
     /// naming both, "This is not a ZAPRA Backup file !" with the missing
-    /// table or column).
+    /// table or column, "The backup file is damaged" with the reason). The
+    /// copy is opened and read whole by the check program (below) in a
+    /// child process first: a file that makes it crash, stop on a read
+    /// error or run out of time is damaged, and the program goes on.
     bool Open(const QString &path);
+
+    /// What the check program does with a private copy in its own process:
+    /// opened as Open opens it, then every table read whole. Empty when the
+    /// file is sound, else the box text.
+    static QString CheckCopy(const QString &copy, const db::ConnectionDef &login);
+    /// The box text of a damaged file with the reason.
+    static QString DamagedText(const QString &reason);
+    /// The check program, beside the running program.
+    static constexpr const char *BackupCheckProgram = "ZapraBackupCheck";
+    /// How long the check program may read a file.
+    static constexpr int CheckTimeoutMs = 120000;
     QString Message() const { return fMessage; }
     /// The open copy (valid after a successful Open).
     db::Connection &Connection() const { return *fConnection; }
@@ -51,6 +65,8 @@ public:
     /// K_POS_NR, K_KDN_ZNR, K_CALC_NR, K_F_NR_AUS, K_SAV_ORDER as texts.
     QList<QStringList> Drawings() const;
     bool IsOpen() const { return fConnection != nullptr; }
+    /// The file opened last (not its private copy).
+    QString Path() const { return fPath; }
     /// Closes the copy and removes it.
     void Close();
     /// The file's schema version (INFOTAB; the initial version without a
@@ -62,10 +78,16 @@ public:
     QString UpdatesDir;
 
 private:
+    /// The steps of Open on the private copy, in this process.
+    bool OpenCopy(const QString &copy);
+    /// The connection to the private copy ("Couldn't open database !").
+    bool Connect(const QString &copy);
+
     db::ConnectionDef fLogin;
     std::unique_ptr<QTemporaryDir> fFolder;
     std::unique_ptr<db::Connection> fConnection;
     QString fMessage;
+    QString fPath;
     QString fVersion;
     QList<QStringList> fDrawings;
 };

@@ -12,11 +12,13 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStorageInfo>
@@ -71,6 +73,50 @@ bool ReplaceFile(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+/// When this program started: taken while the program loads (the process's
+/// start time in /proc is only as exact as the boot time, seconds off).
+const QDateTime ProgramStartTime = QDateTime::currentDateTime();
+
+QDateTime ProgramStart()
+{
+    return ProgramStartTime;
+}
+
+/// Whether a file in the temporary folder is a database file a backup run
+/// built there: 32 hexadecimal digits, a Firebird header page.
+bool IsTemporaryBackupFile(const QFileInfo &file)
+{
+    static const QRegularExpression guid(QStringLiteral("^[0-9A-F]{32}$"));
+    if (!guid.match(file.fileName()).hasMatch())
+        return false;
+    QFile bytes(file.absoluteFilePath());
+    if (!bytes.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = bytes.read(20);
+    // Page type 1 (header), and the Firebird flag in the on-disk version.
+    return header.size() == 20 && header.at(0) == 1 && (quint8(header.at(19)) & 0x80) != 0;
+}
+
+/// Files that runs killed before this program started left behind: the
+/// files built beside a destination in `folder`, and with `temporary` the
+/// files built in the temporary folder for a destination not on a local
+/// disk. A file written since this program started may belong to a run of
+/// another program still going on: it stays.
+void RemoveLeftoverBuildFiles(const QString &folder, const QString &temporary)
+{
+    const QDateTime start = ProgramStart();
+    static const QRegularExpression building(QStringLiteral("\\.creating-[0-9a-f]+$"));
+    const QDir destination(folder);
+    for (const QFileInfo &file : destination.entryInfoList(QDir::Files | QDir::Hidden))
+        if (building.match(file.fileName()).hasMatch() && file.lastModified() < start)
+            QFile::remove(file.absoluteFilePath());
+    if (temporary.isEmpty())
+        return;
+    for (const QFileInfo &file : QDir(temporary).entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.lastModified() < start && IsTemporaryBackupFile(file))
+            QFile::remove(file.absoluteFilePath());
+}
+
 } // namespace
 
 bool IsLocalDiskFolder(const QString &folder)
@@ -118,6 +164,7 @@ TBackupResult TBackupWriter::Run()
     const QFileInfo requested(Destination);
     const QString folder = requested.absolutePath();
     const bool local = IsLocalFolder(folder);
+    RemoveLeftoverBuildFiles(folder, local ? QString() : TempDir);
     if (local) {
         fBuildFile = FreshName(folder, requested.fileName() + QStringLiteral(".creating-"));
     } else {
@@ -191,6 +238,8 @@ TBackupResult TBackupWriter::Run()
             TTableCopy drawings(backup, QStringLiteral("KONSTR10"));
             TTableCopy partsLists(backup, QStringLiteral("KONBTL10"));
             TTableCopy extraItems(backup, QStringLiteral("KONETR10"));
+            for (TTableCopy *table : {&drawings, &partsLists, &extraItems})
+                table->SetSourceFile(fProject.database().databaseName());
             const int count = int(Keys.size());
             for (size_t first = 0; first < Keys.size() && !aborted; first += KeyGroupSize) {
                 // One group of drawings in memory at a time.

@@ -11,7 +11,9 @@
 // aborted run never leaves a half-written file under the chosen name, and an
 // older file of that name keeps its bytes until the new one replaces it. A
 // destination that is not on a local disk is built in the temporary folder
-// and copied there.
+// and copied there. Files such runs left behind when they were killed (built
+// beside the destination, or in the temporary folder) and not written since
+// the program started are removed by the next run into that folder.
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "platform/db/ConnectionDefs.h"

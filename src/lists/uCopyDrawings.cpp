@@ -108,6 +108,15 @@ TCopyDrawingsResult CopyDrawingsIntoProject(std::span<const qint64> keys, qint64
                                  .arg(MaxLfdNr);
             return result;
         }
+        // A counter standing on a stored number (a restored or copied
+        // database) would clash on the first insert.
+        const QVariant taken = project.scalar(
+            QStringLiteral("SELECT MIN(K_F_NR_AUS) FROM KONSTR10 WHERE K_F_NR_AUS BETWEEN ? AND ?"),
+            {qlonglong(ComposeSupportKey(user, firstRunning)), qlonglong(ComposeSupportKey(user, int(last)))});
+        if (!taken.isNull()) {
+            result.message = CounterOnStoredNumberText(user, int(taken.toLongLong() % 1000000));
+            return result;
+        }
         result.script = CopyDrawingsScript(sourceProject, targetProject, user, firstRunning, keys);
 
         // The rows of the script, copied by column name with their new
@@ -121,6 +130,8 @@ TCopyDrawingsResult CopyDrawingsIntoProject(std::span<const qint64> keys, qint64
         TTableCopy drawings(project, QStringLiteral("KONSTR10"));
         TTableCopy parts(project, QStringLiteral("KONBTL10"));
         TTableCopy extras(project, QStringLiteral("KONETR10"));
+        for (TTableCopy *table : {&drawings, &parts, &extras})
+            table->SetSourceFile(project.database().databaseName());
         for (size_t first = 0; first < keys.size(); first += KeyGroupSize) {
             const std::span<const qint64> group = keys.subspan(first, std::min<size_t>(KeyGroupSize, keys.size() - first));
             const auto copyGroup = [&](TTableCopy &table, const char *sql, const char *keyColumn,

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace zapra::lists {
@@ -14,9 +15,17 @@ QString DatabaseErrorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+QString DamagedTableText(const QString &table, const QString &file, const QString &reason)
+{
+    return QStringLiteral("The table %1 of the file %2 cannot be read whole: the file is damaged.").arg(table, file)
+           + QStringLiteral("\r\n") + reason;
+}
+
 void TTableCopy::Read(db::Connection &source, const QString &sql, const QVariantList &values,
                       std::vector<QVariantList> &rows)
 {
+    if (fSourceFile.isEmpty())
+        fSourceFile = source.database().databaseName();
     QSqlQuery query = source.exec(sql, values);
     Collect(query, rows);
     query.finish();
@@ -38,6 +47,9 @@ void TTableCopy::Collect(QSqlQuery &query, std::vector<QVariantList> &rows)
             row << (i >= 0 ? query.value(i) : QVariant());
         rows.push_back(std::move(row));
     }
+    // next() is false at the end and on a read error alike.
+    if (query.lastError().isValid())
+        throw db::DbError(DamagedTableText(fTable, fSourceFile, query.lastError().text()));
 }
 
 void TTableCopy::Prepare(const QSqlRecord &source)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -128,6 +129,26 @@ int OleServerMainProc(const QStringList &arguments)
                                   "session (or under dbus-run-session)."));
         return 1;
     }
+    // A second server while another holds the name: said on standard error
+    // (nobody may be at the screen of a server the bus started) before
+    // anything is opened.
+    const auto nameHeld = [] {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("ZAPRA OLE-Server: another server holds the bus name %1 already; this "
+                                               "one ends.")
+                                    .arg(AutomationBusName())));
+        std::fflush(stderr);
+        return ServerNameHeldExitCode;
+    };
+    if (zapra::com::BusNameHeld(AutomationBusName()))
+        return nameHeld();
+    // The desktop's close request ends the server also before its main
+    // window exists: open boxes are closed and the start gives up.
+    SetCloseRequestAction([] { CloseMainWindowAfterModals(nullptr); });
+    struct TForgetAction
+    {
+        ~TForgetAction() { SetCloseRequestAction({}); }
+    } forgetAction;
     try {
         auto notice = std::make_unique<TFOleServerSplash>();
         notice->show();
@@ -149,8 +170,12 @@ int OleServerMainProc(const QStringList &arguments)
         QString error;
         if (!exporter.Export(QDBusConnection::sessionBus(), &error))
             throw std::runtime_error(error.toStdString());
-        if (!zapra::com::ClaimBusName(AutomationBusName(), &error))
+        if (!zapra::com::ClaimBusName(AutomationBusName(), &error)) {
+            // Another server took the name since the check above.
+            if (zapra::com::BusNameHeld(AutomationBusName()))
+                return nameHeld();
             throw std::runtime_error(error.toStdString());
+        }
         notice.reset();
         QApplication::setQuitOnLastWindowClosed(false);
         SetCloseRequestAction([&mainForm] { mainForm.ExitClick(); });

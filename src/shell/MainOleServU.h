@@ -37,5 +37,8 @@ QString AutomationBusPath();
 /// installed before its start (a test server's scripted design).
 int DesignAtTheInputForm();
 
+/// The exit code of a server started while another holds the bus name.
+inline constexpr int ServerNameHeldExitCode = 5;
+
 /// The automation server's start-up and run; answers the exit code.
 int OleServerMainProc(const QStringList &arguments);

@@ -161,7 +161,8 @@ TEST_F(ApplicationObject, TheDrawingListGoesByKeyAndDeletingTakesExactlyOneSuppo
     EXPECT_EQ(list->Get_Items(0)->Get_ZapraDrwNoInt(), std::uint64_t(first));
     EXPECT_EQ(list->Get_Items(1)->Get_ZapraDrwNoInt(), std::uint64_t(second));
     EXPECT_EQ(list->Get_Items(0)->Get_ZapraDrwNoStr(), DrawingNumberFromKey(first));
-    EXPECT_TRUE(list->Get_Items(0)->Get_HangerMark().startsWith(QLatin1String("P-7 "))) << "marks untrimmed";
+    EXPECT_EQ(list->Get_Items(0)->Get_HangerMark(), QStringLiteral("P-7")) << "marks without the column's padding";
+    EXPECT_EQ(list->Get_Items(1)->Get_HangerMark(), QStringLiteral("Q'1%"));
     fApp->getDrawingList(987654, list);
     EXPECT_EQ(list->Get_Count(), 0);
 
@@ -259,3 +260,4 @@ TEST_F(ApplicationObject, AFailingDatabaseFailsTheCallAndLeavesTheTablesFilterAs
     EXPECT_THROW(fApp->DeleteSupport(0, QStringLiteral("F-1"), 0), std::exception);
     EXPECT_TRUE(table.isFiltered());
 }
+

@@ -8,6 +8,8 @@
 #include "OLE_SERVER/ClassFactories.h"
 #include "OLE_SERVER/LogObj_def.h"
 #include "OLE_SERVER/ZAPRA2020_TLB.h"
+#include "OLE_SERVER/application_def.h"
+#include "common/ZA_MsgDlgBoxs.h"
 #include "platform/com/BusExporter.h"
 #include "platform/com/ClassFactory.h"
 #include "support/TestEnvironment.h"
@@ -511,4 +513,83 @@ TEST_F(AutomationBusTest, ResultObjectsMadeByAClientAnswerTheirValuesAndTheirLis
     EXPECT_FALSE(xml.contains(QStringLiteral(".ICoorSys\"")));
     EXPECT_FALSE(xml.contains(QStringLiteral("IInternal")));
     EXPECT_EQ(Get(travel, QStringLiteral("IPartWithActTrvl"), QStringLiteral("ActTrvl")).toDouble(), 0.0);
+}
+
+// A client holds a limited number of objects: past the cap a call that would
+// hand it another one answers the named error and hands nothing; a release
+// makes room again; objects it holds already are handed again freely.
+TEST_F(AutomationBusTest, AClientPastItsObjectCapGetsTheNamedErrorUntilItReleases)
+{
+    fExporter->SetMaxObjectsPerClient(3);
+    const QString first = Create(QStringLiteral("Point"));
+    Create(QStringLiteral("Point"));
+    const QString pipe = Create(QStringLiteral("Pipe"));
+    const QDBusMessage refused =
+        Call(Root, Prefix + QStringLiteral(".Server"), QStringLiteral("CreateObject"), {QStringLiteral("Point")});
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), Prefix + QStringLiteral(".Error.TooManyObjects"));
+    EXPECT_EQ(refused.errorMessage(), QStringLiteral("The client holds 3 objects, as many as one client may hold: "
+                                                     "release the objects it no longer uses."));
+    EXPECT_EQ(fExporter->HeldObjectCount(fClient->baseService()), 3);
+    // A property that hands out a new object is refused the same way.
+    const QDBusMessage orientation = Call(pipe, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                          {Prefix + QStringLiteral(".IPipe"), QStringLiteral("Orientation")});
+    EXPECT_EQ(orientation.errorName(), Prefix + QStringLiteral(".Error.TooManyObjects"));
+
+    const QDBusMessage released = Call(Root, Prefix + QStringLiteral(".Server"), QStringLiteral("Release"),
+                                       {QVariant::fromValue(QDBusObjectPath(first))});
+    EXPECT_EQ(released.type(), QDBusMessage::ReplyMessage) << released.errorMessage().toStdString();
+    EXPECT_FALSE(Create(QStringLiteral("Point")).isEmpty());
+    EXPECT_EQ(fExporter->HeldObjectCount(fClient->baseService()), 3);
+}
+
+// Coordinates and lengths that are no finite number are refused with the
+// invalid-argument error; the object keeps its value.
+TEST_F(AutomationBusTest, NonFiniteNumbersAreRefusedWithTheInvalidArgumentError)
+{
+    const QString point = Create(QStringLiteral("Point"));
+    const QString heights = Create(QStringLiteral("SupportHeightCollection"));
+    const QString points = Create(QStringLiteral("ConnectionPointCollection"));
+    const QString invalid = Prefix + QStringLiteral(".Error.HR_80070057");
+    ASSERT_EQ(Set(point, QStringLiteral("IPoint"), QStringLiteral("X"), 12.5).type(), QDBusMessage::ReplyMessage);
+    for (const double value : {qQNaN(), qInf(), -qInf()}) {
+        SCOPED_TRACE(value);
+        for (const char *axis : {"X", "Y", "Z"})
+            EXPECT_EQ(Set(point, QStringLiteral("IPoint"), QString::fromLatin1(axis), value).errorName(), invalid) << axis;
+        EXPECT_EQ(Call(heights, Prefix + QStringLiteral(".ISupportHeightCollection"), QStringLiteral("Add"), {value})
+                      .errorName(),
+                  invalid);
+        EXPECT_EQ(Call(points, Prefix + QStringLiteral(".IConnectionPointCollection"), QStringLiteral("Add"),
+                       {0.0, value, 0.0})
+                      .errorName(),
+                  invalid);
+    }
+    EXPECT_EQ(Get(point, QStringLiteral("IPoint"), QStringLiteral("X")).toDouble(), 12.5);
+    EXPECT_EQ(Get(heights, QStringLiteral("ISupportHeightCollection"), QStringLiteral("ItemCount")).toInt(), 0);
+    EXPECT_EQ(Get(points, QStringLiteral("IConnectionPointCollection"), QStringLiteral("ItemCount")).toInt(), 0);
+}
+
+// While a client's call is answered nobody may be at the server's screen: a
+// box the automation would show (the part and joint list's refusal of a
+// support without building connection parts, for one) is not shown; its
+// text goes to the automation log and the call answers.
+TEST_F(AutomationBusTest, DuringAClientsCallTheAutomationsBoxesGoToTheLog)
+{
+    SetLogSettings(QStringLiteral("100"), TempPath(QStringLiteral("bus.log")), QStringLiteral("1"));
+    RestartLogWriter();
+    TScriptedMessagePresenter boxes;
+    TScopedMessagePresenter scope(&boxes);
+    const QString text = QStringLiteral("GeneratePartAndJointList : No building connection parts in Z3D_BTLE array");
+    int answered = 0;
+    TTestApplication::WhileHeld = [&] { answered = InteropErrorMsg(text); };
+    const QString application = Create(QStringLiteral("Application"));
+    EXPECT_EQ(Unwrapped(Get(application, QStringLiteral("IApplication"), QStringLiteral("Version"))).toString(),
+              QStringLiteral("10.0"));
+    EXPECT_EQ(answered, 1) << "as after OK";
+    EXPECT_TRUE(boxes.Requests().empty()) << boxes.Requests().front().text.toStdString();
+    EXPECT_TRUE(Messages(DecodedLines(TempPath(QStringLiteral("bus.log")))).contains(QStringLiteral("MESSAGE : ") + text));
+    // Outside a client's call the box shows.
+    InteropWarningMsg(text);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests().front().text, text);
 }

@@ -547,3 +547,29 @@ TEST(ImportGenerationKill, OnlyWholeCommittedSupportsStay)
               QStringLiteral("F_LFD_NR %1").arg(before + stored));
     QDir(QFileInfo(project).absolutePath()).removeRecursively();
 }
+
+// A mark longer than its column is cut with a warning in the row's protocol
+// naming the cut; a row that is not stored writes its protocol rows under
+// running number 0, and the next stored row keeps the number it takes.
+TEST_F(ImportGeneration, ACutMarkIsReportedAndARowNotStoredHasNoNumber)
+{
+    const QString longMark = QStringLiteral("PIPERACK-NORTH-SECTION-4-HANGER-0001");
+    const QString cut = longMark.left(32);
+    zapra::db::Connection &project = connection(DatabaseKind::Project);
+    project.exec(QStringLiteral("CREATE EXCEPTION TEST_REFUSED 'row refused'"));
+    project.exec(QStringLiteral("CREATE TRIGGER TEST_REFUSE_ROW FOR KONSTR10 BEFORE INSERT AS BEGIN "
+                                "IF (NEW.K_POS_NR = 'H-refused') THEN EXCEPTION TEST_REFUSED; END"));
+    TFMIV20 form;
+    load(form, {DesignedColumns, designedRow(longMark), designedRow(QStringLiteral("H-refused")),
+                designedRow(QStringLiteral("H-3"))});
+    const int n = counter();
+    form.RunGeneration();
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("%1 %2 0").arg(n).arg(cut), QStringLiteral("%1 H-3 0").arg(n + 1)}));
+    const QStringList rows = protocol();
+    ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows[0], QStringLiteral("%1 9999 Hanger mark cut to 32 characters: \"%2\"").arg(n).arg(cut));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("0 9990 "))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("row refused"))) << rows[1].toStdString();
+    EXPECT_EQ(rows[2], QStringLiteral("%1 0 ").arg(n + 1));
+    EXPECT_EQ(counter(), n + 2);
+}

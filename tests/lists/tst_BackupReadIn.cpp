@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QSqlRecord>
 
+#include <csignal>
+#include <cstdio>
+
 using zapra::lists::TBackupFile;
 using zapra::lists::TBackupReadIn;
 using zapra::lists::TOverwriteAnswer;
@@ -458,4 +461,90 @@ TEST_F(BackupReadIn, ThePathEditTakesAFolderPathAndRefusesTheWildcards)
     QTest::mouseClick(window.OPENFOLDER, Qt::LeftButton);
     EXPECT_EQ(QFileInfo(window.DirectoryTreeView->Directory()).canonicalFilePath(), QFileInfo(sub).canonicalFilePath());
     EXPECT_EQ(window.Label1->text(), window.DirectoryTreeView->Directory());
+}
+
+// Run as a child process by the test below: a read-in into a new project with
+// new numbers whose process dies at the given point of its commits.
+TEST_F(BackupReadIn, ChildKilledAtACommit)
+{
+    const int killAt = qEnvironmentVariableIntValue("ZAPRA_READIN_KILL_AT");
+    if (killAt <= 0)
+        GTEST_SKIP() << "runs as the child of BackupReadInKill.NothingOrEverythingWithTheCounterPastIt";
+    Holders({2, 2, 2});
+    std::printf("project %s\nglobal %s\n", qPrintable(databaseFile(zapra::data::DatabaseKind::Project)),
+                qPrintable(databaseFile(zapra::data::DatabaseKind::Global)));
+    std::fflush(stdout);
+    zapra::lists::SetReadInCommitHook([&](zapra::lists::TReadInCommitStep step) {
+        if (int(step) + 1 == killAt)
+            ::raise(SIGKILL);
+    });
+    Run({false, false, true, true});
+    zapra::lists::SetReadInCommitHook({});
+    FAIL() << "the read-in was not killed";
+}
+
+// A read-in killed before, between and after its two commits: the drawings
+// are all there or none is, and the counter stands past every drawing of
+// the user (a gap when it died between the commits, never a clash).
+TEST(BackupReadInKill, NothingOrEverythingWithTheCounterPastIt)
+{
+    const struct
+    {
+        zapra::lists::TReadInCommitStep step;
+        const char *drawings; // the user's drawings stored afterwards
+        const char *projects;
+        const char *counter;
+    } cases[] = {
+        {zapra::lists::TReadInCommitStep::BeforeCounter, "N 0", "N 2", "F_LFD_NR 1"},
+        {zapra::lists::TReadInCommitStep::BeforeDrawings, "N 0", "N 2", "F_LFD_NR 4"},
+        {zapra::lists::TReadInCommitStep::Committed, "N 3", "N 3", "F_LFD_NR 4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.step));
+        const zapra::test::ProcessResult child = zapra::test::runProcess(
+            zapra::test::binDir() + QStringLiteral("/test_lists"),
+            {QStringLiteral("--gtest_filter=BackupReadIn.ChildKilledAtACommit")},
+            {QStringLiteral("ZAPRA_READIN_KILL_AT=%1").arg(int(c.step) + 1)});
+        QString project, global;
+        for (const QString &line : child.out.split(u'\n')) {
+            if (line.startsWith(QLatin1String("project ")))
+                project = line.mid(8).trimmed();
+            else if (line.startsWith(QLatin1String("global ")))
+                global = line.mid(7).trimmed();
+        }
+        ASSERT_FALSE(project.isEmpty()) << child.out.toStdString() << child.err.toStdString();
+        EXPECT_FALSE(child.out.contains(QLatin1String("[  PASSED  ]"))) << child.out.toStdString();
+        const auto listed = [](const QString &file, const QString &sql) {
+            const zapra::test::ProcessResult result = zapra::test::isql(file, QStringLiteral("SET LIST ON;\n") + sql);
+            EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+            return result.out.simplified();
+        };
+        EXPECT_EQ(listed(project, QStringLiteral("SELECT COUNT(*) AS N FROM KONSTR10 WHERE K_NR = 1;\n")),
+                  QString::fromLatin1(c.drawings));
+        EXPECT_EQ(listed(project, QStringLiteral("SELECT COUNT(*) AS N FROM PRJINF10;\n")), QString::fromLatin1(c.projects));
+        EXPECT_EQ(listed(global, QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = 1;\n")),
+                  QString::fromLatin1(c.counter));
+        // Never a drawing of the user at or past the counter.
+        const QString highest = listed(project, QStringLiteral("SELECT COALESCE(MAX(K_LFD_NR), 0) AS H FROM KONSTR10 "
+                                                               "WHERE K_NR = 1;\n"));
+        EXPECT_LT(highest.section(u' ', 1).toInt(), QString::fromLatin1(c.counter).section(u' ', 1).toInt());
+        QDir(QFileInfo(project).absolutePath()).removeRecursively();
+    }
+}
+
+// A counter that stands on a stored number (a database restored or copied
+// from elsewhere): renumbering refuses before anything is written and says
+// where the counter is set.
+TEST_F(BackupReadIn, ACounterOnAStoredNumberIsRefusedWithWhereToSetIt)
+{
+    Holders({2, 2, 2});
+    zapra::test::insertMinimalRow(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, "KONSTR10",
+                                  {"K_F_NR_AUS", "K_NR", "K_LFD_NR", "K_PRJINF_ID"}, {1000002, 1, 2, 2});
+    EXPECT_EQ(Run({true, true}), TReadInEnd::Refused);
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(boxes[2], QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user must be set "
+                                       "past it.\rCheck Options -> System settings")
+                            .arg(FormatDrawingNumber(1, 2)));
+    EXPECT_EQ(Counter(), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_NR = 1")), 1);
 }

@@ -3,6 +3,8 @@
 #include "BackupFixture.h"
 
 #include "data/uSchemaUpdates.h"
+#include "common/ZA_MsgDlgBoxs.h"
+#include "lists/uBackupReadIn.h"
 #include "lists/uBackupReader.h"
 
 #include <QCryptographicHash>
@@ -101,8 +103,9 @@ TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
         {noOtherColumn, QStringLiteral("This is not a ZAPRA Backup file !\r\rKONSTR10.K_INFO1")},
         {truncated, QStringLiteral("Couldn't open database !\r\r")},
         // Cut in the middle: the engine reads the header and fails later,
-        // on the catalogue of tables or on the rows.
-        {halfFile, QString()},
+        // on the catalogue of tables or on the rows: damaged, never "not a
+        // backup".
+        {halfFile, QStringLiteral("The backup file is damaged\r\r")},
         {newer, QStringLiteral("The backup file has the database version 99_00_00_0001, newer than %1 of this "
                                "program: it cannot be read.").arg(NewestVersion())},
     };
@@ -119,4 +122,119 @@ TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
             EXPECT_TRUE(file.Message().startsWith(c.message)) << file.Message().toStdString();
         EXPECT_EQ(Hash(c.file), before);
     }
+}
+
+namespace {
+
+/// Data pages of a table in a Firebird file: page type 5 with the table's
+/// relation number at byte 20 (the page header is 16 bytes, then the page's
+/// sequence number).
+QList<qint64> DataPagesOf(const QByteArray &bytes, int relation)
+{
+    const int pageSize = quint8(bytes.at(16)) | (quint8(bytes.at(17)) << 8);
+    QList<qint64> pages;
+    for (qint64 at = 0; pageSize > 0 && at + pageSize <= bytes.size(); at += pageSize)
+        if (bytes.at(at) == 5 && (quint8(bytes.at(at + 20)) | (quint8(bytes.at(at + 21)) << 8)) == relation)
+            pages << at;
+    return pages;
+}
+
+} // namespace
+
+// A backup whose parts list has a damaged page in the middle: the check
+// program refuses it as damaged; read in without it (the engine reads the
+// drawings and stops at the page), the read-in ends with the error naming
+// the table and the file, and nothing is stored.
+TEST_F(BackupReader, ADamagedPageOfThePartsListIsRefusedWithNothingStored)
+{
+    zapra::db::Connection &project = connection(zapra::data::DatabaseKind::Project);
+    for (int pos = 3; pos <= 400; ++pos)
+        zapra::test::insertMinimalRow(project, "KONBTL10", {"KB_F_NR_AUS", "KB_POS", "KB_BTL_ZUS"},
+                                      {Key1, pos, QString(16, QChar(u'a' + pos % 26))});
+    ASSERT_TRUE(Writer({Key3, Key1, Key2}, Destination()).Run().ok());
+    const QString relation = zapra::test::isql(Destination(), QStringLiteral("SET HEADING OFF;\nSELECT RDB$RELATION_ID "
+                                                                              "FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                                                                              "= 'KONBTL10';\n"))
+                                 .out.trimmed();
+    QFile file(Destination());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const QList<qint64> pages = DataPagesOf(bytes, relation.toInt());
+    ASSERT_GE(pages.size(), 3) << "relation " << relation.toStdString();
+    // The second page claims to be a page of another kind.
+    bytes[pages.at(1)] = 7;
+    const QString damaged = QDir(out.path()).filePath(QStringLiteral("damaged.ZBF100"));
+    WriteBytes(damaged, bytes);
+
+    {
+        zapra::lists::TBackupFile checked(zapra::db::ConnectionDef{});
+        EXPECT_FALSE(checked.Open(damaged));
+        EXPECT_TRUE(checked.Message().startsWith(QStringLiteral("The backup file is damaged\r\rKONBTL10: ")))
+            << checked.Message().toStdString();
+    }
+
+    project.exec(QStringLiteral("DELETE FROM KONSTR10 WHERE K_F_NR_AUS IN (?, ?, ?)"), {Key1, Key2, Key3});
+    qputenv("ZAPRA_NO_ISOLATION", "1");
+    zapra::lists::TBackupFile unchecked(zapra::db::ConnectionDef{});
+    const bool opened = unchecked.Open(damaged);
+    qunsetenv("ZAPRA_NO_ISOLATION");
+    ASSERT_TRUE(opened) << unchecked.Message().toStdString();
+    zapra::lists::TBackupReadIn readIn(unchecked);
+    readIn.Drawings = {{Key3, 3, 100}, {Key1, 1, 100}, {Key2, 2, 100}};
+    readIn.Ask = [](TMsgDlgType, const QString &) { return true; };
+    QStringList boxes;
+    readIn.Tell = [&](TMsgDlgType, const QString &text) { boxes << text; };
+    EXPECT_EQ(readIn.Run(), zapra::lists::TReadInEnd::Failed);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("The table KONBTL10 of the file %1 cannot be read whole: the file is "
+                                                 "damaged.")
+                                      .arg(damaged)))
+        << boxes[0].toStdString();
+    EXPECT_EQ(zapra::test::isql(databaseFile(zapra::data::DatabaseKind::Project),
+                                QStringLiteral("SET HEADING OFF;\nSELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS IN "
+                                               "(100000001, 100000002, 100000003);\n"))
+                  .out.trimmed(),
+              QStringLiteral("0"));
+}
+
+// Backups damaged in the ways files from elsewhere come: cut short, bytes
+// changed at random, a text file. Each ends in a box; none takes the
+// program down (the engine reads them in a process of its own).
+TEST_F(BackupReader, CraftedFilesEndInABoxWithTheProgramRunning)
+{
+    ASSERT_TRUE(Writer({Key3, Key1, Key2}, Destination()).Run().ok());
+    QFile whole(Destination());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QStringList files;
+    const auto add = [&](const QString &name, const QByteArray &content) {
+        files << QDir(out.path()).filePath(name);
+        WriteBytes(files.back(), content);
+    };
+    add(QStringLiteral("cut.ZBF100"), bytes.left(bytes.size() * 3 / 4));
+    add(QStringLiteral("text.ZBF100"), QByteArray("ZAPRA backup of 3 drawings\nnothing else here\n").repeated(200));
+    QRandomGenerator random(102);
+    for (int n = 0; n < 12; ++n) {
+        QByteArray flipped = bytes;
+        // Past the header page, so the engine takes the file for a database.
+        for (int i = 0; i < 64; ++i)
+            flipped[8192 + random.bounded(int(flipped.size()) - 8192)] ^= char(1 << random.bounded(8));
+        add(QStringLiteral("flipped-%1.ZBF100").arg(n), flipped);
+    }
+    int refused = 0;
+    for (const QString &path : std::as_const(files)) {
+        SCOPED_TRACE(path.toStdString());
+        zapra::lists::TBackupFile file(zapra::db::ConnectionDef{});
+        if (file.Open(path)) {
+            // What the check read whole lists as a sound file does.
+            EXPECT_TRUE(file.Message().isEmpty());
+            continue;
+        }
+        ++refused;
+        EXPECT_FALSE(file.Message().isEmpty());
+        EXPECT_FALSE(file.Message().startsWith(QStringLiteral("This is not a ZAPRA Backup file !\r\rKONBTL10")))
+            << file.Message().toStdString();
+    }
+    EXPECT_GE(refused, 2) << "the cut and the text file at least";
 }

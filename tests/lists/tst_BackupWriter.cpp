@@ -6,6 +6,8 @@
 
 #include <QCryptographicHash>
 
+#include <csignal>
+
 using zapra::lists::TBackupResult;
 using zapra::test::BackupFixture;
 
@@ -17,6 +19,11 @@ QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FilesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 /// The metadata isql-fb extracts, without the line naming the file.
@@ -173,4 +180,75 @@ TEST_F(BackupWriter, AFailingCopyKeepsTheTemporaryFileAndNamesBoth)
     const TBackupResult refused = noTemp.Run();
     ASSERT_EQ(refused.messages.size(), 1);
     EXPECT_TRUE(refused.messages[0].text.startsWith(QStringLiteral("Can not created %1 file ! [1]:(").arg(Destination())));
+}
+
+// Run as a child process by the test below: a backup into the folder of
+// ZAPRA_BACKUP_DESTINATION, killed at the second drawing when
+// ZAPRA_BACKUP_KILL is set, built in ZAPRA_BACKUP_TEMP when that is set (the
+// destination then counts as not local).
+TEST_F(BackupWriter, ChildWritesABackup)
+{
+    const QString destination = qEnvironmentVariable("ZAPRA_BACKUP_DESTINATION");
+    if (destination.isEmpty())
+        GTEST_SKIP() << "runs as the child of BackupWriterKill.TheOldFileStaysAndTheNextBackupRemovesTheLeftover";
+    const QString temp = qEnvironmentVariable("ZAPRA_BACKUP_TEMP");
+    auto writer = Writer({Key3, Key1, Key2}, destination);
+    if (!temp.isEmpty()) {
+        writer.TempDir = temp;
+        writer.IsLocalFolder = [&](const QString &folder) { return folder == temp; };
+    }
+    const bool kill = qEnvironmentVariableIsSet("ZAPRA_BACKUP_KILL");
+    writer.OnDrawing = [&](int position, int) {
+        if (kill && position == 2)
+            ::raise(SIGKILL);
+        return true;
+    };
+    const TBackupResult result = writer.Run();
+    ASSERT_TRUE(result.ok()) << (result.messages.isEmpty() ? std::string() : result.messages[0].text.toStdString());
+    EXPECT_FALSE(kill) << "the run was not killed";
+}
+
+// A backup killed while it writes leaves the older file of that name as it
+// was and its unfinished file beside it (or in the temporary folder); the
+// next backup into that folder, by a program started later, removes it.
+TEST(BackupWriterKill, TheOldFileStaysAndTheNextBackupRemovesTheLeftover)
+{
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "local" : "not local");
+        QTemporaryDir folder;
+        QTemporaryDir temp;
+        const QString destination = QDir(folder.path()).filePath(QStringLiteral("drawings.ZBF100"));
+        {
+            QFile old(destination);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an older backup");
+        }
+        // A file of another program in the temporary folder stays.
+        const QString foreign = QDir(temp.path()).filePath(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        {
+            QFile other(foreign);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("not a database");
+        }
+        QStringList environment{QStringLiteral("ZAPRA_BACKUP_DESTINATION=") + destination};
+        if (!local)
+            environment << QStringLiteral("ZAPRA_BACKUP_TEMP=") + temp.path();
+        const auto run = [&](bool kill) {
+            return zapra::test::runProcess(zapra::test::binDir() + QStringLiteral("/test_lists"),
+                                           {QStringLiteral("--gtest_filter=BackupWriter.ChildWritesABackup")},
+                                           kill ? environment + QStringList{QStringLiteral("ZAPRA_BACKUP_KILL=1")}
+                                                : environment);
+        };
+        const zapra::test::ProcessResult killed = run(true);
+        EXPECT_FALSE(killed.out.contains(QLatin1String("[  PASSED  ]"))) << killed.out.toStdString();
+        EXPECT_EQ(FileBytes(destination), QByteArray("an older backup"));
+        const QStringList left = FilesOf(local ? folder.path() : temp.path());
+        EXPECT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+
+        const zapra::test::ProcessResult next = run(false);
+        EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+        EXPECT_EQ(FilesOf(folder.path()), QStringList{"drawings.ZBF100"});
+        EXPECT_EQ(FilesOf(temp.path()), QStringList{"0123456789ABCDEF0123456789ABCDEF"});
+        EXPECT_NE(FileBytes(destination), QByteArray("an older backup"));
+    }
 }

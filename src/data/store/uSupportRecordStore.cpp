@@ -801,9 +801,7 @@ QString ReasonOf(const std::exception &e)
 
 ERecordRefused AlreadyStored()
 {
-    return ERecordRefused(QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user "
-                                         "must be set past it.")
-                              .arg(FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR)));
+    return ERecordRefused(CounterOnStoredNumberText(KFields.K_NR, KFields.K_LFD_NR));
 }
 
 /// Whether a new drawing's number is checked against the stored ones before
@@ -1174,4 +1172,12 @@ void SupportTablesChanged()
         return;
     for (zapra::db::Dataset *table : {&DM_ZAPRA_PRJDB->KONSTR, &DM_ZAPRA_PRJDB->KONBTL, &DM_ZAPRA_PRJDB->KONETR})
         table->invalidateRows();
+}
+
+QString CounterOnStoredNumberText(std::int32_t nr, std::int32_t lfdNr)
+{
+    return QStringLiteral("Drawing no. %1 is already stored; the drawing counter of the user must be set past it.")
+               .arg(FormatDrawingNumber(nr, lfdNr))
+           + QStringLiteral("\r") + QStringLiteral("Check") + QStringLiteral(" ") + QStringLiteral("Options")
+           + QStringLiteral(" -> ") + QStringLiteral("System settings");
 }

@@ -142,6 +142,10 @@ bool SaveSupport(TSupportSaveKind kind, QString *error = nullptr);
 /// only that row may be overwritten by the form's store without parts.
 inline std::int64_t LastStoredSupportKey = 0;
 
+/// The refusal of a new drawing whose number (the user's counter) is stored
+/// already, with where the counter is set.
+QString CounterOnStoredNumberText(std::int32_t nr, std::int32_t lfdNr);
+
 /// A step SaveSupport takes once its rows are written, just before it
 /// commits, and TSupportBatch::Save once a support's rows are written; none
 /// by default. Tests hold a save there so that the saves of two

@@ -1164,6 +1164,9 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
     for (int col = 0; col < ImportDataGrid->ColCount(); ++col)
         gridRow << ImportDataGrid->Cells(col, row);
     bool converted = true;
+    // Whether the row's protocol rows carry its drawing number: a stored
+    // row's, or that of the existing drawing it was to replace.
+    bool numbered = false;
     try {
         converter.ConvertImportRow(gridRow, ImportColumnOfField);
         messages = converter.Messages;
@@ -1221,7 +1224,9 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
         // An overridden drawing is replaced in the same step as the new one is
         // stored: should the store fail, the old drawing stays as it was.
         QString reason;
-        if (!batch().Save(kind, &reason)) {
+        const bool saved = batch().Save(kind, &reason);
+        numbered = saved || kind == TSupportSaveKind::Overwrite;
+        if (!saved) {
             KFields.K_FMT_NR = 9990;
             LastMessageText = reason;
         }
@@ -1234,12 +1239,16 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
     }
     const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
     const QDateTime date = QDateTime::currentDateTime();
+    // A new drawing that is not stored has no number: its rows go under 0,
+    // as a skipped row's, not under the number the next stored row takes.
+    const std::int32_t protocolRunning = numbered ? KFields.K_LFD_NR : 0;
+    const std::int32_t protocolUser = numbered ? KFields.K_NR : 0;
     if (KFields.K_FMT_NR == 0 && messages.isEmpty())
-        AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 0, QString());
+        AddProtocolRow(protocolRunning, protocolUser, date, mark, 0, QString());
     if (KFields.K_FMT_NR > 0)
-        AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, KFields.K_FMT_NR, LastMessageText);
+        AddProtocolRow(protocolRunning, protocolUser, date, mark, KFields.K_FMT_NR, LastMessageText);
     for (const QString &message : messages)
-        AddProtocolRow(KFields.K_LFD_NR, KFields.K_NR, date, mark, 9999, message);
+        AddProtocolRow(protocolRunning, protocolUser, date, mark, 9999, message);
 }
 
 void TFMIV20::ShowProtocolBtnClick()

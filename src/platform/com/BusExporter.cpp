@@ -198,6 +198,12 @@ QString TBusExporter::Hand(const QString &caller, const TUnknownRef &object)
     if (!identity)
         return QStringLiteral("/");
     quint64 number = fNumbers.value(identity);
+    const auto held = fHeld.constFind(caller);
+    if (held != fHeld.constEnd() && !(number && held->contains(number)) && held->size() >= fMaxObjectsPerClient)
+        throw TCallError(TooManyObjectsError(),
+                         QStringLiteral("The client holds %1 objects, as many as one client may hold: release the "
+                                        "objects it no longer uses.")
+                             .arg(fMaxObjectsPerClient));
     if (!number) {
         number = fNextNumber++;
         fNumbers.insert(identity, number);
@@ -451,6 +457,7 @@ bool TBusExporter::handleMessage(const QDBusMessage &message, const QDBusConnect
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    const TClientCallScope running;
     QDBusMessage reply;
     try {
         reply = Answer(message, connection);

@@ -30,6 +30,9 @@
 // - Lifetime: a client holds one reference per object it received (however
 //   often); Release or its leaving the bus drops them. A path passed in stands
 //   for the server's own object.
+// - A client holds at most MaxObjectsPerClient objects at a time (10,000 by
+//   default): a call that would hand it one more answers
+//   <prefix>.Error.TooManyObjects and hands nothing; Release makes room.
 // - Who may call: only processes of the server's own Unix user; a path the
 //   caller does not hold answers org.freedesktop.DBus.Error.AccessDenied.
 // - Calls run on the thread of the exporter (the main thread), one at a time.
@@ -70,6 +73,12 @@ public:
     /// member of an object answering one of them runs, calls on any such
     /// object are refused as busy.
     void SetExclusiveInterfaces(const QStringList &interfaceNames) { fExclusive = interfaceNames; }
+
+    /// The most objects one client connection may hold at a time.
+    static constexpr int DefaultMaxObjectsPerClient = 10000;
+    void SetMaxObjectsPerClient(int count) { fMaxObjectsPerClient = count; }
+    /// "<prefix>.Error.TooManyObjects".
+    QString TooManyObjectsError() const { return fPrefix + QStringLiteral(".Error.TooManyObjects"); }
 
     /// Objects some client holds; objects one client holds.
     int ExportedObjectCount() const { return static_cast<int>(fObjects.size()); }
@@ -126,6 +135,7 @@ private:
     quint64 fNextNumber = 1;
     QStringList fExclusive;
     int fExclusiveCalls = 0;
+    int fMaxObjectsPerClient = DefaultMaxObjectsPerClient;
 };
 
 } // namespace zapra::com

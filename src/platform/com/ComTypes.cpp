@@ -26,4 +26,25 @@ IUnknown *ObjectIdentity(IUnknown *p)
     return identity;
 }
 
+namespace {
+
+int RunningClientCalls = 0;
+
+} // namespace
+
+bool ClientCallRunning()
+{
+    return RunningClientCalls > 0;
+}
+
+TClientCallScope::TClientCallScope()
+{
+    ++RunningClientCalls;
+}
+
+TClientCallScope::~TClientCallScope()
+{
+    --RunningClientCalls;
+}
+
 } // namespace zapra::com

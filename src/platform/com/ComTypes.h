@@ -105,4 +105,18 @@ private:
     QString fMessage;
 };
 
+/// Whether a call of a client in another process is being answered now: no
+/// window may then wait for a person, for the client waits too.
+bool ClientCallRunning();
+
+/// Marks the answer of a client's call for its lifetime.
+class TClientCallScope
+{
+public:
+    TClientCallScope();
+    ~TClientCallScope();
+    TClientCallScope(const TClientCallScope &) = delete;
+    TClientCallScope &operator=(const TClientCallScope &) = delete;
+};
+
 } // namespace zapra::com

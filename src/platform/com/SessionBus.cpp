@@ -95,6 +95,15 @@ bool ClaimBusName(const QString &busName, QString *error)
     return false;
 }
 
+bool BusNameHeld(const QString &busName)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QDBusReply<bool> held = bus.interface()->isServiceRegistered(busName);
+    return held.isValid() && held.value();
+}
+
 void ReleaseBusName(const QString &busName)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

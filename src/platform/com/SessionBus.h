@@ -24,6 +24,8 @@ bool SessionBusAvailable();
 /// Takes the well-known name on the session bus for this process (refused
 /// while another process holds it). False with the reason in `error`.
 bool ClaimBusName(const QString &busName, QString *error = nullptr);
+/// True when some process holds the name on the session bus.
+bool BusNameHeld(const QString &busName);
 /// Gives the name back.
 void ReleaseBusName(const QString &busName);
 

@@ -1,6 +1,8 @@
 #include "platform/sandbox/ProcessIsolation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QList>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +13,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace zapra::platform {
 
@@ -55,6 +59,8 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+TIsolatedResult waitForChild(pid_t pid, int readEnd, int timeoutMs);
+
 TIsolatedResult runInProcess(const std::function<bool(QByteArray &)> &work)
 {
     TIsolatedResult result;
@@ -64,6 +70,7 @@ TIsolatedResult runInProcess(const std::function<bool(QByteArray &)> &work)
         result.data = out;
     else
         result.error = QString::fromUtf8(out);
+    result.reported = !result.ok;
     return result;
 }
 
@@ -99,6 +106,15 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
     }
 
     ::close(fds[1]);
+    return waitForChild(pid, fds[0], timeoutMs);
+}
+
+namespace {
+
+/// The parent's side: reads the child's answer (a status byte, then the
+/// payload) from `readEnd` while waiting for it, and judges how it ended.
+TIsolatedResult waitForChild(pid_t pid, int readEnd, int timeoutMs)
+{
     QByteArray received;
     QElapsedTimer clock;
     clock.start();
@@ -116,7 +132,7 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
             cancelled = true;
             break;
         }
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p{readEnd, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, wait ? 100 : left)));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -126,14 +142,14 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
             timedOut = ready == 0;
             break;
         }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         received.append(buffer, n);
     }
-    ::close(fds[0]);
+    ::close(readEnd);
     if (wait)
         wait(-1);
     if (timedOut || cancelled)
@@ -163,11 +179,56 @@ TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, in
         return result;
     }
     result.ok = received.at(0) == 1;
-    if (result.ok)
+    if (result.ok) {
         result.data = received.mid(1);
-    else
+    } else {
         result.error = QString::fromUtf8(received.mid(1));
+        result.reported = true;
+    }
     return result;
+}
+
+} // namespace
+
+TIsolatedResult RunIsolatedProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QList<QByteArray> args;
+    args << QFile::encodeName(program);
+    for (const QString &argument : arguments)
+        args << argument.toUtf8();
+    std::vector<char *> argv;
+    for (QByteArray &argument : args)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        TIsolatedResult result;
+        result.error = QStringLiteral("The file could not be read (no pipe: %1).").arg(QString::fromLocal8Bit(::strerror(errno)));
+        return result;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        TIsolatedResult result;
+        result.error = QStringLiteral("The file could not be read (no process: %1).").arg(QString::fromLocal8Bit(::strerror(errno)));
+        return result;
+    }
+    if (pid == 0) {
+        // Child: only what is safe after a fork in a program with threads,
+        // then the reader program with the pipe as its standard output.
+        ::close(fds[0]);
+        if (!detachChildOutputAndTieToParent(parent))
+            ::_exit(4);
+        if (::dup2(fds[1], STDOUT_FILENO) < 0)
+            ::_exit(5);
+        ::execv(argv.front(), argv.data());
+        ::_exit(6);
+    }
+    ::close(fds[1]);
+    return waitForChild(pid, fds[0], timeoutMs);
 }
 
 TIsolationWaitHook SetIsolationWaitHook(TIsolationWaitHook hook)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,9 @@ struct TIsolatedResult
     bool ok = false;   ///< the child finished normally and reported success
     QByteArray data;   ///< what the child returned (on failure: its reason)
     QString error;     ///< why it failed, for the user
+    /// Failed with the reason the child gave (it ended normally); false
+    /// when it crashed, ran out of time or was cancelled.
+    bool reported = false;
 };
 
 /// Runs `work` in a forked child. `work` returns true with its result in
@@ -30,6 +34,13 @@ struct TIsolatedResult
 /// every 100 ms; the hook cancelling the wait kills the child and fails with
 /// "Reading the file was cancelled.".
 TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, int timeoutMs = 120000);
+
+/// Runs the reader program `program` with `arguments` as the child, its
+/// standard output the pipe: it writes one status byte (1: success, 0:
+/// failure) and then its result or reason. Judged, waited for and cancelled
+/// as RunIsolated's child; for libraries that must not be used in a forked
+/// copy of a program that already uses them (a database engine).
+TIsolatedResult RunIsolatedProgram(const QString &program, const QStringList &arguments, int timeoutMs = 120000);
 
 /// Called while RunIsolated waits for its child, with the time waited so
 /// far (ms); returns false to cancel. Called once more with -1 when the

@@ -160,3 +160,36 @@ TEST(ProcessIsolation, AChildStillRunningAfterItsTimeIsStopped)
 }
 
 } // namespace
+
+// A reader program as the child: its answer on standard output (status byte,
+// then the text), a crash or a program that does not end in time judged as
+// RunIsolated judges its child, with the reason the program gave told apart.
+TEST(ProcessIsolation, AReaderProgramAnswersCrashesOrRunsOutOfTime)
+{
+    using zapra::platform::RunIsolatedProgram;
+    const QString shell = QStringLiteral("/bin/sh");
+    const auto sound = RunIsolatedProgram(shell, {QStringLiteral("-c"), QStringLiteral("printf '\\001read'")});
+    EXPECT_TRUE(sound.ok) << sound.error.toStdString();
+    EXPECT_EQ(sound.data, QByteArray("read"));
+
+    const auto refused = RunIsolatedProgram(shell, {QStringLiteral("-c"), QStringLiteral("printf '\\000no backup'")});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.reported);
+    EXPECT_EQ(refused.error, QStringLiteral("no backup"));
+
+    const auto crashed = RunIsolatedProgram(shell, {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")});
+    EXPECT_FALSE(crashed.ok);
+    EXPECT_FALSE(crashed.reported);
+    EXPECT_TRUE(crashed.error.startsWith(QStringLiteral("The file is damaged (the reader stopped with signal %1")
+                                             .arg(SIGSEGV)))
+        << crashed.error.toStdString();
+
+    const auto slow = RunIsolatedProgram(shell, {QStringLiteral("-c"), QStringLiteral("exec sleep 30")}, 300);
+    EXPECT_FALSE(slow.ok);
+    EXPECT_FALSE(slow.reported);
+    EXPECT_EQ(slow.error, QStringLiteral("The file could not be read in time."));
+
+    const auto missing = RunIsolatedProgram(QStringLiteral("/nonexistent/reader"), {});
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.reported);
+}
