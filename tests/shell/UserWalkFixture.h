@@ -8,6 +8,8 @@
 
 #include "DesignerRoadFixture.h"
 
+#include "support/WindowFitCheck.h"
+
 #include "sheets/gui/MIV6.h"
 
 #include <QApplication>
@@ -162,6 +164,24 @@ struct TWalkHands
 class UserWalk : public DesignerRoad
 {
 protected:
+    /// On the laptop screen (1366x768) every window the walk shows must fit
+    /// it with its texts whole (tests/support/WindowFitCheck.h).
+    void SetUp() override
+    {
+        DesignerRoad::SetUp();
+        if (OnTheLaptopScreen())
+            fitWatch = std::make_unique<TWindowFitWatch>();
+    }
+    void TearDown() override
+    {
+        if (fitWatch != nullptr) {
+            EXPECT_TRUE(fitWatch->Faults().isEmpty())
+                << "windows that do not fit 1366x768 or cut their texts:\n"
+                << fitWatch->Faults().join(QLatin1Char('\n')).toStdString();
+            fitWatch.reset();
+        }
+        DesignerRoad::TearDown();
+    }
     TWalkHands Hands()
     {
         return TWalkHands{*window,
@@ -197,10 +217,13 @@ protected:
     }
     void Shot(QWidget &widget, const QString &name)
     {
+        if (fitWatch != nullptr && widget.isWindow())
+            fitWatch->Check(widget);
         const QString shots = ShotFolder();
         if (!shots.isEmpty())
             widget.grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
+    std::unique_ptr<TWindowFitWatch> fitWatch;
 };
 
 } // namespace zapra::test

@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV6.h"
 
+#include "common/gui/StyleManager.h"
 #include "common/diafeld.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/WaitCursor.h"
@@ -102,7 +103,7 @@ TFSELECT::TFSELECT(QWidget *owner)
     Weiter = new QPushButton(QStringLiteral("OK"), Panel1);
     Weiter->setObjectName(QStringLiteral("Weiter"));
     Weiter->setDefault(true);
-    Weiter->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
+    Weiter->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Good, QStringLiteral("font-weight: bold;")));
     Weiter->setGeometry(0, 3, 75, 25);
     Selktion = new QCheckBox(QStringLiteral("Selection"), Panel1);
     Selktion->setObjectName(QStringLiteral("Selktion"));

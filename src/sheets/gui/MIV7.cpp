@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV7.h"
 
+#include "common/gui/StyleManager.h"
 #include "common/MultiLang.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -93,12 +94,12 @@ TFMIV7::TFMIV7(QWidget *owner)
     B_Links = BoldButton(ToolBar1, "B_Links", QStringLiteral("<"), QStringLiteral("Drawing before"));
     B_Rechts = BoldButton(ToolBar1, "B_Rechts", QStringLiteral(">"), QStringLiteral("Next drawing"));
     STARTEXCEL = BoldButton(ToolBar1, "STARTEXCEL", QStringLiteral("Excl"), QStringLiteral("To proceed with EXCEL"));
-    STARTEXCEL->setStyleSheet(QStringLiteral("color: green;"));
+    STARTEXCEL->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Good));
     MAKETXT = new QToolButton(ToolBar1);
     MAKETXT->setObjectName(QStringLiteral("MAKETXT"));
     MAKETXT->setText(QStringLiteral("TXT"));
     MAKETXT->setToolTip(QStringLiteral("Export as text file"));
-    MAKETXT->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    MAKETXT->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Info, QStringLiteral("font-weight: bold;")));
     for (QWidget *w : std::initializer_list<QWidget *>{ENDE, PRINTEN, BitBtn2, B_Links, B_Rechts, STARTEXCEL, MAKETXT}) {
         w->setMinimumHeight(34);
         ToolBar1->addWidget(w);
