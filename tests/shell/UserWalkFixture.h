@@ -10,6 +10,7 @@
 
 #include "support/WindowFitCheck.h"
 
+#include "common/gui/FormUtils.h"
 #include "sheets/gui/MIV6.h"
 
 #include <QApplication>
@@ -45,6 +46,17 @@ inline QString FileNameOf(const QString &command)
         if (!c.isLetterOrNumber())
             c = u'_';
     return name;
+}
+
+/// Makes a window larger for its picture, as a user would: at most as large
+/// as the screen's available area leaves room for, and inside it.
+inline void Enlarge(QWidget &window, QSize size = QSize(1200, 800))
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QSize frameExtra(frame.width() - inner.width(), frame.height() - inner.height());
+    window.resize(size.boundedTo(AvailableScreenArea(&window).size() - frameExtra));
+    KeepWindowOnScreen(&window);
 }
 
 /// Every command name of the main window: its buttons, then the File and

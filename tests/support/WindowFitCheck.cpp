@@ -188,10 +188,13 @@ bool TWindowFitWatch::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         const Qt::WindowType type = widget->windowType();
         if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog))
-            // After its own show handler filled and laid it out.
+            // After its own show handlers filled, laid out and placed it, and
+            // after the program's screen fit that follows them.
             QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(widget)] {
-                if (guard != nullptr)
-                    Check(*guard);
+                QTimer::singleShot(0, this, [this, guard] {
+                    if (guard != nullptr)
+                        Check(*guard);
+                });
             });
     }
     return QObject::eventFilter(watched, event);

@@ -134,6 +134,8 @@ bool IsPlaced(const QWidget *window)
     return (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) != 0;
 }
 
+void WidenColumnsToTitles(QWidget *window);
+
 class TScreenFit : public QObject
 {
 public:
@@ -146,18 +148,42 @@ protected:
             auto *window = static_cast<QWidget *>(watched);
             if (IsFramedWindow(window)) {
                 FitWindowIntoScreen(window);
-                // Once the window system has framed the window its real
-                // frame is known: fitted again with it.
+                WidenColumnsToTitles(window);
+                const auto later = [guard = QPointer<QWidget>(window)] {
+                    if (guard != nullptr && guard->isVisible()) {
+                        FitWindowIntoScreen(guard);
+                        WidenColumnsToTitles(guard);
+                    }
+                };
+                // Again once the window's own show handlers have placed it
+                // (over another window, at a size handed on) ...
+                QTimer::singleShot(0, window, later);
+                // ... and once the window system has framed it, with its
+                // real frame.
                 if (ExpectedFrameOf(window) != QMargins() && FrameOf(window).isNull())
-                    QTimer::singleShot(300, window, [guard = QPointer<QWidget>(window)] {
-                        if (guard != nullptr && guard->isVisible())
-                            KeepWindowOnScreen(guard);
-                    });
+                    QTimer::singleShot(300, window, later);
             }
         }
         return QObject::eventFilter(watched, event);
     }
 };
+
+/// No column of a window's grids opens narrower than its title (grids of
+/// the platform's dialogs and those that size no columns of their own).
+void WidenColumnsToTitles(QWidget *window)
+{
+    for (QHeaderView *header : window->findChildren<QHeaderView *>()) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(window) || header->model() == nullptr)
+            continue;
+        for (int section = 0; section < header->count(); ++section) {
+            const int size = header->sectionSize(section);
+            if (header->isSectionHidden(section) || size == 0)
+                continue;
+            if (const int needed = TitleWidthOf(header, section); size < needed)
+                header->resizeSection(section, needed);
+        }
+    }
+}
 
 void InstallScreenFitAtStart()
 {

@@ -1,5 +1,6 @@
 #include "lists/gui/MIV12.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
@@ -51,9 +52,7 @@ TFMIV12::TFMIV12(QWidget *owner)
                                         QStringLiteral("Kdn.-Zeichnungs-Nr."), QStringLiteral("Erstellt"),
                                         QStringLiteral("Anz."), QStringLiteral("Bearbeiter"),
                                         QStringLiteral("Gewicht/Ges"), QStringLiteral("Preis/Ges")});
-    const int widths[] = {38, 58, 29, 64, 83, 120, 70, 25, 90, 80, 80};
-    for (int c = 0; c < 11; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
+    FitColumnsToContents(DBGrid1);
     Egew = WeightEdit;
     Label1 = WeightLabel;
     Eprs = PriceEdit;

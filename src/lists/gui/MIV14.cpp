@@ -1,5 +1,6 @@
 #include "lists/gui/MIV14.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
@@ -55,9 +56,7 @@ TFMIV14::TFMIV14(QWidget *owner)
          QStringLiteral("Bezeichnung"), QStringLiteral("Federrate"), QStringLiteral("Horizontal"),
          QStringLiteral("Lateral"), QStringLiteral("Vertikal"), QStringLiteral("Blockierung"), QStringLiteral("F(H)"),
          QStringLiteral("F(Bk)"), QStringLiteral("Anzahl"), QStringLiteral("Gewicht/Ges"), QStringLiteral("Preis/Ges")});
-    const int widths[] = {110, 80, 70, 170, 65, 65, 65, 65, 75, 65, 65, 50, 80, 80};
-    for (int c = 0; c < 14; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
+    FitColumnsToContents(DBGrid1);
     EditGESAMT_GEW = WeightEdit;
     Label1 = WeightLabel;
     EditGESAMT_PRS = PriceEdit;

@@ -1,5 +1,6 @@
 #include "lists/gui/MIV31.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/MultiLang.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -42,10 +43,7 @@ TFMIV31::TFMIV31(QWidget *owner)
          QStringLiteral("Bezeichnung"), QStringLiteral("Federrate"), QStringLiteral("Horizontal"),
          QStringLiteral("Lateral"), QStringLiteral("Vertikal"), QStringLiteral("Blockierung"), QStringLiteral("F(H)"),
          QStringLiteral("F(K)"), QStringLiteral("Anzahl"), QStringLiteral("Gewicht/Ges"), QStringLiteral("Preis/Ges")});
-    DBGrid1->setColumnWidth(0, 80);
-    DBGrid1->setColumnWidth(1, 69);
-    for (int c = 2; c < 14; ++c)
-        DBGrid1->setColumnWidth(c, 65);
+    FitColumnsToContents(DBGrid1);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,12 +101,7 @@ void TFMIV31::STARTClick()
             }
             ++r;
         }
-        // Columns as wide as their captions and texts need, at least as set.
-        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
-            const int set = DBGrid1->columnWidth(c);
-            DBGrid1->resizeColumnToContents(c);
-            DBGrid1->setColumnWidth(c, std::max(set, DBGrid1->columnWidth(c)));
-        }
+        FitColumnsToContents(DBGrid1);
         DBGrid1->setUpdatesEnabled(true);
     } catch (const zapra::lists::EKeyListError &e) {
         FormMsgErrorOk(this, e.message());

@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV6.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/gui/StyleManager.h"
 #include "common/diafeld.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -276,9 +277,8 @@ void TFSELECT::ConfirmSelection()
 void TFSELECT::FormResize()
 {
     Weiter->move(Panel1->width() / 2 - 25, Weiter->y());
-    const int rest = DBGrid1->viewport()->width() - DBGrid1->columnWidth(0) - DBGrid1->columnWidth(1)
-                     - DBGrid1->columnWidth(2) - 15;
-    DBGrid1->setColumnWidth(3, rest);
+    // Sort arrows added to a title widen its column; the last takes the rest.
+    FitColumnsToContents(DBGrid1);
 }
 
 void TFSELECT::showEvent(QShowEvent *event)
