@@ -187,7 +187,7 @@ TEST_F(UserWalk, ThePartsListsOfThreeChosenDrawingsArePrintedAndWrittenToTextAnd
     TScriptedUser user;
     user.Then<TFMULSELECT>(QStringLiteral("choose three drawings"),
                            [&](TFMULSELECT &list) {
-                               list.resize(1000, 700);
+                               Enlarge(list, QSize(1000, 700));
                                ChooseDrawings(list, chosen);
                                Shot(list, QStringLiteral("parts-list-selection"));
                                QTest::mouseClick(list.WEITER, Qt::LeftButton);

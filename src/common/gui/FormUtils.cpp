@@ -258,6 +258,10 @@ void FitWindowIntoScreen(QWidget *window)
         if (window->layout() != nullptr)
             window->layout()->activate();
     }
+    // A window nobody placed is placed by the window system, inside the
+    // screen, as long as it is not larger than that.
+    if (!window->testAttribute(Qt::WA_Moved) && window->width() <= inner.width() && window->height() <= inner.height())
+        return;
     KeepWindowOnScreen(window);
 }
 
@@ -267,10 +271,6 @@ void KeepWindowOnScreen(QWidget *window)
         return;
     const QRect available = InnerAvailableArea(window);
     const TFormSizeAndStateRec now = GetFormSizeAndState(window);
-    // A window nobody placed is placed by the window system, inside the
-    // screen, as long as it is not larger than that.
-    if (!window->testAttribute(Qt::WA_Moved) && now.Width <= available.width() && now.Height <= available.height())
-        return;
     const TFormSizeAndStateRec fitted = FitIntoScreen(now, available);
     if (fitted.Width != now.Width || fitted.Height != now.Height || fitted.Left != now.Left || fitted.Top != now.Top)
         window->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
