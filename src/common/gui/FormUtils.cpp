@@ -220,6 +220,9 @@ bool WrapInScrollArea(QWidget *window)
         main->setCentralWidget(scroll);
     } else {
         const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QList<bool> hidden;
+        for (QWidget *child : children)
+            hidden << child->isHidden();
         auto *content = new QWidget;
         content->setObjectName(QStringLiteral("ScreenFitContent"));
         // The layout moves over with the widgets it arranges; the others
@@ -228,16 +231,20 @@ bool WrapInScrollArea(QWidget *window)
         for (QWidget *child : children) {
             if (child->isWindow() || child->parentWidget() != window)
                 continue;
-            const bool hidden = child->isHidden();
             const QRect geometry = child->geometry();
             child->setParent(content);
             child->setGeometry(geometry);
-            child->setHidden(hidden);
         }
         scroll->setWidget(content);
         auto *outer = new QVBoxLayout(window);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(scroll);
+        // Shown at once, not only from the next round of the event loop.
+        scroll->setVisible(window->isVisible());
+        content->show();
+        for (qsizetype i = 0; i < children.size(); ++i)
+            if (!children[i]->isWindow())
+                children[i]->setHidden(hidden[i]);
     }
     return true;
 }
