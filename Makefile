@@ -120,11 +120,13 @@ screenshot-sheets: configure
 
 # The user's walk through the main window (test_shell's UserWalk): supports
 # of every family designed and saved, then every command's window, as PNG
-# files in build/screenshots/walk.
+# files in build/screenshots/walk, on a screen of 1366x768 (where the walk
+# also checks that every window fits with its texts whole).
 .PHONY: screenshot-walk
 screenshot-walk: configure
 	@cmake --build $(BUILD_DIR) --target test_shell
-	@QT_QPA_PLATFORM=offscreen ZAPRA_SCREENSHOT_DIR=$(abspath $(BUILD_DIR))/screenshots/walk \
+	@QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/shell/offscreen-1366x768.json \
+	  ZAPRA_SCREENSHOT_DIR=$(abspath $(BUILD_DIR))/screenshots/walk \
 	  $(BUILD_DIR)/bin/test_shell --gtest_filter='UserWalk.*'
 
 .PHONY: screenshot-drawing-windows

@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 TEST(StyleManager, KnownStylesSwitchAndUnknownOnesAreRefused)
 {
@@ -80,6 +84,131 @@ TEST(StyleManager, DisabledTextAndMenuItemsLookDisabledInEveryStyle)
             const QImage on = widget->grab().toImage();
             widget->setEnabled(false);
             EXPECT_NE(on, widget->grab().toImage()) << name.toStdString() << " " << widget->metaObject()->className();
+        }
+    }
+    ASSERT_TRUE(TStyleManager::TrySetStyle(QStringLiteral("Platform")));
+}
+
+TEST(StyleManager, ContrastRatioIsTheWcagOne)
+{
+    // Reference values of the WCAG 2 formula.
+    const struct
+    {
+        const char *a;
+        const char *b;
+        double ratio;
+    } cases[] = {
+        {"#000000", "#ffffff", 21.0}, {"#ffffff", "#ffffff", 1.0}, {"#777777", "#ffffff", 4.48},
+        {"#767676", "#ffffff", 4.54}, {"#0000ff", "#ffffff", 8.59}, {"#008000", "#ffffff", 5.14},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(TStyleManager::ContrastRatio(QColor(QLatin1String(c.a)), QColor(QLatin1String(c.b))), c.ratio, 0.01)
+            << c.a << " on " << c.b;
+        EXPECT_NEAR(TStyleManager::ContrastRatio(QColor(QLatin1String(c.b)), QColor(QLatin1String(c.a))), c.ratio, 0.01);
+    }
+}
+
+TEST(StyleManager, EveryOwnStyleKeepsItsTextsReadable)
+{
+    const auto ratio = [](const char *a, const char *b) {
+        return TStyleManager::ContrastRatio(QColor(QLatin1String(a)), QColor(QLatin1String(b)));
+    };
+    for (const QString &name : TStyleManager::StyleNames()) {
+        const TStyleManager::TStyleColours *c = TStyleManager::ColoursOf(name);
+        if (name == QLatin1String("Platform")) {
+            EXPECT_EQ(c, nullptr);
+            continue;
+        }
+        ASSERT_NE(c, nullptr) << name.toStdString();
+        const std::string style = name.toStdString();
+        // Text and button text on every background it is drawn on.
+        const struct
+        {
+            const char *what;
+            const char *text;
+            const char *background;
+        } pairs[] = {
+            {"text on the window", c->text, c->window},
+            {"text in edits and grids", c->text, c->base},
+            {"button text, column titles, tabs", c->text, c->button},
+            {"button text under the mouse", c->text, c->buttonHover},
+            {"selected text", c->highlightedText, c->highlight},
+            {"disabled text (labels, disabled buttons lie on the window)", c->disabledText, c->window},
+            {"disabled text in edits", c->disabledText, c->base},
+            {"green accent on the window", c->good, c->window},
+            {"green accent on a button", c->good, c->button},
+            {"green accent under the mouse", c->good, c->buttonHover},
+            {"red accent on the window", c->bad, c->window},
+            {"red accent on a button", c->bad, c->button},
+            {"red accent under the mouse", c->bad, c->buttonHover},
+            {"blue accent on the window", c->info, c->window},
+            {"blue accent on a button", c->info, c->button},
+            {"blue accent under the mouse", c->info, c->buttonHover},
+        };
+        for (const auto &p : pairs)
+            EXPECT_GE(ratio(p.text, p.background), 4.5) << style << ": " << p.what << " " << p.text << " on " << p.background;
+        // Disabled text is plainly paler than enabled text.
+        EXPECT_GE(ratio(c->text, c->window) / ratio(c->disabledText, c->window), 1.5) << style;
+        EXPECT_GE(ratio(c->text, c->base) / ratio(c->disabledText, c->base), 1.5) << style;
+
+        // The sheet brings no colour beyond these, and the palette is theirs.
+        const QStringList own = {c->window, c->text, c->base, c->button, c->buttonHover, c->border,
+                                 c->highlight, c->highlightedText, c->disabledText};
+        const QString sheet = TStyleManager::StyleSheetOf(name);
+        QRegularExpressionMatchIterator colours =
+            QRegularExpression(QStringLiteral("#[0-9a-fA-F]{3,8}\\b|\\b(?:rgba?|hsla?)\\(")).globalMatch(sheet);
+        while (colours.hasNext()) {
+            const QString colour = colours.next().captured();
+            EXPECT_TRUE(own.contains(colour)) << style << ": colour " << colour.toStdString() << " in the sheet";
+        }
+        for (const char *word : {"red", "green", "blue", "black", "white", "gray", "grey", "lime", "navy", "teal"})
+            EXPECT_FALSE(QRegularExpression(QStringLiteral(":\\s*%1\\b").arg(QLatin1String(word))).match(sheet).hasMatch())
+                << style << ": named colour " << word;
+        ASSERT_TRUE(TStyleManager::TrySetStyle(name, false));
+        const QPalette palette = QApplication::palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_GE(TStyleManager::ContrastRatio(palette.color(group, QPalette::ButtonText), palette.color(group, QPalette::Button)), 4.5) << style;
+            EXPECT_GE(TStyleManager::ContrastRatio(palette.color(group, QPalette::WindowText), palette.color(group, QPalette::Window)), 4.5) << style;
+            EXPECT_GE(TStyleManager::ContrastRatio(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)), 4.5) << style;
+            EXPECT_GE(TStyleManager::ContrastRatio(palette.color(group, QPalette::HighlightedText), palette.color(group, QPalette::Highlight)), 4.5) << style;
+        }
+        EXPECT_GE(TStyleManager::ContrastRatio(palette.color(QPalette::Disabled, QPalette::ButtonText),
+                                               palette.color(QPalette::Disabled, QPalette::Button)), 4.5) << style;
+        EXPECT_GE(TStyleManager::ContrastRatio(palette.color(QPalette::Disabled, QPalette::WindowText),
+                                               palette.color(QPalette::Disabled, QPalette::Window)), 4.5) << style;
+    }
+    ASSERT_TRUE(TStyleManager::TrySetStyle(QStringLiteral("Platform")));
+}
+
+TEST(StyleManager, AccentTextsReadInEveryStyleAndTakeTheDisabledColourWhenDisabled)
+{
+    // The accent buttons of the program ("OK" of the drawing list, "Excel" of
+    // the parts lists) drawn in every style: the accent's colour is in the
+    // enabled button's text and readable on its background; the disabled
+    // button shows none of it.
+    for (const QString &name : TStyleManager::StyleNames()) {
+        ASSERT_TRUE(TStyleManager::TrySetStyle(name, false)) << name.toStdString();
+        const std::string style = name.toStdString();
+        const QPalette palette = QApplication::palette();
+        for (TStyleManager::TAccent accent :
+             {TStyleManager::TAccent::Good, TStyleManager::TAccent::Bad, TStyleManager::TAccent::Info}) {
+            const QColor colour = TStyleManager::AccentColour(accent);
+            EXPECT_GE(TStyleManager::ContrastRatio(colour, palette.color(QPalette::Window)), 4.5) << style;
+            EXPECT_GE(TStyleManager::ContrastRatio(colour, palette.color(QPalette::Button)), 4.5) << style;
+            QPushButton button(QStringLiteral("MMMM OK"));
+            button.setStyleSheet(TStyleManager::AccentSheet(accent, QStringLiteral("font-weight: bold;")));
+            button.resize(160, 30);
+            const auto hasAccent = [&colour](const QImage &image) {
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (const QColor p = image.pixelColor(x, y); std::abs(p.red() - colour.red()) <= 6
+                            && std::abs(p.green() - colour.green()) <= 6 && std::abs(p.blue() - colour.blue()) <= 6)
+                            return true;
+                return false;
+            };
+            EXPECT_TRUE(hasAccent(button.grab().toImage())) << style;
+            button.setEnabled(false);
+            EXPECT_FALSE(hasAccent(button.grab().toImage())) << style << ": a disabled accent button";
         }
     }
     ASSERT_TRUE(TStyleManager::TrySetStyle(QStringLiteral("Platform")));

@@ -3,6 +3,7 @@
 // back with openpyxl).
 
 #include "CatalogueFixture.h"
+#include "common/gui/FormUtils.h"
 #include "SheetsTestSupport.h"
 
 #include "../platform/excel/PythonCheck.h"
@@ -406,8 +407,14 @@ TEST_F(PartsListsTest, WindowColumnsByUnitsAndPrices)
         int occupied = 0;
         for (int col = 0; col < c.columns; ++col)
             occupied += grid->columnWidth(col);
-        // The material column takes the rest of the client width.
-        EXPECT_EQ(occupied + 7, grid->viewport()->width()) << c.columns;
+        // Every column shows its title whole; the last column takes the rest
+        // of the client width (where the columns need less than it).
+        for (int col = 0; col < c.columns; ++col)
+            EXPECT_GE(grid->columnWidth(col), TitleWidthOf(grid->horizontalHeader(), col))
+                << grid->horizontalHeaderItem(col)->text().toStdString();
+        EXPECT_LE(occupied, grid->viewport()->width()) << c.columns;
+        EXPECT_EQ(grid->columnViewportPosition(c.columns - 1) + grid->columnWidth(c.columns - 1),
+                  grid->viewport()->width()) << "the last column reaches the right edge";
         window->close();
     }
 }

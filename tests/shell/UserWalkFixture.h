@@ -8,6 +8,9 @@
 
 #include "DesignerRoadFixture.h"
 
+#include "support/WindowFitCheck.h"
+
+#include "common/gui/FormUtils.h"
 #include "sheets/gui/MIV6.h"
 
 #include <QApplication>
@@ -43,6 +46,17 @@ inline QString FileNameOf(const QString &command)
         if (!c.isLetterOrNumber())
             c = u'_';
     return name;
+}
+
+/// Makes a window larger for its picture, as a user would: at most as large
+/// as the screen's available area leaves room for, and inside it.
+inline void Enlarge(QWidget &window, QSize size = QSize(1200, 800))
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QSize frameExtra(frame.width() - inner.width(), frame.height() - inner.height());
+    window.resize(size.boundedTo(AvailableScreenArea(&window).size() - frameExtra));
+    KeepWindowOnScreen(&window);
 }
 
 /// Every command name of the main window: its buttons, then the File and
@@ -162,6 +176,24 @@ struct TWalkHands
 class UserWalk : public DesignerRoad
 {
 protected:
+    /// On the laptop screen (1366x768) every window the walk shows must fit
+    /// it with its texts whole (tests/support/WindowFitCheck.h).
+    void SetUp() override
+    {
+        DesignerRoad::SetUp();
+        if (OnTheLaptopScreen())
+            fitWatch = std::make_unique<TWindowFitWatch>();
+    }
+    void TearDown() override
+    {
+        if (fitWatch != nullptr) {
+            EXPECT_TRUE(fitWatch->Faults().isEmpty())
+                << "windows that do not fit 1366x768 or cut their texts:\n"
+                << fitWatch->Faults().join(QLatin1Char('\n')).toStdString();
+            fitWatch.reset();
+        }
+        DesignerRoad::TearDown();
+    }
     TWalkHands Hands()
     {
         return TWalkHands{*window,
@@ -197,10 +229,13 @@ protected:
     }
     void Shot(QWidget &widget, const QString &name)
     {
+        if (fitWatch != nullptr && widget.isWindow())
+            fitWatch->Check(widget);
         const QString shots = ShotFolder();
         if (!shots.isEmpty())
             widget.grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
+    std::unique_ptr<TWindowFitWatch> fitWatch;
 };
 
 } // namespace zapra::test

@@ -116,7 +116,7 @@ TEST_F(UserWalk, SupportsOfEveryFamilyAreDesignedAndEveryCommandOpensItsWindow)
                 failed << name + QStringLiteral(": no window");
                 continue;
             }
-            module->resize(1200, 800);
+            Enlarge(*module);
             module->show();
             QTest::qWait(150);
             if (!shots.isEmpty() && module->isVisible())
@@ -144,7 +144,7 @@ TEST_F(UserWalk, ASupportDesignedFromTheMainWindowPrintsItsSheetToPdf)
     QString firstPart;
     inputs = 0;
     Road(101, [&](TFMIVGRAPH100 &drawing) {
-        drawing.resize(1200, 800);
+        Enlarge(drawing);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&drawing));
         QTest::qWait(100); // drawn as the user sees it
         if (!shots.isEmpty())
@@ -208,7 +208,7 @@ TEST_F(UserWalk, AStoredDrawingIsModifiedThroughTheMainWindowAndReadBack)
         .Then<TFMIV2>(QStringLiteral("save"),
                       [&](TFMIV2 &drawing) {
                           saveOffered = drawing.btnSTORE->isEnabled();
-                          drawing.resize(1200, 800);
+                          Enlarge(drawing);
                           Shot(drawing, QStringLiteral("modify-drawing"));
                           drawing.btnSTORE->trigger();
                       })
@@ -252,7 +252,7 @@ TEST_F(UserWalk, AStoredDrawingIsReviewedAndItsModifyLeadsIntoTheDrawingWindow)
             QStringLiteral("look at the sheet and choose Modify"),
             [&](TFMIV3V &review) {
                 EXPECT_EQ(review.miFrame->isChecked(), PrintSettings.RAHMEN_KZ);
-                review.resize(1200, 800);
+                Enlarge(review);
                 QTest::qWait(100);
                 reviewed = CurrentSupportKeyText;
                 Shot(review, QStringLiteral("review"));
@@ -307,7 +307,7 @@ TEST_F(UserWalk, ThePreviewOfTheDesignersDrawingGoesBackToTheDrawingWindow)
         // review of a stored drawing.
         EXPECT_EQ(preview.miFrame->isChecked(), PrintSettings.RAHMEN_KZ);
         EXPECT_FALSE(preview.miFrame->isChecked());
-        preview.resize(1200, 800);
+        Enlarge(preview);
         QTest::qWait(100);
         Shot(preview, QStringLiteral("designer-preview"));
         preview.miExit->trigger();

@@ -263,7 +263,7 @@ qint64 NewProjectThroughAdministration(TWalkHands &hands, const QString &name)
                                   projects.PageControl1->setCurrentIndex(page);
                           QTest::mouseClick(projects.NewProject, Qt::LeftButton);
                           made = projects.SelectedProjectId();
-                          projects.resize(1100, 700);
+                          Enlarge(projects, QSize(1100, 700));
                           hands.shot(projects, QStringLiteral("walk-backup-projects"));
                           projects.close();
                       })
@@ -294,7 +294,7 @@ QStringList BackUpThroughFileMenu(TWalkHands &hands, const QString &backup, cons
                            const TLeaveAtEnd leave(form);
                            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
                            listed = KeysOf(*form.StringGrid2);
-                           form.resize(1100, 600);
+                           Enlarge(form, QSize(1100, 600));
                            hands.shot(form, picture);
                            QTest::mouseClick(form.Start, Qt::LeftButton);
                            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
@@ -329,7 +329,7 @@ QStringList ReadInThroughFileMenu(TWalkHands &hands, const QString &backup, std:
     TScriptedUser user;
     user.Then<TFMIVS9>(QStringLiteral("open the folder, choose the file, every drawing, Start"), [&](TFMIVS9 &form) {
         const TLeaveAtEnd leave(form);
-        form.resize(1200, 600);
+        Enlarge(form, QSize(1200, 600));
         // The folder of the last backup is shown at once; the user goes
         // there all the same by typing it.
         EXPECT_EQ(form.FileListView->findItems(file.fileName(), Qt::MatchExactly).size(), 1);
@@ -448,7 +448,7 @@ TEST_F(UserWalk, DrawingsBackedUpAreReadIntoANewProjectWhole)
     ASSERT_EQ(chosen.size(), 3) << chosen.join(u',').toStdString();
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
     EXPECT_EQ(ZapraConfig().CurrentProject().GetProjectId(), restored);
-    window->resize(1100, 700);
+    Enlarge(*window, QSize(1100, 700));
     hands.shot(*window, QStringLiteral("walk-backup-main-window"));
 
     // Renumbered in list order from the counter; the first project keeps its three.
@@ -541,7 +541,7 @@ TEST_F(UserWalk, DrawingsAreCopiedAndMovedIntoTheNewProject)
     user.Then<TFMIVCP>(QStringLiteral("the first project as source, copy one drawing, move another"),
                        [&](TFMIVCP &form) {
                            const TLeaveAtEnd leave(form);
-                           form.resize(1100, 600);
+                           Enlarge(form, QSize(1100, 600));
                            QTest::mouseClick(form.btnSelectSourceProject, Qt::LeftButton);
                            sourceList = KeysOf(*form.StringGrid1);
                            ASSERT_TRUE(ChooseRow(*form.StringGrid1, *form.SingelRechts, spring));

@@ -72,7 +72,7 @@ QStringList CrLfLines(const QByteArray &bytes)
 void ExportAll(TBatchExportForm &dialog, const QString &folder, const std::function<void(TBatchExportForm &)> &shot,
                QStringList &chosenKeys)
 {
-    dialog.resize(1200, 800);
+    Enlarge(dialog);
     QTest::qWait(50);
     if (dialog.Edit2 != nullptr) {
         dialog.Edit2->setFocus();

@@ -113,7 +113,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     TScriptedUser user;
     user.Then<TFMIV20>(QStringLiteral("press Select"),
                        [&](TFMIV20 &form) {
-                           form.resize(1200, 800);
+                           Enlarge(form);
                            QTest::mouseClick(form.ImportDataBtn, Qt::LeftButton);
                        })
         .Then<TFImportOptions>(QStringLiteral("look at the options and take them"),
@@ -166,7 +166,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
             [](TFMIV20 &form) { return form.GenerateSupBtn->isEnabled(); })
         .Then<TFMIV20I>(QStringLiteral("read the protocol and leave it"),
                         [&](TFMIV20I &viewer) {
-                            viewer.resize(1200, 800);
+                            Enlarge(viewer);
                             for (int r = 0; r < viewer.DBGrid1->rowCount(); ++r)
                                 protocol << (viewer.DBGrid1->item(r, 3)->text().trimmed() + u' '
                                              + viewer.DBGrid1->item(r, 4)->text() + u' '
@@ -274,7 +274,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
         .Then<TFSELECT>(QStringLiteral("find the imported drawings"),
                         [&](TFSELECT &list) {
                             listed = list.RowKeys().size();
-                            list.resize(1200, 800);
+                            Enlarge(list);
                             QTest::qWait(50);
                             Shot(list, QStringLiteral("import-drawings"));
                             ChooseDrawing(list, first);
@@ -282,7 +282,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
         .Then<TFMIV3V>(
             QStringLiteral("look at the first hanger's sheet and leave"),
             [&](TFMIV3V &review) {
-                review.resize(1200, 800);
+                Enlarge(review);
                 QTest::qWait(100);
                 reviewed = CurrentSupportKeyText;
                 Shot(review, QStringLiteral("import-review"));

@@ -187,7 +187,7 @@ TEST_F(UserWalk, ThePartsListsOfThreeChosenDrawingsArePrintedAndWrittenToTextAnd
     TScriptedUser user;
     user.Then<TFMULSELECT>(QStringLiteral("choose three drawings"),
                            [&](TFMULSELECT &list) {
-                               list.resize(1000, 700);
+                               Enlarge(list, QSize(1000, 700));
                                ChooseDrawings(list, chosen);
                                Shot(list, QStringLiteral("parts-list-selection"));
                                QTest::mouseClick(list.WEITER, Qt::LeftButton);
@@ -198,7 +198,7 @@ TEST_F(UserWalk, ThePartsListsOfThreeChosenDrawingsArePrintedAndWrittenToTextAnd
                 for (QWidget *output : std::initializer_list<QWidget *>{lists.PRINTEN, lists.MAKETXT, lists.STARTEXCEL})
                     if (output->isEnabled())
                         offered << output->objectName();
-                lists.resize(1200, 800);
+                Enlarge(lists);
                 QTest::qWait(50);
                 Shot(lists, QStringLiteral("parts-list"));
                 QTest::mouseClick(lists.B_Rechts, Qt::LeftButton);
@@ -317,7 +317,7 @@ TEST_F(UserWalk, TheSummaryOfThreeChosenDrawingsIsPrintedAndWrittenToTextAndWork
     TScriptedUser user;
     user.Then<TFMIV4>(QStringLiteral("choose three drawings, start, look, print, write the text file and the workbook"),
                       [&](TFMIV4 &lists) {
-                          lists.resize(1200, 800);
+                          Enlarge(lists);
                           ChooseDrawings(lists, chosen);
                           QTest::mouseClick(lists.DRK_MIT_REF, Qt::LeftButton); // with the index of the drawings
                           QTest::mouseClick(lists.START, Qt::LeftButton);
@@ -337,7 +337,7 @@ TEST_F(UserWalk, TheSummaryOfThreeChosenDrawingsIsPrintedAndWrittenToTextAndWork
         .Then<QPrintPreviewDialog>(QStringLiteral("look at the preview and close it"),
                                    [&](QPrintPreviewDialog &preview) {
                                        previewShown = true;
-                                       preview.resize(1000, 800);
+                                       Enlarge(preview, QSize(1000, 800));
                                        QTest::qWait(100);
                                        Shot(preview, QStringLiteral("summary-preview"));
                                        preview.reject();

@@ -14,7 +14,10 @@
 int main(int argc, char **argv)
 {
     const auto processOwn = zapra::test::isolateTestProcess();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen always; a test run may give the offscreen screen's size
+    // ("offscreen:configfile=tests/shell/offscreen-1366x768.json").
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());

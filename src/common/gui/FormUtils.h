@@ -30,8 +30,28 @@ QRect AvailableScreenArea(const QWidget *window);
 /// the available area of its screen (FitIntoScreen).
 void KeepWindowOnScreen(QWidget *window);
 
+/// Every top-level window the program shows is fitted into the available
+/// area of its screen, title bar and frame included: a window larger than
+/// the area opens at the area's size, its content scrolling where its
+/// layout cannot be made that small (WrapInScrollArea). Installed on the
+/// application once it exists (every program linking this library).
+void InstallScreenFit();
+/// Puts a window's content (its layout and children, or a main window's
+/// central widget) into a scroll area, so that the window can be smaller
+/// than its content's minimum. False when it has neither.
+bool WrapInScrollArea(QWidget *window);
+/// Fits `window` now (as InstallScreenFit does when it is shown).
+void FitWindowIntoScreen(QWidget *window);
+
 class QHeaderView;
+class QTableView;
 /// The width a header section needs to show its title in full (the style's
 /// padding included), with room for `suffix` (the sort arrow a click adds
 /// to the title) while the title lacks it.
 int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix = QString());
+
+/// Sizes the columns of a grid to the widest of their title and their cells
+/// (never narrower than the title), and lets the last visible column take
+/// the room that is left; where the grid is narrower than all columns, the
+/// columns keep their needs and the grid scrolls. Call it after filling.
+void FitColumnsToContents(QTableView *grid);

@@ -1,11 +1,14 @@
 #include "common/gui/MessageForm.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/LanguageModules.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -13,6 +16,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <cmath>
@@ -104,6 +109,7 @@ QPoint MessagePositionOverForm(const QRect &form, int widest, int textHeight)
 TMessageForm *BuildMessageForm(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons, bool withHideBox)
 {
     auto *form = new TMessageForm;
+    form->ensurePolished(); // the style's font and paddings count from here on
     const QFontMetrics fm(form->font());
     const int averageWidth = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
     const int height = fm.height();
@@ -115,68 +121,94 @@ TMessageForm *BuildMessageForm(const QString &text, TMsgDlgType type, TMsgDlgBut
     const int buttonHeight = mulDiv(14, height, 8);
     const int buttonSpacing = mulDiv(4, averageWidth, 4);
     const QRect screen = screenRect();
+    const QRect available = AvailableScreenArea(nullptr);
 
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QRect textRect = fm.boundingRect(QRect(0, 0, screen.width() / 2, 0),
-                                           Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignLeft, shown);
-    const bool hasIcon = type != mtCustom;
-    int iconTextWidth = textRect.width();
-    int iconTextHeight = textRect.height();
-    if (hasIcon) {
-        iconTextWidth += 32 + hSpacing;
-        iconTextHeight = std::max(iconTextHeight, 32);
+    form->setWindowTitle(TypeCaption(type));
+
+    // The box is laid out by Qt's layouts and sized to what it holds: every
+    // line of the text, the hide box's caption, the buttons' captions and
+    // the caption in the title bar (which the window system would cut).
+    auto *rows = new QVBoxLayout(form);
+    rows->setContentsMargins(hMargin, vMargin, hMargin, vMargin);
+    rows->setSpacing(vSpacing);
+    auto *textRow = new QHBoxLayout;
+    textRow->setSpacing(hSpacing);
+    rows->addLayout(textRow);
+    if (type != mtCustom) {
+        auto *image = new QLabel(form);
+        image->setObjectName(QStringLiteral("Image"));
+        image->setPixmap(form->style()->standardIcon(iconOf(type)).pixmap(32, 32));
+        image->setFixedSize(32, 32);
+        textRow->addWidget(image, 0, Qt::AlignTop);
+    }
+    auto *message = new QLabel(shown, form);
+    message->setObjectName(QStringLiteral("Message"));
+    message->setTextFormat(Qt::PlainText);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message->ensurePolished();
+    // Lines wrap at half the screen's width; the label gets the width and
+    // height of the wrapped text in its own font, so no line is cut.
+    const QFontMetrics messageMetrics(message->font());
+    const int wrapWidth = std::max(200, std::min(screen.width() / 2, available.width() - 2 * hMargin - 32 - hSpacing));
+    const QRect textRect = messageMetrics.boundingRect(QRect(0, 0, wrapWidth, 0),
+                                                       Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignLeft, shown);
+    message->setWordWrap(true);
+    message->setFixedSize(textRect.width() + 2, textRect.height());
+    // A text taller than the screen leaves room for the buttons and scrolls.
+    const int tallest = std::max(4 * messageMetrics.height(), available.height() - 8 * buttonHeight);
+    if (!available.isEmpty() && textRect.height() > tallest) {
+        auto *scroll = new QScrollArea(form);
+        scroll->setObjectName(QStringLiteral("MessageScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(message);
+        scroll->setFixedSize(message->width() + scroll->verticalScrollBar()->sizeHint().width(), tallest);
+        textRow->addWidget(scroll, 1);
+    } else {
+        textRow->addWidget(message, 1);
+    }
+
+    if (withHideBox) {
+        form->m_hideMessage->setVisible(true);
+        rows->addWidget(form->m_hideMessage);
     }
 
     QList<TMsgDlgBtn> present;
     for (int b = mbYes; b <= mbClose; ++b)
         if (HasButton(buttons, static_cast<TMsgDlgBtn>(b)))
             present << static_cast<TMsgDlgBtn>(b);
-    const int count = static_cast<int>(present.size());
-    const int groupWidth = count == 0 ? 0 : buttonWidth * count + buttonSpacing * (count - 1);
-    const int clientWidth = std::max(iconTextWidth, groupWidth) + 2 * hMargin;
-    int clientHeight = iconTextHeight + buttonHeight + vSpacing + 2 * vMargin;
-    const int hideExtra = withHideBox ? vSpacing + 20 : 0;
-    clientHeight += hideExtra;
-    form->setFixedSize(clientWidth, clientHeight);
-    form->move(screen.width() / 2 - clientWidth / 2, screen.height() / 2 - clientHeight / 2);
-    form->setWindowTitle(TypeCaption(type));
-
-    if (hasIcon) {
-        auto *image = new QLabel(form);
-        image->setObjectName(QStringLiteral("Image"));
-        image->setPixmap(form->style()->standardIcon(iconOf(type)).pixmap(32, 32));
-        image->setGeometry(hMargin, vMargin, 32, 32);
-    }
-    auto *message = new QLabel(shown, form);
-    message->setObjectName(QStringLiteral("Message"));
-    message->setWordWrap(true);
-    message->setTextFormat(Qt::PlainText);
-    message->setGeometry(iconTextWidth - textRect.width() + hMargin, vMargin, textRect.width(), textRect.height());
-
-    if (withHideBox) {
-        form->m_hideMessage->setVisible(true);
-        form->m_hideMessage->setGeometry(message->x(), message->geometry().bottom() + 1 + vSpacing, message->width(),
-                                         form->m_hideMessage->sizeHint().height());
-    }
-
     const int defaultButton = DefaultButtonOf(buttons);
     const int cancelButton = CancelButtonOf(buttons);
     form->m_escapeResult = cancelButton >= 0 ? ButtonModalResult(static_cast<TMsgDlgBtn>(cancelButton)) : mrCancel;
-    int left = (clientWidth - groupWidth) / 2;
-    const int top = iconTextHeight + vMargin + vSpacing + hideExtra;
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(buttonSpacing);
+    buttonRow->addStretch(1);
     for (TMsgDlgBtn b : present) {
         auto *button = new QPushButton(ButtonCaption(b), form);
         button->setObjectName(ButtonName(b));
-        button->setGeometry(left, top, buttonWidth, buttonHeight);
+        button->setMinimumSize(std::max(buttonWidth, button->sizeHint().width()), buttonHeight);
         button->setDefault(b == defaultButton);
         button->setAutoDefault(false);
         const int result = ButtonModalResult(b);
         if (b != mbHelp)
             QObject::connect(button, &QPushButton::clicked, form, [form, result] { form->CloseWith(result); });
-        left += buttonWidth + buttonSpacing;
+        buttonRow->addWidget(button);
     }
+    buttonRow->addStretch(1);
+    rows->addLayout(buttonRow);
+
+    // Room for the caption in the title bar: its text in the title font
+    // (taken as the bold application font) beside the frame's buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(form->windowTitle()) + 4 * 32;
+    const QSize size = rows->sizeHint().expandedTo(QSize(titleWidth, 0));
+    form->setFixedSize(size);
+    rows->activate(); // the buttons stand where they will be shown
+    form->move(screen.width() / 2 - size.width() / 2, screen.height() / 2 - size.height() / 2);
     if (defaultButton < 0)
         form->setFocus();
     return form;

@@ -7,79 +7,77 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 using TStyleManager::TextRoles;
 
 namespace {
 
-/// The colours of a style of our own; the palette and the rules for
-/// disabled controls are made from them, so no style can leave out a role.
-struct TStyleColours
-{
-    const char *window;
-    const char *text;
-    const char *base;
-    const char *button;
-    const char *highlight;
-    const char *highlightedText;
-    const char *disabledText;
-};
+/// The colours of a style of our own; its palette and its whole sheet are
+/// made from them, so no style can leave out a role or bring a colour of
+/// its own that was never checked for contrast.
+using TStyleColours = TStyleManager::TStyleColours;
 
 struct TNamedStyle
 {
     const char *name;
-    const char *sheet; ///< nullptr: the platform's own look
+    bool own; ///< false: the platform's own look
     TStyleColours colours;
 };
 
+// Text, button text, disabled text and accents keep a contrast of 4.5:1 at
+// least against every background they are drawn on (tests/common
+// tst_StyleManager); disabled text stays readable but plainly paler.
 const TNamedStyle Styles[] = {
-    {"Platform", nullptr, {}},
+    {"Platform", false, {}},
     {"Cyan Dusk",
-     "QWidget { background-color: #1f3a44; color: #e6f4f7; }"
-     "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QTableView, QTableWidget, QListView, QTreeView"
-     " { background-color: #14272e; color: #e6f4f7; selection-background-color: #2aa7c0; }"
-     "QPushButton, QToolButton { background-color: #2b5563; border: 1px solid #3e7b8f; padding: 3px 8px; }"
-     "QPushButton:hover, QToolButton:hover { background-color: #33687a; }"
-     "QPushButton:disabled, QToolButton:disabled { color: #7c9aa3; }"
-     "QHeaderView::section { background-color: #2b5563; color: #e6f4f7; padding: 2px; }"
-     "QTabBar::tab { background-color: #2b5563; padding: 4px 10px; }"
-     "QTabBar::tab:selected { background-color: #2aa7c0; color: #0d1c21; }"
-     "QMenuBar, QMenu { background-color: #1f3a44; color: #e6f4f7; }"
-     "QMenu::item:selected, QMenuBar::item:selected { background-color: #2aa7c0; }",
-     {"#1f3a44", "#e6f4f7", "#14272e", "#2b5563", "#2aa7c0", "#0d1c21", "#7c9aa3"}},
+     true,
+     {"#1f3a44", "#e6f4f7", "#14272e", "#2b5563", "#244955", "#3e7b8f", "#2aa7c0", "#0d1c21", "#8fb0ba", "#9be89b",
+      "#ffb3b3", "#a8d4ff"}},
     {"Slate Light",
-     "QWidget { background-color: #eef1f5; color: #1d2733; }"
-     "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QTableView, QTableWidget, QListView, QTreeView"
-     " { background-color: #ffffff; color: #1d2733; selection-background-color: #4f7cac; selection-color: #ffffff; }"
-     "QPushButton, QToolButton { background-color: #dde3ea; border: 1px solid #9aa8b8; padding: 3px 8px; }"
-     "QPushButton:hover, QToolButton:hover { background-color: #cfd8e3; }"
-     "QHeaderView::section { background-color: #dde3ea; padding: 2px; }"
-     "QTabBar::tab { background-color: #dde3ea; padding: 4px 10px; }"
-     "QTabBar::tab:selected { background-color: #4f7cac; color: #ffffff; }",
-     {"#eef1f5", "#1d2733", "#ffffff", "#dde3ea", "#4f7cac", "#ffffff", "#8a96a3"}},
+     true,
+     {"#eef1f5", "#1d2733", "#ffffff", "#dde3ea", "#cfd8e3", "#9aa8b8", "#41699a", "#ffffff", "#5c6773", "#1e691e",
+      "#af2828", "#265aa8"}},
     {"Graphite",
-     "QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
-     "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QTableView, QTableWidget, QListView, QTreeView"
-     " { background-color: #1e1e1e; color: #e0e0e0; selection-background-color: #c27c0e; }"
-     "QPushButton, QToolButton { background-color: #3c3c3c; border: 1px solid #555555; padding: 3px 8px; }"
-     "QPushButton:hover, QToolButton:hover { background-color: #4a4a4a; }"
-     "QHeaderView::section { background-color: #3c3c3c; padding: 2px; }"
-     "QTabBar::tab { background-color: #3c3c3c; padding: 4px 10px; }"
-     "QTabBar::tab:selected { background-color: #c27c0e; color: #1e1e1e; }",
-     {"#2b2b2b", "#e0e0e0", "#1e1e1e", "#3c3c3c", "#c27c0e", "#1e1e1e", "#7a7a7a"}},
+     true,
+     {"#2b2b2b", "#e0e0e0", "#1e1e1e", "#3c3c3c", "#333333", "#555555", "#c27c0e", "#1e1e1e", "#9a9a9a", "#7fd67f",
+      "#ff9b9b", "#9fbde9"}},
 };
 
-/// The sheet's own colour rules name one colour for every state of a
-/// control, so disabled controls and menu items get theirs here.
+/// The sheet of a style of our own. Its colour rules name one colour for
+/// every state of a control, so disabled controls and menu items get theirs
+/// here; a disabled button lies flat on the window's colour.
 QString FullSheetOf(const TNamedStyle &style)
 {
-    const QString disabled = QLatin1String(style.colours.disabledText);
-    return QString::fromLatin1(style.sheet)
-           + QStringLiteral("QWidget:disabled { color: %1; }"
-                            "QMenu::item:disabled, QMenuBar::item:disabled { color: %1; }"
-                            "QHeaderView::section:disabled { color: %1; }")
-                 .arg(disabled);
+    const TStyleColours &c = style.colours;
+    QString sheet = QStringLiteral(
+        "QWidget { background-color: @window; color: @text; }"
+        "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QTableView, QTableWidget, QListView, QTreeView"
+        " { background-color: @base; color: @text; selection-background-color: @highlight;"
+        " selection-color: @highlightedText; }"
+        "QPushButton, QToolButton { background-color: @button; color: @text; border: 1px solid @border;"
+        " padding: 3px 8px; }"
+        "QPushButton:hover, QToolButton:hover { background-color: @hover; }"
+        "QPushButton:disabled, QToolButton:disabled { background-color: @window; color: @disabled; }"
+        "QHeaderView::section { background-color: @button; color: @text; padding: 2px; }"
+        "QTabBar::tab { background-color: @button; color: @text; padding: 4px 10px; }"
+        "QTabBar::tab:selected { background-color: @highlight; color: @highlightedText; }"
+        "QMenuBar, QMenu { background-color: @window; color: @text; }"
+        "QMenu::item:selected, QMenuBar::item:selected { background-color: @highlight; color: @highlightedText; }"
+        "QWidget:disabled { color: @disabled; }"
+        "QMenu::item:disabled, QMenuBar::item:disabled { color: @disabled; }"
+        "QHeaderView::section:disabled { color: @disabled; }");
+    // Longer names first: "@highlightedText" before "@highlight".
+    const std::pair<const char *, const char *> names[] = {
+        {"@highlightedText", c.highlightedText}, {"@highlight", c.highlight}, {"@window", c.window},
+        {"@text", c.text}, {"@base", c.base}, {"@button", c.button}, {"@hover", c.buttonHover},
+        {"@border", c.border}, {"@disabled", c.disabledText}};
+    for (const auto &[name, colour] : names)
+        sheet.replace(QLatin1String(name), QLatin1String(colour));
+    return sheet;
 }
 
 QPalette PaletteOf(const TNamedStyle &style, QPalette palette)
@@ -90,7 +88,7 @@ QPalette PaletteOf(const TNamedStyle &style, QPalette palette)
         palette.setColor(group, QPalette::Window, colour(c.window));
         palette.setColor(group, QPalette::Base, colour(c.base));
         palette.setColor(group, QPalette::AlternateBase, colour(c.button));
-        palette.setColor(group, QPalette::Button, colour(c.button));
+        palette.setColor(group, QPalette::Button, colour(group == QPalette::Disabled ? c.window : c.button));
         palette.setColor(group, QPalette::ToolTipBase, colour(c.base));
         palette.setColor(group, QPalette::Highlight, colour(c.highlight));
         for (QPalette::ColorRole role : TextRoles())
@@ -148,7 +146,7 @@ QString ActiveStyleName()
 QString StyleSheetOf(const QString &name)
 {
     const TNamedStyle *style = FindStyle(name);
-    return style != nullptr && style->sheet != nullptr ? FullSheetOf(*style) : QString();
+    return style != nullptr && style->own ? FullSheetOf(*style) : QString();
 }
 
 bool TrySetStyle(const QString &name, bool showErrorDialog)
@@ -165,7 +163,7 @@ bool TrySetStyle(const QString &name, bool showErrorDialog)
             PlatformStyleName() = QApplication::style()->name();
         if (!PlatformPalette())
             PlatformPalette() = QApplication::palette();
-        if (style->sheet == nullptr) {
+        if (!style->own) {
             if (!PlatformStyleName().isEmpty())
                 QApplication::setStyle(QStyleFactory::create(PlatformStyleName()));
             QApplication::setPalette(*PlatformPalette());
@@ -178,6 +176,58 @@ bool TrySetStyle(const QString &name, bool showErrorDialog)
     }
     ActiveName() = name;
     return true;
+}
+
+const TStyleColours *ColoursOf(const QString &name)
+{
+    const TNamedStyle *style = FindStyle(name);
+    return style != nullptr && style->own ? &style->colours : nullptr;
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const QColor rgb = colour.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor AccentColour(TAccent accent)
+{
+    const auto pick = [accent](const TStyleColours &c) {
+        switch (accent) {
+        case TAccent::Good: return QColor(QLatin1String(c.good));
+        case TAccent::Bad: return QColor(QLatin1String(c.bad));
+        case TAccent::Info: break;
+        }
+        return QColor(QLatin1String(c.info));
+    };
+    if (const TStyleColours *own = ColoursOf(ActiveName()))
+        return pick(*own);
+    // The platform's look may be light or dark: the accents of a light and
+    // of a dark style of ours, whichever reads better on its colours.
+    const QPalette palette = QApplication::palette();
+    const auto worst = [&palette](const QColor &colour) {
+        return std::min(ContrastRatio(colour, palette.color(QPalette::Window)),
+                        ContrastRatio(colour, palette.color(QPalette::Button)));
+    };
+    const QColor onLight = pick(*ColoursOf(QStringLiteral("Slate Light")));
+    const QColor onDark = pick(*ColoursOf(QStringLiteral("Graphite")));
+    return worst(onLight) >= worst(onDark) ? onLight : onDark;
+}
+
+QString AccentSheet(TAccent accent, const QString &extra)
+{
+    // The colour only while enabled: a disabled control takes the style's
+    // disabled colour like every other.
+    QString sheet = QStringLiteral("*:enabled { color: %1; }").arg(AccentColour(accent).name());
+    if (!extra.isEmpty())
+        sheet.prepend(QStringLiteral("* { %1 } ").arg(extra));
+    return sheet;
 }
 
 QList<QPalette::ColorRole> TextRoles()

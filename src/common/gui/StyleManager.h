@@ -5,12 +5,34 @@
 // desktop's own look; the others are style sheets of our own over the
 // Fusion style, so they look alike on every desktop.
 
+#include <QColor>
 #include <QList>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
 
 namespace TStyleManager {
+
+/// The colours of a style of our own ("#rrggbb"); its palette and sheet are
+/// made of these alone.
+struct TStyleColours
+{
+    const char *window = nullptr;
+    const char *text = nullptr;
+    const char *base = nullptr; ///< edits, lists, grids
+    const char *button = nullptr; ///< buttons, column titles, tabs
+    const char *buttonHover = nullptr;
+    const char *border = nullptr; ///< button frames (no text on it)
+    const char *highlight = nullptr; ///< selection, chosen tab and menu item
+    const char *highlightedText = nullptr;
+    const char *disabledText = nullptr; ///< drawn on the window's and the edits' colour
+    const char *good = nullptr; ///< accent texts: go on, success
+    const char *bad = nullptr; ///< warnings, errors
+    const char *info = nullptr; ///< notes, links
+};
+
+/// What an accent text stands for; its colour comes from the style.
+enum class TAccent { Good, Bad, Info };
 
 /// The names of every style, in menu order.
 QStringList StyleNames();
@@ -26,6 +48,17 @@ QString StyleSheetOf(const QString &name);
 /// each of them in every colour group, its own colour for disabled controls
 /// (and menu items) apart from the enabled one.
 QList<QPalette::ColorRole> TextRoles();
+/// The colours of a style of our own; nullptr for "Platform" and unknown names.
+const TStyleColours *ColoursOf(const QString &name);
+/// The colour of an accent text (a green "Excel", a red note) in the style in
+/// use, readable on the application palette's window and button colours.
+QColor AccentColour(TAccent accent);
+/// A widget's own sheet for an accent text: its colour while enabled, plus
+/// `extra` declarations (e.g. "font-weight: bold;") in every state.
+QString AccentSheet(TAccent accent, const QString &extra = QString());
+/// The contrast ratio of two colours, 1 to 21 (WCAG 2: relative luminance
+/// of the sRGB colours, (lighter + 0.05) / (darker + 0.05)).
+double ContrastRatio(const QColor &a, const QColor &b);
 
 } // namespace TStyleManager
 

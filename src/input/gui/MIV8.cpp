@@ -268,7 +268,7 @@ QWidget *TFMIV8::BuildListPanel()
     DBGrid2 = new QTableWidget(0, 8, panel);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Width"), QStringLiteral("Hanger mark"),
-                                        QStringLiteral("Quantity"), QStringLiteral("F"), QStringLiteral("F(Bk)"), QString(),
+                                        QStringLiteral("Quantity"), QStringLiteral("F"), QStringLiteral("F(Bk)"), QStringLiteral("Pipe diameter"),
                                         QStringLiteral("Preset")});
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "lists/gui/MIV12.h"
 #include "common/CommonTexts.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
@@ -51,9 +52,7 @@ TFMIV12::TFMIV12(QWidget *owner)
         {{65030, "Nr."}, {65031, "Prg.-Id."}, {65032, "Rev."}, {65033, "Anlage"}, {65034, "U-Positions-Nr."},
          {65035, "Kdn.-Zeichnungs-Nr."}, {65036, "Erstellt"}, {65037, "Anz."}, {65038, "Bearbeiter"},
          {65039, "Gewicht/Ges"}, {65040, "Preis/Ges"}}));
-    const int widths[] = {38, 58, 29, 64, 83, 120, 70, 25, 90, 80, 80};
-    for (int c = 0; c < 11; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
+    FitColumnsToContents(DBGrid1);
     Egew = WeightEdit;
     Label1 = WeightLabel;
     Eprs = PriceEdit;

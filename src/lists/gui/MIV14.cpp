@@ -1,6 +1,7 @@
 #include "lists/gui/MIV14.h"
 #include "common/CommonTexts.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
@@ -56,9 +57,7 @@ TFMIV14::TFMIV14(QWidget *owner)
          {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
          {65058, "Blockierung"}, {65059, "F(H)"}, {65060, "F(Bk)"}, {65061, "Anzahl"}, {65062, "Gewicht/Ges"},
          {65063, "Preis/Ges"}}));
-    const int widths[] = {110, 80, 70, 170, 65, 65, 65, 65, 75, 65, 65, 50, 80, 80};
-    for (int c = 0; c < 14; ++c)
-        DBGrid1->setColumnWidth(c, widths[c]);
+    FitColumnsToContents(DBGrid1);
     EditGESAMT_GEW = WeightEdit;
     Label1 = WeightLabel;
     EditGESAMT_PRS = PriceEdit;

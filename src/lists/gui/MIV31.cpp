@@ -1,6 +1,7 @@
 #include "lists/gui/MIV31.h"
 #include "common/CommonTexts.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/MultiLang.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -43,10 +44,7 @@ TFMIV31::TFMIV31(QWidget *owner)
          {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
          {65058, "Blockierung"}, {65059, "F(H)"}, {65064, "F(K)"}, {65061, "Anzahl"}, {65062, "Gewicht/Ges"},
          {65063, "Preis/Ges"}}));
-    DBGrid1->setColumnWidth(0, 80);
-    DBGrid1->setColumnWidth(1, 69);
-    for (int c = 2; c < 14; ++c)
-        DBGrid1->setColumnWidth(c, 65);
+    FitColumnsToContents(DBGrid1);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,12 +102,7 @@ void TFMIV31::STARTClick()
             }
             ++r;
         }
-        // Columns as wide as their captions and texts need, at least as set.
-        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
-            const int set = DBGrid1->columnWidth(c);
-            DBGrid1->resizeColumnToContents(c);
-            DBGrid1->setColumnWidth(c, std::max(set, DBGrid1->columnWidth(c)));
-        }
+        FitColumnsToContents(DBGrid1);
         DBGrid1->setUpdatesEnabled(true);
     } catch (const zapra::lists::EKeyListError &e) {
         FormMsgErrorOk(this, e.message());

@@ -1,6 +1,7 @@
 #include "lists/gui/MIV4.h"
 #include "common/CommonTexts.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
@@ -435,16 +436,7 @@ bool TFMIV4::eventFilter(QObject *watched, QEvent *event)
 
 void TFMIV4::Panel6Resize()
 {
-    const int client = DBGrid1->viewport()->width();
-    const int share = int(client * 0.2);
-    DBGrid1->setColumnWidth(1, share);
-    DBGrid1->setColumnWidth(2, share);
-    if (DBGrid1->columnCount() == 4)
-        DBGrid1->setColumnWidth(3, share);
-    int others = 0;
-    for (int c = 1; c < DBGrid1->columnCount(); ++c)
-        others += DBGrid1->columnWidth(c);
-    DBGrid1->setColumnWidth(0, std::clamp(client - others - 4, 20, 140));
+    FitColumnsToContents(DBGrid1);
     const int w = Panel6->width();
     const int editWidth = int(w * 0.3);
     Egew->setGeometry(int(w * 0.1), 24, editWidth, 22);

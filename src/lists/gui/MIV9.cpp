@@ -1,6 +1,7 @@
 #include "lists/gui/MIV9.h"
 #include "common/LanguageModules.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "common/gui/PrintWindowImage.h"
@@ -595,28 +596,26 @@ void TFMIV9::FERTIGClick()
 
 void TFMIV9::SizeEditorColumns()
 {
-    const int client = DBGrid1->viewport()->width();
-    const double u = client / (fPrices ? 13.137 : 11.228);
-    const int widths[] = {static_cast<int>(std::lround(u * 1.6)), static_cast<int>(std::lround(u * 2.4)),
-                          static_cast<int>(std::lround(u * 1.9)), static_cast<int>(std::lround(u)),
-                          static_cast<int>(std::lround(u * 1.8))};
-    int used = 0;
-    for (int c = 0; c < 5; ++c) {
-        DBGrid1->setColumnWidth(c, widths[c]);
-        used += widths[c];
-    }
-    int price = 0;
-    if (fPrices) {
-        price = static_cast<int>(std::lround(u * 1.91));
-        DBGrid1->setColumnWidth(6, price);
-    }
-    DBGrid1->setColumnWidth(5, std::max(20, client - used - price - 20));
+    FitColumnsToContents(DBGrid1);
 }
 
 void TFMIV9::resizeEvent(QResizeEvent *event)
 {
     TTravikForm::resizeEvent(event);
     FormResize();
+}
+
+void TFMIV9::PlaceEntryEdits()
+{
+    QList<QWidget *> edits{POS, TYP, BEZ, DIM, ANZ, GEW, WST};
+    if (fPrices)
+        edits << PRS;
+    int left = 1;
+    for (int i = 0; i < edits.size() && i < StringGrid1->columnCount(); ++i) {
+        const int width = StringGrid1->columnWidth(i);
+        edits.at(i)->setGeometry(left, 2, width, 24);
+        left += width + 1;
+    }
 }
 
 void TFMIV9::FormResize()
@@ -628,33 +627,15 @@ void TFMIV9::FormResize()
     StaticText1->resize(StaticText1->minimumWidth(), 20);
     StaticText2->resize(StaticText2->minimumWidth(), 20);
 
-    const int client = StringGrid1->viewport()->width();
-    const int v = static_cast<int>(std::lround(StringGrid1->width() / (fPrices ? 24.0 : 21.6)));
-    QList<int> widths{v,
-                      static_cast<int>(std::lround(v * 3.6)),
-                      static_cast<int>(std::lround(v * 5.6)),
-                      static_cast<int>(std::lround(v * 3.2)),
-                      v * 2,
-                      static_cast<int>(std::lround(v * 2.6))};
-    const int price = fPrices ? static_cast<int>(std::lround(v * 2.5)) : 0;
-    int used = price;
-    for (int w : widths)
-        used += w;
-    widths << std::max(20, client - used - 7);
-    if (fPrices)
-        widths << price;
-    for (int c = 0; c < widths.size() && c < StringGrid1->columnCount(); ++c)
-        StringGrid1->setColumnWidth(c, widths.at(c));
-
-    // The entry edits stand under their columns.
-    QList<QWidget *> edits{POS, TYP, BEZ, DIM, ANZ, GEW, WST};
-    if (fPrices)
-        edits << PRS;
-    int left = 1;
-    for (int i = 0; i < edits.size(); ++i) {
-        edits.at(i)->setGeometry(left, 2, widths.at(i), 24);
-        left += widths.at(i) + 1;
+    // Each column as wide as its title and cells need, the last takes the
+    // rest; the entry edits stand under their columns, also when the
+    // columns follow new rows.
+    if (!StringGrid1->property("editsFollow").toBool()) {
+        StringGrid1->setProperty("editsFollow", true);
+        connect(StringGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceEntryEdits(); });
     }
+    FitColumnsToContents(StringGrid1);
+    PlaceEntryEdits();
     if (Panel1->isVisible()) {
         const QRect grid = StringGrid1->geometry();
         Panel1->setGeometry(10, grid.top(), grid.width() - 20, grid.height() + Panel2->height());

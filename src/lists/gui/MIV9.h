@@ -132,6 +132,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void PlaceEntryEdits();
     void FormResize();
     void SetEntryEnabled(bool on);
     void SizeEditorColumns();

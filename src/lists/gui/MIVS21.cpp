@@ -1,5 +1,6 @@
 #include "lists/gui/MIVS21.h"
 
+#include "common/gui/StyleManager.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/uSupportRecordStore.h"
@@ -66,7 +67,7 @@ TFMIVS21::TFMIVS21(QWidget *owner)
     form->addRow(QStringLiteral("Quantity characters"), EnumChars);
 
     auto *result = new QLabel(QStringLiteral("Result ="), Panel6);
-    result->setStyleSheet(QStringLiteral("color: red; text-decoration: underline;"));
+    result->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Bad, QStringLiteral("text-decoration: underline;")));
     Panel8 = new QFrame(Panel6);
     Panel8->setObjectName(QStringLiteral("Panel8"));
     Panel7 = new QFrame(Panel6);
@@ -77,10 +78,10 @@ TFMIVS21::TFMIVS21(QWidget *owner)
         panel->setMinimumHeight(26);
     }
     L_OldUnchangedPart1 = NewPreviewLabel(Panel8, "L_OldUnchangedPart1", nullptr);
-    L_OldPartToBeChanged = NewPreviewLabel(Panel8, "L_OldPartToBeChanged", "background: red;");
+    L_OldPartToBeChanged = NewPreviewLabel(Panel8, "L_OldPartToBeChanged", "background: #c62828; color: #ffffff;");
     L_OldUnchangedPart2 = NewPreviewLabel(Panel8, "L_OldUnchangedPart2", nullptr);
     L_NewUnchangedPart1 = NewPreviewLabel(Panel7, "L_NewUnchangedPart1", nullptr);
-    L_NewChangedPart = NewPreviewLabel(Panel7, "L_NewChangedPart", "background: lime; color: red;");
+    L_NewChangedPart = NewPreviewLabel(Panel7, "L_NewChangedPart", "background: #b9f6ca; color: #8b0000;");
     L_NewUnchangedPart2 = NewPreviewLabel(Panel7, "L_NewUnchangedPart2", nullptr);
 
     auto *work = new QVBoxLayout(Panel6);

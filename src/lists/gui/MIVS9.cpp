@@ -1,6 +1,7 @@
 #include "lists/gui/MIVS9.h"
 #include "common/LanguageModules.h"
 
+#include "common/gui/FormUtils.h"
 #include "TRAVIK_PACKAGE/TravikGrid.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -185,7 +186,7 @@ TFMIVS9::TFMIVS9(QWidget *owner)
         SetUpDrawingGrid(grid);
         grid->SetColCount(7);
         grid->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Order")));
-        grid->setColumnWidth(6, 40);
+        grid->setColumnWidth(6, std::max(40, TitleWidthOf(grid->horizontalHeader(), 6)));
         grid->OnRowsDropped = [this](TTravikGrid *, TTravikGrid *) { AfterMove(); };
     }
     connect(NachRechts, &QPushButton::clicked, this, [this] { Move(StringGrid1, StringGrid2, true); });

@@ -43,6 +43,9 @@ TCalendarGroup::TCalendarGroup(QWidget *panel, QWidget *datePlace)
     LSelectedDate->setObjectName(QStringLiteral("LSelectedDate"));
     LSelectedDate->setFrameShape(QFrame::Panel);
     LSelectedDate->setFrameShadow(QFrame::Sunken);
+    // Room for the longest date the program writes, chosen later.
+    LSelectedDate->setMinimumWidth(LSelectedDate->fontMetrics().horizontalAdvance(FormatShortDate(QDate(2088, 12, 28)))
+                                   + 2 * LSelectedDate->frameWidth() + 8);
 
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 4, 4, 4);

@@ -1,5 +1,6 @@
 #include "lists/gui/uHangerListWindow.h"
 
+#include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
 #include "common/MultiLang.h"
 #include "common/TextFiles.h"
@@ -150,12 +151,7 @@ void THangerListWindow::FillGrid(const std::vector<QStringList> &rows, const std
         }
         ++r;
     }
-    // Columns as wide as their captions and texts need, at least as set.
-    for (int c = 0; c < columns; ++c) {
-        const int set = DBGrid1->columnWidth(c);
-        DBGrid1->resizeColumnToContents(c);
-        DBGrid1->setColumnWidth(c, std::max(set, DBGrid1->columnWidth(c)));
-    }
+    FitColumnsToContents(DBGrid1);
     DBGrid1->setUpdatesEnabled(true);
     if (r > 0)
         DBGrid1->setCurrentCell(0, 0);

@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV2.h"
 
+#include "common/gui/StyleManager.h"
 #include "calc/uCalcState.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -118,7 +119,8 @@ TFMIV2::TFMIV2(QWidget *owner) : TDrawingWindowBase(owner)
 
     LabelInfoMsg = new QLabel(QStringLiteral("Support can not be displayed correctly !"), Panel1);
     LabelInfoMsg->setObjectName(QStringLiteral("LabelInfoMsg"));
-    LabelInfoMsg->setStyleSheet(QStringLiteral("color: red; font-weight: bold; background: transparent"));
+    LabelInfoMsg->setStyleSheet(
+        TStyleManager::AccentSheet(TStyleManager::TAccent::Bad, QStringLiteral("font-weight: bold; background: transparent;")));
     LabelInfoMsg->move(12, 24);
     LabelInfoMsg->adjustSize();
     LabelInfoMsg->hide();

@@ -1,6 +1,8 @@
 #include "sheets/gui/MIV6.h"
 #include "common/CommonTexts.h"
 
+#include "common/gui/FormUtils.h"
+#include "common/gui/StyleManager.h"
 #include "common/diafeld.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/WaitCursor.h"
@@ -103,7 +105,7 @@ TFSELECT::TFSELECT(QWidget *owner)
     Weiter = new QPushButton(QStringLiteral("OK"), Panel1);
     Weiter->setObjectName(QStringLiteral("Weiter"));
     Weiter->setDefault(true);
-    Weiter->setStyleSheet(QStringLiteral("font-weight: bold; color: green;"));
+    Weiter->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Good, QStringLiteral("font-weight: bold;")));
     Weiter->setGeometry(0, 3, 75, 25);
     Selktion = new QCheckBox(QStringLiteral("Selection"), Panel1);
     Selktion->setObjectName(QStringLiteral("Selktion"));
@@ -276,9 +278,8 @@ void TFSELECT::ConfirmSelection()
 void TFSELECT::FormResize()
 {
     Weiter->move(Panel1->width() / 2 - 25, Weiter->y());
-    const int rest = DBGrid1->viewport()->width() - DBGrid1->columnWidth(0) - DBGrid1->columnWidth(1)
-                     - DBGrid1->columnWidth(2) - 15;
-    DBGrid1->setColumnWidth(3, rest);
+    // Sort arrows added to a title widen its column; the last takes the rest.
+    FitColumnsToContents(DBGrid1);
 }
 
 void TFSELECT::showEvent(QShowEvent *event)

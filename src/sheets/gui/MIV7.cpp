@@ -1,6 +1,8 @@
 #include "sheets/gui/MIV7.h"
 #include "common/LanguageModules.h"
 
+#include "common/gui/FormUtils.h"
+#include "common/gui/StyleManager.h"
 #include "common/MultiLang.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -94,12 +96,12 @@ TFMIV7::TFMIV7(QWidget *owner)
     B_Links = BoldButton(ToolBar1, "B_Links", QStringLiteral("<"), QStringLiteral("Drawing before"));
     B_Rechts = BoldButton(ToolBar1, "B_Rechts", QStringLiteral(">"), QStringLiteral("Next drawing"));
     STARTEXCEL = BoldButton(ToolBar1, "STARTEXCEL", QStringLiteral("Excl"), QStringLiteral("To proceed with EXCEL"));
-    STARTEXCEL->setStyleSheet(QStringLiteral("color: green;"));
+    STARTEXCEL->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Good));
     MAKETXT = new QToolButton(ToolBar1);
     MAKETXT->setObjectName(QStringLiteral("MAKETXT"));
     MAKETXT->setText(QStringLiteral("TXT"));
     MAKETXT->setToolTip(QStringLiteral("Export as text file"));
-    MAKETXT->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    MAKETXT->setStyleSheet(TStyleManager::AccentSheet(TStyleManager::TAccent::Info, QStringLiteral("font-weight: bold;")));
     for (QWidget *w : std::initializer_list<QWidget *>{ENDE, PRINTEN, BitBtn2, B_Links, B_Rechts, STARTEXCEL, MAKETXT}) {
         w->setMinimumHeight(34);
         ToolBar1->addWidget(w);
@@ -343,25 +345,8 @@ void TFMIV7::ShowStk()
 
 void TFMIV7::FormResize()
 {
-    int occupied = 0;
-    for (int c = 0; c < StringGrid1->columnCount(); ++c)
-        occupied += StringGrid1->columnWidth(c);
-    const int client = StringGrid1->viewport()->width();
-    const int gridWidth = std::min(occupied, client);
-    const bool prices = StringGrid1->columnCount() == 8;
-    const int u = RoundEven(gridWidth / (prices ? 24.0 : 21.6));
-    const int widths[] = {u, RoundEven(u * 3.6), RoundEven(u * 5.6), RoundEven(u * 3.2), RoundEven(u * 2.0),
-                          RoundEven(u * 2.6)};
-    int sum = 0;
-    for (int c = 0; c < 6; ++c) {
-        StringGrid1->setColumnWidth(c, widths[c]);
-        sum += widths[c];
-    }
-    if (prices) {
-        StringGrid1->setColumnWidth(7, RoundEven(u * 2.5));
-        sum += StringGrid1->columnWidth(7);
-    }
-    StringGrid1->setColumnWidth(6, std::max(0, client - sum - 7));
+    // Each column as wide as its title and cells need; the last takes the rest.
+    FitColumnsToContents(StringGrid1);
 }
 
 void TFMIV7::resizeEvent(QResizeEvent *event)
