@@ -1,5 +1,9 @@
 #include "common/gui/FormUtils.h"
 
+#include "common/diafeld.h"
+
+#include <QFileDialog>
+
 #include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -94,4 +98,13 @@ int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix)
     if (!suffix.isEmpty() && !title.endsWith(suffix))
         width += header->fontMetrics().horizontalAdvance(suffix);
     return width;
+}
+
+void StartInUserFolder(QFileDialog &dialog)
+{
+    dialog.setDirectory(DialogStartFolder());
+    QObject::connect(&dialog, &QFileDialog::filesSelected, &dialog, [](const QStringList &files) {
+        if (!files.isEmpty())
+            RememberDialogFolder(files.constFirst());
+    });
 }

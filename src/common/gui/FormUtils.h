@@ -35,3 +35,9 @@ class QHeaderView;
 /// padding included), with room for `suffix` (the sort arrow a click adds
 /// to the title) while the title lacks it.
 int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix = QString());
+
+class QFileDialog;
+/// Lets a file dialog start where the program's dialogs start
+/// (`DialogStartFolder`, common/diafeld.h) and note the folder the user
+/// chooses in it. A directory set afterwards wins.
+void StartInUserFolder(QFileDialog &dialog);
