@@ -1,4 +1,5 @@
 #include "forms/FtemplateSelGoPrintExcel.h"
+#include "common/gui/FormUtils.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -25,6 +26,7 @@ T_FtemplateSelGoPrintExcel::T_FtemplateSelGoPrintExcel(QWidget *owner)
     IvSaveDialog1 = new QFileDialog(this);
     IvSaveDialog1->setObjectName(QStringLiteral("IvSaveDialog1"));
     IvSaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    StartInUserFolder(*IvSaveDialog1);
 }
 
 T_FtemplateSelGoPrintExcel::~T_FtemplateSelGoPrintExcel()

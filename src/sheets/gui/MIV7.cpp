@@ -1,4 +1,5 @@
 #include "sheets/gui/MIV7.h"
+#include "common/gui/FormUtils.h"
 
 #include "common/MultiLang.h"
 #include "common/TextFiles.h"
@@ -184,6 +185,7 @@ TFMIV7::TFMIV7(QWidget *owner)
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         dialog.selectFile(QStringLiteral("ZAPRA BOM"));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        StartInUserFolder(dialog);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                       : QString();
     };
