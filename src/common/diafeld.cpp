@@ -5,6 +5,8 @@
 
 #include "common/ZA_MsgDlgBoxs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -138,4 +140,33 @@ QString FloatToStrWidth(int width, int decimals, double value)
 QString GetMyDocumentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+namespace {
+
+QString &LastDialogFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString DialogStartFolder()
+{
+    const QString last = LastDialogFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = GetMyDocumentsFolder();
+    if (!documents.isEmpty() && (QFileInfo(documents).isDir() || QDir().mkpath(documents)))
+        return QDir::cleanPath(documents);
+    return QDir::homePath();
+}
+
+void RememberDialogFolder(const QString &fileOrFolder)
+{
+    if (fileOrFolder.trimmed().isEmpty())
+        return;
+    const QFileInfo info(fileOrFolder);
+    LastDialogFolder() = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }

@@ -106,3 +106,11 @@ QString IntToStrWidth(int value, int width);
 /// or more rounds the magnitude up (2.5 gives "3").
 QString FloatToStrWidth(int width, int decimals, double value);
 QString GetMyDocumentsFolder();
+/// The folder a file or folder dialog of the program starts in: the folder
+/// the user last chose in one of them during this run, while it exists;
+/// else the user's documents folder (made when it is missing); else the home
+/// folder. Never the program's folder nor the working directory.
+QString DialogStartFolder();
+/// Notes the folder of a file or folder the user chose in a dialog (or the
+/// folder itself); the next dialog starts there. Empty texts are ignored.
+void RememberDialogFolder(const QString &fileOrFolder);

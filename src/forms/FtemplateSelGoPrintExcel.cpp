@@ -1,5 +1,6 @@
 #include "forms/FtemplateSelGoPrintExcel.h"
 #include "common/LanguageModules.h"
+#include "common/gui/FormUtils.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -26,6 +27,7 @@ T_FtemplateSelGoPrintExcel::T_FtemplateSelGoPrintExcel(QWidget *owner)
     IvSaveDialog1 = new QFileDialog(this);
     IvSaveDialog1->setObjectName(QStringLiteral("IvSaveDialog1"));
     IvSaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    StartInUserFolder(*IvSaveDialog1);
 }
 
 T_FtemplateSelGoPrintExcel::~T_FtemplateSelGoPrintExcel()

@@ -485,8 +485,9 @@ TFMIVO::TFMIVO(QWidget *owner)
     logoRow->addStretch();
     printForm->addRow(logoRow);
     connect(LoadLogo, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+        const QString file = QFileDialog::getOpenFileName(this, QString(), DialogStartFolder(),
                                                           QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;*.*"));
+        RememberDialogFolder(file);
         if (!file.isEmpty())
             LoadLogoFile(file);
     });
@@ -588,13 +589,15 @@ TFMIVO::TFMIVO(QWidget *owner)
     connect(Speichern, &QToolButton::clicked, this, [this] { Save(); });
     connect(GOODBYE, &QToolButton::clicked, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.ini;;*.*"));
+        const QString file = QFileDialog::getSaveFileName(this, QString(), DialogStartFolder(), QStringLiteral("*.ini;;*.*"));
+        RememberDialogFolder(file);
         QString error;
         if (!file.isEmpty() && !WriteOptionsFile(file, &error))
             FormMsgErrorOk(this, error);
     });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.ini;;*.*"));
+        const QString file = QFileDialog::getOpenFileName(this, QString(), DialogStartFolder(), QStringLiteral("*.ini;;*.*"));
+        RememberDialogFolder(file);
         if (!file.isEmpty())
             ReadOptionsFile(file);
     });

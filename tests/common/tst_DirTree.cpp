@@ -3,6 +3,7 @@
 // going, and the node operations.
 #include "common/gui/DirSelWindow.h"
 #include "common/gui/DirTree.h"
+#include "support/UserHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -213,13 +214,14 @@ TEST_F(DirTreeTest, DroppedFilesNameTheTargetFolder)
     EXPECT_TRUE(tree.DropDirectory().isEmpty());
 }
 
-TEST_F(DirTreeTest, FolderSelectionWindowStartsAtHome)
+TEST_F(DirTreeTest, FolderSelectionWindowStartsInTheUsersDocumentsFolder)
 {
+    zapra::test::TUserHome home;
     roots = {{QStringLiteral("/"), QStringLiteral("File System"), false},
              {QDir::homePath() + u'/', QStringLiteral("Home"), false}};
     TFDirSelWindow window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Select ZAPRA project path"));
-    EXPECT_EQ(window.DirTree1->Directory(), QDir::homePath() + u'/');
+    EXPECT_EQ(window.DirTree1->Directory(), home.Documents() + u'/');
 }
 
 TEST(DirTreeRoots, PseudoFileSystemsAreNoRoots)

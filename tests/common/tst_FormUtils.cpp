@@ -1,7 +1,12 @@
 #include "common/FileVersionInfo.h"
+#include "common/diafeld.h"
 #include "common/gui/FormUtils.h"
+#include "support/UserHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,4 +59,51 @@ TEST(FileVersionInfo, VersionOfTheBuildAndDatesOfTheFile)
     info.GetDateiVersionsInfo();
     EXPECT_EQ(info.VersionsInfos().size(), 3);
     EXPECT_TRUE(info.DateiBeschreibung().isEmpty()); // not asked for
+}
+
+// ---- the folder file and folder dialogs start in
+
+TEST(DialogFolders, TheDocumentsFolderMadeWhenMissingNeverTheProgramsOrTheWorkingFolder)
+{
+    zapra::test::TUserHome home;
+    ASSERT_FALSE(QFileInfo::exists(home.Documents()));
+    EXPECT_EQ(DialogStartFolder(), home.Documents());
+    EXPECT_TRUE(QFileInfo(home.Documents()).isDir());
+    EXPECT_NE(DialogStartFolder(), QDir::currentPath());
+    EXPECT_NE(DialogStartFolder(), QCoreApplication::applicationDirPath());
+}
+
+TEST(DialogFolders, TheLastFolderChosenWhileItExists)
+{
+    zapra::test::TUserHome home;
+    const QString projects = home.Path() + QStringLiteral("/projects/plant 7");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    RememberDialogFolder(projects + QStringLiteral("/supports.ini")); // a file: its folder
+    EXPECT_EQ(DialogStartFolder(), projects);
+    RememberDialogFolder(QString()); // nothing chosen: kept
+    EXPECT_EQ(DialogStartFolder(), projects);
+    RememberDialogFolder(home.Path() + QStringLiteral("/projects")); // a folder: itself
+    EXPECT_EQ(DialogStartFolder(), home.Path() + QStringLiteral("/projects"));
+    ASSERT_TRUE(QDir(home.Path() + QStringLiteral("/projects")).removeRecursively());
+    EXPECT_EQ(DialogStartFolder(), home.Documents());
+}
+
+TEST(DialogFolders, AFileDialogStartsThereAndTheNextStartsWhereTheUserChose)
+{
+    zapra::test::TUserHome home;
+    QFileDialog first;
+    first.setOption(QFileDialog::DontUseNativeDialog);
+    first.setAcceptMode(QFileDialog::AcceptSave);
+    StartInUserFolder(first);
+    EXPECT_EQ(QDir::cleanPath(first.directory().absolutePath()), home.Documents());
+
+    const QString chosen = home.Path() + QStringLiteral("/exports");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    first.setDirectory(chosen);
+    first.selectFile(chosen + QStringLiteral("/list.txt"));
+    static_cast<QDialog &>(first).accept(); // the dialog's own accept: as OK does
+    QFileDialog second;
+    second.setOption(QFileDialog::DontUseNativeDialog);
+    StartInUserFolder(second);
+    EXPECT_EQ(QDir::cleanPath(second.directory().absolutePath()), chosen);
 }

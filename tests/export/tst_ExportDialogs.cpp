@@ -22,6 +22,7 @@
 #include "export/gui/MIVSZ3D.h"
 #include "export/gui/ZAPRBAS10.h"
 #include "common/gui/FPROGRESS.h"
+#include "support/UserHome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -596,4 +597,45 @@ TEST_F(ExportDialogs, ADxfDrawingWithoutExtentIsNamedAndTheRunGoesOn)
     EXPECT_EQ(written.size(), 2);
     EXPECT_EQ(Texts(), (QStringList{"H-1: the picture library gave the drawing no extent; its DXF file was not written.",
                                     "Data transfer completed"}));
+}
+
+TEST_F(ExportDialogs, WithoutAStoredFolderTheFolderPanelsStartInTheUsersDocumentsNeverTheProgramFolder)
+{
+    zapra::test::TUserHome home;
+    ISettings &settings = ZapraConfig().Settings();
+    settings.SetDXFPath(QString());
+    settings.SetPath3D(QString());
+    const QString programDir = ProgramDir;
+    ProgramDir = OutFolder(); // a folder that exists, as the program's does
+    const QString documents = home.Documents() + u'/';
+    {
+        std::unique_ptr<TFMIVS3> dxf(T_TemplateFormSelGrids::CreateForm<TFMIVS3>());
+        EXPECT_EQ(dxf->Folder(), documents);
+    }
+    {
+        std::unique_ptr<TFMIVSZ3D> z3d(T_TemplateFormSelGrids::CreateForm<TFMIVSZ3D>());
+        EXPECT_EQ(z3d->Folder(), documents);
+    }
+    {
+        std::unique_ptr<TFMIVS3PML> zof(T_TemplateFormSelGrids::CreateForm<TFMIVS3PML>());
+        EXPECT_EQ(zof->Folder(), documents);
+    }
+    {
+        std::unique_ptr<TFMIVSITM> itm(T_TemplateFormSelGrids::CreateForm<TFMIVSITM>());
+        EXPECT_EQ(itm->Folder(), documents);
+    }
+    {
+        std::unique_ptr<TFZAPRBAS10> erp(T_TemplateFormSelGrids::CreateForm<TFZAPRBAS10>());
+        EXPECT_EQ(erp->dirlabel->text(), documents);
+    }
+    // A folder chosen in a dialog before is where the next one starts.
+    const QString chosen = home.Path() + QStringLiteral("/plant");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    RememberDialogFolder(chosen);
+    settings.SetDXFPath(QString());
+    {
+        std::unique_ptr<TFMIVS3> dxf(T_TemplateFormSelGrids::CreateForm<TFMIVS3>());
+        EXPECT_EQ(dxf->Folder(), chosen + u'/');
+    }
+    ProgramDir = programDir;
 }

@@ -221,3 +221,96 @@ TEST_F(CatalogueSearch, AFailedSearchOrSaveIsShownAndLeavesNothingBehind)
     EXPECT_FALSE(form.SUCHE->isEnabled());
     EXPECT_FALSE(form.DRUCK->isEnabled());
 }
+
+TEST_F(CatalogueSearch, ASearchThatFindsNothingAfterAFindLeavesNothingToSave)
+{
+    TFMIV8 form;
+    form.show();
+    search(form, form.btnHAENGERNORMAL, 20, 10);
+    ASSERT_EQ(form.BTNUMMER->text(), QStringLiteral("210141"));
+    ASSERT_TRUE(form.OK->isEnabled());
+
+    // U-bolts of the demo catalogue stop at 60.3 mm: nothing found.
+    presenter.Clear();
+    search(form, form.btnRBUEGEL, 20, 0, 60.3, 200);
+    ASSERT_EQ(presenter.Requests().size(), 1u);
+    EXPECT_TRUE(form.BTNUMMER->text().isEmpty());
+    EXPECT_FALSE(form.OK->isEnabled());
+    EXPECT_FALSE(form.Panel3->isEnabled());
+    EXPECT_TRUE(PartSelectionResult.NumberText.isEmpty());
+    EXPECT_TRUE(PartSelectionResult.TypeCode.isEmpty());
+    QTest::mouseClick(form.OK, Qt::LeftButton);
+    EXPECT_EQ(rowsWritten(), QString());
+
+    // The next search that finds a part can be saved again.
+    search(form, form.btnRSCHELLE, 20, 0, 168.3, 200);
+    EXPECT_EQ(form.BTNUMMER->text(), QStringLiteral("431512"));
+    EXPECT_TRUE(form.OK->isEnabled());
+}
+
+TEST_F(CatalogueSearch, AClampSavedAfterAHangerCarriesNoPresetOrBlockingLoad)
+{
+    const auto presets = [this] {
+        return zapra::test::isql(databaseFile(DatabaseKind::Project),
+                                 QStringLiteral("SET HEADING OFF;\nSELECT STA_N6, BLOCKIERUNG, CAST(BLOCKLAST AS NUMERIC(9, 2)) "
+                                                "FROM MIV8 ORDER BY ZAEHLER;\n"))
+            .out.simplified();
+    };
+    TFMIV8 form;
+    form.show();
+    search(form, form.btnHAENGERNORMAL, 20, 10);
+    ASSERT_EQ(form.BTNUMMER->text(), QStringLiteral("210141"));
+    const int preset = KFields.K_BLOCKIER;
+    const double blockingLoad = KFields.K_LAST_BLOK;
+    ASSERT_NE(preset, 0);
+    ASSERT_GT(blockingLoad, 0.0);
+    QTest::mouseClick(form.OK, Qt::LeftButton);
+
+    // A hanger found but not saved leaves its values behind as well.
+    search(form, form.btnHAENGERNORMAL, 20, 10);
+    for (QPushButton *clamp : {form.btnRSCHELLE, form.btnRLAGER}) {
+        SCOPED_TRACE(clamp->objectName().toStdString());
+        search(form, clamp, 20, 0, 168.3, 200);
+        ASSERT_TRUE(form.OK->isEnabled());
+        QTest::mouseClick(form.OK, Qt::LeftButton);
+        search(form, form.btnHAENGERNORMAL, 20, 10);
+    }
+    const QStringList rows = presets().split(QLatin1Char(' '));
+    ASSERT_EQ(rows.size(), 9) << presets().toStdString();
+    EXPECT_EQ(rows[0], QStringLiteral("210141"));
+    EXPECT_EQ(rows[1], QString::number(preset));
+    EXPECT_EQ(rows[2], QString::number(blockingLoad, 'f', 2));
+    for (int row = 1; row < 3; ++row) {
+        EXPECT_EQ(rows[row * 3 + 1], QStringLiteral("0")) << rows[row * 3].toStdString();
+        EXPECT_EQ(rows[row * 3 + 2], QStringLiteral("0.00")) << rows[row * 3].toStdString();
+    }
+}
+
+TEST_F(CatalogueSearch, ATemperatureAboveTheLimitIsSaidNotDroppedSilently)
+{
+    TFMIV8 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.btnRSCHELLE, Qt::LeftButton);
+    EXPECT_TRUE(form.edTEMP->toolTip().contains(QStringLiteral("Max. 700"))) << form.edTEMP->toolTip().toStdString();
+    form.edTEMP->setFocus();
+    form.edTEMP->selectAll();
+    QTest::keyClicks(form.edTEMP, QStringLiteral("1000"));
+    EXPECT_EQ(form.StatusBar1->currentMessage(), QStringLiteral("Input invalid! Value 1000 above maximum of 700.0 \u00B0C"));
+    QTest::keyClick(form.edTEMP, Qt::Key_Tab);
+    // Left, the field holds the limit the search takes, and the status bar
+    // still says why.
+    EXPECT_EQ(form.edTEMP->text(), QStringLiteral("700"));
+    EXPECT_DOUBLE_EQ(KFields.K_TEM, 700.0);
+    EXPECT_TRUE(form.StatusBar1->currentMessage().contains(QStringLiteral("above maximum of 700.0")));
+    EXPECT_TRUE(presenter.Requests().empty());
+
+    // A value within the limit says nothing.
+    form.edTEMP->setFocus();
+    form.edTEMP->selectAll();
+    QTest::keyClicks(form.edTEMP, QStringLiteral("650"));
+    QTest::keyClick(form.edTEMP, Qt::Key_Tab);
+    EXPECT_EQ(form.edTEMP->text(), QStringLiteral("650"));
+    EXPECT_FALSE(form.StatusBar1->currentMessage().contains(QStringLiteral("Input invalid")));
+}

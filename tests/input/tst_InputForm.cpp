@@ -6,6 +6,7 @@
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "TRAVIK_PACKAGE/LoadEdit.h"
+#include "TRAVIK_PACKAGE/TemperatureEditU.h"
 #include "TRAVIK_PACKAGE/TravikEdit.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
 #include "common/CblTools.h"
@@ -15,10 +16,13 @@
 #include "input/InputTestSupport.h"
 #include "input/gui/MIV100.h"
 #include "input/gui/ufrmConfigOptions.h"
+#include "input/gui/ufrmConnectionParts.h"
 #include "input/gui/ufrmDesignInput.h"
 #include "input/uSettingCopyTable.h"
+#include "data/store/uSupportRecordStore.h"
 
 #include <QComboBox>
+#include <QStyle>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
@@ -205,6 +209,123 @@ TEST_F(InputForm, ASupportLoadsIntoTheFormAndIsCollectedAgain)
     form->SetGuiData(odd);
     EXPECT_TRUE(form->rbStatic->isChecked());
     EXPECT_EQ(form->ABHG_GROUP_100, 100);
+}
+
+TEST_F(InputForm, TheBottomConnectionListOffersWhatTheArrangementTakes)
+{
+    // Hanging configurations hold the pipe by a clamp, the ones standing on
+    // a clamp base (letter 6 'L') by a clamp base or a welded pipe shoe,
+    // whatever their frame class composes.
+    const struct
+    {
+        int configuration;
+        const char *name;
+        bool onClampBase;
+    } cases[] = {{101, "SXHASSAH", false}, {102, "SXHAESAH", false}, {103, "SXHADSAH", false},
+                 {104, "SXHBSSBH", false}, {120, "SXHBSSBS", false}, {110, "SXHRSLXS", true},
+                 {111, "SXHRSLXH", true},  {112, "DXHRSLFH", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.configuration);
+        ClearSupportRecord(); // a new support: nothing chosen yet
+        form->SetGuiData(supportOf(c.configuration));
+        ASSERT_EQ(form->ConfigurationName(), QLatin1String(c.name));
+        ASSERT_NE(form->frmOptions, nullptr);
+        auto *clamp = form->frmOptions->findChild<TfrmBottomConHori *>();
+        auto *clampBase = form->frmOptions->findChild<TfrmClampBaseOnly *>();
+        form->GetGuiData();
+        const TSettingsDictionary &collected = form->InputDataDict();
+        TsettingsRecord record = UnknownSettingsRecord();
+        if (c.onClampBase) {
+            EXPECT_EQ(clamp, nullptr);
+            ASSERT_NE(clampBase, nullptr);
+            EXPECT_EQ(clampBase->TravikImageComboBox1->ItemIndex(), 0);
+            EXPECT_FALSE(collected.ContainsKey(GUI_BOTTOM_CON_HORI));
+            ASSERT_TRUE(collected.TryGetValue(GUI_BOTTOM_CON_HORI_T49, record));
+            EXPECT_EQ(record.BottomConHoriT49.ConPart, 49); // clamp base
+        } else {
+            EXPECT_EQ(clampBase, nullptr);
+            ASSERT_NE(clamp, nullptr);
+            EXPECT_EQ(clamp->TravikImageComboBox1->ItemIndex(), 0);
+            EXPECT_FALSE(collected.ContainsKey(GUI_BOTTOM_CON_HORI_T49));
+            ASSERT_TRUE(collected.TryGetValue(GUI_BOTTOM_CON_HORI, record));
+            EXPECT_EQ(record.IntValue, 43); // the standard pipe clamp
+        }
+        // The top connection of a new support starts on its first item, not empty.
+        if (auto *top = form->frmOptions->findChild<TfrmBasePlate_Brackets *>()) {
+            EXPECT_EQ(top->TravikImageComboBox1->ItemIndex(), 0);
+            ASSERT_TRUE(collected.TryGetValue(GUI_TOP_CON, record));
+            EXPECT_EQ(record.TopCon.ConPart, 7271);
+        }
+    }
+}
+
+namespace {
+
+/// Whether an edit shows its whole text: the text fits inside the frame
+/// and the margins of the edit.
+bool ShowsWholeText(const QLineEdit &edit)
+{
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    const QMargins margins = edit.textMargins();
+    const int room = edit.width() - 2 * frame - 2 * 2 - margins.left() - margins.right();
+    return edit.fontMetrics().horizontalAdvance(edit.text()) < room;
+}
+
+} // namespace
+
+TEST_F(InputForm, EveryValueEditShowsItsWidestValueWholeAtTheFormsSize)
+{
+    for (const int configuration : {101, 202, 303}) {
+        for (const int units : {0, 2}) { // metric, then feet and inches
+            SCOPED_TRACE(QStringLiteral("configuration %1, units %2").arg(configuration).arg(units).toStdString());
+            form->SetGuiData(supportOf(configuration));
+            form->cbUnitSystem->setCurrentIndex(units);
+            form->resize(1100, 700); // the form's own size
+            QTest::qWait(50);
+            QStringList cut;
+            int checked = 0;
+            const auto check = [&](QLineEdit *edit, const std::function<void(bool)> &extreme) {
+                if (!edit->isVisibleTo(form.get()))
+                    return;
+                for (const bool low : {true, false}) {
+                    extreme(low);
+                    QCoreApplication::processEvents();
+                    QTest::qWait(10);
+                    ++checked;
+                    if (!ShowsWholeText(*edit))
+                        cut << edit->parentWidget()->objectName() + QStringLiteral(": ") + edit->text();
+                }
+            };
+            for (TLoadEdit *edit : form->frmInput->findChildren<TLoadEdit *>())
+                check(edit, [edit](bool low) { edit->SetValue(low ? edit->Min() + 0.001 : edit->Max() - 0.001); });
+            for (TmmUncEdit *edit : form->frmInput->findChildren<TmmUncEdit *>())
+                check(edit, [edit](bool low) { edit->SetMM(low ? edit->MMMin() + 0.01L : edit->MMMax() - 0.01L); });
+            for (TTemperatureEdit *edit : form->frmInput->findChildren<TTemperatureEdit *>())
+                check(edit, [edit](bool low) { edit->SetValue(low ? edit->Min() + 0.1L : edit->Max() - 0.1L); });
+            EXPECT_GE(checked, 4);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+        }
+    }
+}
+
+TEST_F(InputForm, ANegativeMovementShowsItsSignWhenTheFieldIsLeft)
+{
+    form->SetGuiData(supportOf(101));
+    form->resize(1100, 700);
+    auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);
+    ASSERT_NE(input, nullptr);
+    TmmUncEdit *vertical = input->frmStaticMovement1->frmVerticalMovement->editMmUncDistance;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    vertical->setFocus();
+    vertical->selectAll();
+    QTest::keyClicks(vertical, QStringLiteral("-120"));
+    QTest::keyClick(vertical, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_FALSE(vertical->hasFocus());
+    EXPECT_EQ(vertical->text(), QStringLiteral("-120"));
+    EXPECT_DOUBLE_EQ(static_cast<double>(vertical->MM()), -120.0);
+    EXPECT_TRUE(ShowsWholeText(*vertical)) << vertical->width();
 }
 
 TEST_F(InputForm, SpecialUnitsAreSentInOrderAndStoreNeitherFlag)

@@ -14,7 +14,12 @@
 #include "data/store/KONETR.h"
 #include "support/TestEnvironment.h"
 
+#include "sheets/gui/DrawingWindowBase.h"
+
 #include <QCoreApplication>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
 
 namespace zapra::test {
 
@@ -99,5 +104,21 @@ protected:
         return texts;
     }
 };
+
+/// What the status bar of `window` says while the mouse rests on `action`
+/// in `menu` (opened at the window's top left for the moment).
+inline QString StatusWhileHovered(TDrawingWindowBase &window, QMenu &menu, QAction &action)
+{
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    if (!QTest::qWaitForWindowExposed(&menu))
+        return QStringLiteral("(menu not shown)");
+    const QRect item = menu.actionGeometry(&action);
+    QTest::mouseMove(&menu, item.center() - QPoint(0, 2));
+    QTest::mouseMove(&menu, item.center());
+    QTest::qWait(50);
+    const QString shown = window.StatusBar1->currentMessage();
+    menu.close();
+    return shown;
+}
 
 } // namespace zapra::test

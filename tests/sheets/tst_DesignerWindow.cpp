@@ -246,6 +246,27 @@ TEST_F(DesignerWindow, NextPreviousAndClosingGiveTheLoopItsResults)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(DesignerWindow, InputDimensionsGoesBackToTheInputFormUntilTheSupportIsStored)
+{
+    EXPECT_FALSE(window->Eingabedaten1->isEnabled());
+    QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Eingabedaten1);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Support data:"))) << said.toStdString();
+
+    ASSERT_TRUE(window->Konfiguration1->isEnabled());
+    window->Konfiguration1->trigger();
+    EXPECT_EQ(window->result(), TFMIVGRAPH100::ResultBackToInput);
+
+    // Stored, and no next drawing: the way back is closed, and the item says why.
+    window->show();
+    window->FormActivate();
+    messages.Answer(mrOk); // saved under ...
+    messages.Answer(mrNo); // Proceed with next drawing?
+    window->Sichern1Click();
+    EXPECT_FALSE(window->Konfiguration1->isEnabled());
+    said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Input dimensions: the support is stored"))) << said.toStdString();
+}
+
 TEST_F(DesignerWindow, ASaveFailureRollsBothBackAsksForARestartAndEnds)
 {
     struct TFailure

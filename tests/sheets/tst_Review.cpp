@@ -301,6 +301,35 @@ TEST_F(ReviewTest, PagingWrapsWithItsNoticesResetsTheViewAndUsesEachDrawingsStor
     EXPECT_EQ(MessageTexts().size(), 2);
 }
 
+TEST_F(ReviewTest, TheTitleNamesTheDrawingShownAfterPaging)
+{
+    TFMIV3V review;
+    review.SetCaptionSubTitle(QStringLiteral("Demo project"), QString(), QString());
+    ShowReview(review, [](TFSELECT &list) { ChooseRow(list, 0); });
+    ASSERT_EQ(KFields.K_F_NR_AUS, 4000003);
+    const struct
+    {
+        Qt::Key key;
+        std::int64_t shown;
+        const char *mark;
+    } steps[] = {
+        {Qt::Key_Right, 4000009, "H-9"},
+        {Qt::Key_Down, 4000003, "H-7"},
+        {Qt::Key_Left, 7000005, "P-2"}, // from the first back to the last
+        {Qt::Key_Up, 4000003, "H-7"},
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(&review, step.key);
+        ASSERT_EQ(KFields.K_F_NR_AUS, step.shown);
+        const QString title = review.windowTitle();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_TRUE(title.contains(QStringLiteral("Review ")));
+        EXPECT_TRUE(title.contains(QStringLiteral("Demo project")));
+        EXPECT_TRUE(title.contains(DrawingNumberFromKey(step.shown)));
+        EXPECT_TRUE(title.contains(QStringLiteral(": %1 |").arg(QLatin1String(step.mark))));
+    }
+}
+
 TEST_F(ReviewTest, ShiftAndCtrlMagnifyAndPanAndAt1NoScrollBarMoves)
 {
     TFMIV3V review;

@@ -7,6 +7,7 @@
 #include "calc/uChainState.h"
 #include "common/CblTools.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
@@ -19,11 +20,13 @@
 #include "sheets/gui/MIVOPRJ.h"
 #include "sheets/gui/MIVGRAPH100.h"
 #include "sheets/gui/SmallEditDialogs.h"
+#include "support/UserHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileInfo>
@@ -118,6 +121,16 @@ TEST_F(StoredDrawingWindow, OpenedFromTheReviewItShowsTheStoredViewWithoutTheLis
     window.reset();
     Open(key);
     EXPECT_EQ(window->ScrollBar3->value(), 10);
+}
+
+TEST_F(StoredDrawingWindow, InputDimensionsLeadsNowhereHereAndSaysSoInTheStatusBar)
+{
+    Open(Stored());
+    EXPECT_FALSE(window->Konfiguration1->isEnabled());
+    EXPECT_TRUE(window->Eingabedaten1->isEnabled()); // the way to the input form
+    const QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Input dimensions:"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\"Support data\""))) << said.toStdString();
 }
 
 TEST_F(StoredDrawingWindow, ACancelledListLeavesAlmostEveryCommandDisabled)
@@ -355,6 +368,37 @@ TEST_F(StoredDrawingWindow, ModelAndPlantFilesAreRefusedOrProposedUnderTheHanger
     window->ExportFileClick(false, false);
     EXPECT_EQ(proposed, QStringLiteral("H 1.Z3D"));
     EXPECT_EQ(written, QStringList{QStringLiteral("/tmp/H 1.Z3D")});
+}
+
+TEST_F(StoredDrawingWindow, ModelFilesAreProposedInThe3DFolderElseInTheUsersFolderNeverTheProgramFolder)
+{
+    zapra::test::TUserHome home;
+    const std::int64_t key = Stored();
+    Open(key);
+    QStringList folders;
+    zapra::sheets::WriteSupportModelFile = [](const QString &, int, bool) {};
+    zapra::sheets::ChooseExportFile = [&](QWidget *, const QString &folder, const QString &name, const QString &,
+                                          const QString &) {
+        folders << folder;
+        return folder + QStringLiteral("/") + name;
+    };
+    const QString models = home.Path() + QStringLiteral("/models");
+    ASSERT_TRUE(QDir().mkpath(models));
+    for (const QString &path3D : {QString(), home.Path() + QStringLiteral("/gone"), models})
+        for (TDrawingWindowBase *w : std::initializer_list<TDrawingWindowBase *>{window.get(), nullptr}) {
+            ZapraConfig().Settings().SetPath3D(path3D);
+            if (w != nullptr) {
+                w->ExportFileClick(false, false);
+            } else {
+                TFMIVGRAPH100 designer;
+                designer.show();
+                designer.SetGESPEICHERT(true);
+                designer.ExportFileClick(false, false);
+            }
+        }
+    const QString documents = home.Documents();
+    EXPECT_EQ(folders, (QStringList{documents, documents, documents, documents, models, models}));
+    EXPECT_FALSE(folders.contains(ProgramDir));
 }
 
 TEST_F(StoredDrawingWindow, AnUnsavedDesignerSupportAnsweredNoWritesNoFile)

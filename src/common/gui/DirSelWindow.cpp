@@ -1,5 +1,6 @@
 #include "common/gui/DirSelWindow.h"
 
+#include "common/diafeld.h"
 #include "common/gui/DirTree.h"
 
 #include <QDir>
@@ -15,8 +16,8 @@ TFDirSelWindow::TFDirSelWindow(QWidget *owner)
 
     DirTree1 = new TDirTree(this);
     DirTree1->setObjectName(QStringLiteral("DirTree1"));
-    DirTree1->SetInitialDirectory(QDir::homePath());
-    DirTree1->SetDirectory(QDir::homePath());
+    DirTree1->SetInitialDirectory(DialogStartFolder());
+    DirTree1->SetDirectory(DialogStartFolder());
     if (QTreeWidgetItem *home = DirTree1->currentItem())
         home->setExpanded(true);
 

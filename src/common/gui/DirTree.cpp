@@ -1,5 +1,7 @@
 #include "common/gui/DirTree.h"
 
+#include "common/diafeld.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -145,7 +147,7 @@ TDirTree::TDirTree(QWidget *owner)
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
-    fInitialDirectory = QDir::currentPath();
+    fInitialDirectory = DialogStartFolder();
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (NodeRead(item))
@@ -161,7 +163,7 @@ TDirTree::TDirTree(QWidget *owner)
     if (fReadOnStart) {
         ReLoad();
         try {
-            SetDirectory(QFileInfo(fInitialDirectory).isDir() ? fInitialDirectory : QDir::currentPath());
+            SetDirectory(QFileInfo(fInitialDirectory).isDir() ? fInitialDirectory : DialogStartFolder());
         } catch (const std::exception &) {
             // An unusable start folder leaves nothing selected.
         }

@@ -1,5 +1,9 @@
 #include "common/gui/FormUtils.h"
 
+#include "common/diafeld.h"
+
+#include <QFileDialog>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
@@ -395,4 +399,13 @@ void FitColumnsToContents(QTableView *grid)
         fit = new TColumnFit(grid);
     fit->Watch(grid->model());
     fit->Fit();
+}
+
+void StartInUserFolder(QFileDialog &dialog)
+{
+    dialog.setDirectory(DialogStartFolder());
+    QObject::connect(&dialog, &QFileDialog::filesSelected, &dialog, [](const QStringList &files) {
+        if (!files.isEmpty())
+            RememberDialogFolder(files.constFirst());
+    });
 }

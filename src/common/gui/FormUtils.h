@@ -55,3 +55,9 @@ int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix =
 /// the room that is left; where the grid is narrower than all columns, the
 /// columns keep their needs and the grid scrolls. Call it after filling.
 void FitColumnsToContents(QTableView *grid);
+
+class QFileDialog;
+/// Lets a file dialog start where the program's dialogs start
+/// (`DialogStartFolder`, common/diafeld.h) and note the folder the user
+/// chooses in it. A directory set afterwards wins.
+void StartInUserFolder(QFileDialog &dialog);

@@ -167,14 +167,13 @@ void TBatchExportForm::FormCreate()
 
 void TBatchExportForm::InitFolder()
 {
-    // The stored folder, else the documents folder, else the program's.
+    // The stored folder, else where the program's dialogs start (the last
+    // folder chosen, the documents folder, made when missing): never the
+    // program's own folder.
     const QString stored = StoredFolder();
     if (DirectoryListBox1->SetDirectory(stored))
         return;
-    const QString documents = GetMyDocumentsFolder();
-    if (DirectoryListBox1->SetDirectory(documents))
-        return;
-    if (!DirectoryListBox1->SetDirectory(ProgramDir))
+    if (!DirectoryListBox1->SetDirectory(DialogStartFolder()))
         DirectoryListBox1->SetDirectory(QDir::homePath());
 }
 

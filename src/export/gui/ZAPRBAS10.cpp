@@ -80,8 +80,7 @@ void TFZAPRBAS10::FormCreate()
 {
     // The transfer files have fixed names: they start in the user's own
     // documents folder, never in a folder every user writes to.
-    const QString documents = GetMyDocumentsFolder();
-    dirlabel->setText(AppendBackslash(documents.isEmpty() ? QDir::homePath() : documents));
+    dirlabel->setText(AppendBackslash(DialogStartFolder()));
     TBatchExportForm::FormCreate();
     processinfo = std::make_unique<TFprocessinfo>();
     FieldSeparator = QLatin1Char('#');
@@ -104,6 +103,7 @@ void TFZAPRBAS10::SpeedButton1Click()
         window.exec();
         folder = window.DirTree1->Directory();
     }
+    RememberDialogFolder(folder);
     dirlabel->setText(AppendBackslash(folder));
 }
 

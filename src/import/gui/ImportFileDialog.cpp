@@ -1,4 +1,5 @@
 #include "import/gui/ImportFileDialog.h"
+#include "common/gui/FormUtils.h"
 
 #include "import/ImportObject.h"
 
@@ -13,6 +14,7 @@ TImportFileDialog::TImportFileDialog(QWidget *parent) : QFileDialog(parent)
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilters(ImportFileFilters());
+    StartInUserFolder(*this);
     // A name typed for one format is cleared when the user picks another.
     const auto clearName = [this] {
         if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))

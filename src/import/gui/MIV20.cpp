@@ -1,5 +1,6 @@
 #include "import/gui/MIV20.h"
 #include "common/CommonTexts.h"
+#include "common/gui/FormUtils.h"
 
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -494,6 +495,7 @@ TFMIV20::TFMIV20(QWidget *owner) : TTravikForm(owner)
         d->setDefaultSuffix(QStringLiteral("ZFG"));
         d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        StartInUserFolder(*d);
         return d;
     };
     OpenDialogZFG = zfgDialog("OpenDialogZFG", false);

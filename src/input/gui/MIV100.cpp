@@ -925,8 +925,10 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     ShowConfigurationPicture();
 
     SetOptionFrame(OptionFrameClassName());
-    if (frmOptions != nullptr)
+    if (frmOptions != nullptr) {
+        FitBottomConnection(*frmOptions, ConfigurationName());
         frmOptions->Init();
+    }
     NotifyConfigurationChanged();
     ApplyUnitSystemToOptionFrame();
     InitEditFelder();
@@ -1063,14 +1065,20 @@ TfrmCustom *TFMIV100::CreateFrameByClassName(const QString &className, QWidget *
     }
 }
 
+QString TFMIV100::ConfigurationName()
+{
+    QString name;
+    for (int i = 1; i <= 8; ++i)
+        name += QChar(ConfigurationLetter(i));
+    return name;
+}
+
 void TFMIV100::NotifyConfigurationChanged()
 {
     if (frmInput == nullptr)
         return;
-    QString name;
-    for (int i = 1; i <= 8; ++i)
-        name += QChar(ConfigurationLetter(i));
-    TFrameMessage message = ConfigChangedMessage(static_cast<std::uint32_t>(ABHG_NR->Value() + ABHG_GROUP_100), name);
+    TFrameMessage message =
+        ConfigChangedMessage(static_cast<std::uint32_t>(ABHG_NR->Value() + ABHG_GROUP_100), ConfigurationName());
     DispatchToControlTree(frmInput, message);
     ResendToInputFrame(GUI_CONSTANT_DESIGN);
     ResendToInputFrame(GUI_SPRING_SUP_TELE);

@@ -200,6 +200,8 @@ public:
     void SetOptionFrame(const QString &className);
     TfrmCustom *CreateFrameByClassName(const QString &className, QWidget *parentPanel);
     void NotifyConfigurationChanged();
+    /// The eight letters of the configuration read last.
+    static QString ConfigurationName();
     void ShowConfigurationPictures();
     // Dimension fields on the picture.
     void DiffKnopfClick(QObject *Sender);

@@ -471,10 +471,11 @@ void TFMIV100::OpenIniBtnClick()
 {
     const QString fileName =
         ChooseSupportDataFile ? ChooseSupportDataFile()
-                              : QFileDialog::getOpenFileName(this, OpenIniBtn->toolTip(), QString(), QString(), nullptr,
-                                                             QFileDialog::DontUseNativeDialog);
+                              : QFileDialog::getOpenFileName(this, OpenIniBtn->toolTip(), DialogStartFolder(), QString(),
+                                                             nullptr, QFileDialog::DontUseNativeDialog);
     if (fileName.isEmpty())
         return;
+    RememberDialogFolder(fileName);
     ReadSupportDataFile(fileName);
 }
 

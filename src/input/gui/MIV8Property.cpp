@@ -26,6 +26,10 @@
 #include "data/store/uSupportRecordStore.h"
 #include "forms/MIVO.h"
 #include "input/gui/HDurdat.h"
+#include "input/gui/ufrmDesignInput.h"
+#include "input/gui/ufrmValueEdits.h"
+#include "common/uTemperatureUtils.h"
+#include "TRAVIK_PACKAGE/TravikEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -161,6 +165,16 @@ QWidget *TFMIV8::BuildPage1()
     edTEMP->SetMaxCelsius(700);
     edTEMP->SetValue(0);
     edTEMP->SetUnitLabel(UnitLabel(Panel2, "lblTEMPUnit"));
+    // The field's limit is said, as its hint and in the status bar as soon as
+    // a typed value passes it: leaving the field puts the limit in place of
+    // the value typed.
+    edTEMP->setToolTip(QStringLiteral("Max. 700\u00B0C (1292\u00B0F)"));
+    connect(edTEMP, &QLineEdit::textChanged, this, [this](const QString &text) {
+        long double typed = 0.0L;
+        if (edTEMP->hasFocus() && TryStrToFloat(text, typed) && typed > edTEMP->Max())
+            StatusBar1->showMessage(InputInvalidText(STemperatureAboveMaximum, text, edTEMP->Max(),
+                                                     TemperatureUnitLabel(edTEMP->TemperatureUnits())));
+    });
 
     RDM_BTN = new QPushButton(QStringLiteral("..."), Panel2);
     RDM_BTN->setObjectName(QStringLiteral("RDM_BTN"));
@@ -467,6 +481,17 @@ void TFMIV8::SUCHEClick()
     CalcMessage.NR = 0;
     StatusBar1->showMessage(QStringLiteral(" "));
     BTNUMMER->clear();
+    // The part of an earlier search is gone from the page: nothing of it may
+    // be saved with this search's values.
+    OK->setEnabled(false);
+    Panel3->setEnabled(false);
+    const bool isHanger = PartSelectionResult.IsHanger;
+    PartSelectionResult = {};
+    PartSelectionResult.IsHanger = isHanger;
+    // The preset position and the blocking load belong to a hanger; only a
+    // hanger selection sets them again.
+    KFields.K_BLOCKIER = 0;
+    KFields.K_LAST_BLOK = 0;
     STEUERUNG();
     // A part missing in the design for increased requirements is still a find.
     if (ReadStatus == 6)

@@ -213,6 +213,33 @@ void AddOptionParts(QWidget *host, std::span<const TOptionPart> parts)
         layout->addStretch(1);
 }
 
+bool StandsOnClampBase(QStringView configurationName)
+{
+    return configurationName.size() >= 6 && configurationName[5] == u'L';
+}
+
+bool FitBottomConnection(TfrmCustom &optionFrame, QStringView configurationName)
+{
+    if (qobject_cast<TfrmConfigOptions *>(&optionFrame) == nullptr || configurationName.size() < 6
+        || configurationName[5] == u' ')
+        return false;
+    const bool onClampBase = StandsOnClampBase(configurationName);
+    TfrmCustom *unfit = onClampBase ? static_cast<TfrmCustom *>(optionFrame.findChild<TfrmBottomConHori *>())
+                                    : static_cast<TfrmCustom *>(optionFrame.findChild<TfrmClampBaseOnly *>());
+    if (unfit == nullptr)
+        return false;
+    QWidget *host = unfit->parentWidget();
+    auto *layout = qobject_cast<QBoxLayout *>(host->layout());
+    const TPartMaker &maker = PartMaker(onClampBase ? TOptionPart::ClampBaseOnly : TOptionPart::BottomConHori);
+    TfrmCustom *fit = maker.make(host);
+    fit->setObjectName(QString::fromLatin1(maker.name));
+    if (layout != nullptr)
+        layout->insertWidget(layout->indexOf(unfit), fit);
+    delete unfit;
+    fit->setVisible(true);
+    return true;
+}
+
 // ---------------------------------------------------------------- the frames
 
 TfrmConfigOptions::TfrmConfigOptions(const TOptionComposition &composition, QWidget *owner)

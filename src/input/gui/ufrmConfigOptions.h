@@ -125,3 +125,16 @@ public:
 
 /// Adds the part frames of `parts` to `frame`'s layout (or to `host`).
 void AddOptionParts(QWidget *host, std::span<const TOptionPart> parts);
+
+/// Whether a configuration (its eight-letter name) stands on a clamp base:
+/// letter 6 'L'. Its pipe sits on a clamp base or a welded pipe shoe; every
+/// other configuration holds its pipe by a clamp, welded lugs or a
+/// connection part.
+bool StandsOnClampBase(QStringView configurationName);
+/// Puts the horizontal bottom connection that the configuration can take in
+/// place of the one the option frame's class composes: the clamp base list
+/// (`TfrmClampBaseOnly`) under a configuration that stands on a clamp base,
+/// the pipe clamp list (`TfrmBottomConHori`) under any other. A name shorter
+/// than six letters and option frames other than `TfrmConfigOptions` stay
+/// as they are. Answers whether a part frame was exchanged.
+bool FitBottomConnection(TfrmCustom &optionFrame, QStringView configurationName);

@@ -122,6 +122,9 @@ QString ProfileNameOf(const QString &series, const QString &heightText)
     return {};
 }
 
+/// The top connection code of a support that has none chosen yet.
+constexpr std::int32_t NoTopConnectionYet = 0;
+
 std::int32_t CodeOfItem(std::span<const std::int32_t> codes, int index)
 {
     if (index < 0 || index >= static_cast<int>(codes.size()))
@@ -210,6 +213,10 @@ void TfrmBasePlate_Brackets::SetEditValues(const TSettingsDictionary &dictionary
         TraceWrongType(this, "TfrmBasePlate_Brackets", "dtTopCon");
         return;
     }
+    // Code 0: a new support has no top connection yet; the item shown
+    // stays (the first after Init) instead of an empty list storing -100.
+    if (record.TopCon.ConPart == NoTopConnectionYet)
+        return;
     TravikImageComboBox1->SetItemIndex(ItemOfCode(Codes, record.TopCon.ConPart));
 }
 
@@ -344,6 +351,8 @@ void TfrmTopConBase::SetEditValues(const TSettingsDictionary &dictionary)
         return;
     }
     const TTopConRecord &topCon = record.TopCon;
+    if (topCon.ConPart == NoTopConnectionYet)
+        return; // a new support: the item shown stays
     cbTopConPart->SetItemIndex(ItemOfCode(fCodes, topCon.ConPart));
     ShowBeamControls();
     {

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -318,6 +319,14 @@ TfrmStaticMovement::TfrmStaticMovement(QWidget *owner) : TfrmCustom(owner)
         edits->addWidget(panel, row, 1);
         ++row;
     }
+    // The three short captions beside the axis picture need no more room
+    // than the longest of them: the rest goes to the edits, which must show
+    // a negative movement whole (its sign included).
+    int captions = 0;
+    for (TfrmDistanceEdit *frame : {frmLateralMovement, frmHorizontalMovement, frmVerticalMovement})
+        captions = std::max(captions, frame->Label1->sizeHint().width());
+    for (TfrmDistanceEdit *frame : {frmLateralMovement, frmHorizontalMovement, frmVerticalMovement})
+        frame->Label1->setMinimumWidth(captions);
 
     ImagePanel = new QWidget(this);
     ImagePanel->setObjectName(QStringLiteral("ImagePanel"));

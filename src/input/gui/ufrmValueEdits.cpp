@@ -16,8 +16,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,6 +63,68 @@ QPushButton *MakeSmallButton(QWidget *owner, const char *name, const QString &te
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 16);
     return button;
+}
+
+/// The width an edit needs to show `text` whole: the text, the edit's own
+/// margins and cursor, its text margins and its frame.
+int WidthShowing(const QLineEdit &edit, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QMargins margins = edit.textMargins();
+    const QFontMetrics metrics = edit.fontMetrics();
+    const int inner = metrics.horizontalAdvance(text) + 2 * 2 /* the line edit's own margin */ + 2 /* cursor */ +
+                      margins.left() + margins.right();
+    return edit.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, metrics.height()), &edit)
+        .width();
+}
+
+/// Keeps a value edit wide enough for its widest value and for what it
+/// shows: a narrow field would show "120" for -120 once it is left, the
+/// sign scrolled out of sight. The widest values come from the edit's
+/// limits and unit at the moment, so they are read again whenever the edit
+/// is shown or its text changes (a unit change rewrites the text).
+class TWholeValueWidth : public QObject
+{
+public:
+    TWholeValueWidth(QLineEdit *edit, std::function<QStringList()> widest)
+        : QObject(edit), fEdit(edit), fWidest(std::move(widest))
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { Fit(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == fEdit && (event->type() == QEvent::Show || event->type() == QEvent::FontChange ||
+                                 event->type() == QEvent::StyleChange))
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        int width = WidthShowing(*fEdit, fEdit->text());
+        for (const QString &text : fWidest())
+            width = std::max(width, WidthShowing(*fEdit, text));
+        if (fEdit->minimumWidth() != width)
+            fEdit->setMinimumWidth(width);
+    }
+    QLineEdit *fEdit;
+    std::function<QStringList()> fWidest;
+};
+
+/// The widest texts of a number between `min` and `max` with `digits`
+/// decimals.
+QStringList WidestNumbers(long double min, long double max, int digits)
+{
+    return {FloatToFixedText(min, digits), FloatToFixedText(max, digits)};
 }
 
 QHBoxLayout *RowLayout(QWidget *frame)
@@ -125,6 +190,7 @@ TfrmLoadEdit::TfrmLoadEdit(QWidget *owner) : TfrmCustomLoad(owner)
     edLoad->SetUnitLabel(lblUnits);
     edLoad->Loaded();
     edLoad->SetText(QStringLiteral("0"));
+    new TWholeValueWidth(edLoad, [edit = edLoad] { return WidestNumbers(edit->Min(), edit->Max(), edit->Digits()); });
     TimerLoadEditChanged = MakeFrameTimer(this, "TimerLoadEditChanged", 200);
 
     QHBoxLayout *row = RowLayout(this);
@@ -253,6 +319,14 @@ TfrmDistanceEdit::TfrmDistanceEdit(QWidget *owner) : TfrmCustomEdit(owner)
     edit->SetUnitLabel(lblDimUnits);
     edit->Loaded();
     edit->SetMM(0);
+    new TWholeValueWidth(edit, [edit] {
+        if (!edit->IsUNC())
+            return WidestNumbers(edit->MMMin(), edit->MMMax(), edit->MmPrec());
+        QStringList inches = WidestNumbers(edit->Min(), edit->Max(), edit->InchPrec());
+        for (QString &text : inches)
+            text += QLatin1Char('"');
+        return inches;
+    });
     TimerDistanceEditChanged = MakeFrameTimer(this, "TimerDistanceEditChanged", 250);
     TimerDistanceChanged = MakeFrameTimer(this, "TimerDistanceChanged", 250);
 
@@ -446,6 +520,7 @@ TfrmTemperatureEdit::TfrmTemperatureEdit(QWidget *owner) : TfrmCustomEdit(owner)
     edit->SetValue(0);
     edit->setToolTip(QStringLiteral("Max. 650\u00B0C (1202\u00B0F)"));
     edit->SetUnitLabel(lblTemperatureUnits);
+    new TWholeValueWidth(edit, [edit] { return WidestNumbers(edit->Min(), edit->Max(), edit->Digits()); });
     TimerTempEditChanged = MakeFrameTimer(this, "TimerTempEditChanged", 200);
 
     QHBoxLayout *row = RowLayout(this);

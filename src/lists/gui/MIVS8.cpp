@@ -1,4 +1,5 @@
 #include "lists/gui/MIVS8.h"
+#include "common/gui/FormUtils.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -47,7 +48,8 @@ QString AskBackupFile(QWidget *parent, const QString &initialFolder)
     dialog.setNameFilter(QStringLiteral("ZAPRA 10 Backup files (*.ZBF100)"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Writable);
-    if (!initialFolder.isEmpty())
+    StartInUserFolder(dialog);
+    if (!initialFolder.isEmpty() && QFileInfo(initialFolder).isDir())
         dialog.setDirectory(initialFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -105,6 +105,31 @@ TDrawingWindowBase::~TDrawingWindowBase()
     qApp->removeEventFilter(this);
 }
 
+bool TDrawingWindowBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        if (tip.isEmpty())
+            StatusBar1->clearMessage();
+        else
+            StatusBar1->showMessage(tip);
+        return true;
+    }
+    return TTravikForm::event(event);
+}
+
+void TDrawingWindowBase::DisableWithReason(QAction *action, const QString &reason)
+{
+    action->setEnabled(false);
+    action->setStatusTip(reason);
+    action->setToolTip(reason);
+    for (QObject *menu : action->associatedObjects())
+        if (auto *m = qobject_cast<QMenu *>(menu)) {
+            m->setToolTipsVisible(true);
+            m->installEventFilter(this);
+        }
+}
+
 QAction *TDrawingWindowBase::AddAction(QMenu *menu, const char *name, const QString &caption, bool checkable)
 {
     auto *action = new QAction(caption, this);
@@ -634,6 +659,15 @@ bool TDrawingWindowBase::RouteWheel(const QPoint &globalPos, int delta)
 
 bool TDrawingWindowBase::eventFilter(QObject *watched, QEvent *event)
 {
+    // A menu gives no status tip for a disabled item: the window reads the
+    // reason of the item under the mouse itself.
+    if (event->type() == QEvent::MouseMove)
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            const QAction *action = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (action != nullptr && !action->isEnabled() && !action->statusTip().isEmpty())
+                StatusBar1->showMessage(action->statusTip());
+            return false;
+        }
     switch (event->type()) {
     case QEvent::Wheel: {
         if (!watched->isWidgetType() || !isVisible())
@@ -1387,14 +1421,16 @@ void TDrawingWindowBase::ExportFileClick(bool zof, bool rotated)
     {
         ~TCursor() { QApplication::restoreOverrideCursor(); }
     } cursor;
+    // The 3D folder of the settings while it exists; else where the
+    // program's dialogs start (never the program's own folder).
     QString folder;
     try {
         folder = ZapraConfig().Settings().GetPath3D();
-        if (StoredDrawingWindow() && !QDir(folder).exists())
-            folder = ProgramDir;
     } catch (const std::exception &) {
-        folder = ProgramDir;
+        folder.clear();
     }
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        folder = DialogStartFolder();
     if (!StoredDrawingWindow())
         CurrentSupportKeyText = ComposeSupportKeyText();
     const QString base = trimmedRight.trimmed().isEmpty() ? CurrentSupportKeyText : SafeFileName(trimmedRight.trimmed());
@@ -1413,6 +1449,7 @@ void TDrawingWindowBase::ExportFileClick(bool zof, bool rotated)
     }
     if (chosen.isEmpty())
         return;
+    RememberDialogFolder(chosen);
     FileName = chosen;
     ABHGLesen(KFields.K_A_NR);
     if (zof) {

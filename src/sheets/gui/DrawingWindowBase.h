@@ -272,7 +272,12 @@ protected:
     void Centre(QWidget *dialog);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Status tips (a menu item under the mouse) go to the status bar.
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// A command the window offers but cannot run: disabled, and the menu
+    /// item under the mouse says why in the status bar (and its tool tip).
+    void DisableWithReason(QAction *action, const QString &reason);
 
     QAction *AddAction(QMenu *menu, const char *name, const QString &caption, bool checkable = false);
     QToolButton *AddButton(QToolBar *bar, QAction *action, const char *name, const QString &text);

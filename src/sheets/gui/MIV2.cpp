@@ -100,6 +100,10 @@ TFMIV2::TFMIV2(QWidget *owner) : TDrawingWindowBase(owner)
     btnShowMIV100 = AddAction(nullptr, "btnShowMIV100_action", QStringLiteral("Modify support data"));
     Eingabedaten1 = AddAction(miDatei, "Eingabedaten1", QStringLiteral("Support data"));
     Konfiguration1 = AddAction(miDatei, "Konfiguration1", QStringLiteral("Input dimensions"));
+    // A stored drawing goes back to the input form through "Support data"
+    // only; this item leads nowhere here.
+    DisableWithReason(Konfiguration1, QStringLiteral("Input dimensions: the dimensions of a stored drawing are changed "
+                                                     "in the input form, through \"Support data\" (F5) or \"Modify\"."));
     btnOPTIONEN = AddAction(nullptr, "btnOPTIONEN_action", QStringLiteral("Optionen bearbeiten"));
     btnCheckStatusEditDlg = AddAction(nullptr, "btnCheckStatusEditDlg_action", QStringLiteral("Checked by"));
     EditCheckstatus1 = AddAction(miDatei, "EditCheckstatus1", QStringLiteral("Set 'Checked by' flag"));

@@ -660,6 +660,8 @@ void TFMIV3V::Reload()
     LoadPartList();
     LoadExtraItems();
     FillUebergabeRecords();
+    // The title names the drawing shown, also after paging to another one.
+    SetCaptionSubTitle(fProjectName, DrawingNumberFromKeyText(CurrentSupportKeyText), TrimmedHangerMark());
     PutViewBack(panX, panY, angle, zoomTenths);
     Refresh();
 }

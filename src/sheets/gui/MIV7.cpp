@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV7.h"
 #include "common/LanguageModules.h"
+#include "common/gui/FormUtils.h"
 
 #include "common/gui/FormUtils.h"
 #include "common/gui/StyleManager.h"
@@ -187,6 +188,7 @@ TFMIV7::TFMIV7(QWidget *owner)
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         dialog.selectFile(QStringLiteral("ZAPRA BOM"));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        StartInUserFolder(dialog);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                       : QString();
     };

@@ -85,6 +85,9 @@ TFMIVGRAPH100::TFMIVGRAPH100(QWidget *owner) : TDrawingWindowBase(owner)
     miDatei->addSeparator();
     Konfiguration1 = AddAction(miDatei, "Konfiguration1", QStringLiteral("Input dimensions"));
     Eingabedaten1 = AddAction(miDatei, "Eingabedaten1", QStringLiteral("Support data"));
+    // The new support's data are changed in the input form it came from.
+    DisableWithReason(Eingabedaten1, QStringLiteral("Support data: go back to the input form through "
+                                                    "\"Input dimensions\" or \"Back\"."));
     Auslegungbeenden1 = AddAction(miDatei, "Auslegungbeenden1", QStringLiteral("Return to main menu"));
     // One key, one command: North keeps Shift+F3, East goes without.
     A_WEST->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
@@ -170,6 +173,8 @@ void TFMIVGRAPH100::FormShow()
     SaveOnClose = false;
     btnPrevious->setEnabled(true);
     Konfiguration1->setEnabled(true);
+    Konfiguration1->setStatusTip(QStringLiteral("Back to data input screen"));
+    Konfiguration1->setToolTip(Konfiguration1->text());
     // A new support starts without extra items; the add-item dialog's
     // return activates the window again and must keep those just added.
     ClearExtraItems();
@@ -351,7 +356,8 @@ void TFMIVGRAPH100::Sichern1Click()
         nextDrawing = true;
     } else {
         btnPrevious->setEnabled(false);
-        Konfiguration1->setEnabled(false);
+        DisableWithReason(Konfiguration1, QStringLiteral("Input dimensions: the support is stored; it can no longer "
+                                                         "go back to the input form."));
     }
     SetGESPEICHERT(true);
     if (nextDrawing)
