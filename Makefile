@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CTEST_PARALLEL ?= $(JOBS)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build program run test clean
 
 all: build
 
@@ -13,10 +13,16 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Everything: the programs, the tests, the benchmarks and the header checks.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The programs and what they load at run time, nothing of the tests
+# (target zapra_program, src/app/CMakeLists.txt).
+program: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target zapra_program
+
+run: program
 	@$(BUILD_DIR)/bin/ZapraV10
 
 test: build

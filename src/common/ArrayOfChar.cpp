@@ -26,6 +26,15 @@ QString ArrayOfCharToString(TConstCharsRef chars)
     return QString::fromUtf16(std::to_address(first), static_cast<qsizetype>(last - first));
 }
 
+QString ArrayOfCharAsStored(TConstCharsRef chars)
+{
+    QString text = QString::fromUtf16(chars.data(), static_cast<qsizetype>(chars.size()));
+    for (QChar &c : text)
+        if (IsBlankOrControl(c.unicode()))
+            c = u' ';
+    return text;
+}
+
 int CopyArrayOfChar(TCharsRef dest, TConstCharsRef source)
 {
     // The source may be part of the destination: copy it before blanking.

@@ -11,6 +11,11 @@
 /// blanks and control characters removed at both ends.
 QString ArrayOfCharToString(TConstCharsRef chars);
 
+/// All characters of the array as they are stored, blanks at either end
+/// kept (a text drawn right-aligned keeps its place); a zero or other
+/// control character, which no font draws, becomes a blank.
+QString ArrayOfCharAsStored(TConstCharsRef chars);
+
 /// Fills `dest` with blanks, then copies `source` to its start. Result: the
 /// length of `source`, or -1 when it was longer than `dest` (then only
 /// dest.size() characters are copied).

@@ -10,6 +10,12 @@
 
 DxfLibraryEntry_t DxfLibraryCall = &DxfLibraryEntry;
 
+namespace {
+
+int DxfLibraryMessages = 0;
+
+} // namespace
+
 void LoadStringsFromResource(QStringList &Strings, const QString &ResourceName)
 {
     QFile resource(QStringLiteral(":/rcdata/") + ResourceName);
@@ -69,6 +75,13 @@ void TdxfStringList::RunDxfLibrary(TdxfStringList *Target, TDrwRect *Bounds)
     if (Target && entityText)
         AddTextLines(*Target, QString::fromUtf16(entityText));
     const QString text = DxfLibraryResultText(result, message.data());
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
+        ++DxfLibraryMessages;
         MsgErrorOk(text);
+    }
+}
+
+int DxfLibraryMessageCount()
+{
+    return DxfLibraryMessages;
 }

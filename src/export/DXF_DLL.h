@@ -58,3 +58,8 @@ inline constexpr int DxfMessageUnits = 16384;
 /// The message a result of the picture library gives ("" for success);
 /// `buffer` is the library's message buffer of DxfMessageUnits units.
 QString DxfLibraryResultText(std::int32_t result, const char16_t *buffer);
+
+/// How many messages the picture library has given since the program
+/// started (each shown in a box as it came); a run compares the count
+/// before and after a drawing to know whether that drawing failed.
+int DxfLibraryMessageCount();

@@ -16,6 +16,7 @@
 #include "export/DxfSettings.h"
 #include "export/EXTPORTDXF.h"
 #include "platform/db/Dataset.h"
+#include "sheets/SheetTexts.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -208,7 +209,7 @@ void DesignData(TdxfStringList *List, std::int32_t W, std::int32_t H, const QStr
         d.Row(68, label, part(k.K_RES_ACTUAL_S_TOP) + QLatin1Char('/') + part(k.K_RES_ACTUAL_S_BUT), d.LengthUnit());
     };
     if (k.K_S_Y_KZ) {
-        d.Row(752, Res(k.K_KALWAR_KZ ? SSheetColdLoad : SSheetWarmLoad), d.Load(k.K_LAST),
+        d.Row(752, Res(zapra::sheets::texts::InputLoadLabel(k.K_KALWAR_KZ)), d.Load(k.K_LAST),
               d.LoadUnit() + (k.K_VGB_KZ ? QStringLiteral("*") : QString()));
         if (k.K_VGB_KZ)
             DxfAddTextBelow(W - s(3000), H - s(123), layer, Res(SSheetPreselected), List, false);

@@ -98,6 +98,28 @@ int IniTextToInt(const QString &text)
     return ok ? value : 0;
 }
 
+TIniAngle IniTextToAngle(const QString &text)
+{
+    TIniAngle angle;
+    const QString t = text.trimmed();
+    qsizetype first = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    if (first >= t.size())
+        return angle;
+    for (qsizetype i = first; i < t.size(); ++i)
+        if (t.at(i) < u'0' || t.at(i) > u'9')
+            return angle; // no integer
+    // An integer of any length: read wide, so that no multiplication later
+    // can overflow; whatever lies beyond a full turn is refused.
+    bool ok = false;
+    const qlonglong value = t.toLongLong(&ok);
+    if (!ok || value < -TIniAngle::MaxDegrees || value > TIniAngle::MaxDegrees) {
+        angle.outOfRange = true;
+        return angle;
+    }
+    angle.degrees = static_cast<int>(value);
+    return angle;
+}
+
 QString IniZeroText(bool imperial)
 {
     return imperial ? QStringLiteral("0'-0") + ProgramDecimalSeparator() + QStringLiteral("0\"") : QStringLiteral("0");

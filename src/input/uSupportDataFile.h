@@ -43,6 +43,18 @@ double IniTextToFloat(const QString &text);
 bool IniTextIsTrue(const QString &text);
 /// The integer of a text; 0 when it is no integer ("9.5", "abc", empty).
 int IniTextToInt(const QString &text);
+/// An orientation angle of a support data file, in whole degrees.
+struct TIniAngle
+{
+    int degrees = 0;
+    /// The text is an integer, but not one of -MaxDegrees to MaxDegrees
+    /// (however many digits it has): the angle is refused and reads as 0.
+    bool outOfRange = false;
+    static constexpr int MaxDegrees = 360;
+};
+/// The angle of an orientation text: the integer of the text within
+/// -360 to 360 degrees; a text that is no integer gives 0 (as IniTextToInt).
+TIniAngle IniTextToAngle(const QString &text);
 /// The zero text of an elevation or width: "0", or for imperial supports
 /// "0'-0" + the decimal separator + "0\"".
 QString IniZeroText(bool imperial);

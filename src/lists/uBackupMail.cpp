@@ -1,5 +1,7 @@
 #include "lists/uBackupMail.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -42,13 +44,14 @@ QString NewMailAttachmentFolder()
 int MailResultCode(const mail::TMailHandOver &handOver)
 {
     if (!handOver.found)
-        return 1;
+        return MailNoMailProgram;
     if (handOver.crashed)
         return 2;
     switch (handOver.exitCode) {
     case 0: return 0;
     case 2: return 11;
-    case 3: return 1;
+    case 3:
+    case 4: return MailNoMailProgram;
     case 5: return 12;
     default: return 2;
     }
@@ -71,8 +74,19 @@ QString MailResultText(int code)
     case 21:
         return QStringLiteral("A recipient matched more than one of the recipient descriptor structures and MAPI_DIALOG "
                               "was not set. No message was sent.");
+    case MailNoMailProgram:
+        return QStringLiteral("No mail program was found (xdg-email is missing or could not hand the message over); "
+                              "no message was sent.");
     default: return {};
     }
+}
+
+QString MailFailureText(int code, const QString &attachment)
+{
+    QString text = MailResultText(code);
+    if (!text.isEmpty() && !attachment.isEmpty() && QFileInfo(attachment).isFile())
+        text += QStringLiteral("\nThe backup file is \"%1\".").arg(QDir::toNativeSeparators(attachment));
+    return text;
 }
 
 } // namespace zapra::lists

@@ -23,11 +23,18 @@ QString BackupMailBody(const QStringList &drawingNumbers);
 /// folder could be made.
 QString NewMailAttachmentFolder();
 
-/// The result code of a hand-over: 0 taken, 1 no mail program (or it
-/// reported a missing tool), 11 the attachment not found, 12 the attachment
-/// unreadable, 2 any other failure.
+/// No mail program took the message: xdg-email is missing, found no mail
+/// program (its exit status 3, a tool missing) or could not start it (4).
+inline constexpr int MailNoMailProgram = 1000;
+
+/// The result code of a hand-over: 0 taken, MailNoMailProgram, 11 the
+/// attachment not found, 12 the attachment unreadable, 2 any other failure.
 int MailResultCode(const mail::TMailHandOver &handOver);
 /// The error text of a result code; empty for codes that show nothing.
 QString MailResultText(int code);
+/// The box after a send that failed: the code's text and, while the
+/// backup file exists, where it is (the user can still send it himself).
+/// Empty for codes that show nothing.
+QString MailFailureText(int code, const QString &attachment);
 
 } // namespace zapra::lists

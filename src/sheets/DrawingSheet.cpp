@@ -41,10 +41,12 @@ TMaterialLookup &MaterialLookupSlot()
     return lookup;
 }
 
+/// The characters of a fixed field as stored; the callers trim the fields
+/// the sheet shows trimmed.
 template <std::size_t N>
 QString Chars(const TFixedChars<N> &field)
 {
-    return ArrayOfCharToString(field);
+    return ArrayOfCharAsStored(field);
 }
 
 QString Res(const TResStringRec &rec) { return LoadResString(rec); }
@@ -288,7 +290,7 @@ void DataPanel(TSheet &s, const TUnits &u, bool springHanger, bool coldSupport)
 
     const QString second = SecondPositionType();
     if (springHanger) {
-        PanelLine(s, 18, Res(k.K_KALWAR_KZ ? texts::InputColdLoad : texts::InputHotLoad), u.Load(k.K_LAST),
+        PanelLine(s, 18, Res(texts::InputLoadLabel(k.K_KALWAR_KZ)), u.Load(k.K_LAST),
                   u.LoadUnit() + (k.K_VGB_KZ ? QStringLiteral("*") : QString()));
         if (k.K_LAST_WARM_RES > 0)
             PanelLine(s, 17, Res(texts::LoadWorking), u.Load(k.K_LAST_WARM_RES), u.LoadUnit());

@@ -35,10 +35,11 @@ constexpr std::int32_t Baseline = 34;    // a row's baseline below its top
 
 QString Res(const TResStringRec &rec) { return LoadResString(rec); }
 
+/// The N characters of a fixed field as stored.
 template <std::size_t N>
 QString Chars(const TFixedChars<N> &field)
 {
-    return ArrayOfCharToString(field).leftJustified(int(N), u' ', true);
+    return ArrayOfCharAsStored(field);
 }
 
 QString DateText(TDateTime value)

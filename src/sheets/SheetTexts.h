@@ -11,6 +11,14 @@ namespace zapra::sheets::texts {
 
 inline constexpr TResStringRec InputColdLoad{63536, "Input F(C) ="};
 inline constexpr TResStringRec InputHotLoad{63537, "Input F(H) ="};
+/// The data panels' label of the load the user entered (K_LAST): as a cold
+/// load or as a hot one. The drawing sheet and the DXF sheet both label it
+/// so; the working and cold loads the calculation found have labels of
+/// their own.
+constexpr const TResStringRec &InputLoadLabel(bool enteredAsColdLoad)
+{
+    return enteredAsColdLoad ? InputColdLoad : InputHotLoad;
+}
 inline constexpr TResStringRec TypeOfConnection{63552, "Type of connection (Horizontal load !)"};
 inline constexpr TResStringRec VerticalLoadOnly{63553, "vertical load only"};
 inline constexpr TResStringRec Sliding{63554, "sliding"};

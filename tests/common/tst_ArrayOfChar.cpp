@@ -33,6 +33,24 @@ TEST(ArrayOfChar, ToStringTrimsBlanksAndControlsAtBothEnds)
         EXPECT_EQ(ArrayOfCharToString(c.chars), QString::fromStdU16String(c.expected)) << Utf8Of(c.chars);
 }
 
+TEST(ArrayOfChar, AsStoredKeepsEveryCharacterAndDrawsControlsAsBlanks)
+{
+    struct Case
+    {
+        std::u16string chars;
+        std::u16string expected;
+    };
+    const std::vector<Case> cases = {
+        {u"B    ", u"B    "},
+        {u"  B  ", u"  B  "},
+        {std::u16string(u"\0\0\0\0\0", 5), u"     "}, // a field never written
+        {std::u16string(u"A\0B\t", 4), u"A B "},
+        {u"", u""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ArrayOfCharAsStored(c.chars), QString::fromStdU16String(c.expected)) << Utf8Of(c.chars);
+}
+
 TEST(ArrayOfChar, CopyBlankFillsAndReportsTheLength)
 {
     struct Case

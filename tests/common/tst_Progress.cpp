@@ -2,6 +2,7 @@
 #include "common/gui/FPROGRESS.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,20 @@ TEST(Progress, ControlsStepsAndCentring)
     progress.ShowNow();
     EXPECT_TRUE(progress.isVisible());
     progress.close();
+}
+
+TEST(Progress, TheCallersCloseClosesAWindowThatCanBeCancelled)
+{
+    TFPROGRESS progress;
+    progress.AllowCancel();
+    ASSERT_NE(progress.CancelBtn, nullptr);
+    progress.ShowNow();
+    // The user's Escape (like the title bar's close button) asks the work
+    // to stop; the window stays until the work has stopped.
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress.CancelRequested());
+    EXPECT_TRUE(progress.isVisible());
+    // The work is over: its close takes the window away at once.
+    EXPECT_TRUE(progress.close());
+    EXPECT_FALSE(progress.isVisible());
 }

@@ -16,6 +16,7 @@
 #include "data/store/uSupportRecordStore.h"
 #include "export/DXF_DLL.h"
 #include "export/DxfDrawing.h"
+#include "sheets/SheetTexts.h"
 #include "export/DxfSheet.h"
 #include "export/DxfSettings.h"
 #include "export/EXTPORTDXF.h"
@@ -406,12 +407,46 @@ TEST_F(DxfDrawing, SheetBorderTitleBlockAndDesignData)
         EXPECT_EQ(content.layers.count(QStringLiteral("FRAME")), frame ? 2 * 5 : 0);
         EXPECT_TRUE(content.texts.contains(QStringLiteral("Second name")));
         EXPECT_EQ(content.texts.count(QStringLiteral("ZAPRA")), 1);
-        EXPECT_TRUE(content.texts.contains(QStringLiteral(" 10.00"))) << "F(W) in kN";
-        EXPECT_TRUE(content.texts.contains(QStringLiteral("F(W)")));
+        EXPECT_TRUE(content.texts.contains(QStringLiteral(" 10.00"))) << "the input load in kN";
+        EXPECT_TRUE(content.texts.contains(QStringLiteral("Input F(H) =")));
         EXPECT_FALSE(content.texts.contains(QStringLiteral("   "))) << "a blank K_NAME writes no TEXT";
         EXPECT_EQ(content.texts.count(FormatShortDate(QDate(1899, 12, 30).addDays(46000))), 1)
             << "the editing date only: K_DAT_PRUEF 0 writes none";
         EXPECT_FALSE(DxfTrackingOn);
+    }
+}
+
+// The input load carries the label of the drawing sheet's panel (hot or
+// cold as entered); F(W) and F(K) label only the loads the calculation
+// found, so no label stands twice.
+TEST_F(DxfDrawing, TheDataPanelLabelsTheInputLoadAsTheDrawingSheetDoes)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    CurrentSupportKeyText = QStringLiteral("100000001");
+    PrintSettings.DRCK_EH_KZ = u'A';
+    const struct
+    {
+        bool cold;
+        const char *input;
+    } cases[] = {{false, "Input F(H) ="}, {true, "Input F(C) ="}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        KFields = TKFields{};
+        KFields.K_S_Y_KZ = true;
+        KFields.K_KALWAR_KZ = c.cold;
+        KFields.K_LAST = 10;
+        KFields.K_LAST_WARM_RES = 9.5;
+        KFields.K_LAST_KALT_RES = 11.25;
+        TdxfStringList list;
+        TDrwRect extent{0, 0, 400, 1000};
+        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+        const SheetContent content = ContentOf(list);
+        EXPECT_EQ(QString::fromLatin1(c.input), LoadResString(zapra::sheets::texts::InputLoadLabel(c.cold)));
+        EXPECT_EQ(content.texts.count(QString::fromLatin1(c.input)), 1);
+        EXPECT_EQ(content.texts.count(QStringLiteral("F(W)")), 1) << "the working load only";
+        EXPECT_EQ(content.texts.count(QStringLiteral("F(K)")), 1) << "the cold load only";
+        for (const char *value : {" 10.00", "  9.50", " 11.25"})
+            EXPECT_EQ(content.texts.count(QString::fromLatin1(value)), 1) << value;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/uFirstRunSetup.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
+#include "export/DXF_DLL.h"
 #include "export/DxfDrawing.h"
 #include "export/ExportWriters.h"
 #include "export/gui/DirectoryListBox.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstring>
 #include <memory>
 
 using namespace zapra::test;
@@ -596,7 +598,67 @@ TEST_F(ExportDialogs, ADxfDrawingWithoutExtentIsNamedAndTheRunGoesOn)
     form->START->click();
     EXPECT_EQ(written.size(), 2);
     EXPECT_EQ(Texts(), (QStringList{"H-1: the picture library gave the drawing no extent; its DXF file was not written.",
-                                    "Data transfer completed"}));
+                                    "Data transfer finished, but not every drawing was written:\r"
+                                    "1-3-100 (H-1): no DXF file"}));
+    EXPECT_EQ(messages.Requests().back().type, mtWarning);
+}
+
+namespace {
+
+/// The picture library failing every drawing, as for a part it cannot draw.
+std::int32_t FailingPictureEntry(const TUebergabe4 *, TUebergabe3, TUebergabe2, const TUebergabe1 *, TDxfCfgRec,
+                                 const char16_t **entityText, char16_t *message, std::int32_t messageBytes, TDrwRect *)
+{
+    *entityText = nullptr;
+    const std::u16string text = u"graphic KH-7 not drawn";
+    if (messageBytes >= static_cast<std::int32_t>((text.size() + 1) * sizeof(char16_t)))
+        std::memcpy(message, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    return 100000;
+}
+
+} // namespace
+
+// The run's end after the picture library's own boxes: it names every
+// drawing whose DXF file is missing or short of its picture, never
+// "Data transfer completed".
+TEST_F(ExportDialogs, ARunWithAFailedDrawingEndsNamingTheDrawingsNotWritten)
+{
+    AddSupports({{100, 1, QStringLiteral("H-1")}, {100, 2, QString()}, {100, 3, QStringLiteral("H-3")}});
+    TExportWriters writers;
+    writers.WriteDxfFileSet = [this](const TDxfExportOptions &) {
+        written << ExportBaseName;
+        if (written.size() == 3)
+            return; // the third is drawn whole
+        // The first has no picture at all, the second loses its side view.
+        const DxfLibraryEntry_t previous = DxfLibraryCall;
+        DxfLibraryCall = &FailingPictureEntry;
+        TdxfStringList list;
+        TDrwRect bounds{};
+        list.DXFDll_Run(&bounds);
+        DxfLibraryCall = previous;
+        if (written.size() == 1)
+            throw EDxfPictureEmpty("H-1: the picture library gave the drawing no extent; its DXF file was not written.");
+    };
+    TScopedExportWriters scoped(writers);
+    auto form = Open<TFMIVS3>();
+    form->DateiNameIdx->setCurrentIndex(1);
+    ChooseAll(*form);
+    form->START->click();
+    EXPECT_EQ(written.size(), 3);
+    const QString library = QStringLiteral("Error # 100000 (graphic KH-7 not drawn) detected! Drawing impossible");
+    EXPECT_EQ(Texts(), (QStringList{library,
+                                    "H-1: the picture library gave the drawing no extent; its DXF file was not written.",
+                                    library,
+                                    "Data transfer finished, but not every drawing was written:\r"
+                                    "1-3-100 (H-1): no DXF file\r"
+                                    "2-3-100: DXF file written without all of the picture"}));
+
+    // The next run, every drawing whole, starts with a clean slate.
+    messages.Clear();
+    writers.WriteDxfFileSet = [this](const TDxfExportOptions &) { written << ExportBaseName; };
+    TScopedExportWriters whole(writers);
+    form->START->click();
+    EXPECT_EQ(Texts(), QStringList{"Data transfer completed"});
 }
 
 TEST_F(ExportDialogs, WithoutAStoredFolderTheFolderPanelsStartInTheUsersDocumentsNeverTheProgramFolder)

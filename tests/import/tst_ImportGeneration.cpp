@@ -23,6 +23,8 @@
 #include "support/DataModulesFixture.h"
 
 #include <QSqlQuery>
+#include <QTimer>
+#include <QApplication>
 #include <QTableWidget>
 #include <QMap>
 #include <QTest>
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 
+#include <functional>
 #include <vector>
 
 using zapra::data::DatabaseKind;
@@ -332,6 +335,46 @@ TEST_F(ImportGeneration, CancelStopsAfterTheRowInWorkAndKeepsWhatIsStored)
     EXPECT_TRUE(InteractiveMessages);
     EXPECT_FALSE(form.importing);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Warnings occours while importing\rDetails see protocol!")});
+}
+
+TEST_F(ImportGeneration, TheProgressWindowIsGoneBeforeTheEndBoxAndTheProtocol)
+{
+    // One row without a load: the run ends with the error box, then the
+    // protocol viewer. Neither may lie under the progress window.
+    TFMIV20 form;
+    load(form, {DesignedColumns, QStringLiteral("H-1;1;0;168,3;2000;200")});
+    form.ShowProtocolAfterRun = true;
+    const auto progressShown = [&form] {
+        const auto *progress = form.findChild<TFPROGRESS *>();
+        return progress != nullptr && progress->isVisible();
+    };
+    struct TWatcher : IMessagePresenter
+    {
+        std::function<bool()> shown;
+        QStringList seen;
+        int Present(const TMessageRequest &request) override
+        {
+            seen << request.text + (shown() ? QStringLiteral(" | progress shown") : QString());
+            return mrOk;
+        }
+    } watcher;
+    watcher.shown = progressShown;
+    TScopedMessagePresenter scope(&watcher);
+    QStringList viewers;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *viewer = qobject_cast<TFMIV20I *>(QApplication::activeModalWidget())) {
+            viewers << QStringLiteral("protocol") + (progressShown() ? QStringLiteral(" | progress shown") : QString());
+            viewer->reject();
+        }
+    });
+    poll.start(20);
+    form.RunGeneration();
+    poll.stop();
+
+    EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("Errors occours while importing\rDetails see protocol!")});
+    EXPECT_EQ(viewers, QStringList{QStringLiteral("protocol")});
+    EXPECT_FALSE(progressShown());
 }
 
 TEST_F(ImportGeneration, TheProgressBarFollowsTheRowsOfALongFile)

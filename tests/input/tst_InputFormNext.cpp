@@ -664,6 +664,43 @@ TEST_F(SupportDataFileInForm, TheFileFillsTheIdentificationOptionsAndPosition)
     EXPECT_EQ(form->HoehenKote1, QStringLiteral("0"));
 }
 
+TEST_F(SupportDataFileInForm, AnAngleBeyondAFullTurnIsRefusedWithTheFilesName)
+{
+    open(101);
+    const struct
+    {
+        QByteArray text;
+        double turnX, turnY, turnZ;
+        const char *refused; ///< the keys the box names, empty: no box
+    } cases[] = {
+        {"[PIPE]\nOrientation_X=2147483647\nOrientation_Y=-4\nOrientation_Z=45\n", 0, -40, 45,
+         "Orientation_X=2147483647"},
+        {"[PIPE]\nOrientation_X=360\nOrientation_Y=-361\nOrientation_Z=99999999999\n", 3600, 0, 0,
+         "Orientation_Y=-361\rOrientation_Z=99999999999"},
+        {"[PIPE]\nOrientation_X=-360\nOrientation_Z=9.5\n", -3600, 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        KFields.K_DREH_X = KFields.K_DREH_Y = KFields.K_DREH_Z = 7;
+        messages.Clear();
+        const QString file = write(c.text);
+        form->ReadSupportDataFile(file);
+        EXPECT_DOUBLE_EQ(KFields.K_DREH_X, c.turnX);
+        EXPECT_DOUBLE_EQ(KFields.K_DREH_Y, c.turnY);
+        EXPECT_DOUBLE_EQ(KFields.K_DREH_Z, c.turnZ);
+        if (*c.refused == 0) {
+            EXPECT_TRUE(messages.Requests().empty());
+            continue;
+        }
+        ASSERT_EQ(messages.Requests().size(), 1u);
+        EXPECT_EQ(messages.Requests()[0].type, mtWarning);
+        EXPECT_EQ(messages.Requests()[0].text,
+                  QStringLiteral("The support data file \"%1\" gives an orientation outside -360 to 360 degrees:\r%2\r"
+                                 "It is read as 0.")
+                      .arg(file, QString::fromLatin1(c.refused)));
+    }
+}
+
 TEST_F(SupportDataFileInForm, TheColdLoadOptionIsReadForStaticAndColdSupportsOnly)
 {
     const QByteArray text = "[OPTIONS]\nINPUT_AS_COLD_LOAD=TRUE\n";

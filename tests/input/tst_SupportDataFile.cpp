@@ -78,6 +78,27 @@ TEST(SupportDataFile, IntegersTruthAndZeroTexts)
     EXPECT_EQ(IniZeroText(true), QStringLiteral("0'-0,0\""));
 }
 
+TEST(SupportDataFile, AnglesAreWholeDegreesUpToAFullTurn)
+{
+    const struct
+    {
+        const char *text;
+        int degrees;
+        bool outOfRange;
+    } cases[] = {
+        {"9", 9, false},           {" -90 ", -90, false},     {"+360", 360, false},
+        {"-360", -360, false},     {"361", 0, true},          {"-361", 0, true},
+        {"2147483647", 0, true},   {"-2147483648", 0, true},  {"99999999999999999999999", 0, true},
+        {"9.5", 0, false},         {"abc", 0, false},         {"", 0, false},
+        {"-", 0, false},           {"1e3", 0, false},
+    };
+    for (const auto &c : cases) {
+        const TIniAngle angle = IniTextToAngle(QString::fromLatin1(c.text));
+        EXPECT_EQ(angle.degrees, c.degrees) << c.text;
+        EXPECT_EQ(angle.outOfRange, c.outOfRange) << c.text;
+    }
+}
+
 TEST(SupportDataFile, FilesThatAreNoIniTextGiveNoKeys)
 {
     QTemporaryDir dir;

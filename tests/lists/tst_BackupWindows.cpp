@@ -220,8 +220,9 @@ TEST(BackupMailTexts, BodyBytesAndResultCodes)
         int exit;
         bool crashed;
         int code;
-    } cases[] = {{false, -1, false, 1}, {true, 0, false, 0}, {true, 1, false, 2}, {true, 2, false, 11},
-                 {true, 3, false, 1},   {true, 4, false, 2}, {true, 5, false, 12}, {true, 0, true, 2}};
+    } cases[] = {{false, -1, false, zapra::lists::MailNoMailProgram}, {true, 0, false, 0}, {true, 1, false, 2},
+                 {true, 2, false, 11}, {true, 3, false, zapra::lists::MailNoMailProgram},
+                 {true, 4, false, zapra::lists::MailNoMailProgram}, {true, 5, false, 12}, {true, 0, true, 2}};
     for (const Case &c : cases) {
         zapra::mail::TMailHandOver h;
         h.found = c.found;
@@ -231,6 +232,19 @@ TEST(BackupMailTexts, BodyBytesAndResultCodes)
     }
     EXPECT_TRUE(zapra::lists::MailResultText(0).isEmpty());
     EXPECT_EQ(zapra::lists::MailResultText(1), QStringLiteral("The user canceled the process; no message was sent."));
+    EXPECT_EQ(zapra::lists::MailResultText(zapra::lists::MailNoMailProgram),
+              QStringLiteral("No mail program was found (xdg-email is missing or could not hand the message over); no "
+                             "message was sent."));
+    // Where the backup file is, while it is there.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ZAPRAV10drawings.zbf100"));
+    EXPECT_EQ(zapra::lists::MailFailureText(2, file), zapra::lists::MailResultText(2)) << "no file, no place named";
+    QFile backup(file);
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.close();
+    EXPECT_EQ(zapra::lists::MailFailureText(2, file),
+              zapra::lists::MailResultText(2) + QStringLiteral("\nThe backup file is \"%1\".").arg(file));
+    EXPECT_TRUE(zapra::lists::MailFailureText(0, file).isEmpty());
 }
 
 TEST_F(BackupMail, TheAttachmentReachesTheMailProgramWithSubjectAndBody)
@@ -267,7 +281,12 @@ TEST_F(BackupMail, ExitCodesOfTheHandOverAndNoMailProgram)
     {
         const char *exit;
         int code;
-    } cases[] = {{"0", 0}, {"2", 11}, {"5", 12}, {"3", 1}, {"4", 2}, {"1", 2}};
+    } cases[] = {{"0", 0},
+                 {"2", 11},
+                 {"5", 12},
+                 {"3", zapra::lists::MailNoMailProgram},
+                 {"4", zapra::lists::MailNoMailProgram},
+                 {"1", 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.exit);
         messages.Clear();
@@ -278,15 +297,23 @@ TEST_F(BackupMail, ExitCodesOfTheHandOverAndNoMailProgram)
         } else {
             ASSERT_EQ(messages.Requests().size(), 1u);
             EXPECT_EQ(messages.Requests()[0].type, mtError);
-            EXPECT_EQ(messages.Requests()[0].text, zapra::lists::MailResultText(c.code));
+            EXPECT_EQ(messages.Requests()[0].text,
+                      zapra::lists::MailResultText(c.code) + QStringLiteral("\nThe backup file is \"%1\".")
+                                                                 .arg(form->DestinationFile));
         }
     }
+    // No xdg-email at all: the same as no mail program, and the backup is
+    // there to be sent by hand.
     messages.Clear();
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toUtf8());
     QTest::mouseClick(form->Start, Qt::LeftButton);
     ASSERT_EQ(messages.Requests().size(), 1u);
-    EXPECT_EQ(messages.Requests()[0].text, QStringLiteral("The user canceled the process; no message was sent."));
+    EXPECT_EQ(messages.Requests()[0].text,
+              QStringLiteral("No mail program was found (xdg-email is missing or could not hand the message over); no "
+                             "message was sent.\nThe backup file is \"%1\".")
+                  .arg(form->DestinationFile));
+    EXPECT_TRUE(QFileInfo(form->DestinationFile).isFile());
 }
 
 TEST_F(BackupMail, AFailedBackupHandsNothingOverAndLeavesNoFile)

@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
+#include "platform/gdi/FontMetricsModel.h"
+
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,29 @@ TEST_F(DrawingSheetTest, TitleBlockTexts)
     KFields.K_KATA_KZ = true;
     Compose();
     EXPECT_EQ(At(yB - 56, 0, 1000), QStringList{QStringLiteral("Stuvaro 2020 US")});
+}
+
+TEST_F(DrawingSheetTest, TheCustomerRevisionIsDrawnAsStoredRightAlignedAtItsColumn)
+{
+    // The five stored characters end at the column's right edge: a one-letter
+    // revision stands four blanks left of it, as the field holds it.
+    const struct
+    {
+        QString stored;
+    } cases[] = {{QStringLiteral("B    ")}, {QStringLiteral("  B  ")}, {QStringLiteral("ABCDE")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        test::SetChars(KFields.K_KDN_REVIS, c.stored);
+        Compose();
+        std::optional<gdi::RecordedCall> revision;
+        for (const gdi::RecordedCall &call : m_dc.callsOf(Kind::TextOut))
+            if (call.points[0].y == Y(11) && call.points[0].x > xR - 683 + 28)
+                revision = call;
+        ASSERT_TRUE(revision.has_value());
+        EXPECT_EQ(QString::fromStdU16String(revision->text), c.stored);
+        const std::int32_t width = gdi::FontMetricsModel::extent(revision->font, revision->text).cx;
+        EXPECT_EQ(revision->points[0].x + width, xR - 28);
+    }
 }
 
 TEST_F(DrawingSheetTest, PreviewIsCutToLandscapeA4AndScaled)

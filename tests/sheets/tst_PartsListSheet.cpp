@@ -276,6 +276,15 @@ TEST_F(PartsListSheetTest, TitleBlockColumnsStand572UnitsApart)
     EXPECT_EQ(frames[1].points[1], (zapra::gdi::Point{2514, 3773}));
 }
 
+TEST_F(PartsListSheetTest, TheCustomerRevisionIsItsFiveStoredCharacters)
+{
+    for (const QString &stored : {QStringLiteral("B    "), QStringLiteral("  B  ")}) {
+        SetChars(KFields.K_KDN_REVIS, stored);
+        Draw();
+        EXPECT_EQ(At(490, 114, 114), QStringList{stored});
+    }
+}
+
 TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
 {
     Parts({{7, "11", "11010100", 10, 1.0, 0.0, 1}, {12, "11", "11010200", 2, 2.125, 2.5, 0}});

@@ -1,5 +1,6 @@
 #include "common/gui/FPROGRESS.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <algorithm>
 #include <QLabel>
@@ -98,4 +99,15 @@ void TFPROGRESS::reject()
         QDialog::reject();
     else if (CancelBtn->isEnabled())
         CancelBtn->click();
+}
+
+void TFPROGRESS::closeEvent(QCloseEvent *event)
+{
+    if (!event->spontaneous()) {
+        // The work is over and its caller closes the window: it goes,
+        // whatever a cancel button would say.
+        event->accept();
+        return;
+    }
+    QDialog::closeEvent(event);
 }

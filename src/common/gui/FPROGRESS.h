@@ -62,6 +62,10 @@ public:
 
 protected:
     void reject() override;
+    /// The caller's close() closes the window also when it can be
+    /// cancelled; only the user's close (the title bar's button) asks the
+    /// work to stop.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool fCancelRequested = false;

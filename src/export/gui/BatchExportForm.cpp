@@ -430,8 +430,14 @@ bool TBatchExportForm::WriteOneFile(const QString &keyText, const QString &fileN
     return true;
 }
 
+void TBatchExportForm::ReportNotWritten(const QString &drawing)
+{
+    fNotWritten << drawing;
+}
+
 void TBatchExportForm::RunExport()
 {
+    fNotWritten.clear();
     const int n = StringGrid2->IsEmpty() ? 0 : StringGrid2->RowCount() - 1;
     if (n == 0) {
         if (CompletesEmptyRun())
@@ -477,6 +483,11 @@ void TBatchExportForm::RunExport()
     }
     if (!error.isEmpty()) {
         MsgErrorOk(error);
+        return;
+    }
+    if (!fNotWritten.isEmpty()) {
+        FormMsgWarningOk(this, QStringLiteral("Data transfer finished, but not every drawing was written:\r")
+                                   + fNotWritten.join(QStringLiteral("\r")));
         return;
     }
     FormMsgInfoOk(this, QStringLiteral("Data transfer completed"));

@@ -6,7 +6,8 @@
 // folder, change to a typed folder) and the run: a progress window, the
 // lists disabled, one step per chosen drawing, the dialog restored
 // afterwards also when a step fails, and "Data transfer completed" only
-// when every drawing went through.
+// when every drawing went through: a run in which a drawing's output could
+// not be written ends with a box that names those drawings instead.
 //
 // A run cannot be started twice, and the dialog cannot be closed while it
 // runs (START, the close button and Esc do nothing then), since the
@@ -111,6 +112,12 @@ protected:
     /// with the full path. False when the drawing was skipped.
     bool WriteOneFile(const QString &keyText, const QString &fileName, bool clearFirst,
                       const std::function<void(const QString &path)> &write);
+    /// A drawing of the run whose output is missing or incomplete (its
+    /// drawing number, hanger mark and what is missing); the run's closing
+    /// box names it.
+    void ReportNotWritten(const QString &drawing);
+    /// The drawings reported so far in this run.
+    QStringList NotWritten() const { return fNotWritten; }
 
     /// The run guard: one run at a time, the dialog open until it ends.
     class TRunGuard
@@ -134,6 +141,7 @@ protected:
     TFrameParts fParts;
 
 private:
+    QStringList fNotWritten;
     void BuildFolderPanel();
     void InitFolder();
     void FillDrives();

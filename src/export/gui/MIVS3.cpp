@@ -1,5 +1,6 @@
 #include "export/gui/MIVS3.h"
 
+#include "common/ArrayOfChar.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/FPROGRESS.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -7,6 +8,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 #include "data/store/uSupportRecordStore.h"
+#include "export/DXF_DLL.h"
 #include "export/DxfDrawing.h"
 #include "export/DxfSettings.h"
 #include "export/ExportNaming.h"
@@ -168,10 +170,21 @@ void TFMIVS3::ExportRow(int, int, const QString &keyText, const QString &mark)
     const TExportWriters &writers = ExportWriters();
     if (!writers.WriteDxfFileSet)
         ThrowWriterMissing("of DXF drawings");
+    // The drawing as the closing box names it: number and hanger mark.
+    QString drawing = DrawingNumberFromKeyText(keyText);
+    if (const QString hangerMark = ArrayOfCharToString(KFields.K_POS_NR); !hangerMark.isEmpty())
+        drawing += QStringLiteral(" (") + hangerMark + u')';
+    const int libraryMessages = DxfLibraryMessageCount();
     try {
         writers.WriteDxfFileSet(TDxfExportOptions{CheckBox1->isChecked(), TEC_VERSION});
     } catch (const EDxfPictureEmpty &e) {
         // This drawing has no DXF file; the others are still written.
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
+        ReportNotWritten(drawing + QStringLiteral(": no DXF file"));
+        return;
     }
+    // The picture library's messages were shown as they came; the file was
+    // written with what the library could draw.
+    if (DxfLibraryMessageCount() != libraryMessages)
+        ReportNotWritten(drawing + QStringLiteral(": DXF file written without all of the picture"));
 }

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,11 +536,26 @@ void TFMIV100::ReadSupportDataFile(const QString &fileName)
     KFields.K_KOOR_X = IniTextToFloat(ini.ReadString(QStringLiteral("PIPE"), QStringLiteral("Pipe_X"), QStringLiteral("0")));
     KFields.K_KOOR_Y = IniTextToFloat(ini.ReadString(QStringLiteral("PIPE"), QStringLiteral("Pipe_Y"), QStringLiteral("0")));
     KFields.K_KOOR_Z = IniTextToFloat(ini.ReadString(QStringLiteral("PIPE"), QStringLiteral("Pipe_Z"), QStringLiteral("0")));
-    KFields.K_DREH_X =
-        IniTextToInt(ini.ReadString(QStringLiteral("PIPE"), QStringLiteral("Orientation_X"), QStringLiteral("0"))) * 10;
-    KFields.K_DREH_Y =
-        IniTextToInt(ini.ReadString(QStringLiteral("PIPE"), QStringLiteral("Orientation_Y"), QStringLiteral("0"))) * 10;
-    KFields.K_DREH_Z = IniTextToInt(ini.ReadString(QStringLiteral("PIPE"), QStringLiteral("Orientation_Z"), QStringLiteral("0")));
+    // The orientations in degrees (X and Y stored in tenths). An angle
+    // beyond a full turn is refused like a value that is no integer (0),
+    // and the user is told which one.
+    QStringList refused;
+    const auto angle = [&ini, &refused](const QString &key) {
+        const QString text = ini.ReadString(QStringLiteral("PIPE"), key, QStringLiteral("0"));
+        const TIniAngle value = IniTextToAngle(text);
+        if (value.outOfRange)
+            refused << key + QLatin1Char('=') + text.trimmed();
+        return value.degrees;
+    };
+    KFields.K_DREH_X = angle(QStringLiteral("Orientation_X")) * 10;
+    KFields.K_DREH_Y = angle(QStringLiteral("Orientation_Y")) * 10;
+    KFields.K_DREH_Z = angle(QStringLiteral("Orientation_Z"));
+    if (!refused.isEmpty())
+        FormMsgWarningOk(this, QStringLiteral("The support data file \"%1\" gives an orientation outside -%2 to %2 "
+                                              "degrees:\r%3\rIt is read as 0.")
+                                   .arg(QDir::toNativeSeparators(fileName))
+                                   .arg(TIniAngle::MaxDegrees)
+                                   .arg(refused.join(QStringLiteral("\r"))));
 }
 
 void TFMIV100::PutSupportDataFileTexts()

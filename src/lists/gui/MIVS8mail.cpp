@@ -52,10 +52,11 @@ void TFMIVS8mail::StartClick()
         throw;
     }
     setWindowState(state);
-    const QString text = zapra::lists::MailResultText(zapra::lists::MailResultCode(handOver));
+    // The attachment stays: the mail program reads it when the user sends,
+    // and after a failure the box names it for sending it by hand.
+    const QString text = zapra::lists::MailFailureText(zapra::lists::MailResultCode(handOver), DestinationFile);
     if (!text.isEmpty())
         FormMsgErrorOk(this, text);
-    // The attachment stays: the mail program reads it when the user sends.
 }
 
 void TFMIVS8mail::keyPressEvent(QKeyEvent *event)

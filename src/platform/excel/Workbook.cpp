@@ -2,6 +2,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -20,10 +23,34 @@ TOpenFileHook &openHook()
     return hook;
 }
 
+/// Whether the desktop names a program for the file's type. The desktop's
+/// opener (xdg-open) is started detached and reports success as soon as it
+/// runs, also when it then finds no program: so ask first (xdg-mime, the
+/// opener's own table). True when that cannot be asked.
+bool desktopHasProgramFor(const QString &fileName)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.setProcessChannelMode(QProcess::SeparateChannels);
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(10000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return query.exitStatus() == QProcess::NormalExit
+           && !QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().isEmpty();
+}
+
 bool defaultOpen(const QString &fileName)
 {
     if (qEnvironmentVariableIntValue("ZAPRA_UNATTENDED") == 1)
         return true;
+    if (!desktopHasProgramFor(fileName))
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 
@@ -426,7 +453,8 @@ QString TWorkbook::Show(QString *fileName) const
     const TOpenFileHook &hook = openHook();
     const bool opened = hook ? hook(name) : defaultOpen(name);
     if (!opened)
-        return QStringLiteral("The workbook was saved as \"%1\" but no program could open it.").arg(name);
+        return QStringLiteral("No program to open the workbook was found. It was saved as \"%1\".")
+            .arg(QDir::toNativeSeparators(name));
     return {};
 }
 

@@ -2,11 +2,13 @@
 
 #include "PythonCheck.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -157,9 +159,70 @@ TEST(ExcelWorkbook, ShowWritesANewFileAndHandsItToTheDesktop)
         QFile::remove(name);
 }
 
+namespace {
+
+/// Stands for the desktop's opener (xdg-open): it takes every file, as
+/// xdg-open starts whether or not a program for the file follows.
+class TDesktopOpenerStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
+} // namespace
+
+TEST(ExcelWorkbook, ShowAsksTheDesktopForAProgramAndSaysWhereTheFileIsWithoutOne)
+{
+    // xdg-mime first on PATH, answering what the desktop's table holds.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/asked'\nprintf '%s' \"$FAKE_DEFAULT_PROGRAM\"\n")
+                     .arg(bin.path())
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    TDesktopOpenerStandIn opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    const TOpenFileHook previous = SetOpenFileHook({});
+
+    TWorkbook book;
+    book.SetText(1, 1, QStringLiteral("x"));
+    qputenv("FAKE_DEFAULT_PROGRAM", "");
+    QString kept;
+    const QString failure = book.Show(&kept);
+    qputenv("FAKE_DEFAULT_PROGRAM", "spreadsheet.desktop");
+    QString shown;
+    const QString success = book.Show(&shown);
+
+    SetOpenFileHook(previous);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    qputenv("PATH", path);
+    qunsetenv("FAKE_DEFAULT_PROGRAM");
+
+    EXPECT_EQ(failure, QStringLiteral("No program to open the workbook was found. It was saved as \"%1\".").arg(kept));
+    EXPECT_TRUE(QFile::exists(kept)) << "the workbook stays where the message says";
+    EXPECT_TRUE(success.isEmpty()) << success.toStdString();
+    EXPECT_EQ(opener.opened, QStringList{shown}) << "only a file the desktop has a program for is handed over";
+    QFile asked(bin.filePath(QStringLiteral("asked")));
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(asked.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList(2, QStringLiteral("query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")));
+    for (const QString &name : {kept, shown})
+        QFile::remove(name);
+}
+
 TEST(ExcelWorkbook, AnUnwritableFileGivesItsReason)
 {
     TWorkbook book;
     book.SetNumber(1, 1, 1);
     EXPECT_FALSE(book.SaveAs(QStringLiteral("/nonexistent-folder/x.xlsx")).isEmpty());
 }
+
+#include "tst_Workbook.moc"
