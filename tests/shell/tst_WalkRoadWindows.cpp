@@ -80,7 +80,7 @@ TEST_F(UserWalk, ReviewPagingRetitlesTheWindowWithTheDrawingShown)
         .Then<TFMIV3V>(
             QStringLiteral("page to the next drawing with the arrow key and leave"),
             [&](TFMIV3V &review) {
-                review.resize(1200, 800);
+                Enlarge(review);
                 QTest::qWait(100);
                 before = review.windowTitle();
                 QTest::keyClick(&review, Qt::Key_Right);
@@ -111,7 +111,7 @@ TEST_F(UserWalk, InputDimensionsGoesBackToTheInputOrSaysWhyItCannot)
     // back to the input form.
     QString supportDataSays;
     Road(101, [&](TFMIVGRAPH100 &drawing) {
-        drawing.resize(1200, 800);
+        Enlarge(drawing);
         EXPECT_FALSE(drawing.Eingabedaten1->isEnabled());
         supportDataSays = StatusOfModifyItem(drawing, *drawing.Eingabedaten1);
         Shot(drawing, QStringLiteral("designer-support-data-reason"));
@@ -131,7 +131,7 @@ TEST_F(UserWalk, InputDimensionsGoesBackToTheInputOrSaysWhyItCannot)
         .Then<TFMIV2>(
             QStringLiteral("point at Modify > Input dimensions, then leave"),
             [&](TFMIV2 &drawing) {
-                drawing.resize(1200, 800);
+                Enlarge(drawing);
                 QTest::qWait(100);
                 enabled = drawing.Konfiguration1->isEnabled();
                 said = StatusOfModifyItem(drawing, *drawing.Konfiguration1);
@@ -212,7 +212,7 @@ TEST_F(UserWalk, TheCatalogueSavesNothingAfterAFailedSearchAndNoHangerValuesWith
     user.Then<TFMIV8>(QStringLiteral("search a hanger, then a U-bolt that is not in the catalogue; "
                                      "search a hanger and save a pipe clamp after it"),
                       [&](TFMIV8 &form) {
-                          form.resize(1200, 800);
+                          Enlarge(form);
                           search(form, form.btnHAENGERNORMAL, QStringLiteral("20"), QStringLiteral("10"), {}, {});
                           EXPECT_TRUE(form.OK->isEnabled()) << MessagesShown();
                           search(form, form.btnRBUEGEL, QStringLiteral("20"), {}, QStringLiteral("60.3"),
