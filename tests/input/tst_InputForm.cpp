@@ -406,6 +406,9 @@ TEST_F(InputForm, TheNoClampOptionRefusesLetter1GAndNextStaysOff)
 TEST_F(InputForm, TheRightSideTakesTwoThirdsAndTheInputFrameHalfOfIt)
 {
     QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    // The form is first fitted to the (small) test screen once it is shown;
+    // the sizes below are the user's own afterwards.
+    QTest::qWait(100);
     for (const int width : {1200, 1500}) {
         form->resize(width, 700);
         QCoreApplication::processEvents();
