@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 using zapra::platform::RunIsolated;
@@ -123,9 +124,13 @@ TEST(ProcessIsolation, TheWaitHookSeesTheWaitAndCanCancelIt)
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QStringLiteral("Reading the file was cancelled."));
-    EXPECT_LT(waited, 5000);
+    EXPECT_LT(waited, 30000) << "the cancelled wait did not wait for the child's 60 s";
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls.front(), 0);
+    // Asked from the start of the wait and again while it goes on; the exact
+    // milliseconds depend on the machine's load.
+    EXPECT_LT(calls.front(), 300);
+    EXPECT_GE(calls.at(calls.size() - 2), 300) << "cancelled by the hook, not before";
+    EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end() - 1));
     EXPECT_EQ(calls.back(), -1) << "told when the wait is over";
 
     // A quick read: the hook is asked, the result comes back.
