@@ -28,6 +28,25 @@ struct HangerDrawing
     std::string message;
 };
 
+/// With ZAPRA_HANGER_SETS set, the records of a drawn hanger are written
+/// there as a record set, for `SupportGallery <bin> <out> <that folder>`.
+void keepRecordSet(const std::string &name, const TUebergabe2 &view)
+{
+    const QByteArray folder = qgetenv("ZAPRA_HANGER_SETS");
+    if (folder.isEmpty())
+        return;
+    zapra::tools::SupportRecordSet set;
+    set.name = name;
+    set.parts = Uebergabe1;
+    set.view = view;
+    set.dimensions = Uebergabe3;
+    set.rods = Uebergabe4;
+    QDir().mkpath(QString::fromUtf8(folder));
+    QFile file(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".support"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromStdString(zapra::tools::formatSupportRecordSet(set)));
+}
+
 HangerDrawing drawHanger(TUebergabe2 view)
 {
     zapra::tools::SupportRecordSet set;
@@ -104,6 +123,7 @@ TEST_F(HangerDrawings, ConstantAndSpringHangersDrawInBothViews)
         EXPECT_TRUE(sideView.result == 0 || (sideView.result >= 100001 && sideView.result <= 100003))
             << sideView.result << " " << sideView.message << " parts:" << parts;
         std::printf("%s: %s\n", c.name, parts.c_str());
+        keepRecordSet(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')).remove(QLatin1Char('\'')).toStdString(), Uebergabe2);
     }
 }
 
@@ -129,6 +149,7 @@ TEST_F(HangerDrawings, TheLowProfileConstantHangerOfTheIssueDraws)
     side.SideView = 1;
     const HangerDrawing sideView = drawHanger(side);
     EXPECT_EQ(sideView.result, 0) << sideView.message;
+    keepRecordSet("low-profile-constant-hanger-114125", Uebergabe2);
 }
 
 /// The texts of the position balloons of the last layout.
@@ -170,6 +191,9 @@ TEST_F(HangerDrawings, TheNutsOfARodHungSupportGetTheirBalloonsAtTheNutsWhenNutN
             TUebergabe2 view = Uebergabe2;
             view.ShowNutPositions = static_cast<std::uint8_t>(shown);
             const HangerDrawing d = drawHanger(view);
+            if (shown)
+                keepRecordSet(std::string("nuts-") + std::to_string(c.configuration) + "-" +
+                                  std::to_string(static_cast<int>(c.movement)), view);
             ASSERT_EQ(d.result, 0) << d.message << parts;
             const std::set<std::string> texts = balloonTexts();
             for (const std::string &nut : nuts)

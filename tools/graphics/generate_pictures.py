@@ -901,10 +901,11 @@ def family_brackets():
         f = width / 160.0
         bracket, a, b, c = bracket_names(code)
         turned = code[:2] + '6' + code[3:]
-        parts = [(bracket, '711200', max(1.0, width / 300.0), 1.0, {}),
+        # the legs stand beside the housing: the bracket widens with it
+        parts = [(bracket, '711200', f, 1.0, {}),
                  (a, '110090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
                  (b, '111090', min(f, 1.5), min(f, 1.5), {}), (c, '112090', min(f, 1.5), min(f, 1.5), {}),
-                 (turned, '716400', max(1.0, width / 300.0), 1.0, {})]
+                 (turned, '716400', f, 1.0, {})]
         for name, template, fx, fy, exact in parts:
             if name in hand or name in done or template not in hand:
                 continue
