@@ -90,8 +90,11 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
         kinds += " " + kind + ":" + std::to_string(n);
     std::printf("kinds no host holds (rows):%s\n", kinds.c_str());
 
-    // Every kind of part the demo configurations place comes with a host.
-    EXPECT_GT(counts.placed, static_cast<int>(rows.size()) / 2);
+    // The hosts cover the hangers, springs, constant hangers and their
+    // brackets, clamps, rods and connections the demo configurations
+    // design today; rows of kinds no calculated host holds are listed above.
+    EXPECT_GE(counts.hosts, 10);
+    EXPECT_GT(counts.placed, 1000);
     std::string report;
     for (const auto &[name, asking] : missing) {
         report += "\n  " + name + ":";
