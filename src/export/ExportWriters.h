@@ -69,6 +69,9 @@ struct TExportWriters
     /// per notice, naming the drawing); none when the entry is empty.
     std::function<QStringList()> PlantMacroFileWarnings;
     std::function<void(const QString &FileName, int FileNameChoice)> WriteItmFile;
+    /// What the last ITM file holds without a symbol name (one text per
+    /// item, naming the drawing); none when the entry is empty.
+    std::function<QStringList()> ItmFileWarnings;
     std::function<void(const TErpRunRequest &request)> WriteErpTransferFiles;
 };
 

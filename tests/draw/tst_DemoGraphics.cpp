@@ -187,7 +187,9 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     const std::set<std::string> withNuts = {"610020", "612020", "660420", "660220", "660620",
                                             "680420", "680220", "214001", "112020", "613020",
                                             "112090", "660020", "680620", "730020", "732020", "666020",
-                                            "612040", "613040", "660440", "660240", "660030", "669020"};
+                                            "612040", "613040", "660440", "660240", "660030", "669020",
+                                            // the seat of a seated spring: its nut pair under the rod's end
+                                            "720030"};
     // A generated picture (assets/graphics/generated-*.graphic) is its
     // template stretched to another size: it keeps the template's kind.
     const std::map<std::string, std::string> templateOf = generatedPictureTemplates();

@@ -308,6 +308,40 @@ TEST_F(ExportDialogs, ZofWarningsOfTheRunAreShownOnceWhenItEnds)
     }
 }
 
+TEST_F(ExportDialogs, ItmItemsWithoutSymbolNameAreReportedBeforeTheRunIsCompleted)
+{
+    AddSupports({{100, 1, QStringLiteral("P1")}, {100, 2, QStringLiteral("P2")}});
+    TExportWriters writers;
+    writers.WriteItmFile = [this](const QString &name, int) { written << name; };
+    // The second file holds an item without a symbol name; the first none.
+    writers.ItmFileWarnings = [this] {
+        return written.size() == 1 ? QStringList{}
+                                   : QStringList{QStringLiteral("ITM file of drawing 2: the item of part 61100099 "
+                                                                "(slot 3) has no symbol name")};
+    };
+    TScopedExportWriters scoped(writers);
+    auto form = Open<TFMIVSITM>();
+    ChooseAll(*form);
+    form->START->click();
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(Texts(), (QStringList{"ITM file of drawing 2: the item of part 61100099 (slot 3) has no symbol name",
+                                    "Data transfer completed"}));
+    ASSERT_FALSE(messages.Requests().empty());
+    EXPECT_EQ(messages.Requests().front().type, mtWarning);
+
+    // A run whose files all name their symbols ends without a warning.
+    written.clear();
+    messages.Clear();
+    writers.ItmFileWarnings = [] { return QStringList{}; };
+    TScopedExportWriters clean(writers);
+    QFile::remove(OutFolder() + "100000001.ITM");
+    QFile::remove(OutFolder() + "100000002.ITM");
+    auto again = Open<TFMIVSITM>();
+    ChooseAll(*again);
+    again->START->click();
+    EXPECT_EQ(Texts(), QStringList{"Data transfer completed"});
+}
+
 TEST_F(ExportDialogs, TheZofDialogWritesWholeMacroFilesAlikeForBothDirections)
 {
     AddSupports({{100, 1, QStringLiteral("P1"), 110, 0, 43120100}, {100, 2, QStringLiteral("P2"), 110, 0, 43120100}});

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -756,4 +757,53 @@ TEST_F(ItmWalks, DemoCatalogueRowsNameTheirSymbols)
         symbols << line.section(QLatin1Char('"'), 3, 3);
     EXPECT_EQ(symbols, (QStringList{"ZP_PIPE_CLAMP", "ZP_ROD", "TYPE63", "TYPE63", "ZP_EYE_NUT", "ZP_WELD_LUG",
                                     "SM_WELD_FILLET_MM"}));
+}
+
+TEST_F(ItmWalks, AnItemWithoutSymbolNameIsWrittenAndWarnedOfOnce)
+{
+    // A clevis row of the catalogue that names no symbol.
+    test::insertMinimalRow(connection(data::DatabaseKind::System), QStringLiteral("PGSTAT"),
+                           {QStringLiteral("STA_NRN"), QStringLiteral("STA_L_NR"), QStringLiteral("STA_L_NR_K"),
+                            QStringLiteral("STA_E"), QStringLiteral("STA_SM_TABLE")},
+                           {61000098, QStringLiteral("610098"), QStringLiteral("K10098"), 60, QString()});
+    data::ReleaseCatalogueTables();
+    struct Case
+    {
+        const char *name;
+        const char *configuration;
+        std::vector<std::pair<int, double>> parts;
+        int emptyLines;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"every row named", "SXHASSAH", {{5, 41012099}, {3, 61100099}, {1, 73000099}}, 0, {}},
+        {"one row unnamed", "SXHASSAH", {{5, 41012099}, {3, 61000098}, {1, 73000099}}, 1,
+         {"ITM file of drawing 1-3-100: the item of part 61000098 (slot 3) has no symbol name, its catalogue row "
+          "names none"}},
+        // Below the clamp of a two-sided support each item is written
+        // twice, mirrored: one warning for the item.
+        {"mirrored under a riser clamp", "SXHBSSBH", {{5, 45012099}, {3, 61000098}}, 2,
+         {"ITM file of drawing 1-3-100: the item of part 61000098 (slot 3) has no symbol name, its catalogue row "
+          "names none"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSupport();
+        KFields.K_NR = 100;
+        KFields.K_LFD_NR = 1;
+        SetConfigurationName(QString::fromLatin1(c.configuration));
+        KFields.K_RDM = 219.1;
+        KFields.K_BREITE = 600;
+        SetSlots(c.parts);
+        const QStringList items = Items();
+        EXPECT_EQ(items.filter(QStringLiteral("\"SM_Travik_2010\", \"\", ")).size(), c.emptyLines) << items.join(u'\n').toStdString();
+        EXPECT_EQ(ItmFileWarnings(), c.warnings);
+    }
+
+    // The file is written whole all the same, and the warnings stay for the
+    // dialog to show.
+    const QString path = OutFolder() + QStringLiteral("UNNAMED.ITM");
+    WriteItmFile(path, false);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(ItmFileWarnings().size(), 1);
 }

@@ -1,7 +1,7 @@
 // Which pictures the supports the demo catalogue can design ask for, and
 // which of them the graphic database lacks:
 //
-//     PictureNames [--sources <folder>] [--side] [--list]
+//     PictureNames [--sources <folder>] [--side] [--list] [--catalogue]
 //
 // Makes the three databases afresh from the demo catalogue in a temporary
 // folder, calculates every design of the demo grid (DesignGrid.h) as the
@@ -10,10 +10,14 @@
 // picture until the support draws. Prints one line per missing name (how
 // many supports asked for it, the first of them) and a summary; `--list`
 // prints every name the supports asked for instead, `--side` draws the side
-// view as well. Exit code 0 when no picture is missing, 1 when one is (or
-// a support does not draw for another reason), 2 for a wrong command line.
+// view as well. `--catalogue` draws instead every row of the catalogue's
+// CSV files a calculation can select, each in a calculated host support
+// (CatalogueWalk.h), in the main and the side view. Exit code 0 when no
+// picture is missing, 1 when one is (or a support does not draw for
+// another reason), 2 for a wrong command line.
 
 #include "BenchDatabases.h"
+#include "CatalogueWalk.h"
 #include "DesignGrid.h"
 #include "PictureNameProbe.h"
 
@@ -44,7 +48,7 @@ struct NameUse
 
 int usage()
 {
-    std::fprintf(stderr, "usage: PictureNames [--sources <folder>] [--side] [--list]\n");
+    std::fprintf(stderr, "usage: PictureNames [--sources <folder>] [--side] [--list] [--catalogue]\n");
     return 2;
 }
 
@@ -53,7 +57,7 @@ int usage()
 int main(int argc, char **argv)
 {
     std::string sources = ZAPRA_GRAPHIC_SOURCES_DIR;
-    bool side = false, list = false;
+    bool side = false, list = false, catalogue = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--sources" && i + 1 < argc)
@@ -62,6 +66,8 @@ int main(int argc, char **argv)
             side = true;
         else if (arg == "--list")
             list = true;
+        else if (arg == "--catalogue")
+            catalogue = true;
         else
             return usage();
     }
@@ -85,18 +91,9 @@ int main(int argc, char **argv)
         CreateDataModules(defs, options.loginName);
         zapra::tools::PictureNameProbe probe(zapra::tools::readGraphicSources(sources),
                                              dir.filePath(QStringLiteral("graphics")).toStdString());
-        for (zapra::tools::GridDesign design : zapra::tools::demoGrid()) {
-            ++tried;
-            const int result = zapra::tools::calculateGridSupport(design);
-            if (result != 0 && result != 2)
-                continue;
-            ++accepted;
-            zapra::tools::SupportRecordSet set;
-            set.name = design.label();
-            set.parts = Uebergabe1;
-            set.view = Uebergabe2;
-            set.dimensions = Uebergabe3;
-            set.rods = Uebergabe4;
+        // Draws one support (main view, and the side view with --side or
+        // --catalogue) with every missing picture stood in for.
+        const auto probeSupport = [&](zapra::tools::SupportRecordSet set, bool sideToo) {
             // The parts as the drawing gets them, after the design's name.
             std::string parts;
             for (const TUebergabe1Item &item : set.parts.Items) {
@@ -108,7 +105,7 @@ int main(int argc, char **argv)
                         parts += static_cast<char>(c < 0x80 ? c : '?');
             }
             bool whole = true;
-            for (int view = 0; view < (side ? 2 : 1); ++view) {
+            for (int view = 0; view < (sideToo ? 2 : 1); ++view) {
                 set.view.SideView = static_cast<std::uint8_t>(view);
                 const auto outcome = probe.probe(set);
                 for (const std::string &name : outcome.missing) {
@@ -135,6 +132,34 @@ int main(int argc, char **argv)
             }
             if (whole)
                 ++drawn;
+        };
+        if (catalogue) {
+            const auto rows = zapra::tools::selectableCatalogueRows(ZAPRA_BENCH_CATALOGUE_DIR);
+            const auto counts = zapra::tools::walkCatalogue(rows, [&](const zapra::tools::CataloguePlacement &p) {
+                ++tried;
+                ++accepted;
+                zapra::tools::SupportRecordSet set = p.records;
+                set.name = p.row.table + " " + p.row.number + " in " + p.host;
+                probeSupport(set, true);
+            });
+            std::printf("catalogue rows %zu: %d placed in %d hosts, %d refused by the chain in their host, %zu of "
+                        "kinds no host holds\n",
+                        rows.size(), counts.placed, counts.hosts, counts.chainFailed, counts.unplaced.size());
+        } else {
+            for (zapra::tools::GridDesign design : zapra::tools::demoGrid()) {
+                ++tried;
+                const int result = zapra::tools::calculateGridSupport(design);
+                if (result != 0 && result != 2)
+                    continue;
+                ++accepted;
+                zapra::tools::SupportRecordSet set;
+                set.name = design.label();
+                set.parts = Uebergabe1;
+                set.view = Uebergabe2;
+                set.dimensions = Uebergabe3;
+                set.rods = Uebergabe4;
+                probeSupport(set, side);
+            }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

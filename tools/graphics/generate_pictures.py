@@ -248,7 +248,26 @@ def family_springs():
 
 
 def family_spring_cans():
-    return springs('210', '210023') + springs('210', '210023S', 'S')
+    """Spring cans 210 LL R and turned; a can whose drawing code has a
+    character 4 other than 0 (the heavy groups 20 to 24) is named 211 LL R
+    when turned (the layout's character 3 '1')."""
+    out = springs('210', '210023') + springs('210', '210023S', 'S')
+    hand = hand_drawn()
+    src = hand['210023S']
+    rows_ = [(n, r) for n, r in statics('210') if n.endswith('18')]
+    template_row = next(r for n, r in rows_ if recode(n)[:6] == '210023')
+    b0, e0 = float(template_row['STA_B']), float(template_row['STA_E'])
+    for number, row in rows_:
+        code = recode(number)[:6]
+        if code[3] == '0':
+            continue
+        name = '211' + code[3:6]
+        if name in hand:
+            continue
+        b, e = float(row['STA_B']), float(row['STA_E'])
+        exact = {'heightStep': int(e)} if index_value(src, 'heightStep') == int(e0) else {}
+        out.append(stretch(src, name, b / b0, e / e0, exact))
+    return out
 
 
 def family_rod_line():
@@ -299,6 +318,18 @@ def family_rods():
                 continue
             done.add(name)
             out.append(stretch(hand[template], name, THREAD[g] / THREAD[tg], 1.0, {}, thread_texts(tg, g)))
+    # The layout names the rods of the groups whose code is "k0" (20 to 24)
+    # by a letter: a for 1, b for 2, ...
+    for template, prefix, tg in templates:
+        for g in group_names('660') + group_names('670'):
+            code = RECODE[g]
+            if code[1] != '0' or code[0] not in '123456':
+                continue
+            name = prefix + chr(ord('a') + int(code[0]) - 1) + '0'
+            if name in hand or name in done:
+                continue
+            done.add(name)
+            out.append(stretch(hand[template], name, THREAD[g] / THREAD[tg], 1.0, {}, thread_texts(tg, g)))
     return out
 
 
@@ -306,10 +337,17 @@ def family_supports_and_columns():
     out = springs('290', '290041') + springs('290', '290022S', 'S')
     # Load columns of the spring cans, by the can's load group.
     hand = hand_drawn()
+    done = set()
     for g in group_names('210'):
-        for suffix in ('',):
-            name = '211' + RECODE[g] + '0' + suffix
-            if name not in hand:
+        # The layout names the load column 211 LL 0 by the can's code; a
+        # heavy group (code "k0") as 21k 00 1 (21100 1 for k 1).
+        code = RECODE[g]
+        names = ['211' + code + '0']
+        if code[1] == '0' and code[0] in '123456':
+            names.append('21' + code[0] + '001')
+        for name in names:
+            if name not in hand and name not in done:
+                done.add(name)
                 f = THREAD[g] / THREAD[12]
                 out.append(stretch(hand['211020'], name, f, f))
     return out
@@ -333,20 +371,29 @@ def family_cold_bearings():
 
 
 def family_beam_clamps():
+    """Beam clamps of group 78 by the layout's names: 78 p L R w, p '0' (or
+    '5' where the drawing shows the profiles), L R the load group's drawing
+    code with a letter read as 0, w the row's width class (character 6: 1-4
+    -> 1, 5-7 -> 2, 8-9 -> 3), turned with "S"; from 780021 scaled by the
+    thread."""
     hand = hand_drawn()
-    src = hand['780021']
     out = []
-    groups = sorted({int(n[3:5]) for n, _ in statics('780') if n[3:5].isdigit()})
     done = set()
-    for g in groups:
-        for name_suffix in ('', 'S'):
-            # the layout reads a letter of the group's code as 0
-            name = '780' + RECODE[g][0] + rod_char(g) + '1' + name_suffix
-            if name in hand or g not in THREAD or name in done:
-                continue
-            done.add(name)
-            f = THREAD[g] / THREAD[12]
-            out.append(stretch(hand['780021' + name_suffix], name, f, f, {}, thread_texts(12, g)))
+    width_class = {'1': '1', '2': '1', '3': '1', '4': '1', '5': '2', '6': '2', '7': '2', '8': '3', '9': '3'}
+    for number, row in statics('780'):
+        if not number[3:5].isdigit():
+            continue
+        g = int(number[3:5])
+        if g not in THREAD or number[5] not in width_class:
+            continue
+        for profile in ('0', '5'):
+            for name_suffix in ('', 'S'):
+                name = '78' + profile + RECODE[g][0] + rod_char(g) + width_class[number[5]] + name_suffix
+                if name in hand or name in done:
+                    continue
+                done.add(name)
+                f = THREAD[g] / THREAD[12]
+                out.append(stretch(hand['780021' + name_suffix], name, f, f, {}, thread_texts(12, g)))
     return out
 
 
@@ -369,27 +416,30 @@ def pipe_map(centre_t, centre, s, t, keep):
 
 
 def family_clamps():
-    """Hanging pipe clamps 43 DD v 2 (the clamps of the rod hangers): one per
-    diameter class DD and variant v of the PGRSRSL rows 43 DD 02 v0, from
-    431212 (114.3, E 117) and its turned view: the pipe and bands scale
-    with the pipe, the boss with the thread, the pin stays E above the
-    pipe's centre."""
+    """Hanging pipe clamps of group 43 (the clamps of the rod hangers): one
+    per part number (RSL_L_NR, the drawing's code) of the PGRSRSL rows 43
+    DD .., the first row of a number giving its E, from 431212 (114.3, E
+    117) and its turned view: the pipe and bands scale with the pipe, the
+    boss with the thread, the pin stays E above the pipe's centre."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
-    for row in rows('PGRSRSL'):
+    done = set()
+    clamps = [r for r in rows('PGRSRSL') if r['RSL_NRN'].startswith('43')]
+    # the rows 43 DD 02 v0 first: their pictures keep their heights
+    first = [r for r in clamps if r['RSL_NRN'][4:6] == '02' and r['RSL_NRN'][7] == '0']
+    for row in first + clamps:
         number = '%08d' % int(float(row['RSL_NRN']))
-        if not number.startswith('43') or number[4:6] != '02' or number[7] != '0':
+        dd, part = int(number[2:4]), row['RSL_L_NR'][:6]
+        if dd not in dia or part in done:
             continue
-        dd, v = int(number[2:4]), number[6]
-        if dd not in dia:
-            continue
+        done.add(part)
         e = int(float(row['RSL_E']))
         g = min(max(int(float(row['RSL_LG_VON'])) + 1, 9), 24)
         s = (dia[dd] / 2) / 57.0
         t = THREAD[g] / THREAD[13]
         for suffix in ('', 'S'):
-            name = number[:4] + v + '2' + suffix
+            name = part + suffix
             if name in hand:
                 continue
             exact = {'heightStep': e, 'insertY': e}
@@ -397,26 +447,49 @@ def family_clamps():
             out.append(stretch(hand['431212' + suffix], name, s, s, exact, texts,
                                point=pipe_map(117, e, s, t, lambda y: y <= 0),
                                radius=lambda r: max(1.0, r * s), arc_radius=lambda r: max(1.0, r * s)))
+        if part[5] == '7':
+            # A clamp of variant 7 is drawn with its lower shell as a piece
+            # of its own, named with an X and the code's last two
+            # characters (the chain writes 00): under the pipe, adding no
+            # height.
+            name = part[:4] + 'X00'
+            r = rnd(dia[dd] / 2)
+            if name not in hand and name not in done:
+                done.add(name)
+                out.append('graphic %s\n  # lower shell of %s round a %.1f pipe (its centre the insertion point)\n'
+                           '  markX %d\n  markY %d\n  dimensionX %d\n  arc 0 0 185.5 354.5 %d\n'
+                           '  arc 0 0 187 353 %d\n  line %d 0 %d 0 mode=1\nend\n'
+                           % (name, part, dia[dd], r + 10, r // 2, r + 60, r + 1, r + 9, r + 1, r + 9))
     return out
 
 
 def family_clamp_bases():
-    """Clamp bases 49 DD 12 standing on the steel, from 491512 (168.3, pipe
-    184 above the plate): the pipe's height is the row 49 DD 01 11's E."""
+    """Clamp bases of group 49 standing on the steel, from 491512 (168.3,
+    pipe 184 above the plate): 49 DD 12 with the pipe's height of the row
+    49 DD 01 11, then every other part number (RSL_L_NR, the drawing's
+    code) of the 49 rows with the pipe at its first row's E."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
+    done = set()
+    wanted = []
     for row in rows('PGRSRSL'):
         number = '%08d' % int(float(row['RSL_NRN']))
-        if not number.startswith('49') or number[4:] != '0111':
-            continue
+        if number.startswith('49') and number[4:] == '0111':
+            wanted.append((number[:4] + '12', number, row))
+    for row in rows('PGRSRSL'):
+        number = '%08d' % int(float(row['RSL_NRN']))
+        if number.startswith('49'):
+            wanted.append((row['RSL_L_NR'][:6], number, row))
+    for part, number, row in wanted:
         dd = int(number[2:4])
-        if dd not in dia:
+        if dd not in dia or part in done:
             continue
+        done.add(part)
         e = abs(int(float(row['RSL_E'])))
         s = (dia[dd] / 2) / 84.0
         for suffix in ('', 'S'):
-            name = number[:4] + '12' + suffix
+            name = part + suffix
             if name in hand or ('491512' + suffix) not in hand:
                 continue
             exact = {'heightStep': e, 'insertY': -e, 'levelStep': e}
@@ -427,26 +500,36 @@ def family_clamp_bases():
 
 
 def family_cold_clamps():
-    """Insulated clamps 56 DD 21 and their inserts (I) on a cold bearing, the
-    pipe 600 above the insertion point as on 561521: the insulation keeps
-    its thickness, the rest scales with the pipe and its insulation."""
+    """Insulated clamps of group 56 and their inserts (I) on a cold bearing,
+    the pipe 600 above the insertion point as on 561521: the insulation
+    keeps its thickness, the rest scales with the pipe and its insulation.
+    The rows 56 DD 21 first, then every other part number (CLD_L_NR, the
+    drawing's code) of the 56 rows."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
+    done = set()
+    wanted = []
     for row in rows('PGCLDSTA'):
         number = '%08d' % int(float(row['CLD_NRN']))
-        if not number.startswith('56') or number[4:] != '2100':
-            continue
+        if number.startswith('56') and number[4:] == '2100':
+            wanted.append((number[:6], number))
+    for row in rows('PGCLDSTA'):
+        number = '%08d' % int(float(row['CLD_NRN']))
+        if number.startswith('56'):
+            wanted.append((row['CLD_L_NR'][:6], number))
+    for part, number in wanted:
         dd = int(number[2:4])
-        if dd not in dia:
+        if dd not in dia or part in done:
             continue
+        done.add(part)
         radius = dia[dd] / 2
         d_r = radius - 84.0
         s = (radius + 66.0) / 150.0
         for suffix, centre in (('', -600.0), ('I', 0.0)):
             for turned in ('', 'S'):
                 template = '561521' + suffix + turned
-                name = number[:6] + suffix + turned
+                name = part + suffix + turned
                 if name in hand or template not in hand:
                     continue
                 # the axis line down to the insertion point stays
@@ -502,26 +585,29 @@ def family_trapeze_beams():
     out = []
     done = set()
     for g in group_names('792'):
-        if RECODE[g][0] != '0':  # the layout writes one character of the group
-            continue
         row = next(r for n, r in statics('792') if int(n[3:5]) == g)
         e = int(float(row['STA_E']))
-        beam, saddle = '7920' + rod_char(g) + '0', '7921' + rod_char(g) + '0'
-        if beam in done:
-            continue
-        done.add(beam)
-        if beam not in hand and e > 0:
-            out.append(stretch(hand['792030'], beam, 1.0, e / 100.0, {'heightStep': e, 'insertY': -e,
-                                                                   'markYExtra': -e}))
-        if saddle not in hand:
-            out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
-        # Seen end-on in the side view, named with the section's height the
-        # drawing records give the beam (4 mm a load group: 96 at group 13).
-        h = 44 + 4 * g
-        side = beam + '-%dS' % h
-        if side not in hand:
-            out.append(stretch(hand['792030-96S'], side, 1.0, h / 96.0, {'heightStep': h, 'insertY': -h,
-                                                                        'markYExtra': -h}))
+        # the layout names the beam by the load group's character as it
+        # stands (C and D for the groups 9 and 10); the profile layouts ask
+        # for the names with a letter read as 0 as well
+        for c in dict.fromkeys((rod_char(g), RECODE[g][1])):
+            beam, saddle = '7920' + c + '0', '7921' + c + '0'
+            if beam in done:
+                continue
+            done.add(beam)
+            if beam not in hand and e > 0:
+                out.append(stretch(hand['792030'], beam, 1.0, e / 100.0, {'heightStep': e, 'insertY': -e,
+                                                                       'markYExtra': -e}))
+            if saddle not in hand:
+                out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
+            # Seen end-on in the side view, named with the section's height
+            # the drawing records give the beam (4 mm a load group: 96 at
+            # group 13).
+            h = 44 + 4 * g
+            side = beam + '-%dS' % h
+            if side not in hand:
+                out.append(stretch(hand['792030-96S'], side, 1.0, h / 96.0, {'heightStep': h, 'insertY': -h,
+                                                                            'markYExtra': -h}))
     return out
 
 
@@ -701,6 +787,133 @@ def family_energy_absorbers():
     return out
 
 
+def constant_hanger_names(code, rotated):
+    """The three pictures the layout of a constant hanger (group 11) looks
+    up for the drawing's code `code` (six characters): housing A, load bolt
+    B, turnbuckle C, as the layout builds them (turned with `rotated`)."""
+    a, b, c = list(code), list(code), list('112000')
+    c3, c4, c5, c6 = code[2], code[3], code[4], code[5]
+    c[4] = c5
+    if not rotated:
+        if c3 == '4':
+            a[2] = '9'
+        b[2] = '1'
+        if c5 == '0' and c4 in '123456':
+            size, load = ('2' if c4 <= '2' else '3'), ('9' if c4 == '2' else '8')
+            c[4] = b[4] = '8'
+            b[3] = '0'
+            a[1], a[2], a[3], a[4] = size, '0', '0', load
+    else:
+        a[2] = 's' if c3 == '4' else '3'
+        b[2] = '4'
+        variants = {'1': ('2', '8', '2', '8', '2', '8'), '2': ('2', '9', '2', '9', '2', '9'),
+                    '3': ('3', '8', '3', '8', '3', '8'), '4': ('3', '9', '3', '9', '3', '9'),
+                    '5': ('4', '9', '4', '9', '4', '8')}
+        if c5 == '0' and c4 in variants:
+            a[1], a[4], b[1], b[4], c[1], c[4] = variants[c4]
+            a[2], a[3], b[2], b[3], c[2], c[5] = '1', '0', '2', '0', '3', c6
+    return ''.join(a), ''.join(b), ''.join(c)
+
+
+def constant_rows():
+    """The constant hangers of the catalogue (PGSTAT rows 110 and 114) by
+    the drawing's code."""
+    out = {}
+    for number, row in statics('11'):
+        if number[:3] in ('110', '114'):
+            out.setdefault(recode(number)[:6], row)
+    return out
+
+
+def family_constant_hangers():
+    """Constant hangers (group 11) of every load group and travel range of
+    the catalogue, main view and turned: the housing A (from 110022, turned
+    113022) drawn to the row's width (STA_B) and height (STA_E: its
+    heightStep, the hanger's length in the chain); the load bolt B (111022,
+    turned 114022) and the turnbuckle C (112020) with the width. The
+    low-profile hangers (114) have their housing's top lowered by the
+    height of their lug, which the layout prints as the mounted height
+    (the housing's auxLength)."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    b0 = 160.0  # the width of the template's housing (300 wide, as the smallest row)
+    for code, row in sorted(constant_rows().items()):
+        width, e = float(row['STA_B']), int(float(row['STA_E']))
+        fx = width / b0
+        for rotated in (False, True):
+            a, b, c = constant_hanger_names(code, rotated)
+            templates = ('113022', '114022', '112020') if rotated else ('110022', '111022', '112020')
+            for name, template, part in zip((a, b, c), templates, 'ABC'):
+                if name in hand or name in done:
+                    continue
+                done.add(name)
+                src = hand[template]
+                if part == 'A':
+                    step = index_value(src, 'heightStep')
+                    exact = {'heightStep': e, 'insertY': e, 'markYExtra': e}
+                    if name[2] in '9s':
+                        # the lowered housing: its lug stands 60 above its pin
+                        exact['auxLength'] = 60
+                    out.append(stretch(src, name, fx, e / float(step), exact))
+                else:
+                    out.append(stretch(src, name, min(fx, 1.5), min(fx, 1.5)))
+    return out
+
+
+def bracket_names(code):
+    """The pictures the layout of a bracket carrying a constant hanger
+    (group 71, not turned) looks up for the drawing's code `code`: the
+    bracket, the hanger's housing and load bolt, its turnbuckle."""
+    bracket, a, c = list(code), list('110000'), list('112000')
+    a[4], a[5], c[4] = code[4], code[5], code[4]
+    if code[4] == '0' and code[3] in '12345':
+        size, load = {'1': ('1', '8'), '3': ('3', '8')}.get(code[3], ('2', '9'))
+        bracket[3] = size
+        a[4] = c[4] = load
+    b = list(a)
+    b[2] = '1'
+    return ''.join(bracket), ''.join(a), ''.join(b), ''.join(c)
+
+
+def family_brackets():
+    """Frame brackets 715 standing on the steel and carrying a constant
+    hanger (seated constant hangers of the longest travel): the bracket 715
+    RR T from 711200 with its hanger's housing 1100 RT, load bolt 1110 RT
+    and turnbuckle 1120 R0 from 110090, 111090, 112090, each drawn to the
+    width (STA_B) of the hanger (the row's basic part, 110 LL T 15) and the
+    housing to its height (STA_E); turned, the one picture 716 RR T from
+    716400. A heavy load group (character 5 '0') names the bracket by its
+    size (character 4) and the hanger by its load digit, as the layout
+    does."""
+    hand = hand_drawn()
+    out = []
+    # The hanger pictures of a constant hanger of the same code are drawn
+    # with the constant hangers.
+    done = set(n for code in constant_rows() for rotated in (False, True)
+               for n in constant_hanger_names(code, rotated))
+    hangers = {number: row for number, row in statics('110')}
+    for number, row in statics('715'):
+        code = recode(number)[:6]
+        basic = '1' + number[1] + '0' + number[3:6] + '1' + number[7]
+        hanger = hangers.get(basic, row)
+        width, e = float(hanger['STA_B']), int(float(hanger['STA_E']))
+        f = width / 160.0
+        bracket, a, b, c = bracket_names(code)
+        turned = code[:2] + '6' + code[3:]
+        # the legs stand beside the housing: the bracket widens with it
+        parts = [(bracket, '711200', f, 1.0, {}),
+                 (a, '110090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
+                 (b, '111090', min(f, 1.5), min(f, 1.5), {}), (c, '112090', min(f, 1.5), min(f, 1.5), {}),
+                 (turned, '716400', f, 1.0, {})]
+        for name, template, fx, fy, exact in parts:
+            if name in hand or name in done or template not in hand:
+                continue
+            done.add(name)
+            out.append(stretch(hand[template], name, fx, fy, exact))
+    return out
+
+
 FAMILIES = {
     'springs': family_springs,
     'spring-cans': family_spring_cans,
@@ -720,6 +933,8 @@ FAMILIES = {
     'angulation': family_angulation,
     'shock-absorbers': family_shock_absorbers,
     'energy-absorbers': family_energy_absorbers,
+    'constant-hangers': family_constant_hangers,
+    'brackets': family_brackets,
 }
 
 

@@ -1,5 +1,6 @@
 #include "export/gui/MIVSITM.h"
 
+#include "common/ZA_MsgDlgBoxs.h"
 #include "data/config/uZapraV10Config.h"
 #include "export/ExportNaming.h"
 #include "export/ExportWriters.h"
@@ -36,6 +37,17 @@ QString TFMIVSITM::ProgressCaption() const
     return QStringLiteral("Create ITM-files");
 }
 
+void TFMIVSITM::BeforeRows()
+{
+    fWarnings.clear();
+}
+
+void TFMIVSITM::AfterRows()
+{
+    if (!fWarnings.isEmpty())
+        FormMsgWarningOk(this, fWarnings.join(u'\n'));
+}
+
 void TFMIVSITM::ExportRow(int, int, const QString &keyText, const QString &mark)
 {
     FileName = ExportBaseOf(mark, keyText, NamesByHangerMark()) + QStringLiteral(".ITM");
@@ -44,5 +56,7 @@ void TFMIVSITM::ExportRow(int, int, const QString &keyText, const QString &mark)
         if (!writers.WriteItmFile)
             ThrowWriterMissing("of ITM script files");
         writers.WriteItmFile(path, DateiNameIdx->currentIndex());
+        if (writers.ItmFileWarnings)
+            fWarnings << writers.ItmFileWarnings();
     });
 }

@@ -18,5 +18,12 @@ protected:
     QString StoredFolder() const override;
     void StoreSettings() override;
     QString ProgressCaption() const override;
+    void BeforeRows() override;
+    void AfterRows() override;
     void ExportRow(int i, int n, const QString &keyText, const QString &mark) override;
+
+private:
+    /// What the run's files hold without a symbol name, shown when the run
+    /// ends, before its completion message.
+    QStringList fWarnings;
 };

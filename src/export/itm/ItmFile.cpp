@@ -165,6 +165,11 @@ void FlushItemLine(QStringList &lines)
     const TItmLineParts &p = ItmLineParts;
     const QString line = p.Head + p.Library + p.Symbol + p.Blank + p.Location + p.SizeKey + p.SizeValue + p.Tail;
     lines.append(line);
+    if (p.Symbol.startsWith(QStringLiteral("\"\"")))
+        ItmRun.Warnings.append(QStringLiteral("ITM file of drawing %1: the item of part %2 (slot %3) has no symbol name, "
+                                              "its catalogue row names none")
+                                   .arg(DrawingName(), ItmRun.CurrentPartCode)
+                                   .arg(ItmRun.CurrentSlot));
     if (!ItmRun.ItmMirror)
         return;
     const qsizetype at = line.indexOf(QLatin1String("LOC("));
@@ -183,6 +188,11 @@ QStringList ItmFileLines(bool NamedByHangerMark)
     ClearRowBuffer(T_CLD_Rec);
     RunWalk(lines);
     return lines;
+}
+
+QStringList ItmFileWarnings()
+{
+    return ItmRun.Warnings;
 }
 
 void WriteItmFile(const QString &FileName, bool NamedByHangerMark)
@@ -264,6 +274,7 @@ void InstallItmWriter()
         // File-name choice 1 names the files by hanger mark.
         WriteItmFile(FileName, FileNameChoice == 1);
     };
+    ExportWriters().ItmFileWarnings = [] { return ItmFileWarnings(); };
 }
 
 } // namespace zapra::itm

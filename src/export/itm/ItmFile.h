@@ -76,6 +76,9 @@ struct TItmRunState
     /// The slot being written (1 to 30) and its part number as 8 digits.
     int CurrentSlot = 0;
     QString CurrentPartCode;
+    /// What the file holds that the modelling program cannot place as it
+    /// stands: one text per item written with an empty symbol name.
+    QStringList Warnings;
 };
 
 inline TItmLineParts ItmLineParts;
@@ -89,11 +92,16 @@ void WriteItmFile(const QString &FileName, bool NamedByHangerMark);
 /// The lines WriteItmFile writes (without writing them).
 QStringList ItmFileLines(bool NamedByHangerMark);
 
+/// The warnings of the last file built (ItmFileLines, WriteItmFile): one
+/// text per item whose catalogue row names no symbol, naming the drawing
+/// and the part. Such an item is still written, with an empty name.
+QStringList ItmFileWarnings();
+
 /// Appends the ten header lines.
 void WriteItmHeader(QStringList &lines, bool NamedByHangerMark);
 
 /// Appends the line ItmLineParts make, and its mirrored copy when
-/// ItmMirror is set.
+/// ItmMirror is set; an item without a symbol name adds a warning.
 void FlushItemLine(QStringList &lines);
 
 /// Whole millimetres: width 6; inch catalogue: inches, width 4, 5 decimals.

@@ -1,0 +1,108 @@
+// A picture for every catalogue row a calculation can select: every row of
+// the catalogue's CSV files (PGSTAT, PGRSRSL, PGDYNA, PGCLDSTA) is put into
+// a support the calculation designed over the demo catalogue, in the slot of
+// a part of its kind, the dimension chain writes the drawing records, and
+// the support is drawn with the built graphic database in the main and the
+// side view (tools/graphics/CatalogueWalk). A picture name the database
+// lacks fails the test with the rows that ask for it; the pictures come from
+// tools/graphics/generate_pictures.py (PictureNames --catalogue lists every
+// missing name at once).
+
+#include "EndToEndSupport.h"
+
+#include "CatalogueWalk.h"
+#include "SupportRecordSet.h"
+#include "draw/Draw.h"
+#include "platform/gdi/RecordingDeviceContext.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace zapra::test;
+
+namespace {
+
+struct CatalogueDrawing
+{
+    std::int32_t result = -1;
+    std::string message;
+};
+
+CatalogueDrawing drawCatalogueSupport(zapra::tools::SupportRecordSet set)
+{
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    zapra::gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(2048, u'\0');
+    CatalogueDrawing out;
+    out.result = DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                              static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
+    out.message = QString::fromStdU16String(message.data()).toStdString();
+    return out;
+}
+
+/// The result of a drawing that stopped at a picture the database lacks:
+/// the number its name starts with (the other results are 0, 1 and the
+/// warnings 100001 to 100003 of a complete drawing).
+bool missingPicture(const CatalogueDrawing &d)
+{
+    return d.result > 1 && !(d.result >= 100001 && d.result <= 100003);
+}
+
+class CataloguePictures : public EndToEndCalcTest
+{
+};
+
+TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
+{
+    const auto rows = zapra::tools::selectableCatalogueRows(sourceDir().toStdString() + "/assets/catalogue");
+    ASSERT_GT(rows.size(), 5000u);
+
+    std::map<std::string, std::vector<std::string>> missing; // name -> the rows asking for it
+    int drawn = 0;
+    const auto counts = zapra::tools::walkCatalogue(rows, [&](const zapra::tools::CataloguePlacement &p) {
+        zapra::tools::SupportRecordSet side = p.records;
+        side.view.SideView = 1;
+        bool whole = true;
+        for (const auto &[view, set] : {std::pair{"", p.records}, std::pair{" side view", side}}) {
+            const CatalogueDrawing d = drawCatalogueSupport(set);
+            if (missingPicture(d)) {
+                whole = false;
+                auto &asking = missing[d.message];
+                if (asking.size() < 3)
+                    asking.push_back(p.row.table + " " + p.row.number + view + " in " + p.host);
+            }
+        }
+        if (whole)
+            ++drawn;
+    });
+    std::printf("catalogue rows %zu: %d placed in %d hosts and drawn whole %d; %d refused by the chain in their "
+                "host, %zu of kinds no demo configuration places; %zu picture names missing\n",
+                rows.size(), counts.placed, counts.hosts, drawn, counts.chainFailed, counts.unplaced.size(),
+                missing.size());
+
+    std::map<std::string, int> unplacedKinds;
+    for (const zapra::tools::CatalogueRow &row : counts.unplaced)
+        ++unplacedKinds[row.number.substr(0, 3)];
+    std::string kinds;
+    for (const auto &[kind, n] : unplacedKinds)
+        kinds += " " + kind + ":" + std::to_string(n);
+    std::printf("kinds no host holds (rows):%s\n", kinds.c_str());
+
+    // The hosts cover the hangers, springs, constant hangers and their
+    // brackets, clamps, rods and connections the demo configurations
+    // design today; rows of kinds no calculated host holds are listed above.
+    EXPECT_GE(counts.hosts, 10);
+    EXPECT_GT(counts.placed, 1000);
+    std::string report;
+    for (const auto &[name, asking] : missing) {
+        report += "\n  " + name + ":";
+        for (const std::string &row : asking)
+            report += "\n    " + row;
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " picture names the graphic database lacks (generate_pictures.py):" << report;
+}
+
+} // namespace

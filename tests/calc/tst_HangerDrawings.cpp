@@ -1,0 +1,206 @@
+// Hangers a user designs over the demo catalogue, drawn as the drawing
+// window draws them: constant hangers (a preselected low-profile one, the
+// ones movements beyond a spring's travel call for, seated on a bracket)
+// and the spring hanger of the README's automation example, each with
+// result 0 in the main and the side view; the nuts of a rod-hung support
+// get their balloons at the nuts the pictures draw.
+
+#include "EndToEndSupport.h"
+
+#include "SupportRecordSet.h"
+#include "calc/uDimensionChain.h"
+#include "data/store/BRIDGE.h"
+#include "draw/Draw.h"
+#include "draw/LayoutState.h"
+#include "platform/gdi/RecordingDeviceContext.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace zapra::test;
+
+namespace {
+
+struct HangerDrawing
+{
+    std::int32_t result = -1;
+    std::string message;
+};
+
+/// With ZAPRA_HANGER_SETS set, the records of a drawn hanger are written
+/// there as a record set, for `SupportGallery <bin> <out> <that folder>`.
+void keepRecordSet(const std::string &name, const TUebergabe2 &view)
+{
+    const QByteArray folder = qgetenv("ZAPRA_HANGER_SETS");
+    if (folder.isEmpty())
+        return;
+    zapra::tools::SupportRecordSet set;
+    set.name = name;
+    set.parts = Uebergabe1;
+    set.view = view;
+    set.dimensions = Uebergabe3;
+    set.rods = Uebergabe4;
+    QDir().mkpath(QString::fromUtf8(folder));
+    QFile file(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".support"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromStdString(zapra::tools::formatSupportRecordSet(set)));
+}
+
+HangerDrawing drawHanger(TUebergabe2 view)
+{
+    zapra::tools::SupportRecordSet set;
+    set.parts = Uebergabe1;
+    set.view = view;
+    set.dimensions = Uebergabe3;
+    set.rods = Uebergabe4;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    zapra::gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(2048, u'\0');
+    HangerDrawing out;
+    out.result = DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                              static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
+    out.message = QString::fromStdU16String(message.data()).toStdString();
+    return out;
+}
+
+std::string partsOf(const TUebergabe1 &parts)
+{
+    std::string text;
+    for (const TUebergabe1Item &item : parts.Items) {
+        if (item.TypeCode[0] <= u'0')
+            break;
+        text += " " + E2eText(item.TypeCode).toStdString() + "/" + E2eText(item.PositionText).toStdString();
+    }
+    return text;
+}
+
+class HangerDrawings : public EndToEndCalcTest
+{
+};
+
+TEST_F(HangerDrawings, ConstantAndSpringHangersDrawInBothViews)
+{
+    struct Case
+    {
+        const char *name;
+        int configuration;
+        double load, movement, headroom;
+        const char *preselected; ///< part number of a preselected constant hanger
+        std::int32_t preselectedKey;
+        const char *firstCode; ///< what the calculation chose, the first three characters
+    };
+    // The drawing's codes of the hanger the calculation placed: a hanger of
+    // a bracket (715) is the same catalogue row as a constant hanger (110,
+    // 114) by digits 1, 3 and 7, and the user may choose it as one.
+    const Case cases[] = {
+        {"low-profile constant hanger preselected", 101, 5.0, -120.0, 2600.0, "114125", 11412515, nullptr},
+        {"README's automation example by hand", 102, 10.0, -20.0, 2600.0, nullptr, 0, nullptr},
+        {"constant hanger for a long travel down", 102, 10.0, -120.0, 2600.0, nullptr, 0, nullptr},
+        {"seated on a bracket, 100 mm up", 101, 10.0, 100.0, 2600.0, nullptr, 0, nullptr},
+        {"seated on a bracket, 100 mm down", 101, 10.0, -100.0, 2600.0, nullptr, 0, nullptr},
+        {"hung from a bracket, 100 mm down", 102, 10.0, -100.0, 2600.0, nullptr, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Design(c.configuration, c.load, c.movement, 114.3, c.headroom);
+        if (c.preselected) {
+            CalcInputs.PreselectedHangerPartNo = QString::fromLatin1(c.preselected);
+            CalcInputs.PreselectedHangerKey = c.preselectedKey;
+            KFields.K_VGB_KZ = true;
+        }
+        const int result = CalculateAsImport();
+        ASSERT_EQ(result, 0) << LastMessageText.toStdString();
+        const std::string parts = partsOf(Uebergabe1);
+        if (c.firstCode)
+            EXPECT_NE(parts.find(std::string(" ") + c.firstCode), std::string::npos) << parts;
+        const HangerDrawing main = drawHanger(Uebergabe2);
+        EXPECT_EQ(main.result, 0) << main.message << " parts:" << parts;
+        TUebergabe2 side = Uebergabe2;
+        side.SideView = 1;
+        const HangerDrawing sideView = drawHanger(side);
+        EXPECT_TRUE(sideView.result == 0 || (sideView.result >= 100001 && sideView.result <= 100003))
+            << sideView.result << " " << sideView.message << " parts:" << parts;
+        std::printf("%s: %s\n", c.name, parts.c_str());
+        keepRecordSet(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')).remove(QLatin1Char('\'')).toStdString(), Uebergabe2);
+    }
+}
+
+TEST_F(HangerDrawings, TheLowProfileConstantHangerOfTheIssueDraws)
+{
+    // 101, 5 kN, 114.3, -120 with the constant hanger 114125 in the
+    // hanger's slot, written into the drawing records by the dimension
+    // chain: housing 119025 with its load bolt 111025 and turnbuckle 112020.
+    Design(101, 5.0, -120.0, 114.3, 2600.0);
+    ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+    KFields.K_BTL_8[1] = 11412515;
+    BuildDrawingRecordEntries();
+    const std::string parts = partsOf(Uebergabe1);
+    ASSERT_EQ(parts.find(" 11402515"), 0u) << parts;
+    const HangerDrawing main = drawHanger(Uebergabe2);
+    EXPECT_EQ(main.result, 0) << main.message << " parts:" << parts;
+    std::set<std::string> names;
+    for (std::int32_t i = 0; i < zapra::draw::drawListCount; ++i)
+        names.insert(zapra::draw::drawList[static_cast<std::size_t>(i)].name);
+    for (const char *name : {"119025", "111025", "112020"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+    TUebergabe2 side = Uebergabe2;
+    side.SideView = 1;
+    const HangerDrawing sideView = drawHanger(side);
+    EXPECT_EQ(sideView.result, 0) << sideView.message;
+    keepRecordSet("low-profile-constant-hanger-114125", Uebergabe2);
+}
+
+/// The texts of the position balloons of the last layout.
+std::set<std::string> balloonTexts()
+{
+    std::set<std::string> texts;
+    for (std::int32_t i = 0; i < zapra::draw::positionMarkCount; ++i)
+        texts.insert(QString::fromLatin1(zapra::draw::positionMarks[static_cast<std::size_t>(i)].text).trimmed().toStdString());
+    return texts;
+}
+
+TEST_F(HangerDrawings, TheNutsOfARodHungSupportGetTheirBalloonsAtTheNutsWhenNutNumbersAreShown)
+{
+    struct Case
+    {
+        const char *name;
+        int configuration;
+        double load, movement;
+    };
+    const Case cases[] = {
+        {"seated spring hanger", 101, 10.0, -20.0},
+        {"spring hanger", 102, 3.0, -30.0},
+        {"seated on a bracket", 101, 10.0, -100.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Design(c.configuration, c.load, c.movement, 114.3, 2600.0);
+        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+        std::vector<std::string> nuts; // the position texts of the nuts (group 63)
+        for (const TUebergabe1Item &item : Uebergabe1.Items) {
+            if (item.TypeCode[0] <= u'0')
+                break;
+            if (item.TypeCode[0] == u'6' && item.TypeCode[1] == u'3')
+                nuts.push_back(std::to_string(E2eText(item.PositionText).trimmed().toInt()));
+        }
+        const std::string parts = partsOf(Uebergabe1);
+        ASSERT_FALSE(nuts.empty()) << "no nut in" << parts;
+        for (int shown : {1, 0}) {
+            TUebergabe2 view = Uebergabe2;
+            view.ShowNutPositions = static_cast<std::uint8_t>(shown);
+            const HangerDrawing d = drawHanger(view);
+            if (shown)
+                keepRecordSet(std::string("nuts-") + std::to_string(c.configuration) + "-" +
+                                  std::to_string(static_cast<int>(c.movement)), view);
+            ASSERT_EQ(d.result, 0) << d.message << parts;
+            const std::set<std::string> texts = balloonTexts();
+            for (const std::string &nut : nuts)
+                EXPECT_EQ(texts.count(nut), shown ? 1u : 0u)
+                    << "nut " << nut << (shown ? " without" : " with") << " a balloon; parts" << parts;
+        }
+    }
+}
+
+} // namespace
