@@ -36,7 +36,7 @@ def diameters():
     with open(os.path.join(CAT, 'DURDAT.csv'), newline='') as f:
         for row in csv.DictReader(f):
             code = int(row['D_R_DM_KZ'])
-            if code >= 3 and row['D_LG_KZ'] != 'Y':
+            if code >= 2 and row['D_LG_KZ'] != 'Y':
                 yield code, float(row['D_R_DM'])
 
 
@@ -45,6 +45,12 @@ def factor(table, klasse):
     t1 = CLASSES[klasse]
     t0 = CLASSES[klasse - 1] if klasse > 1 else 20
     return table[t1], table[t0]
+
+
+def pipe_load(d):
+    """The largest load (kN) a pipe of outside diameter d carries between
+    supports in the demo's ordinary ranges."""
+    return 5 if d <= 60.3 else 20 if d <= 168.3 else 50 if d <= 323.9 else 100
 
 
 def group_for(load):
@@ -112,10 +118,16 @@ def pgrsrsl():
                     (5, 0.4, ALLOY, range(1, 15), 70, 0, 4)]
         if dd >= 15:
             variants.insert(2, (3, 1.25, CARBON, range(1, 5), 90, 100, 1))
+        # Variant 6, alloy steel over all classes, takes every connection
+        # from load group 9 up to its own: the clamp of a pipe that carries
+        # little (a light load on a large pipe) or much (up to 1.6 times the
+        # largest ordinary load of its size, still 1.1 times it at 450
+        # degC). It comes after the others, so it is the last choice.
+        variants.append((6, None, ALLOY, range(1, 15), 100, 0, 4))
         for digit, share, table, classes, over, daemm, mat in variants:
-            base = round(share * d, 1)
+            base = round(share * d, 1) if share is not None else round(max(0.4 * d, 1.6 * pipe_load(d)), 1)
             bis = group_for(base)
-            von = max(9, bis - 3)
+            von = max(9, bis - 3) if share is not None else 9
             for c in classes:
                 f1, f0 = factor(table, c)
                 key = 43 * 10**6 + dd * 10**4 + c * 100 + digit * 10
@@ -168,7 +180,7 @@ def pgrsrsl():
                                       max(9, bis - 3), bis, [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)],
                                       [r2(0.03 * d + height / 50)], a=100))
         # Type 40, U-bolts (26.9 to 558.8 mm): class 03, material digit 1-4.
-        if d <= 558.8:
+        if 26.9 <= d <= 558.8:
             base = round(0.12 * d, 1)
             f1, f0 = factor(CARBON, 3)
             for m in range(1, 5):
@@ -194,6 +206,10 @@ def pgrsrsl():
 def pgdyna():
     rows = []
     for dd, d in diameters():
+        # 21.3 mm is marked 'S' in DURDAT: the dynamic clamp selection takes
+        # the clamp of the next size for it.
+        if dd < 3:
+            continue
         base = round(0.4 * d, 1)
         g = group_for(base)
         for kind in (36, 37, 38):
