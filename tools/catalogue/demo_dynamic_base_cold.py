@@ -196,16 +196,26 @@ def pgstat():
         rows.append(std_row(70000000 + g * 1000, 3, 1.0 + g / 10))
         rows.append(std_row(70100000 + g * 1000, 3, 1.5 + g / 10))
     # PTFE plates of the clamp bases: 91 DD 00 vv for the variants that carry
-    # a slide plate (20, 30).
+    # a slide plate (20, 30 and the heavy 40).
     for dd in clamp_base_codes():
-        for vv in (20, 30):
+        for vv in (20, 30, 40):
             row = std_row(91000000 + dd * 10000 + vv, 2, 0.2 + dd / 20)
             row['STA_KBEZ'] = row['STA_KBEZ_I'] = '910'
             number = '91%02d%02d' % (dd, vv)
             row.update({'STA_L_NR': number, 'STA_L_NR_K': 'K' + number[1:], 'STA_L_NR_I': 'U' + number[1:],
                         'STA_L_NR_K_I': 'V' + number[1:]})
             rows.append(row)
-    rows.sort(key=lambda r: r['STA_NRN'])
+    # The standard constant hanger of group 9 (range 3): the seated ones
+    # (114 09 3 15 and 715 09 3 65) read it as their basic key. A copy of
+    # 11409315 under type 110.
+    with open(os.path.join(CAT, 'PGSTAT.csv'), newline='') as f:
+        for r in csv.DictReader(f):
+            if r['STA_NRN'] == '11409315':
+                basic = dict(r)
+                basic.update({'STA_NRN': 11009315, 'STA_L_NR': '110093', 'STA_L_NR_K': 'K10093', 'STA_KBEZ': '110',
+                              'STA_L_NR_I': 'U10093', 'STA_L_NR_K_I': 'V10093', 'STA_KBEZ_I': '110'})
+                rows.append(basic)
+    rows.sort(key=lambda r: int(float(r['STA_NRN'])))
     emit('PGSTAT', rows, lambda r: int(float(r['STA_NRN'])))
 
 

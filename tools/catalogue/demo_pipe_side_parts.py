@@ -179,6 +179,16 @@ def pgrsrsl():
                                       '49%02d%d%d' % (dd, letter, c % 10), -int(round(d / 2 + height)),
                                       max(9, bis - 3), bis, [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)],
                                       [r2(0.03 * d + height / 50)], a=100))
+        # Variant 40, the heavy clamp base in alloy steel over all classes:
+        # up to 1.6 times the largest ordinary load of the size, still 1.1
+        # times it at 450 degC; read after the others of its class.
+        heavy = round(max(0.3 * d, 1.6 * pipe_load(d)), 1)
+        bis = group_for(heavy)
+        for c in range(1, 15):
+            f1, f0 = factor(ALLOY, c)
+            rows.append(clamp_row(49 * 10**6 + dd * 10**4 + c * 100 + 40, 49, '49%02d8%d' % (dd, c % 10),
+                                  -int(round(d / 2 + 150)), max(9, bis - 3), bis, [r2(heavy * f1)],
+                                  [r2(heavy * f0)], [r2(1.5 * heavy)], [r2(0.03 * d + 3)], a=100, mat=4))
         # Type 40, U-bolts (26.9 to 558.8 mm): class 03, material digit 1-4.
         if 26.9 <= d <= 558.8:
             base = round(0.12 * d, 1)
@@ -341,7 +351,8 @@ FLANGE_CLASSES = {1: (50, 75, 8), 2: (76, 125, 12), 3: (126, 175, 17), 4: (176, 
 
 def connection_rows():
     """Building connections and the parts at the hanger's ends, per load
-    group: 600/610 second connection parts, 730 weld-on clevis, 740 beam
+    group: 600/610 second connection parts, 730 weld-on clevis, 750 weld-on
+    plate, 740 beam
     attachment, 760 cantilever clamps and 761 wide ones (groups 9-12), 780
     beam clamps by flange width class (groups 9-19), 111/112 hanger
     connection pieces by travel range, 616 plates, 618 intermediate parts,
@@ -352,6 +363,9 @@ def connection_rows():
         rows.append(std_row(600 * 10**5 + g * 1000, '600%02d0' % g, 600, 15 + 2 * step, 0.2 + 0.1 * step, adm=1))
         rows.append(std_row(610 * 10**5 + g * 1000, '610%02d0' % g, 610, 20 + 2 * step, 0.3 + 0.1 * step, adm=1))
         rows.append(std_row(730 * 10**5 + g * 1000, '730%02d0' % g, 730, 75 + 5 * step, 0.8 + 0.3 * step, adm=1))
+        # 750: the weld-on plate the input form offers first as the top
+        # connection; the 61 part follows it as it follows a 73.
+        rows.append(std_row(750 * 10**5 + g * 1000, '750%02d0' % g, 750, 60 + 5 * step, 1.0 + 0.3 * step, adm=1))
         rows.append(std_row(740 * 10**5 + g * 1000, '740%02d0' % g, 740, 90 + 5 * step, 1.5 + 0.4 * step, adm=2))
         rows.append(std_row(616 * 10**5 + g * 1000, '616%02d0' % g, 616, 40 + 4 * step, 0.6 + 0.2 * step, adm=1))
         rows.append(std_row(618 * 10**5 + g * 1000, '618%02d0' % g, 618, 45 + 4 * step, 0.7 + 0.2 * step, adm=1))
