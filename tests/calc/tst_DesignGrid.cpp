@@ -155,10 +155,12 @@ protected:
             ADD_FAILURE() << dlerror();
             return f;
         }
-        const int only = qEnvironmentVariableIntValue("ZAPRA_GRID_ONLY"); // PROBE
+        // ZAPRA_GRID_ONLY=<configuration>: that configuration's designs
+        // only, each refusal printed.
+        const int only = qEnvironmentVariableIntValue("ZAPRA_GRID_ONLY");
         for (zapra::tools::GridDesign design : zapra::tools::demoGrid(heights)) {
-            if (only != 0 && design.configuration != only) // PROBE
-                continue; // PROBE
+            if (only != 0 && design.configuration != only)
+                continue;
             ++f.tried;
             ++f.byConfiguration[design.configuration].first;
             const int result = zapra::tools::calculateGridSupport(design);
@@ -167,8 +169,8 @@ protected:
                 // Refused with its number, never silently, and for the input.
                 const std::string text = LastMessageText.toStdString();
                 EXPECT_NE(KFields.K_FMT_NR, 0) << result << " " << text;
-                if (only != 0) // PROBE
-                    std::printf("PROBE %s -> %d %s\n", design.label().c_str(), KFields.K_FMT_NR, text.c_str()); // PROBE
+                if (only != 0)
+                    std::printf("  %s: %d %s\n", design.label().c_str(), KFields.K_FMT_NR, text.c_str());
                 auto &reason = f.refused[std::to_string(KFields.K_FMT_NR) + " " + text];
                 if (reason.first++ == 0)
                     reason.second = design.label();
