@@ -129,6 +129,7 @@ TWalkEnd StrutWalkPass()
     }
     const char16_t letter1 = ConfigurationLetter(1);
     const char16_t letter4 = ConfigurationLetter(4);
+    bool elementByWidth = false;
 
     for (;;) {
         if (ReadStatus != 0)
@@ -145,6 +146,7 @@ TWalkEnd StrutWalkPass()
         if (code == 340 || code == 341) {
             if (!SelectElementByWidth())
                 return TWalkEnd::Done;
+            elementByWidth = true;
         } else if (code == 300 || code == 320 || code == 390 || code == 270) {
             Calc.WorkIndex += 1;
             TSectionRecord &section = Calc.SectionRecord[Calc.WorkIndex];
@@ -206,7 +208,15 @@ TWalkEnd StrutWalkPass()
     Calc.RodBlockStart = Calc.SelectionCount;
     Calc.ChainTotal = TruncInt(Calc.ChainLength, "chain length");
     if (Calc.WorkIndex < 1) {
-        FailWith(calcmsg::NoDynamicElementSection);
+        // A fixed point (the element chosen by width and its clamp, no
+        // movement to take) has no length between connection points to
+        // fill: its parts are complete. Without that element the
+        // configuration names no dynamic element at all.
+        if (!elementByWidth) {
+            FailWith(calcmsg::NoDynamicElementSection);
+            return TWalkEnd::Done;
+        }
+        TransferSelectionToKFields();
         return TWalkEnd::Done;
     }
     Calc.SectionLength[Calc.WorkIndex] = TruncInt(Calc.ChainLength, "section length");

@@ -143,6 +143,11 @@ TEST_F(DemoSupportBuilder, AClampThatNeedsLargerPartsRaisesAllThreeSizeCodes)
         int start;
         int status, message;
     };
+    // Only the light, heavy and coupled clamps: those of variant 6 connect
+    // from group 9 up.
+    catalogue().exec(QStringLiteral("DELETE FROM PGRSRSL WHERE RSL_NRN BETWEEN 43000000 AND 43999999 "
+                                    "AND MOD(RSL_NRN, 100) = 60"));
+    zapra::data::ReleaseCatalogueTables();
     for (const Case &c : {Case{10, 0, 0}, Case{24, 1, 2861}}) {
         ResetCalcGlobals();
         SetConfigurationName(QStringLiteral("SXHASSAS"));

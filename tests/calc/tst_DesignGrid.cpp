@@ -1,11 +1,16 @@
 // The main road of the program over a grid of demo designs: every demo
-// configuration over the catalogue's pipes, three loads, two movements and
-// two headrooms (tools/graphics/DesignGrid) is calculated as the import
-// does; every support the calculation accepts is saved, read back into
-// emptied records and drawn through the built drawing library with the demo
-// graphic database. Each must draw, in the main and in the side view; for a
-// sample of them the printed dimension chain must reach the calculated total
-// height.
+// configuration over the catalogue's standard pipes from 21.3 to 610 mm,
+// four loads a pipe of each size carries, movements to 150 mm either way,
+// temperatures from -196 (cold families) or -20 to 450 degC and headrooms
+// from 300 to 6,000 mm (tools/graphics/DesignGrid), in both height modes,
+// is calculated as the import does; every support the calculation accepts
+// is saved, read back into emptied records and drawn through the built
+// drawing library with the demo graphic database. Nineteen in twenty must
+// design, each must draw, in the main and in the side view, and a refusal
+// must be about the input, never about a row the demo catalogue lacks; for
+// a sample of them the printed dimension chain must reach the calculated
+// total height. The test prints its figures: designed, refused by reason,
+// drawn.
 //
 // ZAPRA_UPDATE_GOLDEN=1 also writes 24 of the drawn supports (spread over
 // the configurations and sizes) as record sets into
@@ -16,6 +21,7 @@
 
 #include "DesignGrid.h"
 #include "SupportRecordSet.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/store/BRIDGE.h"
 #include "draw/Draw.h"
 #include "draw/LayoutState.h"
@@ -100,73 +106,217 @@ std::string GridFileName(const zapra::tools::GridDesign &d)
     return text;
 }
 
+/// Whether a refusal only says that the demo catalogue lacks a row (or
+/// that the code chose one it should not): at the grid's ordinary inputs
+/// every such refusal is a gap in the data or a fault, not a limit of the
+/// family.
+bool RefusalIsADataGap(int number, const std::string &text)
+{
+    static const int numbers[] = {2172, 2173, 2714, 2718, 2719, 2721, 2732, 2737, 2760, 2770, 2611, 2861, 2862};
+    if (std::find(std::begin(numbers), std::end(numbers), number) != std::end(numbers))
+        return true;
+    static const char *const texts[] = {"not available", "No pipe clamp available", "No hanger", "Internal error",
+                                        "Loads exceeds permissible range of clamp selection", "No components",
+                                        "Wrong configuration"};
+    return std::any_of(std::begin(texts), std::end(texts),
+                       [&](const char *t) { return text.find(t) != std::string::npos; });
+}
+
+struct GridDrawn
+{
+    zapra::tools::GridDesign design;
+    zapra::tools::SupportRecordSet records;
+    long total;
+};
+
+/// What one height mode of the grid gave.
+struct GridFigures
+{
+    int tried = 0, designed = 0, corrected = 0, drawn = 0, drawnSide = 0;
+    /// "number text" -> designs refused so, with the first of them.
+    std::map<std::string, std::pair<int, std::string>> refused;
+    /// configuration -> designs tried, designed
+    std::map<int, std::pair<int, int>> byConfiguration;
+    std::vector<GridDrawn> drawnSupports;
+};
+
 class DesignGrid : public EndToEndCalcTest
 {
+protected:
+    /// Calculates, stores, reads back and draws every design of the grid in
+    /// one height mode; prints and answers its figures.
+    GridFigures RunGrid(zapra::tools::GridHeights heights, const char *mode)
+    {
+        GridDrawLibrary library;
+        GridFigures f;
+        std::vector<std::string> gaps;
+        std::map<std::string, std::pair<int, std::string>> notDrawn;
+        if (library.entry == nullptr) {
+            ADD_FAILURE() << dlerror();
+            return f;
+        }
+        // ZAPRA_GRID_ONLY=<configuration>: that configuration's designs
+        // only, each refusal printed.
+        const int only = qEnvironmentVariableIntValue("ZAPRA_GRID_ONLY");
+        for (zapra::tools::GridDesign design : zapra::tools::demoGrid(heights)) {
+            if (only != 0 && design.configuration != only)
+                continue;
+            ++f.tried;
+            ++f.byConfiguration[design.configuration].first;
+            const int result = zapra::tools::calculateGridSupport(design);
+            SCOPED_TRACE(design.label());
+            if (result != 0 && result != 2) {
+                // Refused with its number, never silently, and for the input.
+                const std::string text = LastMessageText.toStdString();
+                EXPECT_NE(KFields.K_FMT_NR, 0) << result << " " << text;
+                if (only != 0)
+                    std::printf("  %s: %d %s\n", design.label().c_str(), KFields.K_FMT_NR, text.c_str());
+                auto &reason = f.refused[std::to_string(KFields.K_FMT_NR) + " " + text];
+                if (reason.first++ == 0)
+                    reason.second = design.label();
+                if (reason.first == 1 && RefusalIsADataGap(KFields.K_FMT_NR, text))
+                    gaps.push_back(std::to_string(KFields.K_FMT_NR) + " " + text);
+                continue;
+            }
+            ++f.designed;
+            ++f.byConfiguration[design.configuration].second;
+            if (design.heightCorrected)
+                ++f.corrected;
+            const long total = KFields.K_HOEHE_GES;
+            const TUebergabe1 calculated = Uebergabe1;
+
+            QString error;
+            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+                ADD_FAILURE() << error.toStdString();
+                continue;
+            }
+            const std::int64_t key = KFields.K_F_NR_AUS;
+            KFields = TKFields();
+            ClearPartList();
+            std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
+            std::memset(static_cast<void *>(&Uebergabe2), 0, sizeof Uebergabe2);
+            std::memset(static_cast<void *>(&Uebergabe3), 0, sizeof Uebergabe3);
+            std::memset(static_cast<void *>(&Uebergabe4), 0, sizeof Uebergabe4);
+            CurrentSupportKeyText = QString::number(key);
+            ReadSupportRecord();
+            LoadPartList();
+            FillUebergabeRecords();
+            EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
+
+            const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+            const GridDrawing d = drawGridSupport(library.entry, records);
+            if (d.result != 0) {
+                auto &failure = notDrawn[std::to_string(d.result) + " " + d.message];
+                if (failure.first++ == 0)
+                    failure.second = design.label();
+            }
+            // The side view turns hanger, steel connection and clamp: other
+            // pictures of the same parts.
+            zapra::tools::SupportRecordSet side = records;
+            side.view.SideView = 1;
+            // A twin support seen from the side may be wider than its span:
+            // the drawing is complete and warns (100001 to 100003).
+            const GridDrawing s = drawGridSupport(library.entry, side);
+            const bool sideDrawn = s.result == 0 || (s.result >= 100001 && s.result <= 100003);
+            if (!sideDrawn) {
+                auto &failure = notDrawn["side view: " + std::to_string(s.result) + " " + s.message];
+                if (failure.first++ == 0)
+                    failure.second = design.label();
+            }
+            if (d.result == 0) {
+                ++f.drawn;
+                f.drawnSupports.push_back({design, records, total});
+            }
+            if (sideDrawn)
+                ++f.drawnSide;
+        }
+        std::printf("%s: designs tried %d, designed %d (%.1f%%; %d of them on the height the calculation proposed), "
+                    "drawn %d, drawn in the side view %d\n",
+                    mode, f.tried, f.designed, f.tried > 0 ? 100.0 * f.designed / f.tried : 0.0, f.corrected, f.drawn,
+                    f.drawnSide);
+        for (const auto &[configuration, counts] : f.byConfiguration)
+            std::printf("  %d: designed %d of %d\n", configuration, counts.second, counts.first);
+        std::vector<std::pair<int, std::string>> reasons;
+        for (const auto &[reason, count] : f.refused)
+            reasons.emplace_back(count.first, reason + "  (first: " + count.second + ")");
+        std::sort(reasons.rbegin(), reasons.rend());
+        for (const auto &[count, reason] : reasons)
+            std::printf("  refused %5d  %s\n", count, reason.c_str());
+        for (const auto &[failure, count] : notDrawn)
+            std::printf("  not drawn %5d  %s  (first: %s)\n", count.first, failure.c_str(), count.second.c_str());
+        // A refusal says what is wrong with the input, never that the demo
+        // catalogue lacks a row; what is designed draws in both views.
+        for (const std::string &gap : gaps)
+            ADD_FAILURE() << mode << ": refused for a missing catalogue row or by a fault: " << gap;
+        EXPECT_TRUE(notDrawn.empty()) << mode << ": " << notDrawn.size() << " reasons of supports not drawn";
+        // Nineteen in twenty design at these ordinary inputs; every one of
+        // them draws.
+        EXPECT_GE(f.designed * 20, f.tried * 19) << mode;
+        EXPECT_EQ(f.drawn, f.designed) << mode;
+        EXPECT_EQ(f.drawnSide, f.designed) << mode;
+        return f;
+    }
 };
+
+/// Whether the catalogue's configurations have their elevation levels: a
+/// hanging support needs the top and the pipe at least.
+bool CatalogueHasElevationLevels()
+{
+    for (const zapra::tools::GridConfiguration &c : zapra::tools::demoGridConfigurations()) {
+        ABHGLesen(c.configuration);
+        if (T_ABHG_Rec.A_ANZ_Q >= 2)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
+{
+    // Each was refused by a message that contradicted its input: a rigid
+    // rod hanger whose pipe moves down ("Internal error! Wrong component
+    // selected."), a cold hanger at 800 mm ("Input load to high!" at
+    // 0.5 kN), a dynamic fixed point that took its refusal from the pipe
+    // size ("Wrong configuration! ... no place for the strut ..."), and
+    // the same at 20 kN ("Clamp with load group connection 4 not
+    // available!").
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const struct
+    {
+        GridDesign design;
+        double vertical;    ///< K_WEG_Z after the grid's design, mm
+        int topConnection;  ///< K_AN_GEB, 0: the grid's
+    } cases[] = {
+        // The weld-on plate the form offers first as the top connection.
+        {{120, 114.3, 10.0, 0.0, 2600.0, 200.0, GridHeights::Distances}, -20.0, 75},
+        {{201, 33.7, 0.5, -10.0, 800.0, -50.0, GridHeights::Distances}, -10.0, 0},
+        {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{301, 219.1, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.design.label());
+        zapra::tools::designGridSupport(c.design);
+        KFields.K_WEG_Z = c.vertical;
+        if (c.topConnection != 0)
+            KFields.K_AN_GEB = static_cast<std::int16_t>(c.topConnection);
+        EXPECT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        EXPECT_EQ(KFields.K_FMT_NR, 0);
+        EXPECT_GT(PartList.Count, 0);
+    }
+}
+
+TEST_F(DesignGrid, HeightsAsElevationsDesignAndDraw)
+{
+    if (!CatalogueHasElevationLevels())
+        GTEST_SKIP() << "the demo configurations hold one elevation level each: nothing to design by elevations";
+    RunGrid(zapra::tools::GridHeights::Elevations, "elevations");
+}
 
 TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
 {
-    GridDrawLibrary library;
-    ASSERT_NE(library.entry, nullptr) << dlerror();
-
-    int tried = 0, accepted = 0, drawn = 0, drawnSide = 0;
-    struct Drawn
-    {
-        zapra::tools::GridDesign design;
-        zapra::tools::SupportRecordSet records;
-        long total;
-    };
-    std::vector<Drawn> drawnSupports;
-    for (zapra::tools::GridDesign design : zapra::tools::demoGrid()) {
-        ++tried;
-        const int result = zapra::tools::calculateGridSupport(design);
-        SCOPED_TRACE(design.label());
-        if (result != 0 && result != 2) {
-            // Refused with its number, never silently.
-            EXPECT_NE(KFields.K_FMT_NR, 0) << result << " " << LastMessageText.toStdString();
-            continue;
-        }
-        ++accepted;
-        const long total = KFields.K_HOEHE_GES;
-        const TUebergabe1 calculated = Uebergabe1;
-
-        QString error;
-        ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
-        const std::int64_t key = KFields.K_F_NR_AUS;
-        KFields = TKFields();
-        ClearPartList();
-        std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
-        std::memset(static_cast<void *>(&Uebergabe2), 0, sizeof Uebergabe2);
-        std::memset(static_cast<void *>(&Uebergabe3), 0, sizeof Uebergabe3);
-        std::memset(static_cast<void *>(&Uebergabe4), 0, sizeof Uebergabe4);
-        CurrentSupportKeyText = QString::number(key);
-        ReadSupportRecord();
-        LoadPartList();
-        FillUebergabeRecords();
-        EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
-
-        const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
-        const GridDrawing d = drawGridSupport(library.entry, records);
-        EXPECT_EQ(d.result, 0) << d.message;
-        // The side view turns hanger, steel connection and clamp: other
-        // pictures of the same parts.
-        zapra::tools::SupportRecordSet side = records;
-        side.view.SideView = 1;
-        // A twin support seen from the side may be wider than its span: the
-        // drawing is complete and warns (100001 to 100003).
-        const GridDrawing s = drawGridSupport(library.entry, side);
-        const bool sideDrawn = s.result == 0 || (s.result >= 100001 && s.result <= 100003);
-        EXPECT_TRUE(sideDrawn) << "side view: " << s.result << " " << s.message;
-        if (d.result == 0) {
-            ++drawn;
-            drawnSupports.push_back({design, records, total});
-        }
-        if (sideDrawn)
-            ++drawnSide;
-    }
-    std::printf("designs tried %d, calculated %d, drawn %d, drawn in the side view %d\n", tried, accepted, drawn,
-                drawnSide);
-    EXPECT_GT(accepted, tried / 5);
+    const GridFigures f = RunGrid(zapra::tools::GridHeights::Distances, "distances");
+    const std::vector<GridDrawn> &drawnSupports = f.drawnSupports;
 
     // A sample spread over the drawn supports, laid out again by the
     // library linked in: the lengths the dimension chain prints add up to
@@ -174,14 +324,14 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
     // support's height). Left out: the seated springs (101-103), whose rod
     // is printed from its upper end on the spring's seat above the steel,
     // and the cold bearings (202, 203), drawn at the picture's height.
-    std::vector<const Drawn *> chainSupports;
-    for (const Drawn &s : drawnSupports)
+    std::vector<const GridDrawn *> chainSupports;
+    for (const GridDrawn &s : drawnSupports)
         if (s.design.configuration > 103 && s.design.configuration != 202 && s.design.configuration != 203)
             chainSupports.push_back(&s);
     const std::size_t step = std::max<std::size_t>(1, chainSupports.size() / 20);
     int sampled = 0;
     for (std::size_t i = 0; i < chainSupports.size() && sampled < 20; i += step) {
-        const Drawn &s = *chainSupports[i];
+        const GridDrawn &s = *chainSupports[i];
         SCOPED_TRACE(s.design.label());
         ++sampled;
         zapra::tools::SupportRecordSet set = s.records;
@@ -208,10 +358,10 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
         // 24 of them, round the configurations, each time another size.
         const QString folder = QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/grid");
         QDir().mkpath(folder);
-        std::map<int, std::vector<const Drawn *>> byConfiguration;
-        for (const Drawn &s : drawnSupports)
+        std::map<int, std::vector<const GridDrawn *>> byConfiguration;
+        for (const GridDrawn &s : drawnSupports)
             byConfiguration[s.design.configuration].push_back(&s);
-        std::vector<const Drawn *> chosen;
+        std::vector<const GridDrawn *> chosen;
         for (std::size_t round = 0; chosen.size() < 24; ++round) {
             bool any = false;
             for (auto &[configuration, list] : byConfiguration) {
@@ -221,7 +371,7 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
                 static const double at[] = {0.5, 0.15, 0.85, 0.3, 0.7};
                 if (round >= std::size(at))
                     continue;
-                const Drawn *pick = list[static_cast<std::size_t>(at[round] * static_cast<double>(list.size() - 1))];
+                const GridDrawn *pick = list[static_cast<std::size_t>(at[round] * static_cast<double>(list.size() - 1))];
                 if (std::find(chosen.begin(), chosen.end(), pick) != chosen.end())
                     continue;
                 chosen.push_back(pick);
@@ -230,7 +380,7 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
             if (!any && round >= 5)
                 break;
         }
-        for (const Drawn *s : chosen) {
+        for (const GridDrawn *s : chosen) {
             const std::string comment = "Grid design " + s->design.label() + ": configuration " +
                                         std::to_string(s->design.configuration) + " calculated, saved and read back.";
             QFile out(folder + QLatin1Char('/') + QString::fromStdString(s->records.name) + QStringLiteral(".support"));

@@ -237,8 +237,18 @@ TEST_F(DynamicWalk, StrutAngleAndMissingSection)
     EXPECT_EQ(ReadStatus, 1);
     EXPECT_EQ(CalcMessage.NR, 1634);
 
-    // A configuration without a place for the element.
+    // A fixed point: the element by width and fixed parts, no place for a
+    // strut (configuration 301). Nothing is left to choose: the parts are
+    // complete.
     design("DXHYSSXX", 4, "350");
+    build();
+    EXPECT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+    EXPECT_EQ(CalcMessage.NR, 0);
+
+    // Without the element by width the configuration names no dynamic
+    // element at all.
+    design("DXHYSSXX", 4, "350");
+    MoveStr2Chars(T_ABHG_Rec.Slot(1), QStringLiteral("350"));
     build();
     EXPECT_EQ(ReadStatus, 1);
     EXPECT_EQ(CalcMessage.NR, calcmsg::NoDynamicElementSection.Identifier);

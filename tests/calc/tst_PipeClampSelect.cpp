@@ -59,6 +59,16 @@ protected:
 
     double chosen() const { return ReadStatus == 0 ? T_RSL_Rec.RSL_NRN : 0.0; }
 
+    /// The pipe clamps of the demo's light, heavy and coupled variants only:
+    /// the alloy clamps of variant 6 take every connection from group 9 up
+    /// and would answer where these tests look at the load group rules.
+    void WithoutWideConnectionClamps()
+    {
+        catalogue().exec(QStringLiteral("DELETE FROM PGRSRSL WHERE RSL_NRN BETWEEN 43000000 AND 43999999 "
+                                        "AND MOD(RSL_NRN, 100) = 60"));
+        zapra::data::ReleaseCatalogueTables();
+    }
+
     std::vector<std::pair<double, int>> list() const
     {
         std::vector<std::pair<double, int>> entries;
@@ -256,6 +266,7 @@ TEST_F(PipeClamp, RiserClampsTakeTheFirstWidthStepThatReachesTheWidth)
 
 TEST_F(PipeClamp, ASmallerConnectionIsToleratedOnlyInTheSecondPass)
 {
+    WithoutWideConnectionClamps();
     // Group 12 below every row of code 15 (light 13-16): refused in the
     // first pass; 12 + 2 = 14 reaches 13 in the second.
     design(168.3, 200, 20, 12);
@@ -298,6 +309,7 @@ TEST_F(PipeClamp, ASmallerConnectionIsToleratedOnlyInTheSecondPass)
 
 TEST_F(PipeClamp, APipeClampWithinTheInsulationIsReplacedOnRequest)
 {
+    WithoutWideConnectionClamps();
     // Group 15, insulation 50: light clearance 144 - 84.15 - 27 = 32.85;
     // heavy 164 - 84.15 - 27 = 52.85.
     design(168.3, 200, 20, 15);

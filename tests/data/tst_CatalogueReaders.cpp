@@ -115,6 +115,10 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     QSqlQuery prior = catalogue().exec(QStringLiteral("SELECT MAX(STA_NRN) FROM PGSTAT WHERE STA_NRN < 91010000"));
     ASSERT_TRUE(prior.next());
     const double beforePtfe = prior.value(0).toDouble();
+    // Reading prior from the table's first row stays on it.
+    QSqlQuery first = catalogue().exec(QStringLiteral("SELECT MIN(STA_NRN) FROM PGSTAT"));
+    ASSERT_TRUE(first.next());
+    const double firstRow = first.value(0).toDouble();
     const struct
     {
         void (*operation)();
@@ -125,7 +129,7 @@ TEST_F(Readers, StandardPartDirectAndPriorReads)
     } cases[] = {
         {PGSTAT_ReadDirect, "RD", 21010118, 0, 21010118}, {PGSTAT_ReadDirect, "RD", 11010115, 0, 11010115},
         {PGSTAT_ReadDirect, "RD", 93410000, 0, 93410000}, {PGSTAT_ReadDirect, "RD", 21010119, 2, 21010119},
-        {PGSTAT_ReadPrior, "RR", 91010000, 0, beforePtfe},  {PGSTAT_ReadPrior, "RR", 11010115, 0, 11010115},
+        {PGSTAT_ReadPrior, "RR", 91010000, 0, beforePtfe},  {PGSTAT_ReadPrior, "RR", firstRow, 0, firstRow},
         {PGSTAT_ReadPrior, "RR", 93410000, 0, 91919500},  {PGSTAT_ReadPrior, "RR", 21010119, 5, 21010119},
     };
     for (const auto &c : cases) {

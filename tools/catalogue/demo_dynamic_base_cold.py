@@ -60,6 +60,21 @@ def dyn_row(key, e, weight, **kw):
     return row
 
 
+def diameter_of(code):
+    """The pipe outside diameter (mm) of a DURDAT diameter code."""
+    with open(os.path.join(CAT, 'DURDAT.csv'), newline='') as f:
+        for r in csv.DictReader(f):
+            if int(r['D_R_DM_KZ']) == code:
+                return float(r['D_R_DM'])
+    raise KeyError(code)
+
+
+def pipe_load(d):
+    """The largest load (kN) a pipe of outside diameter d carries between
+    supports in the demo's ordinary ranges."""
+    return 5 if d <= 60.3 else 20 if d <= 168.3 else 50 if d <= 323.9 else 100
+
+
 def catalogue_numbers(number):
     """The catalogue numbers of a part whose six-digit number differs from
     its key's first six digits (parts that share those digits)."""
@@ -103,21 +118,34 @@ def pgdyna():
             rows.append(dyn_row(39000000 + c * 10000 + v, lo, 3 + c + v, DYN_E_MIN=lo, DYN_E_MAX=hi,
                                 DYN_PARA_A='%.6f' % (0.2 * load / 2500), DYN_PARA_B='%.2f' % (1.2 * load),
                                 DYN_KRAFT=load, **catalogue_numbers('39%02d%02d' % (c, v))))
-    # Dynamic clamps for the struts' size codes: variant 20 of the clamps of
-    # 168.3 mm (code 15) with the dynamic load groups 1..7.
+    # Dynamic clamps for the struts' size codes: variant 20 of the clamps
+    # 36 DD cc 10 of every diameter with the dynamic load groups 1..7. A
+    # strut, shock absorber or sway brace carries up to twice the load of
+    # the pipe between supports (DURDAT sizes up to 60.3 mm 5 kN, to 168.3
+    # mm 20 kN, to 323.9 mm 50 kN, above 100 kN), so the twin's force is
+    # raised where the clamp of variant 10 cannot hold that at 450 degC
+    # (class 6); the classes keep their ratios.
     with open(os.path.join(CAT, 'PGDYNA.csv'), newline='') as f:
-        for r in csv.DictReader(f):
-            key = r['DYN_NRN']
-            if key.startswith('3615') and key.endswith('10'):
-                twin = dict(r)
-                twin['DYN_NRN'] = int(key[:6] + '20')
-                # Catalogue number 3615 2 n beside the variant's 3615 1 n: the
-                # drawing takes the clamp's group from its first two digits.
-                number = '36152' + key[5]
-                twin.update(catalogue_numbers(number))
-                twin['DYN_LG_MIN'] = 1
-                twin['DYN_LG_MAX'] = 7
-                rows.append(twin)
+        clamps = [r for r in csv.DictReader(f) if r['DYN_NRN'].startswith('36') and r['DYN_NRN'].endswith('10')]
+    at_450 = {r['DYN_NRN'][2:4]: float(r['DYN_KRAFT']) for r in clamps if r['DYN_NRN'][4:6] == '06'}
+    for r in clamps:
+        key = r['DYN_NRN']
+        dd = key[2:4]
+        twin = dict(r)
+        twin['DYN_NRN'] = int(key[:6] + '20')
+        # Catalogue number 36 DD 2 n beside the variant's 36 DD 1 n: the
+        # drawing takes the clamp's group from its first two digits.
+        number = '36%s2%s' % (dd, key[5])
+        twin.update(catalogue_numbers(number))
+        twin['DYN_LG_MIN'] = 1
+        twin['DYN_LG_MAX'] = 7
+        if key[:4] != '3615':
+            raise_by = max(1.0, 2 * pipe_load(diameter_of(int(dd))) * 1.05 / at_450[dd])
+            force = int(round(float(r['DYN_KRAFT']) * raise_by))
+            twin['DYN_KRAFT'] = '%.1f' % force
+            twin['DYN_L_STAT'] = force
+            twin['DYN_HYDRO'] = max(int(r['DYN_HYDRO']), int(round(1.5 * force)))
+        rows.append(twin)
     rows.sort(key=lambda r: int(float(r['DYN_NRN'])))
     emit('PGDYNA', rows, lambda r: int(float(r['DYN_NRN'])))
 
@@ -168,16 +196,26 @@ def pgstat():
         rows.append(std_row(70000000 + g * 1000, 3, 1.0 + g / 10))
         rows.append(std_row(70100000 + g * 1000, 3, 1.5 + g / 10))
     # PTFE plates of the clamp bases: 91 DD 00 vv for the variants that carry
-    # a slide plate (20, 30).
+    # a slide plate (20, 30 and the heavy 40).
     for dd in clamp_base_codes():
-        for vv in (20, 30):
+        for vv in (20, 30, 40):
             row = std_row(91000000 + dd * 10000 + vv, 2, 0.2 + dd / 20)
             row['STA_KBEZ'] = row['STA_KBEZ_I'] = '910'
             number = '91%02d%02d' % (dd, vv)
             row.update({'STA_L_NR': number, 'STA_L_NR_K': 'K' + number[1:], 'STA_L_NR_I': 'U' + number[1:],
                         'STA_L_NR_K_I': 'V' + number[1:]})
             rows.append(row)
-    rows.sort(key=lambda r: r['STA_NRN'])
+    # The standard constant hanger of group 9 (range 3): the seated ones
+    # (114 09 3 15 and 715 09 3 65) read it as their basic key. A copy of
+    # 11409315 under type 110.
+    with open(os.path.join(CAT, 'PGSTAT.csv'), newline='') as f:
+        for r in csv.DictReader(f):
+            if r['STA_NRN'] == '11409315':
+                basic = dict(r)
+                basic.update({'STA_NRN': 11009315, 'STA_L_NR': '110093', 'STA_L_NR_K': 'K10093', 'STA_KBEZ': '110',
+                              'STA_L_NR_I': 'U10093', 'STA_L_NR_K_I': 'V10093', 'STA_KBEZ_I': '110'})
+                rows.append(basic)
+    rows.sort(key=lambda r: int(float(r['STA_NRN'])))
     emit('PGSTAT', rows, lambda r: int(float(r['STA_NRN'])))
 
 
@@ -208,7 +246,7 @@ def pgcldsta():
         rows.append(cld_row(55000000 + g * 1000, load, 100, 1500, 2.5 + g / 4, axial=0.3 * load))
     # Insulated clamps 56 DD i 100 (insulation classes 1-3) and stanchions 58
     # by diameter code (kind 1 / kind 2 capacities with the arm A).
-    for dd in range(3, 25):
+    for dd in range(2, 25):
         load = 5 + 3 * dd
         for iso in (1, 2, 3):
             rows.append(cld_row(56000000 + dd * 10000 + iso * 1000 + 100, load, 0, 0, 1 + dd / 3, n=dd,
@@ -216,6 +254,21 @@ def pgcldsta():
         rows.append(cld_row(58000000 + dd * 1000, load, 200, 2000, 4 + dd / 2, force_s=4 * load, force_f=3 * load,
                             n=150, a=300, b=0, per_metre=3 + dd / 4))
         rows.append(cld_row(54000000 + dd * 1000, load, 100, 1500, 2 + dd / 4))
+        # Heavy variants after them (read next when the light one is too
+        # weak): 1.2 times the largest ordinary load of the pipe size, the
+        # stanchion's kinds for 2 m of height.
+        heavy = max(load, 1.2 * pipe_load(diameter_of(dd)))
+        for iso in (1, 2, 3):
+            rows.append(cld_row(56000000 + dd * 10000 + iso * 1000 + 200, heavy, 0, 0, 2 + dd / 3, n=dd,
+                                a=25 * iso, b=25 * iso + 25))
+        rows.append(cld_row(58000000 + dd * 1000 + 1, heavy, 200, 2000, 6 + dd / 2, force_s=8 * heavy,
+                            force_f=6 * heavy, n=150, a=300, b=0, per_metre=5 + dd / 4))
+    # Bearings by load group for the long hangers: installation range up to
+    # 6,000 mm, read after the row of the group (100..1500 mm).
+    for g, load in GROUPS.items():
+        if g > 19:
+            continue
+        rows.append(cld_row(52000000 + g * 1000 + 1, load, 1501, 6000, 2.5 + g / 4, axial=0.3 * load))
     rows.sort(key=lambda r: r['CLD_NRN'])
     emit('PGCLDSTA', rows, lambda r: int(float(r['CLD_NRN'])))
 

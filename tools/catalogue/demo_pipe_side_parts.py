@@ -36,7 +36,7 @@ def diameters():
     with open(os.path.join(CAT, 'DURDAT.csv'), newline='') as f:
         for row in csv.DictReader(f):
             code = int(row['D_R_DM_KZ'])
-            if code >= 3 and row['D_LG_KZ'] != 'Y':
+            if code >= 2 and row['D_LG_KZ'] != 'Y':
                 yield code, float(row['D_R_DM'])
 
 
@@ -45,6 +45,12 @@ def factor(table, klasse):
     t1 = CLASSES[klasse]
     t0 = CLASSES[klasse - 1] if klasse > 1 else 20
     return table[t1], table[t0]
+
+
+def pipe_load(d):
+    """The largest load (kN) a pipe of outside diameter d carries between
+    supports in the demo's ordinary ranges."""
+    return 5 if d <= 60.3 else 20 if d <= 168.3 else 50 if d <= 323.9 else 100
 
 
 def group_for(load):
@@ -112,10 +118,16 @@ def pgrsrsl():
                     (5, 0.4, ALLOY, range(1, 15), 70, 0, 4)]
         if dd >= 15:
             variants.insert(2, (3, 1.25, CARBON, range(1, 5), 90, 100, 1))
+        # Variant 6, alloy steel over all classes, takes every connection
+        # from load group 9 up to its own: the clamp of a pipe that carries
+        # little (a light load on a large pipe) or much (up to 1.6 times the
+        # largest ordinary load of its size, still 1.1 times it at 450
+        # degC). It comes after the others, so it is the last choice.
+        variants.append((6, None, ALLOY, range(1, 15), 100, 0, 4))
         for digit, share, table, classes, over, daemm, mat in variants:
-            base = round(share * d, 1)
+            base = round(share * d, 1) if share is not None else round(max(0.4 * d, 1.6 * pipe_load(d)), 1)
             bis = group_for(base)
-            von = max(9, bis - 3)
+            von = max(9, bis - 3) if share is not None else 9
             for c in classes:
                 f1, f0 = factor(table, c)
                 key = 43 * 10**6 + dd * 10**4 + c * 100 + digit * 10
@@ -167,8 +179,18 @@ def pgrsrsl():
                                       '49%02d%d%d' % (dd, letter, c % 10), -int(round(d / 2 + height)),
                                       max(9, bis - 3), bis, [r2(base * f1)], [r2(base * f0)], [r2(1.5 * base)],
                                       [r2(0.03 * d + height / 50)], a=100))
+        # Variant 40, the heavy clamp base in alloy steel over all classes:
+        # up to 1.6 times the largest ordinary load of the size, still 1.1
+        # times it at 450 degC; read after the others of its class.
+        heavy = round(max(0.3 * d, 1.6 * pipe_load(d)), 1)
+        bis = group_for(heavy)
+        for c in range(1, 15):
+            f1, f0 = factor(ALLOY, c)
+            rows.append(clamp_row(49 * 10**6 + dd * 10**4 + c * 100 + 40, 49, '49%02d8%d' % (dd, c % 10),
+                                  -int(round(d / 2 + 150)), max(9, bis - 3), bis, [r2(heavy * f1)],
+                                  [r2(heavy * f0)], [r2(1.5 * heavy)], [r2(0.03 * d + 3)], a=100, mat=4))
         # Type 40, U-bolts (26.9 to 558.8 mm): class 03, material digit 1-4.
-        if d <= 558.8:
+        if 26.9 <= d <= 558.8:
             base = round(0.12 * d, 1)
             f1, f0 = factor(CARBON, 3)
             for m in range(1, 5):
@@ -194,6 +216,10 @@ def pgrsrsl():
 def pgdyna():
     rows = []
     for dd, d in diameters():
+        # 21.3 mm is marked 'S' in DURDAT: the dynamic clamp selection takes
+        # the clamp of the next size for it.
+        if dd < 3:
+            continue
         base = round(0.4 * d, 1)
         g = group_for(base)
         for kind in (36, 37, 38):
@@ -325,7 +351,8 @@ FLANGE_CLASSES = {1: (50, 75, 8), 2: (76, 125, 12), 3: (126, 175, 17), 4: (176, 
 
 def connection_rows():
     """Building connections and the parts at the hanger's ends, per load
-    group: 600/610 second connection parts, 730 weld-on clevis, 740 beam
+    group: 600/610 second connection parts, 730 weld-on clevis, 750 weld-on
+    plate, 740 beam
     attachment, 760 cantilever clamps and 761 wide ones (groups 9-12), 780
     beam clamps by flange width class (groups 9-19), 111/112 hanger
     connection pieces by travel range, 616 plates, 618 intermediate parts,
@@ -336,6 +363,9 @@ def connection_rows():
         rows.append(std_row(600 * 10**5 + g * 1000, '600%02d0' % g, 600, 15 + 2 * step, 0.2 + 0.1 * step, adm=1))
         rows.append(std_row(610 * 10**5 + g * 1000, '610%02d0' % g, 610, 20 + 2 * step, 0.3 + 0.1 * step, adm=1))
         rows.append(std_row(730 * 10**5 + g * 1000, '730%02d0' % g, 730, 75 + 5 * step, 0.8 + 0.3 * step, adm=1))
+        # 750: the weld-on plate the input form offers first as the top
+        # connection; the 61 part follows it as it follows a 73.
+        rows.append(std_row(750 * 10**5 + g * 1000, '750%02d0' % g, 750, 60 + 5 * step, 1.0 + 0.3 * step, adm=1))
         rows.append(std_row(740 * 10**5 + g * 1000, '740%02d0' % g, 740, 90 + 5 * step, 1.5 + 0.4 * step, adm=2))
         rows.append(std_row(616 * 10**5 + g * 1000, '616%02d0' % g, 616, 40 + 4 * step, 0.6 + 0.2 * step, adm=1))
         rows.append(std_row(618 * 10**5 + g * 1000, '618%02d0' % g, 618, 45 + 4 * step, 0.7 + 0.2 * step, adm=1))

@@ -3,6 +3,7 @@
 #include "calc/Miv15Warten.h"
 #include "calc/uCalcState.h"
 #include "common/diafeld.h"
+#include "data/catalogue/ABHGNR.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 #include "data/store/uPartBuffer.h"
@@ -10,17 +11,22 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace zapra::tools {
 
 namespace {
 
+/// The pipe's elevation in the elevation mode, mm.
+constexpr double gridPipeElevation = 12000.0;
+
 bool isCold(int configuration) { return configuration / 100 == 2 || configuration == 112; }
 bool isDynamic(int configuration) { return configuration / 100 == 3; }
 
 /// The millimetres a "... of N mm ..." note names (the additional base a
-/// standing support needs below it), -1 when none.
+/// standing support needs below it, its least height), -1 when none.
 long gridNoteMillimetres()
 {
     static const QRegularExpression number(QStringLiteral(" of (-?\\d+) mm "));
@@ -28,61 +34,128 @@ long gridNoteMillimetres()
     return m.hasMatch() ? m.captured(1).toLong() : -1;
 }
 
+/// The heights as the input form takes them: the configuration's number
+/// of distance fields, each the distance of its level from the top (a
+/// hanging support's levels below the top all at the pipe), or of elevation
+/// fields, the top ones at the headroom above the pipe, the pipe's at a
+/// plant elevation.
+void setGridHeights(int configuration, GridHeights heights, double headroom)
+{
+    ABHGLesen(configuration);
+    KFields.K_HM_D_1 = KFields.K_HM_D_2 = KFields.K_HM_D_3 = KFields.K_HM_D_4 = KFields.K_HM_D_5 =
+        KFields.K_HM_D_6 = 0;
+    KFields.K_HM_Q_1 = KFields.K_HM_Q_2 = KFields.K_HM_Q_3 = KFields.K_HM_Q_4 = KFields.K_HM_Q_5 =
+        KFields.K_HM_Q_6 = 0;
+    double *const distance[] = {&KFields.K_HM_D_1, &KFields.K_HM_D_2, &KFields.K_HM_D_3,
+                                &KFields.K_HM_D_4, &KFields.K_HM_D_5, &KFields.K_HM_D_6};
+    double *const elevation[] = {&KFields.K_HM_Q_1, &KFields.K_HM_Q_2, &KFields.K_HM_Q_3,
+                                 &KFields.K_HM_Q_4, &KFields.K_HM_Q_5, &KFields.K_HM_Q_6};
+    if (heights == GridHeights::Distances) {
+        const int n = std::clamp<int>(T_ABHG_Rec.A_ANZ_D, 0, 6);
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = static_cast<std::int16_t>(n);
+        for (int k = 0; k < n; ++k)
+            *distance[k] = headroom;
+        return;
+    }
+    const int n = std::clamp<int>(T_ABHG_Rec.A_ANZ_Q, 0, 6);
+    const bool twoTops = ConfigurationLetter(5) == u'D';
+    const int tops = twoTops ? 2 : 1;
+    const double pipeElevation = gridPipeElevation;
+    KFields.K_ST_E_6 = false;
+    KFields.K_H_ZHL = static_cast<std::int16_t>(n);
+    for (int k = 0; k < n; ++k)
+        *elevation[k] = k < tops ? pipeElevation + headroom : pipeElevation;
+}
+
 } // namespace
 
 std::string GridDesign::label() const
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "%d D%g %gkN m%g H%g", configuration, diameter, load, movement, headroom);
+    char text[128];
+    std::snprintf(text, sizeof text, "%d D%g %gkN m%g H%g T%g %s", configuration, diameter, load, movement, headroom,
+                  temperature, heights == GridHeights::Distances ? "dist" : "elev");
     return text;
 }
 
 const std::vector<GridConfiguration> &demoGridConfigurations()
 {
-    // Loads: one of the small, one of the middle and one of the large load
-    // groups of the demo rows; movements: one up, one down (sideways for
-    // the rigid and dynamic ones); headrooms: a low and a high one the
-    // family's parts can reach.
+    // Movements: up and down to 150 mm where the family moves vertically
+    // (sideways for the rigid rod and the dynamic ones), none where it
+    // cannot; temperatures from -20 to 450 degC, the cold families from
+    // -196; headrooms between 300 and 6,000 mm that the family's build
+    // can reach (a hanger needs room for its spring, a standing support
+    // stands on its own height).
+    static const std::vector<double> vertical = {-150.0, -100.0, -50.0, -20.0, 20.0, 50.0, 100.0, 150.0};
+    static const std::vector<double> warm = {-20.0, 20.0, 100.0, 200.0, 300.0, 400.0, 450.0};
+    static const std::vector<double> cold = {-196.0, -150.0, -100.0, -50.0, -20.0, 20.0};
+    static const std::vector<double> hanging = {1200.0, 1800.0, 2600.0, 3500.0, 4500.0, 6000.0};
     static const std::vector<GridConfiguration> grid = {
-        {101, "seated spring hanger", {3.0, 15.0, 40.0}, {-30.0, 45.0}, {2600.0, 6000.0}},
-        {102, "spring hanger on an eye", {3.0, 15.0, 40.0}, {-30.0, 45.0}, {2600.0, 6000.0}},
-        {103, "twin seated springs over a beam", {6.0, 15.0, 40.0}, {-30.0, 45.0}, {2200.0, 4100.0}},
-        {104, "spring hanger under a building connection", {3.0, 15.0, 40.0}, {-30.0, 45.0}, {2600.0, 4100.0}},
-        {110, "base-mounted support", {5.0, 15.0, 40.0}, {0.0, 20.0}, {800.0, 1200.0}},
-        {111, "spring support on a clamp base", {5.0, 15.0, 40.0}, {0.0, 20.0}, {800.0, 1200.0}},
-        {112, "cold stanchion on a spring support", {5.0, 15.0, 40.0}, {0.0, 20.0}, {1000.0, 1500.0}},
-        {120, "rigid rod hanger", {3.0, 10.0, 40.0}, {0.0, 25.0}, {1500.0, 3500.0}},
-        {201, "cold hanger", {3.0, 15.0, 40.0}, {-30.0, 45.0}, {2600.0, 6000.0}},
-        {202, "insulated clamp on a roller bearing", {1.0, 5.0, 15.0}, {0.0, 10.0}, {300.0, 1000.0}},
-        {203, "insulated clamp on a bearing", {1.0, 5.0, 15.0}, {0.0, 10.0}, {300.0, 1000.0}},
-        {204, "cold stanchion", {5.0, 15.0, 40.0}, {0.0, 10.0}, {500.0, 1500.0}},
-        {301, "dynamic support", {5.0, 20.0, 60.0}, {10.0, 30.0}, {1000.0, 1500.0}},
-        {302, "strut", {5.0, 20.0, 60.0}, {10.0, 30.0}, {1000.0, 1500.0}},
-        {303, "shock absorber", {5.0, 20.0, 60.0}, {10.0, 30.0}, {1000.0, 1500.0}},
-        {304, "energy absorber", {5.0, 20.0, 60.0}, {10.0, 30.0}, {700.0, 800.0}},
-        {305, "sway brace", {5.0, 10.0, 20.0}, {10.0, -10.0}, {754.0, 900.0}},
-        {306, "angulation spring", {5.0, 10.0, 20.0}, {10.0, -10.0}, {1000.0, 1500.0}},
+        {101, "seated spring hanger", 1.0, vertical, warm, hanging},
+        {102, "spring hanger on an eye", 1.0, vertical, warm, hanging},
+        {103, "twin seated springs over a beam", 1.0, vertical, warm, {1500.0, 2200.0, 3000.0, 4100.0, 6000.0}},
+        {104, "spring hanger under a building connection", 1.0, vertical, warm, hanging},
+        {110, "base-mounted support", 1.0, {0.0}, warm, {300.0, 500.0, 800.0, 1200.0, 2000.0}},
+        {111, "spring support on a clamp base", 1.0, vertical, warm, {800.0, 1200.0, 2000.0}},
+        {112, "cold stanchion on a spring support", 1.0, vertical, cold, {1000.0, 1500.0, 2000.0}},
+        {120, "rigid rod hanger", 1.0, {0.0, 20.0, 50.0}, warm, {300.0, 600.0, 1500.0, 3500.0, 6000.0}},
+        {201, "cold hanger", 1.0, vertical, cold, hanging},
+        {202, "insulated clamp on a roller bearing", 1.0, {0.0}, cold, {300.0, 500.0, 1000.0}},
+        {203, "insulated clamp on a bearing", 1.0, {0.0}, cold, {300.0, 500.0, 1000.0}},
+        {204, "cold stanchion", 1.0, {0.0}, cold, {300.0, 500.0, 1000.0, 1500.0}},
+        {301, "dynamic support", 2.0, {-50.0, -20.0, 10.0, 30.0, 50.0}, warm, {800.0, 1000.0, 1500.0, 2500.0}},
+        {302, "strut", 2.0, {-50.0, -20.0, 10.0, 30.0, 50.0}, warm, {800.0, 1000.0, 1500.0, 2500.0}},
+        {303, "shock absorber", 2.0, {-50.0, -20.0, 10.0, 30.0, 50.0}, warm, {1000.0, 1500.0, 2500.0}},
+        {304, "energy absorber", 1.0, {-20.0, 10.0, 30.0}, warm, {700.0, 800.0}},
+        {305, "sway brace", 2.0, {-25.0, -10.0, 10.0, 25.0}, warm, {754.0, 900.0}}, // a brace takes 25 mm
+        {306, "angulation spring", 1.0, {-50.0, -20.0, 10.0, 30.0, 50.0}, warm, {1000.0, 1500.0}},
     };
     return grid;
 }
 
 const std::vector<double> &demoGridDiameters()
 {
-    static const std::vector<double> diameters = {26.9,  33.7,  42.4,  48.3,  60.3,  76.1,  88.9,  101.6,
-                                                  114.3, 139.7, 168.3, 219.1, 273.0, 323.9, 355.6, 406.4,
-                                                  457.0, 508.0, 558.8, 610.0};
+    static const std::vector<double> diameters = {21.3,  26.9,  33.7,  42.4,  48.3,  60.3,  76.1,
+                                                  88.9,  101.6, 114.3, 139.7, 168.3, 219.1, 273.0,
+                                                  323.9, 355.6, 406.4, 457.0, 508.0, 558.8, 610.0};
     return diameters;
 }
 
-std::vector<GridDesign> demoGrid()
+std::vector<double> demoGridLoads(double diameter)
+{
+    if (diameter <= 60.3)
+        return {0.5, 1.5, 3.0, 5.0};
+    if (diameter <= 168.3)
+        return {1.0, 4.0, 10.0, 20.0};
+    if (diameter <= 323.9)
+        return {5.0, 12.0, 25.0, 50.0};
+    return {10.0, 25.0, 50.0, 100.0};
+}
+
+std::vector<GridDesign> demoGrid(GridHeights heights)
 {
     std::vector<GridDesign> designs;
+    const std::vector<double> &diameters = demoGridDiameters();
     for (const GridConfiguration &c : demoGridConfigurations())
-        for (double diameter : demoGridDiameters())
-            for (double load : c.loads)
-                for (double movement : c.movements)
-                    for (double headroom : c.headrooms)
-                        designs.push_back({c.configuration, diameter, load, movement, headroom});
+        for (std::size_t i = 0; i < diameters.size(); ++i) {
+            const std::vector<double> loads = demoGridLoads(diameters[i]);
+            for (std::size_t j = 0; j < loads.size(); ++j)
+                for (std::size_t k = 0; k < 2; ++k) {
+                    // Each list is walked with its own stride, so that over
+                    // the sizes every movement meets every temperature and
+                    // headroom.
+                    const std::size_t n = 2 * (i * loads.size() + j) + k;
+                    GridDesign d;
+                    d.configuration = c.configuration;
+                    d.diameter = diameters[i];
+                    d.load = loads[j] * c.loadFactor;
+                    d.movement = c.movements[n % c.movements.size()];
+                    d.temperature = c.temperatures[(n / 2 + 3 * k) % c.temperatures.size()];
+                    d.headroom = c.headrooms[(n / 3 + k) % c.headrooms.size()];
+                    d.heights = heights;
+                    designs.push_back(d);
+                }
+        }
     return designs;
 }
 
@@ -105,27 +178,22 @@ void designGridSupport(const GridDesign &design)
     KFields.K_A_NR = static_cast<std::int16_t>(configuration);
     KFields.K_ROHRRI_KZ = true;
     KFields.K_RDM = design.diameter;
-    KFields.K_TEM = isCold(configuration) ? -50 : 200;
+    KFields.K_TEM = design.temperature;
     KFields.K_LAST = design.load;
     KFields.K_WEG_Z = design.movement;
-    KFields.K_H_ZHL = 2;
-    KFields.K_ST_E_6 = false; // levels as elevations
     KFields.K_EINBAU_KZ = false;
-    KFields.K_HM_Q_1 = design.headroom;
-    KFields.K_HM_Q_2 = 0;
+    setGridHeights(configuration, design.heights, design.headroom);
 
     switch (configuration) {
-    case 103: // both tops at the headroom, the pipe between the beams' rods
-        KFields.K_H_ZHL = 3;
-        KFields.K_HM_Q_2 = design.headroom;
-        KFields.K_HM_Q_3 = 0;
+    case 103: // the pipe between the beams' rods
         KFields.K_BREITE = 400;
         break;
     case 104:
     case 120: // a beam clamp on an IPE 200 in the middle height, else the weld-on clevis
     {
+        // The input form offers the weld-on plate first.
         const bool clamp = design.headroom > 3000 && design.headroom < 5000;
-        KFields.K_AN_GEB = static_cast<std::int16_t>(clamp ? 78 : 73);
+        KFields.K_AN_GEB = static_cast<std::int16_t>(clamp ? 78 : design.headroom < 2000 ? 75 : 73);
         KFields.K_KLM_NR = 1;
         KFields.K_KLM_HH = 200;
         if (configuration == 120) { // rigid: the pipe moves sideways
@@ -134,8 +202,9 @@ void designGridSupport(const GridDesign &design)
         }
         break;
     }
+    case 201:
     case 202:
-    case 203:
+    case 203: // the insulated clamp's insulation class
         KFields.K_CLD_ISO_IDX = 2;
         break;
     case 204:
@@ -164,18 +233,53 @@ int calculateGridSupport(GridDesign &design)
         InteractiveMessages = true;
         return result;
     };
+    const auto again = [&](double headroom) {
+        design.headroom = headroom;
+        design.heightCorrected = true;
+        designGridSupport(design);
+        return calculate();
+    };
     designGridSupport(design);
     int result = calculate();
     if (result == 5 && KFields.K_FMT_NR == -2838) {
         // A standing support lower than the height: designed again on the
         // height less the additional base the note names.
         const long base = gridNoteMillimetres();
-        if (base > 0 && base < design.headroom) {
-            design.headroom -= static_cast<double>(base);
-            designGridSupport(design);
-            result = calculate();
-        }
+        if (base > 0 && base < design.headroom)
+            result = again(design.headroom - static_cast<double>(base));
+        return result;
     }
+    if (result == 5 && KFields.K_FMT_NR == -2836) {
+        // A standing support higher than the height: designed again on the
+        // least height the note names.
+        const long least = gridNoteMillimetres();
+        if (least > design.headroom)
+            result = again(static_cast<double>(least));
+        return result;
+    }
+    if (result == 0 || result == 2)
+        return result;
+    // A height the parts cannot reach: the input form offers the height
+    // the calculation names (one value for the first height field, or a
+    // range), and the user takes it.
+    const double pipe = design.heights == GridHeights::Elevations ? gridPipeElevation : 0.0;
+    double proposal = 0.0;
+    static const QRegularExpression least(QStringLiteral("At least (\\d+) mm required"));
+    const QRegularExpressionMatch leastMatch = least.match(LastMessageText);
+    if (Calc.CorrectionField == QLatin1String("DimEdit_1"))
+        proposal = leastMatch.hasMatch() ? leastMatch.captured(1).toDouble()
+                                         : static_cast<double>(Calc.CorrectionValue) - pipe;
+    else if (Calc.CorrectionField == QLatin1String("Range") && Calc.CorrectionValue2 > 0)
+        proposal = std::floor((static_cast<double>(Calc.CorrectionValue) + Calc.CorrectionValue2) / 2.0);
+    if (proposal <= 0.0) {
+        // The absorbers name their range in the message only.
+        static const QRegularExpression range(QStringLiteral("(?:from|Min\\.) +(\\d+) mm (?:to|or max\\.) (\\d+) mm"));
+        const QRegularExpressionMatch m = range.match(LastMessageText);
+        if (m.hasMatch())
+            proposal = std::floor((m.captured(1).toDouble() + m.captured(2).toDouble()) / 2.0);
+    }
+    if (proposal > 0.0 && proposal != design.headroom)
+        result = again(proposal);
     return result;
 }
 

@@ -1,27 +1,40 @@
 #pragma once
 
 // A grid of supports designed from the demo catalogue: every demo
-// configuration the calculation offers, crossed with the pipe diameters of
-// the catalogue, three loads spread over its load groups, two movements and
-// two headrooms. The grid test, the picture-name tool and the drawing
-// benchmark calculate it the same way, as the import does (no windows, no
-// questions), over databases made from the demo catalogue.
+// configuration the calculation offers over the catalogue's standard pipe
+// sizes from 21.3 to 610 mm, four loads a pipe of that size carries, and
+// movements, temperatures and headrooms spread over the ranges users
+// ask for, each in both height modes (distances from the top, elevations).
+// The grid test, the picture-name tool and the drawing benchmark calculate
+// it the same way, as the import does (no windows, no questions), over
+// databases made from the demo catalogue.
 
 #include <string>
 #include <vector>
 
 namespace zapra::tools {
 
+/// How the heights of a support are typed in.
+enum class GridHeights {
+    Distances,  ///< distances from the top (K_HM_D_n)
+    Elevations, ///< elevations of the levels (K_HM_Q_n)
+};
+
 /// One design of the grid.
 struct GridDesign
 {
     int configuration = 0;
-    double diameter = 0.0; ///< pipe outside diameter, mm
-    double load = 0.0;     ///< kN
-    double movement = 0.0; ///< vertical movement, mm (horizontal for the dynamic ones)
-    double headroom = 0.0; ///< mm under the steel, or the height of a standing support
+    double diameter = 0.0;    ///< pipe outside diameter, mm
+    double load = 0.0;        ///< kN
+    double movement = 0.0;    ///< vertical movement, mm (horizontal for the rigid and dynamic ones)
+    double headroom = 0.0;    ///< mm under the steel, or the height of a standing support
+    double temperature = 0.0; ///< degC
+    GridHeights heights = GridHeights::Distances;
+    /// Designed again on the height the calculation proposed (an
+    /// additional base, a reachable headroom).
+    bool heightCorrected = false;
 
-    /// "101 D114.3 10kN z-20 H2600": the design in a line.
+    /// "101 D114.3 10kN m-20 H2600 T200 dist": the design in a line.
     std::string label() const;
 };
 
@@ -30,31 +43,44 @@ struct GridConfiguration
 {
     int configuration = 0;
     const char *family = ""; ///< the configuration in words
-    std::vector<double> loads;
+    double loadFactor = 1.0; ///< struts, absorbers and braces carry twice the pipe's load
     std::vector<double> movements;
+    std::vector<double> temperatures;
     std::vector<double> headrooms;
 };
 
 /// The demo configurations of the grid (every row of the demo ABHGNR).
 const std::vector<GridConfiguration> &demoGridConfigurations();
 
-/// The pipe diameters of the demo catalogue (its DURDAT rows that have
-/// clamps), mm.
+/// The standard pipe diameters of the demo catalogue from 21.3 to 610 mm
+/// (its DURDAT rows not marked as a second series), mm.
 const std::vector<double> &demoGridDiameters();
 
-/// Every design of the grid, configuration by configuration.
-std::vector<GridDesign> demoGrid();
+/// The four loads of the grid for a pipe of `diameter` mm (kN, before the
+/// configuration's factor): up to 60.3 mm 0.5-5, up to 168.3 mm 1-20, up to
+/// 323.9 mm 5-50, above 10-100.
+std::vector<double> demoGridLoads(double diameter);
+
+/// Every design of the grid in one height mode, configuration by
+/// configuration: per pipe size and load two designs, whose movement,
+/// temperature and headroom step through the configuration's lists.
+std::vector<GridDesign> demoGrid(GridHeights heights = GridHeights::Distances);
 
 /// Puts the design into the support record as a new support of the user's
-/// defaults would hold it: a horizontal pipe at 200 degC (-50 for the cold
-/// configurations) and what the configuration needs besides (building
-/// connection, width, insulation class, ...).
+/// defaults would hold it: a horizontal pipe at the design's temperature,
+/// the heights as the input form takes them in the design's mode (the
+/// configuration's number of distance or elevation fields) and what the
+/// configuration needs besides (building connection, width, insulation
+/// class, ...).
 void designGridSupport(const GridDesign &design);
 
-/// Calculates the designed support as the import does; a base-mounted
-/// support refused only for the additional base it needs below it is
-/// designed again on the height it names and calculated once more (as a
-/// user would do). Returns the calculation's result (0: calculated).
+/// Calculates the designed support as the import does. A base-mounted
+/// support refused only for the additional base it needs below it, and a
+/// support refused for a height its parts cannot reach while the
+/// calculation names one they can (the correction the input form offers),
+/// is designed again on that height and calculated once more, as a user
+/// would do (`heightCorrected`). Returns the calculation's result (0:
+/// calculated).
 int calculateGridSupport(GridDesign &design);
 
 } // namespace zapra::tools
