@@ -167,6 +167,10 @@ void DrawStoredSupports()
 {
     if (DM_ZAPRA_PRJDB == nullptr)
         return;
+    // The graphic database beside the program, as the main window sets it
+    // for its drawing windows (the server opens none).
+    if (ProgramDir.isEmpty())
+        ProgramDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     std::vector<qint64> keys;
     QSqlQuery stored = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 ORDER BY K_F_NR_AUS"));
     while (stored.next())

@@ -491,14 +491,6 @@ void SpringCan(TSketch &s, double x, double y0, double y1, double w = 46)
     s.spring(x, y0 + 6, y1 - 6);
 }
 
-void ConstantHanger(TSketch &s, double x, double y0, double y1)
-{
-    s.box(QRectF(x - 40, y0, 80, y1 - y0), QColor(220, 220, 225));
-    s.pen(3);
-    s.p.drawLine(QPointF(x - 26, (y0 + y1) / 2), QPointF(x + 20, (y0 + y1) / 2));
-    s.roller({x - 26, (y0 + y1) / 2}, 8);
-}
-
 void Turnbuckle(TSketch &s, double x, double y)
 {
     s.box(QRectF(x - 6, y - 14, 12, 28));
@@ -562,21 +554,19 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         s.clamp({x, pipe}, 26);
         return TopAndPipe(s, top, pipe);
     }
-    case 103: { // two rods from two top points to a trapeze under the pipe
-        const double left = 40, right = 66, pipe = 222, beamY = 250;
-        SteelAbove(s, 96, left - 26, 70);
-        SteelAbove(s, 204, right - 26, 70);
-        s.rod(96, left, 100);
-        SpringCan(s, 96, 100, 160, 34);
-        s.rod(96, 160, beamY - 7);
-        s.rod(204, right, 110);
-        SpringCan(s, 204, 110, 170, 34);
-        s.rod(204, 170, beamY - 7);
+    case 103: { // two springs seated on two beams, their rods down to a trapeze under the pipe
+        const double left = 86, right = 110, pipe = 226, beamY = 254;
+        s.beam({96, left + 13}, 70, 26);
+        s.beam({204, right + 13}, 70, 26);
+        SpringCan(s, 96, left - 60, left, 34);
+        SpringCan(s, 204, right - 60, right, 34);
+        s.rod(96, left - 56, beamY - 7);
+        s.rod(204, right - 56, beamY - 7);
         s.box(QRectF(72, beamY - 7, 156, 12));
         s.pipe({x, pipe}, 21);
-        LevelMark(s, 36, left, 20, 56);
+        LevelMark(s, 36, left, 20, 60);
         LevelMark(s, 36, pipe, 20, 120);
-        LevelMark(s, 264, right, 244, 290);
+        LevelMark(s, 264, right, 240, 292);
         VerticalDimension(s, DimensionX, right, pipe);
         return {{DifferenceAt(right + 30, pipe)}, {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(pipe, 2)}};
     }
