@@ -95,9 +95,8 @@ int EngineerAtTheForm()
             zapra::test::TypeInto(input->frmPipeData1->frmTemperatureEdit1->TemperatureEdit1, QStringLiteral("200"));
         else
             std::fprintf(stderr, "engineer: no static input on the form\n");
-        // The client's point gives the top's height, which a configuration
-        // of one height field shows at the pipe: the headroom is typed as a
-        // difference.
+        // The client's point and the pipe arrive as elevations; this
+        // engineer prefers the headroom as a difference and types it so.
         QTest::mouseClick(form->DiffKnopf, Qt::LeftButton);
         if (form->EditFeld[1] != nullptr)
             zapra::test::TypeInto(form->EditFeld[1], QStringLiteral("2600"));
