@@ -219,8 +219,10 @@ TEST_F(Readers, ConfigurationReadsTheFirstNumberAtOrAboveTheRequestedOne)
         EXPECT_EQ(slotText, QLatin1String(c.firstSlots));
         EXPECT_EQ(Text(T_ABHG_Rec.A_LFD_BT16), QStringLiteral("000"));
     }
+    // 306: the building connection and the pipe as elevations, their
+    // difference as a distance.
     EXPECT_EQ(T_ABHG_Rec.A_ANZ_D, 1);
-    EXPECT_EQ(T_ABHG_Rec.A_ANZ_Q, 1);
+    EXPECT_EQ(T_ABHG_Rec.A_ANZ_Q, 2);
     // The table object of the data module is neither moved nor unfiltered.
     EXPECT_EQ(DM_ZAPRA_SYSDB->ABHGDB.recNo(), 1);
 }

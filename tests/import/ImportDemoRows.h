@@ -5,9 +5,8 @@
 // (stored with its error). The generation tests, the screenshot run,
 // bench_ImportBatch and the user's walk (as a ROHR2 file) read them.
 //
-// Heights are given as distances ("DIM 1"): the demo configurations count
-// one level when heights are elevations, so an ALIAS file (elevations only)
-// gives them no headroom.
+// Heights are given as distances ("DIM 1"); tst_ImportElevations gives the
+// same rows as elevations in an ALIAS file.
 
 #include <QString>
 #include <QStringList>

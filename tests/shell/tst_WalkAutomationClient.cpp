@@ -4,6 +4,7 @@
 // finds it again among the project's drawings and by hanger mark and key.
 // The README's python3-dbus example is the part of that client it names.
 
+#include "ReadmeExample.h"
 #include "UserWalkFixture.h"
 
 #include "common/FileVersionInfo.h"
@@ -20,42 +21,13 @@
 
 namespace {
 
+using zapra::test::LinesOf;
+using zapra::test::ReadmeExample;
 using zapra::test::runProcess;
 
 QString SourceFile(const char *path)
 {
     return zapra::test::sourceDir() + u'/' + QLatin1String(path);
-}
-
-QStringList LinesOf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n');
-}
-
-/// The indented example of the README's section `heading`, its indentation
-/// taken off, blank lines at its end dropped.
-QStringList ReadmeExample(const QString &heading)
-{
-    const QStringList readme = LinesOf(SourceFile("README.md"));
-    QStringList block;
-    qsizetype i = readme.indexOf(heading);
-    if (i < 0)
-        return {};
-    for (++i; i < readme.size() && !readme[i].startsWith(QLatin1String("## ")); ++i) {
-        const QString &line = readme[i];
-        if (line.startsWith(QLatin1String("    ")))
-            block << line.mid(4);
-        else if (!block.isEmpty() && line.trimmed().isEmpty())
-            block << QString();
-        else if (!block.isEmpty())
-            break;
-    }
-    while (!block.isEmpty() && block.last().isEmpty())
-        block.removeLast();
-    return block;
 }
 
 /// The lines of `script` between its two marks.

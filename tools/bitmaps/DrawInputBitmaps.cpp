@@ -4,9 +4,11 @@
 // changing a sketch here.
 //   DrawInputBitmaps FOLDER
 // With --configurations it draws the demo configurations' pictures instead
-// (300 x 300, ABHG_<number>.png) with their dimension lines, and writes
-// FOLDER/positions.csv: where on each picture its input fields go
-// (tools/bitmaps/embed_configuration_pictures.py puts both into ABHGNR.csv).
+// (300 x 300, ABHG_<number>.png), each its own arrangement with its level
+// marks and dimension line, and writes FOLDER/positions.csv: where on each
+// picture its difference and notation fields go, as many as the
+// configuration has (tools/bitmaps/embed_configuration_pictures.py puts both
+// into ABHGNR.csv).
 //   DrawInputBitmaps --configurations FOLDER
 
 #include <QDir>
@@ -405,7 +407,8 @@ std::vector<std::pair<const char *, TDraw>> Pictures()
     return all;
 }
 
-/// A vertical dimension line with arrows and extension lines.
+/// A vertical dimension line with arrows and extension lines towards the
+/// parts on its left.
 void VerticalDimension(TSketch &s, double x, double y0, double y1)
 {
     s.line({x - 30, y0}, {x + 8, y0}, 1);
@@ -414,66 +417,284 @@ void VerticalDimension(TSketch &s, double x, double y0, double y1)
     s.arrow({x, (y0 + y1) / 2}, {x, y1});
 }
 
-void HorizontalDimension(TSketch &s, double y, double x0, double x1)
-{
-    s.line({x0, y - 30}, {x0, y + 8}, 1);
-    s.line({x1, y - 30}, {x1, y + 8}, 1);
-    s.arrow({(x0 + x1) / 2, y}, {x0, y});
-    s.arrow({(x0 + x1) / 2, y}, {x1, y});
-}
-
-/// A level mark: a small triangle standing on the level line.
-void LevelMark(TSketch &s, double x, double y)
+/// A level mark: a small triangle standing on the level line, the line drawn
+/// from `x0` to `x1`.
+void LevelMark(TSketch &s, double x, double y, double x0, double x1)
 {
     s.pen(1.5, Accent);
     QPolygonF triangle;
     triangle << QPointF(x, y) << QPointF(x - 7, y - 10) << QPointF(x + 7, y - 10) << QPointF(x, y);
     s.p.drawPolyline(triangle);
-    s.line({x - 20, y}, {x + 40, y}, 1);
+    s.pen(1, Accent);
+    s.p.drawLine(QPointF(x0, y), QPointF(x1, y));
 }
 
-/// Field positions of a configuration picture: DX1/DY1 and QX1/QY1.
+/// Where the input fields go on a configuration picture: the difference
+/// fields (DX/DY) and the notation fields (QX/QY), in field order. Their
+/// counts are the configuration's A_ANZ_D and A_ANZ_Q.
 struct TFieldPositions
 {
-    int dx, dy, qx, qy;
+    std::vector<QPoint> differences;
+    std::vector<QPoint> notations;
 };
 
-/// The sketch of a configuration group (1 static, 2 cold, 3 dynamic).
-TFieldPositions ConfigurationSketch(TSketch &s, int group)
+// The pictures are 300 x 300. A field is 40 pixels wide and about 22 high:
+// a notation field stands on the left above its level line, a difference
+// field beside its dimension line on the right.
+constexpr int PictureSize = 300;
+constexpr double DimensionX = 284;
+
+QPoint NotationAt(double levelY, double x = 6)
 {
-    if (group == 1) { // hanging from the steel above
-        s.beam({120, 30}, 160, 26);
-        s.rod(120, 43, 80);
-        s.box(QRectF(98, 80, 44, 80), QColor(220, 220, 225));
-        s.spring(120, 86, 154);
-        s.rod(120, 160, 200);
-        s.clamp({120, 232}, 26);
-        VerticalDimension(s, 230, 43, 232);
-        LevelMark(s, 40, 232);
-        return {236, 126, 8, 208};
+    return {int(x), int(levelY) - 30};
+}
+
+QPoint DifferenceAt(double y0, double y1)
+{
+    return {int(DimensionX) - 46, int((y0 + y1) / 2) - 11};
+}
+
+/// The two levels of a single chain: the building connection above (field 1),
+/// the pipe below (field 2); the difference between them is the headroom.
+TFieldPositions TopAndPipe(TSketch &s, double top, double pipe, double partX = 150)
+{
+    LevelMark(s, 60, top, 40, partX - 40);
+    LevelMark(s, 60, pipe, 40, partX - 40);
+    VerticalDimension(s, DimensionX, top, pipe);
+    return {{DifferenceAt(top, pipe)}, {NotationAt(top), NotationAt(pipe)}};
+}
+
+/// A standing support: the pipe above (field 1), the steel below (field 2).
+TFieldPositions PipeAndFloor(TSketch &s, double pipe, double floor, double partX = 150)
+{
+    LevelMark(s, 60, pipe, 40, partX - 40);
+    LevelMark(s, 60, floor, 40, partX - 60);
+    VerticalDimension(s, DimensionX, pipe, floor);
+    return {{DifferenceAt(pipe, floor)}, {NotationAt(pipe), NotationAt(floor)}};
+}
+
+void Floor(TSketch &s, double y, double x0 = 70, double x1 = 240)
+{
+    s.line({x0, y}, {x1, y}, 2);
+    for (double x = x0 + 4; x < x1; x += 10)
+        s.line({x, y}, {x - 7, y + 9}, 1);
+}
+
+void SteelAbove(TSketch &s, double x, double y, double w = 110)
+{
+    s.beam({x, y + 12}, w, 26);
+}
+
+void SpringCan(TSketch &s, double x, double y0, double y1, double w = 46)
+{
+    s.box(QRectF(x - w / 2, y0, w, y1 - y0), QColor(220, 220, 225));
+    s.spring(x, y0 + 6, y1 - 6);
+}
+
+void Turnbuckle(TSketch &s, double x, double y)
+{
+    s.box(QRectF(x - 6, y - 14, 12, 28));
+}
+
+void Insulated(TSketch &s, QPointF c, double r)
+{
+    s.pen();
+    s.p.setBrush(QColor(240, 230, 160));
+    s.p.drawEllipse(c, r + 22, r + 22);
+    s.p.setBrush(Qt::NoBrush);
+    s.pipe(c, r);
+}
+
+/// A cold clamp: the clamp ring around the insulation.
+void ColdClamp(TSketch &s, QPointF c, double r)
+{
+    Insulated(s, c, r);
+    s.pen(4);
+    s.p.drawEllipse(c, r + 25, r + 25);
+}
+
+/// The bracket at the building steel and the dynamic clamp at the pipe, with
+/// the element between them drawn by `element` from y0 to y1.
+TFieldPositions Dynamic(TSketch &s, const std::function<void(double, double)> &element)
+{
+    const double top = 40, pipe = 235, x = 150;
+    SteelAbove(s, x, top - 26);
+    s.box(QRectF(x - 16, top, 32, 14));
+    s.pen();
+    s.p.drawEllipse(QPointF(x, top + 20), 5, 5);
+    element(top + 26, pipe - 40);
+    s.pen();
+    s.p.drawEllipse(QPointF(x, pipe - 34), 5, 5);
+    s.clamp({x, pipe}, 24);
+    return TopAndPipe(s, top, pipe);
+}
+
+/// The sketch of one demo configuration and its field positions; an empty
+/// result for a number without its own sketch.
+TFieldPositions ConfigurationSketch(TSketch &s, int number)
+{
+    const double x = 150;
+    switch (number) {
+    case 101: { // spring hanger seated on the steel, its rod down through it
+        const double top = 70, pipe = 235;
+        s.beam({x, top + 13}, 130, 26);
+        SpringCan(s, x, top - 58, top);
+        s.rod(x, top - 54, 200);
+        s.clamp({x, pipe}, 26);
+        return TopAndPipe(s, top, pipe);
     }
-    if (group == 2) { // standing on a cold clamp base
-        s.ground(262);
-        s.box(QRectF(90, 236, 120, 20));
+    case 102: { // spring hanger hung from the steel: eye nut, rod, turnbuckle
+        const double top = 40, pipe = 235;
+        SteelAbove(s, x, top - 26);
+        s.box(QRectF(x - 12, top, 24, 10));
+        s.rod(x, top + 10, 140);
+        Turnbuckle(s, x, 80);
+        SpringCan(s, x, 110, 170);
+        s.rod(x, 170, 205);
+        s.clamp({x, pipe}, 26);
+        return TopAndPipe(s, top, pipe);
+    }
+    case 103: { // two springs seated on two beams, their rods down to a trapeze under the pipe
+        const double left = 86, right = 110, pipe = 226, beamY = 254;
+        s.beam({96, left + 13}, 70, 26);
+        s.beam({204, right + 13}, 70, 26);
+        SpringCan(s, 96, left - 60, left, 34);
+        SpringCan(s, 204, right - 60, right, 34);
+        s.rod(96, left - 56, beamY - 7);
+        s.rod(204, right - 56, beamY - 7);
+        s.box(QRectF(72, beamY - 7, 156, 12));
+        s.pipe({x, pipe}, 21);
+        LevelMark(s, 36, left, 20, 60);
+        LevelMark(s, 36, pipe, 20, 120);
+        LevelMark(s, 264, right, 240, 292);
+        VerticalDimension(s, DimensionX, right, pipe);
+        return {{DifferenceAt(right + 30, pipe)}, {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(pipe, 2)}};
+    }
+    case 104: { // spring hanger from a beam clamp on the flange of a beam
+        const double top = 40, pipe = 235;
+        s.beam({x, top - 14}, 90, 28);
+        s.box(QRectF(x - 30, top - 4, 60, 10));
+        s.box(QRectF(x - 30, top - 16, 8, 14));
+        s.box(QRectF(x + 22, top - 16, 8, 14));
+        s.rod(x, top + 6, 90);
+        SpringCan(s, x, 90, 160);
+        s.rod(x, 160, 205);
+        s.clamp({x, pipe}, 26);
+        return TopAndPipe(s, top, pipe);
+    }
+    case 110: { // clamp base on a rigid stand
+        const double pipe = 110, floor = 262;
+        Floor(s, floor);
+        s.box(QRectF(x - 50, floor - 12, 100, 12));
+        s.box(QRectF(x - 10, 170, 20, floor - 182));
+        s.box(QRectF(x - 40, 160, 80, 10));
+        s.box(QRectF(x - 8, 140, 16, 20));
+        s.clamp({x, pipe}, 26);
+        return PipeAndFloor(s, pipe, floor);
+    }
+    case 111: { // clamp base on a spring support standing on the steel
+        const double pipe = 100, floor = 262;
+        Floor(s, floor);
+        SpringCan(s, x, 190, floor, 70);
+        s.box(QRectF(x - 44, 180, 88, 10));
+        s.box(QRectF(x - 8, 132, 16, 48));
+        s.clamp({x, pipe}, 26);
+        return PipeAndFloor(s, pipe, floor);
+    }
+    case 112: { // cold stanchion on a spring support body
+        const double pipe = 95, floor = 262;
+        Floor(s, floor);
+        SpringCan(s, x, 200, floor, 70);
+        s.box(QRectF(x - 44, 190, 88, 10));
+        s.box(QRectF(x - 12, 140, 24, 50), PartFill);
+        Insulated(s, {x, pipe}, 24);
+        s.box(QRectF(x - 40, 138, 80, 6));
+        return PipeAndFloor(s, pipe, floor);
+    }
+    case 120: { // rigid rod hanger: weld-on lug, rod, clamp
+        const double top = 40, pipe = 235;
+        SteelAbove(s, x, top - 26);
+        s.box(QRectF(x - 8, top, 16, 24));
         s.pen();
-        s.p.setBrush(QColor(240, 230, 160));
-        s.p.drawEllipse(QPointF(150, 120), 60, 60);
-        s.p.setBrush(Qt::NoBrush);
-        s.pipe({150, 120}, 34);
-        s.box(QRectF(138, 180, 24, 56));
-        VerticalDimension(s, 250, 120, 256);
-        LevelMark(s, 40, 256);
-        return {256, 178, 8, 262};
+        s.p.drawEllipse(QPointF(x, top + 14), 4, 4);
+        s.rod(x, top + 24, 205);
+        Turnbuckle(s, x, 130);
+        s.clamp({x, pipe}, 26);
+        return TopAndPipe(s, top, pipe);
     }
-    // dynamic: a strut from the wall to the clamp
-    s.box(QRectF(14, 60, 22, 180), PartFill);
-    s.box(QRectF(36, 138, 20, 24));
-    s.box(QRectF(56, 143, 110, 14), QColor(220, 220, 225));
-    s.line({166, 150}, {200, 150}, 3);
-    s.clamp({236, 150}, 26);
-    HorizontalDimension(s, 240, 36, 236);
-    LevelMark(s, 236, 150);
-    return {110, 246, 200, 110};
+    case 201: { // cold hanger: rod to a clamp around the insulation
+        const double top = 40, pipe = 225;
+        SteelAbove(s, x, top - 26);
+        s.box(QRectF(x - 12, top, 24, 10));
+        s.rod(x, top + 10, pipe - 52);
+        s.box(QRectF(x - 10, pipe - 56, 20, 10));
+        ColdClamp(s, {x, pipe}, 20);
+        return TopAndPipe(s, top, pipe);
+    }
+    case 202: { // insulated clamp on a roller bearing
+        const double pipe = 120, floor = 262;
+        Floor(s, floor);
+        s.box(QRectF(x - 60, floor - 12, 120, 12));
+        s.roller({x - 22, floor - 26}, 13);
+        s.roller({x + 22, floor - 26}, 13);
+        s.box(QRectF(x - 50, floor - 50, 100, 11));
+        s.box(QRectF(x - 12, pipe + 46, 24, floor - 50 - pipe - 46));
+        ColdClamp(s, {x, pipe}, 20);
+        return PipeAndFloor(s, pipe, floor);
+    }
+    case 203: { // insulated clamp on a bearing
+        const double pipe = 130, floor = 262;
+        Floor(s, floor);
+        s.box(QRectF(x - 60, floor - 20, 120, 20), QColor(235, 235, 240));
+        s.box(QRectF(x - 40, floor - 32, 80, 12));
+        s.box(QRectF(x - 12, pipe + 46, 24, floor - 32 - pipe - 46));
+        ColdClamp(s, {x, pipe}, 20);
+        return PipeAndFloor(s, pipe, floor);
+    }
+    case 204: { // cold stanchion standing on the steel
+        const double pipe = 110, floor = 262;
+        Floor(s, floor);
+        s.box(QRectF(x - 50, floor - 10, 100, 10));
+        s.box(QRectF(x - 14, pipe + 44, 28, floor - 10 - pipe - 44), PartFill);
+        Insulated(s, {x, pipe}, 22);
+        s.box(QRectF(x - 46, pipe + 40, 92, 6));
+        return PipeAndFloor(s, pipe, floor);
+    }
+    case 301: // rigid restraint: bracket and dynamic clamp on a fixed link
+        return Dynamic(s, [&s, x](double y0, double y1) { s.box(QRectF(x - 7, y0, 14, y1 - y0)); });
+    case 302: // strut: a tube with two rod ends
+        return Dynamic(s, [&s, x](double y0, double y1) {
+            s.rod(x, y0, y0 + 24);
+            s.box(QRectF(x - 9, y0 + 24, 18, y1 - y0 - 48), QColor(220, 220, 225));
+            s.rod(x, y1 - 24, y1);
+        });
+    case 303: // shock absorber: cylinder and piston rod
+        return Dynamic(s, [&s, x](double y0, double y1) {
+            s.box(QRectF(x - 16, y0, 32, (y1 - y0) * 0.55), QColor(220, 220, 225));
+            s.box(QRectF(x - 10, y0 + 10, 20, 10));
+            s.rod(x, y0 + (y1 - y0) * 0.55, y1);
+        });
+    case 304: // energy absorber: a stack of plates
+        return Dynamic(s, [&s, x](double y0, double y1) {
+            s.rod(x, y0, y0 + 20);
+            for (double y = y0 + 20; y < y1 - 28; y += 14)
+                s.box(QRectF(x - 26, y, 52, 10), QColor(220, 220, 225));
+            s.rod(x, y1 - 28, y1);
+        });
+    case 305: // sway brace: a spring box with its rod
+        return Dynamic(s, [&s, x](double y0, double y1) {
+            s.rod(x, y0, y0 + 30);
+            SpringCan(s, x, y0 + 30, y0 + 100, 40);
+            s.rod(x, y0 + 100, y1);
+        });
+    case 306: // angulation: a spring element by width, its extension and the clamp
+        return Dynamic(s, [&s, x](double y0, double y1) {
+            s.box(QRectF(x - 40, y0, 80, 16));
+            SpringCan(s, x, y0 + 16, y0 + 86, 52);
+            s.box(QRectF(x - 7, y0 + 86, 14, y1 - y0 - 86), QColor(220, 220, 225));
+        });
+    default: return {};
+    }
 }
 
 int DrawConfigurations(const QString &folder)
@@ -482,24 +703,39 @@ int DrawConfigurations(const QString &folder)
     QFile positions(folder + QStringLiteral("/positions.csv"));
     if (!positions.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return 1;
-    positions.write("A_NR,DX1,DY1,QX1,QY1\n");
+    // As many position columns as the most fields of a configuration.
+    constexpr int Differences = 4, Notations = 5;
+    QByteArray header = "A_NR";
+    for (int i = 1; i <= Differences; ++i)
+        header += QStringLiteral(",DX%1,DY%1").arg(i).toLatin1();
+    for (int i = 1; i <= Notations; ++i)
+        header += QStringLiteral(",QX%1,QY%1").arg(i).toLatin1();
+    positions.write(header + "\n");
     const int numbers[] = {101, 102, 103, 104, 110, 111, 112, 120, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306};
     for (const int number : numbers) {
-        QImage image(300, 300, QImage::Format_ARGB32);
+        QImage image(PictureSize, PictureSize, QImage::Format_ARGB32);
         image.fill(Qt::white);
-        TFieldPositions at{};
+        TFieldPositions at;
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             TSketch sketch{painter};
-            at = ConfigurationSketch(sketch, number / 100);
-            sketch.text({8, 290}, QString::number(number), 12);
+            at = ConfigurationSketch(sketch, number);
+            sketch.text({110, 292}, QString::number(number), 12);
         }
         const QString file = folder + QStringLiteral("/ABHG_%1.png").arg(number);
         // A palette keeps the pictures small: they travel as text in the CSV.
         if (!image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither).save(file))
             return 1;
-        positions.write(QStringLiteral("%1,%2,%3,%4,%5\n").arg(number).arg(at.dx).arg(at.dy).arg(at.qx).arg(at.qy).toLatin1());
+        QString row = QString::number(number);
+        const auto put = [&row](const std::vector<QPoint> &fields, int columns) {
+            for (int i = 0; i < columns; ++i)
+                row += i < int(fields.size()) ? QStringLiteral(",%1,%2").arg(fields[i].x()).arg(fields[i].y())
+                                              : QStringLiteral(",,");
+        };
+        put(at.differences, Differences);
+        put(at.notations, Notations);
+        positions.write(row.toLatin1() + "\n");
     }
     return 0;
 }
