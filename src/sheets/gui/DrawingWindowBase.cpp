@@ -766,6 +766,7 @@ void TDrawingWindowBase::resizeEvent(QResizeEvent *event)
     TTravikForm::resizeEvent(event);
     Panel1->setFixedWidth(static_cast<int>(std::trunc(width() * 0.55)));
     layout()->activate();
+    FitGridColumns();
 }
 
 // ---- drawing library messages
@@ -861,14 +862,36 @@ void TDrawingWindowBase::ShowStk()
         GridSetCell(StringGrid1, row, 7, PrintSettings.PREISE ? FloatToStrWidth(0, 2, e.KE_PRS) : QString());
     }
 
+    FitGridColumns();
+    GridUnselect();
+}
+
+void TDrawingWindowBase::FitGridColumns()
+{
+    // Columns as wide as their title and their longest text; the cells keep
+    // their fixed-width texts for copying, but the padding would push the
+    // quantity and weight columns off the window's right edge.
     const QFontMetrics metrics(StringGrid1->font());
+    int firstFive = 0;
     for (int c = 0; c < GridColumns; ++c) {
         int width = 5;
         for (int r = 0; r < StringGrid1->rowCount(); ++r)
-            width = std::max(width, metrics.horizontalAdvance(GridCell(StringGrid1, r, c)) + 15);
+            width = std::max(width, metrics.horizontalAdvance(GridCell(StringGrid1, r, c).trimmed()) + 15);
         StringGrid1->setColumnWidth(c, width);
+        if (c <= 4)
+            firstFive += width;
     }
-    GridUnselect();
+    // Number, type, quantity and weight stay whole in a narrow window: the
+    // description gives up what is missing (down to its title), its cells
+    // elided and whole in their tool tips.
+    const int missing = firstFive - StringGrid1->viewport()->width();
+    if (missing > 0) {
+        const int title = metrics.horizontalAdvance(GridCell(StringGrid1, 0, 2).trimmed()) + 15;
+        StringGrid1->setColumnWidth(2, std::max(title, StringGrid1->columnWidth(2) - missing));
+    }
+    for (int r = 1; r < StringGrid1->rowCount(); ++r)
+        if (QTableWidgetItem *item = StringGrid1->item(r, 2))
+            item->setToolTip(item->text().trimmed());
 }
 
 void TDrawingWindowBase::GridUnselect()

@@ -160,6 +160,8 @@ public:
     // ---- parts grid
     void ShowStk();
     void GridUnselect();
+    /// Sizes the grid's columns to their texts within the grid's width.
+    void FitGridColumns();
     void DeleteRows(int firstRow, int lastRow);
     void Deleteitem1Click();
     /// A selecting click on a grid row (not the right button).
