@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -582,6 +584,26 @@ TEST_F(DesignerWindow, TheGridShowsNumberTypeQuantityAndWeightWholeAndTheDescrip
         if (width >= 1280)
             EXPECT_TRUE(whole(2)) << "the description at the default size";
         EXPECT_EQ(grid->item(1, 2)->toolTip(), Grid(1, 2).trimmed());
+    }
+}
+
+TEST_F(DesignerWindow, EveryToolBarButtonShowsInANarrowWindow)
+{
+    // The two bands stand side by side where they fit and one below the
+    // other where not: no button is moved into a band's overflow menu.
+    QTest::qWait(100);
+    for (const int width : {window->width(), 640}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 600);
+        QTest::qWait(50);
+        for (QToolBar *bar : {window->ToolBar1, window->ToolBar2})
+            for (QToolButton *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+                if (button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                    continue;
+                EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+                EXPECT_TRUE(bar->rect().contains(button->geometry())) << button->text().toStdString();
+            }
+        EXPECT_LE(window->ToolBar2->geometry().right(), window->CoolBar1->width());
     }
 }
 
