@@ -356,7 +356,11 @@ TFMIVM::TFMIVM(QWidget *owner)
         MsgErrorOk(QStringLiteral("Error while initializing main form:\r%1").arg(QString::fromUtf8(e.what())));
         TerminateProgram(1);
     }
-    resize(980, 560);
+    // The size every window of the designer loop and the modules takes
+    // over from the main window until the user sizes one: wide enough for
+    // the input form's connection column and the drawing window's parts
+    // grid with their texts whole, within a 1366x768 laptop screen.
+    resize(1200, 720);
 
     // Help requests of every window of the program.
     struct THelpEvents : QObject

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -416,6 +417,28 @@ TEST_F(InputForm, TheRightSideTakesTwoThirdsAndTheInputFrameHalfOfIt)
         EXPECT_NEAR(form->Panel_RightSide->width(), client * 2 / 3, 1) << width;
         const QList<int> halves = form->Panel_RightSide->sizes();
         EXPECT_LE(std::abs(halves.at(0) - halves.at(1)), 1) << width;
+    }
+}
+
+TEST_F(InputForm, TheHangerPreselectionButtonsShowTheirCaptionsWhole)
+{
+    // A hanging support at the form's size on a laptop screen: both picture
+    // buttons inside their frame, every caption line within its button.
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    form->InitializeForm4AbhgNr(101, true, form->InitialInputDataDict());
+    QTest::qWait(100);
+    form->resize(1000, 680);
+    QTest::qWait(50);
+    for (const char *name : {"HG_VOR_CH", "HG_VOR_SH"}) {
+        SCOPED_TRACE(name);
+        const auto *button = form->findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const QWidget *frame = button->parentWidget();
+        EXPECT_TRUE(frame->rect().contains(button->geometry())) << "cut by the frame's edge";
+        EXPECT_EQ(QString(button->text()).replace(u'\n', u' '), button->toolTip());
+        for (const QString &line : button->text().split(u'\n'))
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(line) + 8, button->width()) << line.toStdString();
     }
 }
 

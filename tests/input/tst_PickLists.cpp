@@ -87,6 +87,33 @@ TEST_F(PickLists, TheNormalListShowsAllDiametersOfStaticSupportsAndThoseAbove30m
     EXPECT_EQ(form100->Cells(0, 0), QString()) << "the heading stands above the grid";
 }
 
+TEST_F(PickLists, EveryDiameterListShowsItsTextsWhole)
+{
+    // The inch designations of the large pipes ("10.750\"") are the widest
+    // texts: no column cuts one, the list is as wide as its columns.
+    StressFlagStaticOrCold = true;
+    const auto check = [](TFHelpDurdat &list, const char *name) {
+        SCOPED_TRACE(name);
+        list.show();
+        QCoreApplication::processEvents();
+        const QTableWidget *grid = list.SG;
+        const QFontMetrics metrics(grid->font());
+        int columns = 0;
+        for (int column = 0; column < 2; ++column) {
+            columns += grid->columnWidth(column);
+            for (int row = 0; row < grid->rowCount(); ++row)
+                EXPECT_LE(metrics.horizontalAdvance(list.Cells(column, row)) + 4, grid->columnWidth(column))
+                    << list.Cells(column, row).toStdString();
+        }
+        EXPECT_LE(columns, grid->viewport()->width());
+    };
+    check(*TFHelpDurdat::CreateForm<TFHelpDurdat>(nullptr), "normal");
+    check(*TFHelpDurdat::CreateForm<TFHelpDurdatCold>(nullptr), "cold");
+    check(*TFHelpDurdat::CreateForm<TFHelpDurdat8>(nullptr), "single part selection");
+    check(*TFHelpDurdat::CreateForm<TFHelpDurdat100>(nullptr), "input form");
+    check(*TFHelpDurdat::CreateForm<TFHelpDurdat100Cold>(nullptr), "input form, cold");
+}
+
 TEST_F(PickLists, ColdChoicesAndTheirFirstChoiceFromTheConfiguration)
 {
     StressFlagStaticOrCold = false; // even the 30 mm limit is gone

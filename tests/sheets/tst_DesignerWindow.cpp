@@ -16,8 +16,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -548,6 +551,60 @@ TEST_F(DesignerWindow, KeysReachTheWindowBeforeTheFocusedControl)
     QTest::keyClick(window->StringGrid1, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(messages.Requests().empty());
+}
+
+TEST_F(DesignerWindow, TheGridShowsNumberTypeQuantityAndWeightWholeAndTheDescriptionAsFarAsItFits)
+{
+    QTableWidget *grid = window->StringGrid1;
+    const QFontMetrics metrics(grid->font());
+    const auto whole = [&](int column) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->columnWidth(column) < metrics.horizontalAdvance(Grid(row, column).trimmed()))
+                return false;
+        return true;
+    };
+    // On a laptop screen (the test's second run, at 1366x768) the window
+    // opens at its default size with everything up to the weight whole; in
+    // a narrower window only the description gives way, never beyond its
+    // title, and shows whole in its tool tip.
+    if (window->screen()->availableGeometry().width() < 1280)
+        GTEST_SKIP() << "needs the laptop screen (ctest DesignerWindow.GridOnTheLaptopScreen)";
+    QTest::qWait(100);
+    for (const int width : {window->width(), 900}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 700);
+        QTest::qWait(100);
+        window->ShowStk();
+        ASSERT_EQ(window->width(), width);
+        const int right = grid->columnViewportPosition(4) + grid->columnWidth(4);
+        EXPECT_LE(right, grid->viewport()->width());
+        for (const int column : {0, 1, 3, 4})
+            EXPECT_TRUE(whole(column)) << Grid(0, column).toStdString();
+        EXPECT_GE(grid->columnWidth(2), metrics.horizontalAdvance(Grid(0, 2).trimmed()));
+        if (width >= 1280)
+            EXPECT_TRUE(whole(2)) << "the description at the default size";
+        EXPECT_EQ(grid->item(1, 2)->toolTip(), Grid(1, 2).trimmed());
+    }
+}
+
+TEST_F(DesignerWindow, EveryToolBarButtonShowsInANarrowWindow)
+{
+    // The two bands stand side by side where they fit and one below the
+    // other where not: no button is moved into a band's overflow menu.
+    QTest::qWait(100);
+    for (const int width : {window->width(), 640}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 600);
+        QTest::qWait(50);
+        for (QToolBar *bar : {window->ToolBar1, window->ToolBar2})
+            for (QToolButton *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+                if (button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                    continue;
+                EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+                EXPECT_TRUE(bar->rect().contains(button->geometry())) << button->text().toStdString();
+            }
+        EXPECT_LE(window->ToolBar2->geometry().right(), window->CoolBar1->width());
+    }
 }
 
 } // namespace

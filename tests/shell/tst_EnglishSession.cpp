@@ -60,6 +60,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstring>
 
 using namespace zapra;
@@ -278,6 +280,24 @@ TEST_F(EnglishSession, EveryResourceStringOfTheProgramReadsEnglish)
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.size() << " resource strings read German in an English session:\n"
                                  << found.join(u'\n').toStdString();
+}
+
+// A language module replaces a string by its number: two different texts
+// under one number would both show the module's one translation.
+TEST_F(EnglishSession, EveryResourceNumberNamesOneText)
+{
+    std::map<int, std::map<QString, QString>> textsById; // id -> text -> file
+    for (const auto &[id, own] : OwnStrings())
+        textsById[id].emplace(own.text, QDir(QStringLiteral(ZAPRA_TEST_SOURCE_DIR)).relativeFilePath(own.file));
+    QStringList shared;
+    for (const auto &[id, texts] : textsById)
+        if (texts.size() > 1) {
+            QStringList uses;
+            for (const auto &[text, file] : texts)
+                uses << QStringLiteral("\"%1\" (%2)").arg(text, file);
+            shared << QStringLiteral("%1: %2").arg(id).arg(uses.join(QStringLiteral(", ")));
+        }
+    EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
 }
 
 /// The windows of the design and import steps the user's walk reaches

@@ -164,6 +164,32 @@ void TFHelpDurdat::SGFILL()
     }
     if (SG->rowCount() > 1)
         SG->setCurrentCell(1, 0);
+    WidenColumnsToTexts();
+}
+
+void TFHelpDurdat::WidenColumnsToTexts()
+{
+    // The columns' set width holds the millimetres but not every inch
+    // designation ("10.750\""): a column is widened to its longest text
+    // and the list by as much, never narrowed.
+    auto *top = findChild<QTableWidget *>(QStringLiteral("SGTop"));
+    const QFontMetrics metrics(SG->font());
+    int widened = 0;
+    for (int c = 0; c < 2; ++c) {
+        int needed = SG->columnWidth(c);
+        for (int r = 0; r < SG->rowCount(); ++r)
+            needed = std::max(needed, metrics.horizontalAdvance(Cells(c, r)) + 10);
+        widened += needed - SG->columnWidth(c);
+        SG->setColumnWidth(c, needed);
+        if (top != nullptr)
+            top->setColumnWidth(c, needed);
+    }
+    if (widened <= 0)
+        return;
+    setMinimumWidth(minimumWidth() + widened);
+    if (maximumWidth() != QWIDGETSIZE_MAX)
+        setMaximumWidth(maximumWidth() + widened);
+    resize(width() + widened, height());
 }
 
 int TFHelpDurdat::Row() const

@@ -49,6 +49,8 @@ public:
 
     /// Fills the grid with the rows the list's filter lets through.
     void SGFILL();
+    /// Widens the columns (and the list) to their longest text.
+    void WidenColumnsToTexts();
     /// The selected grid row (0: none) and a cell, counted as the grid is.
     int Row() const;
     QString Cells(int column, int row) const;

@@ -41,31 +41,31 @@ struct TMIV8Text
 };
 
 const TMIV8Text ReportKeys[] = {
-    {"frMIV8ColTitleNo", {64600, "No."}},
-    {"frMIV8ColTitleUPos", {64601, "Hanger mark no."}},
-    {"frMIV8ColTitleTyp", {64602, "Type"}},
-    {"frMIV8ColTitleBez", {64603, "Description"}},
-    {"frMIV8ColTitleAnz", {64604, "Quantity"}},
-    {"frMIV8ColTitleGew", {64605, "Weight"}},
-    {"frMIV8ColTitleWST", {64606, "Material"}},
-    {"frMIV8ColTitlePrs", {64607, "Price"}},
-    {"frMIV8RepTitle", {64608, "Materialliste"}},
+    {"frMIV8ColTitleNo", {64770, "No."}},
+    {"frMIV8ColTitleUPos", {64771, "Hanger mark no."}},
+    {"frMIV8ColTitleTyp", {64772, "Type"}},
+    {"frMIV8ColTitleBez", {64773, "Description"}},
+    {"frMIV8ColTitleAnz", {64774, "Quantity"}},
+    {"frMIV8ColTitleGew", {64775, "Weight"}},
+    {"frMIV8ColTitleWST", {64776, "Material"}},
+    {"frMIV8ColTitlePrs", {64777, "Price"}},
+    {"frMIV8RepTitle", {64778, "Materialliste"}},
 };
-const TResStringRec OnRequestText{64609, "O/R"};
+const TResStringRec OnRequestText{64779, "O/R"};
 const TMIV8Text SheetTitles[] = {
-    {"No.", {64610, "No."}},
-    {"Hanger mark no.", {64611, "Hanger mark no."}},
-    {"Description", {64612, "Description"}},
-    {"Type", {64613, "Type"}},
-    {"Quantity", {64614, "Quantity"}},
-    {"Weight", {64615, "Weight"}},
-    {"Material", {64616, "Material"}},
-    {"Width", {64617, "Width"}},
-    {"Pipe diameter", {64618, "Pipe diameter"}},
-    {"Load", {64619, "Load"}},
-    {"F(Bk)", {64620, "F(Bk)"}},
-    {"Blocking", {64621, "Blocking"}},
-    {"Price", {64622, "Price"}},
+    {"No.", {64780, "No."}},
+    {"Hanger mark no.", {64781, "Hanger mark no."}},
+    {"Description", {64782, "Description"}},
+    {"Type", {64783, "Type"}},
+    {"Quantity", {64784, "Quantity"}},
+    {"Weight", {64785, "Weight"}},
+    {"Material", {64786, "Material"}},
+    {"Width", {64787, "Width"}},
+    {"Pipe diameter", {64788, "Pipe diameter"}},
+    {"Load", {64789, "Load"}},
+    {"F(Bk)", {64790, "F(Bk)"}},
+    {"Blocking", {64791, "Blocking"}},
+    {"Price", {64792, "Price"}},
 };
 
 QString Tr(const char *key)

@@ -429,8 +429,19 @@ TfrmHangerType::TfrmHangerType(QWidget *owner) : TfrmCustomEdit(owner)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIcon(QIcon(LoadBitmapResource(QString::fromLatin1(picture))));
         button->setIconSize(QSize(56, 56));
-        button->setText(caption);
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+        // The caption in two lines ("Pre-select" over the hanger's kind): in
+        // one line the two buttons are wider than the input frame's column
+        // and the first caption was cut.
+        QString shown = caption;
+        shown.replace(shown.indexOf(u' '), 1, u'\n');
+        button->setText(shown);
+        button->setToolTip(caption);
+        button->setAccessibleName(caption);
+        const QFontMetrics metrics = button->fontMetrics();
+        int widest = 0;
+        for (const QString &line : shown.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        button->setMinimumWidth(widest + 24);
         return button;
     };
     HG_VOR_CH = makeButton("HG_VOR_CH", QStringLiteral("Pre-select Constant hanger"), "PRESEL_CONSTANT");

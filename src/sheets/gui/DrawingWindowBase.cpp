@@ -242,15 +242,17 @@ void TDrawingWindowBase::BuildControls()
     // ---- the cool bar with its two tool bars
     CoolBar1 = new QFrame(this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-    auto *coolLayout = new QHBoxLayout(CoolBar1);
+    auto *coolLayout = new QGridLayout(CoolBar1);
     coolLayout->setContentsMargins(2, 2, 2, 2);
+    coolLayout->setHorizontalSpacing(6);
+    coolLayout->setVerticalSpacing(0);
     ToolBar1 = new QToolBar(CoolBar1);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar2 = new QToolBar(CoolBar1);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    coolLayout->addWidget(ToolBar1);
-    coolLayout->addWidget(ToolBar2);
-    coolLayout->addStretch(1);
+    coolLayout->addWidget(ToolBar1, 0, 0);
+    coolLayout->addWidget(ToolBar2, 0, 1);
+    coolLayout->setColumnStretch(2, 1);
     AddButton(ToolBar1, btnSTORE, "btnSTORE", QStringLiteral("Save"));
     AddButton(ToolBar1, btnDRUCKEN, "btnDRUCKEN", QStringLiteral("Print"));
     AddButton(ToolBar1, btnDRCKSETUP, "btnDRCKSETUP", QStringLiteral("Setup"));
@@ -765,7 +767,32 @@ void TDrawingWindowBase::resizeEvent(QResizeEvent *event)
 {
     TTravikForm::resizeEvent(event);
     Panel1->setFixedWidth(static_cast<int>(std::trunc(width() * 0.55)));
+    ArrangeToolBars();
     layout()->activate();
+    FitGridColumns();
+}
+
+void TDrawingWindowBase::ArrangeToolBars()
+{
+    // The cool bar's two bands side by side where they fit, the second
+    // below the first where they do not, so that no button is hidden.
+    auto *cool = static_cast<QGridLayout *>(CoolBar1->layout());
+    const QMargins margins = cool->contentsMargins();
+    const bool sideBySide = ToolBar1->sizeHint().width() + cool->horizontalSpacing() + ToolBar2->sizeHint().width()
+                                + margins.left() + margins.right()
+                            <= width();
+    const int row = sideBySide ? 0 : 1;
+    const int column = sideBySide ? 1 : 0;
+    int at = cool->indexOf(ToolBar2);
+    int r = 0;
+    int c = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    cool->getItemPosition(at, &r, &c, &rowSpan, &columnSpan);
+    if (r == row && c == column)
+        return;
+    cool->removeWidget(ToolBar2);
+    cool->addWidget(ToolBar2, row, column, Qt::AlignLeft);
 }
 
 // ---- drawing library messages
@@ -861,14 +888,36 @@ void TDrawingWindowBase::ShowStk()
         GridSetCell(StringGrid1, row, 7, PrintSettings.PREISE ? FloatToStrWidth(0, 2, e.KE_PRS) : QString());
     }
 
+    FitGridColumns();
+    GridUnselect();
+}
+
+void TDrawingWindowBase::FitGridColumns()
+{
+    // Columns as wide as their title and their longest text; the cells keep
+    // their fixed-width texts for copying, but the padding would push the
+    // quantity and weight columns off the window's right edge.
     const QFontMetrics metrics(StringGrid1->font());
+    int firstFive = 0;
     for (int c = 0; c < GridColumns; ++c) {
         int width = 5;
         for (int r = 0; r < StringGrid1->rowCount(); ++r)
-            width = std::max(width, metrics.horizontalAdvance(GridCell(StringGrid1, r, c)) + 15);
+            width = std::max(width, metrics.horizontalAdvance(GridCell(StringGrid1, r, c).trimmed()) + 15);
         StringGrid1->setColumnWidth(c, width);
+        if (c <= 4)
+            firstFive += width;
     }
-    GridUnselect();
+    // Number, type, quantity and weight stay whole in a narrow window: the
+    // description gives up what is missing (down to its title), its cells
+    // elided and whole in their tool tips.
+    const int missing = firstFive - StringGrid1->viewport()->width();
+    if (missing > 0) {
+        const int title = metrics.horizontalAdvance(GridCell(StringGrid1, 0, 2).trimmed()) + 15;
+        StringGrid1->setColumnWidth(2, std::max(title, StringGrid1->columnWidth(2) - missing));
+    }
+    for (int r = 1; r < StringGrid1->rowCount(); ++r)
+        if (QTableWidgetItem *item = StringGrid1->item(r, 2))
+            item->setToolTip(item->text().trimmed());
 }
 
 void TDrawingWindowBase::GridUnselect()

@@ -160,6 +160,11 @@ public:
     // ---- parts grid
     void ShowStk();
     void GridUnselect();
+    /// Sizes the grid's columns to their texts within the grid's width.
+    void FitGridColumns();
+    /// Puts the second tool bar beside the first, or below it when both
+    /// do not fit the window's width.
+    void ArrangeToolBars();
     void DeleteRows(int firstRow, int lastRow);
     void Deleteitem1Click();
     /// A selecting click on a grid row (not the right button).

@@ -61,7 +61,9 @@ TFMIV2::TFMIV2(QWidget *owner) : TDrawingWindowBase(owner)
 {
     setObjectName(QStringLiteral("FMIV2"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    resize(1000, 700);
+    // Wide enough for the drawing and the parts grid up to the weight; a
+    // smaller screen gets the window at its own size.
+    resize(1280, 720);
 
     // The names of this window's controls.
     const std::pair<QObject *, const char *> names[] = {

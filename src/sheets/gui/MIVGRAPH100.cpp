@@ -73,7 +73,9 @@ TFMIVGRAPH100::TFMIVGRAPH100(QWidget *owner) : TDrawingWindowBase(owner)
 {
     setObjectName(QStringLiteral("FMIVGRAPH100"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    resize(1000, 700);
+    // Wide enough for the drawing and the parts grid up to the weight; a
+    // smaller screen gets the window at its own size.
+    resize(1280, 720);
 
     btnPrevious = AddAction(nullptr, "btnPrevious", QStringLiteral("Back to data input screen"));
     BACKMAIN = AddAction(nullptr, "BACKMAIN", QStringLiteral("Return to main menu"));
