@@ -5,6 +5,7 @@
 #include "calc/uDimensionChain.h"
 #include "common/diafeld.h"
 #include "data/catalogue/ABHGNR.h"
+#include "data/catalogue/PGDYNA.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 
@@ -88,6 +89,21 @@ HostState captureHost(const GridDesign &design)
     return host;
 }
 
+/// A dynamic clamp (group 36) carries only the element sizes of its row
+/// (DYN_LG_MIN..DYN_LG_MAX: the calculation passes over it for any other),
+/// and the chain writes that size into its picture's name: a host whose
+/// element is of another size takes the nearest one the row allows.
+void keepDynamicClampSize(double key)
+{
+    if (eightDigits(std::to_string(key)).compare(0, 2, "36") != 0)
+        return;
+    T_DYN_Rec.DYN_NRN = key;
+    PGDYNA_ReadDirect();
+    if (ReadStatus != 0 || T_DYN_Rec.DYN_LG_MIN > T_DYN_Rec.DYN_LG_MAX)
+        return;
+    Calc.SizeCode4 = std::clamp(Calc.SizeCode4, T_DYN_Rec.DYN_LG_MIN, T_DYN_Rec.DYN_LG_MAX);
+}
+
 /// Builds the drawing records of the host with `key` in `slot`; false
 /// when the chain refuses the parts.
 bool chainWith(const HostState &host, int slot, double key)
@@ -98,6 +114,7 @@ bool chainWith(const HostState &host, int slot, double key)
     ChainInputs = host.chainInputs;
     ABHGLesen(KFields.K_A_NR);
     KFields.K_BTL_8[slot] = key;
+    keepDynamicClampSize(key);
     ClearTxtFmt(CalcMessage);
     ReadStatus = 0;
     try {
