@@ -699,8 +699,8 @@ def dynamic_clamp_names(row):
 
 def dynamic_clamp_picture(src, name, size_factor_, e, e_template, radius, radius_template, side):
     """A dynamic clamp drawn round a pipe of `radius` from the template
-    round one of `radius_template`: the lug and pin (above y 60 of the
-    template) keep their place at the insertion point and grow with the
+    round one of `radius_template`: the lug and pin (more than 20 above the
+    template's pipe) keep their place at the insertion point and grow with the
     element's size; the shells, flanges, bolts and the pipe move with the
     pipe's outline (by the difference of the radii, so bolts and flanges
     keep their size) about the pipe's centre, which stands the row's E
@@ -708,8 +708,10 @@ def dynamic_clamp_picture(src, name, size_factor_, e, e_template, radius, radius
     f = size_factor_
     d = radius - radius_template
 
+    lug_end = e_template - radius_template - 20
+
     def point(x, y):
-        if y < 60:
+        if y < lug_end:
             return x * f, y * f
         dy = y - e_template
         y2 = e + dy + ((d if dy > 0 else -d) if abs(dy) > 40 else 0.0)
@@ -736,7 +738,7 @@ def family_dynamic_clamps():
     centre. Variants 1 and 2 (two shells bolted at the side) from 3615223
     (elements up to size 3) and 3615224 (from 4; variant 1 carries the
     heavy groups 10-19), variant 0 (a band round the pipe) from
-    3602010."""
+    3602010; and the clamps of group 37 by their part numbers."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
@@ -763,6 +765,20 @@ def family_dynamic_clamps():
                 done.add(name + suffix)
                 out.append(dynamic_clamp_picture(hand[template + suffix], name + suffix, f, e, e0, radius, r0,
                                                  suffix == 'S'))
+    # Group 37 (the clamps of two-rod dynamic supports): the chain writes
+    # the part number and two zeros, the layout names the picture by its
+    # six characters, turned with "S"; from 370201 round the row's pipe.
+    for number, row in dynamic_rows('37'):
+        dd = int(number[2:4])
+        name = row['DYN_L_NR'][:6]
+        if dd not in dia or len(name) < 6:
+            continue
+        for suffix in ('', 'S'):
+            if name + suffix in hand or name + suffix in done or '370201' + suffix not in hand:
+                continue
+            done.add(name + suffix)
+            out.append(dynamic_clamp_picture(hand['370201' + suffix], name + suffix, 1.0,
+                                             int(float(row['DYN_E'])), 170, dia[dd] / 2, 84.0, suffix == 'S'))
     return out
 
 
