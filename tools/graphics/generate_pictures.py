@@ -640,9 +640,27 @@ def dynamic_rows(prefix):
             yield number, row
 
 
-# The sizes of the dynamic elements (struts, shock and energy absorbers):
-# the size digit the calculation writes into the bracket's and clamp's code.
-DYNAMIC_SIZES = range(1, 8)
+def dynamic_sizes():
+    """The sizes of the dynamic elements of the catalogue: those of its
+    shock absorbers (30 00 S ..), energy absorbers (320 S ...) and struts
+    (390 S ....), and every size its elements by width (34 rows,
+    DYN_LG_MIN..DYN_LG_MAX) carry; a new row of a bigger element brings its
+    size in."""
+    sizes = set()
+    for number, row in dynamic_rows('3'):
+        if number[:4] == '3000' or number[:3] == '320':
+            digit = number[4]
+        elif number[:3] == '390':
+            digit = number[3]
+        elif number[:2] == '34':
+            low, high = int(float(row['DYN_LG_MIN'])), int(float(row['DYN_LG_MAX']))
+            sizes.update(range(max(low, 1), min(high, 9) + 1))
+            continue
+        else:
+            continue
+        if digit.isdigit() and digit != '0':
+            sizes.add(int(digit))
+    return sorted(sizes)
 
 
 def size_factor(size, template_size):
@@ -663,7 +681,7 @@ def family_elements_by_width():
     widths = sorted({int(n[2:6]) for n, _ in dynamic_rows('34')})
     out = []
     for width in widths:
-        for size in DYNAMIC_SIZES:
+        for size in dynamic_sizes():
             tsize = 3 if size <= 3 else 4
             for suffix in ('', 'S'):
                 template = '34015%d00%s' % (tsize, suffix)
