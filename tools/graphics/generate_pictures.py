@@ -946,37 +946,34 @@ def family_sway_braces():
     return out
 
 
-def low_support_hanging_pictures(code, width, e, side):
+def low_support_hanging_pictures(code, width, side):
     """The housing B and load part H of a low constant support 191 hung
-    between a dynamic element's pin (above) and the clamp's pin (below):
-    the housing from the upper pin down to 40 above the lower one (its
-    heightStep the row's E, the length the chain counts), the load part
-    its fork round the lower pin. Seen from the side the housing shows its
-    depth (six tenths of the width) and the lever's pivot end-on."""
+    between a dynamic element's pin (above) and the clamp's pin (below).
+    The layout of group 19 places the load part `Blocking` below the
+    housing's pin and draws the housing's walls between them (its symbol
+    505052, as wide as B's weldSize / 10): so B is the top of the housing
+    with the pin through its walls (its connection point at the pin, its
+    heightStep the load part's 40 that the chain adds to the blocking), H
+    the housing's bottom plate with the load stud and the fork round the
+    clamp's pin 40 below. Seen from the side the housing shows its depth
+    (six tenths of the width)."""
     half = rnd(width / 2.0 * (0.6 if side else 1.0))
-    body = e - 40
-    top, bottom = 34, body - 6
-    mid = (top + bottom) // 2
-    cam = max(12, min(half - 12, (bottom - top) // 3))
     suffix = 'S' if side else ''
     housing = ['graphic %sB%s' % (code, suffix),
-               '  # low constant support hung from its pin, %d wide, %d long' % (width, e),
-               '  insertY %d' % body, '  heightStep %d' % e, '  weldSize %d' % (rnd(width) * 10),
-               '  markX %d' % half, '  markY %d' % mid, '  markYExtra %d' % mid, '  dimensionX %d' % (half + 60),
-               '  # lug round the upper pin',
-               '  circle 0 0 10', '  arc 0 0 0 180 20', '  line 20 0 20 %d mode=1' % top, '  line -20 0 -20 %d' % top,
-               '  # housing with its end plates, the cam and the lever on its pivot',
-               '  rectangle %d %d %d %d' % (-half, top, half, bottom),
-               '  rectangle %d %d %d %d' % (-half - 6, top - 6, half + 6, top),
-               '  rectangle %d %d %d %d' % (-half - 6, bottom, half + 6, bottom + 6),
-               '  circle 0 %d %d class=7' % (mid, cam),
-               '  circle 0 %d %d class=7 style=1' % (mid, max(6, cam * 2 // 3))]
-    if not side:
-        housing.append('  line %d %d %d %d class=7' % (-half + 8, mid - cam, half - 8, bottom - 10))
-    housing += ['  line 0 -30 0 %d class=7 style=2' % (body + 10), 'end']
+               '  # top of a low constant support hung from its pin, %d wide' % width,
+               '  heightStep 40', '  weldSize %d' % (2 * half * 10),
+               '  markX %d' % half, '  markY 10', '  markYExtra 10', '  dimensionX %d' % (half + 60),
+               '  # the pin through the walls, the cover plate under it',
+               '  circle 0 0 10', '  circle 0 0 16 class=7',
+               '  line %d 0 %d 0 class=7 style=2' % (-half - 10, half + 10),
+               '  rectangle %d -6 %d 0' % (-half - 6, -half),
+               '  rectangle %d -6 %d 0' % (half, half + 6),
+               '  rectangle %d 8 %d 12' % (-half, half),
+               '  line 0 -30 0 20 class=7 style=2', 'end']
     load = ['graphic %sH%s' % (code, suffix),
-            '  # load part of %s: stud out of the housing, fork round the clamp\'s pin' % code,
+            '  # bottom of %s: plate, load stud and the fork round the clamp\'s pin' % code,
             '  insertY 40', '  heightStep 40', '  markX 24', '  markYExtra 20', '  dimensionX %d' % (half + 60),
+            '  rectangle %d -6 %d 0' % (-half - 6, half + 6),
             '  rectangle -10 0 10 14', '  rectangle -24 14 24 22',
             '  line -24 22 -24 52 mode=1', '  line 24 22 24 52', '  circle 0 40 10',
             '  line -34 40 34 40 class=7 style=2', 'end']
@@ -988,7 +985,7 @@ def family_low_supports_under_dynamic():
     angulation support 306 selects between its element by width and its
     clamp): the housing 191 GG T B and the load part H, turned BS and HS,
     hung from the element's pin (`low_support_hanging_pictures`: as wide as
-    the row's STA_B, as long as its E); and the saddle connections to the
+    the row's STA_B); and the saddle connections to the
     clamp below (191-1-0, turned 191-3-0 and, over a dynamic clamp or a lug,
     191-3-A36/-A35) the layout adds when character 5 is 3 or 4."""
     hand = hand_drawn()
@@ -999,9 +996,9 @@ def family_low_supports_under_dynamic():
         if code in done:
             continue
         done.add(code)
-        width, e = float(row['STA_B']), int(float(row['STA_E']))
+        width = float(row['STA_B'])
         for side in (False, True):
-            for picture in low_support_hanging_pictures(code, width, max(e, 120), side):
+            for picture in low_support_hanging_pictures(code, width, side):
                 if picture.split('\n', 1)[0].split()[1] not in hand:
                     out.append(picture)
     for name, template in (('191-1-0', '190-1-0'), ('191-3-0', '190-3-0'), ('191-3-A35', '191-3-A36')):
