@@ -5,6 +5,7 @@
 #include "calc/uDimensionChain.h"
 #include "common/diafeld.h"
 #include "data/catalogue/ABHGNR.h"
+#include "data/catalogue/PGDYNA.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 
@@ -88,6 +89,21 @@ HostState captureHost(const GridDesign &design)
     return host;
 }
 
+/// A dynamic clamp (group 36) carries only the element sizes of its row
+/// (DYN_LG_MIN..DYN_LG_MAX: the calculation passes over it for any other),
+/// and the chain writes that size into its picture's name: a host whose
+/// element is of another size takes the nearest one the row allows.
+void keepDynamicClampSize(double key)
+{
+    if (eightDigits(std::to_string(key)).compare(0, 2, "36") != 0)
+        return;
+    T_DYN_Rec.DYN_NRN = key;
+    PGDYNA_ReadDirect();
+    if (ReadStatus != 0 || T_DYN_Rec.DYN_LG_MIN > T_DYN_Rec.DYN_LG_MAX)
+        return;
+    Calc.SizeCode4 = std::clamp(Calc.SizeCode4, T_DYN_Rec.DYN_LG_MIN, T_DYN_Rec.DYN_LG_MAX);
+}
+
 /// Builds the drawing records of the host with `key` in `slot`; false
 /// when the chain refuses the parts.
 bool chainWith(const HostState &host, int slot, double key)
@@ -98,6 +114,7 @@ bool chainWith(const HostState &host, int slot, double key)
     ChainInputs = host.chainInputs;
     ABHGLesen(KFields.K_A_NR);
     KFields.K_BTL_8[slot] = key;
+    keepDynamicClampSize(key);
     ClearTxtFmt(CalcMessage);
     ReadStatus = 0;
     try {
@@ -140,20 +157,17 @@ std::vector<GridDesign> catalogueHostDesigns()
 {
     // A spread of the grid: small, middle and large pipes with every load,
     // movement and headroom of the configuration.
-    const std::vector<double> diameters = {33.7, 114.3, 219.1, 406.4, 610.0};
+    const std::set<double> diameters = {33.7, 114.3, 219.1, 406.4, 610.0};
     std::vector<GridDesign> designs;
-    for (const GridConfiguration &c : demoGridConfigurations())
-        for (double diameter : diameters)
-            for (double load : c.loads)
-                for (double movement : c.movements)
-                    for (double headroom : c.headrooms)
-                        designs.push_back({c.configuration, diameter, load, movement, headroom});
+    for (const GridDesign &design : demoGrid())
+        if (diameters.count(design.diameter) != 0)
+            designs.push_back(design);
     // Movements a spring cannot take: constant hangers, hung and seated on
     // a bracket.
     for (int configuration : {101, 102, 104})
         for (double movement : {-120.0, -100.0, 100.0})
             for (double load : {5.0, 10.0, 40.0})
-                designs.push_back({configuration, 114.3, load, movement, 2600.0});
+                designs.push_back({configuration, 114.3, load, movement, 2600.0, 20.0});
     return designs;
 }
 

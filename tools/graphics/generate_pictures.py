@@ -613,7 +613,8 @@ def family_trapeze_beams():
 
 def family_struts():
     """Struts under a bracket by width (390 S 1..5: upper rod end, tube,
-    lower rod end, and the rod ends seen from the side) for each strut size
+    lower rod end, and the rod ends seen from the side; 6 the lower rod end
+    seen from the side over a turned clamp, drawn as 5) for each strut size
     S of the PGDYNA rows, from size 3 (390310..390350): the widths grow with
     the square root of the size, the heights (the layout counts the strut's
     length itself) stay."""
@@ -623,8 +624,8 @@ def family_struts():
     out = []
     for size in sizes:
         f = math.sqrt(size / 3.0)
-        for part in '12345':
-            template, name = '3903' + part + '0', '390' + str(size) + part + '0'
+        for part, template_part in zip('123456', '123455'):
+            template, name = '3903' + template_part + '0', '390' + str(size) + part + '0'
             if name in hand or template not in hand:
                 continue
             out.append(stretch(hand[template], name, f, 1.0))
@@ -639,9 +640,27 @@ def dynamic_rows(prefix):
             yield number, row
 
 
-# The sizes of the dynamic elements (struts, shock and energy absorbers):
-# the size digit the calculation writes into the bracket's and clamp's code.
-DYNAMIC_SIZES = range(1, 8)
+def dynamic_sizes():
+    """The sizes of the dynamic elements of the catalogue: those of its
+    shock absorbers (30 00 S ..), energy absorbers (320 S ...) and struts
+    (390 S ....), and every size its elements by width (34 rows,
+    DYN_LG_MIN..DYN_LG_MAX) carry; a new row of a bigger element brings its
+    size in."""
+    sizes = set()
+    for number, row in dynamic_rows('3'):
+        if number[:4] == '3000' or number[:3] == '320':
+            digit = number[4]
+        elif number[:3] == '390':
+            digit = number[3]
+        elif number[:2] == '34':
+            low, high = int(float(row['DYN_LG_MIN'])), int(float(row['DYN_LG_MAX']))
+            sizes.update(range(max(low, 1), min(high, 9) + 1))
+            continue
+        else:
+            continue
+        if digit.isdigit() and digit != '0':
+            sizes.add(int(digit))
+    return sorted(sizes)
 
 
 def size_factor(size, template_size):
@@ -662,7 +681,7 @@ def family_elements_by_width():
     widths = sorted({int(n[2:6]) for n, _ in dynamic_rows('34')})
     out = []
     for width in widths:
-        for size in DYNAMIC_SIZES:
+        for size in dynamic_sizes():
             tsize = 3 if size <= 3 else 4
             for suffix in ('', 'S'):
                 template = '34015%d00%s' % (tsize, suffix)
@@ -682,33 +701,102 @@ def family_elements_by_width():
     return out
 
 
-def family_dynamic_clamps():
-    """Dynamic clamps of variant 20 (36 DD 2 t s: the catalogue's 36 DD 2 t
-    followed by the size s of the element above, the name's seven
-    characters), turned with "S": from 3615223 (sizes up to 3) and 3615224
-    (from 4), the lug and bolts with the square root of the size, the shells
-    and the pipe kept (the rows' E, the pin's height above the pipe, is the
-    template's)."""
-    hand = hand_drawn()
-    out = []
-    numbers = sorted({row['DYN_L_NR'] for _, row in dynamic_rows('36')
-                      if row['DYN_L_NR'][4] == '2' and row['DYN_L_NR'][2:4] == '15'})
-    for number in numbers:
-        for size in DYNAMIC_SIZES:
-            tsize = 3 if size <= 3 else 4
-            for suffix in ('', 'S'):
-                template = '361522%d%s' % (tsize, suffix)
-                name = '%s%d%s' % (number, size, suffix)
-                if name in hand or template not in hand:
-                    continue
-                f = size_factor(size, tsize)
+def dynamic_clamp_names(row):
+    """The pictures the layout of group 36 asks for a dynamic clamp row: the
+    chain writes the row's part number (DYN_L_NR, six characters) followed
+    by the size of the dynamic element above it (`SizeCode4`), and the
+    layout names the picture by the first seven characters, turned with
+    "S". The calculation takes a clamp only for the sizes its row allows
+    (DYN_LG_MIN..DYN_LG_MAX): sizes 1 to 9 give their digit, 10 to 19 the
+    digit 1."""
+    number = row['DYN_L_NR'][:6]
+    low, high = int(float(row['DYN_LG_MIN'])), int(float(row['DYN_LG_MAX']))
+    sizes = sorted({str(size)[0] for size in range(max(low, 1), max(high, low, 1) + 1)})
+    return [number + size for size in sizes]
 
-                def point(x, y, f=f):
-                    # the lug above the shells (y < 60) scales about the pin
-                    return (x * f, y * f) if y < 60 else (x, y)
-                texts = {}
-                out.append(stretch(hand[template], name, f, 1.0, {}, texts, point=point,
-                                   radius=lambda r: r, arc_radius=lambda r, f=f: max(1.0, r * f)))
+
+def dynamic_clamp_picture(src, name, size_factor_, e, e_template, radius, radius_template, side):
+    """A dynamic clamp drawn round a pipe of `radius` from the template
+    round one of `radius_template`: the lug and pin (more than 20 above the
+    template's pipe) keep their place at the insertion point and grow with the
+    element's size; the shells, flanges, bolts and the pipe move with the
+    pipe's outline (by the difference of the radii, so bolts and flanges
+    keep their size) about the pipe's centre, which stands the row's E
+    below the pin. Seen from the side (`side`) the x along the pipe stays."""
+    f = size_factor_
+    d = radius - radius_template
+
+    lug_end = e_template - radius_template - 20
+
+    def point(x, y):
+        if y < lug_end:
+            return x * f, y * f
+        dy = y - e_template
+        y2 = e + dy + ((d if dy > 0 else -d) if abs(dy) > 40 else 0.0)
+        if side:
+            x2 = x * f if abs(x) <= 50 and y < e_template - radius_template else x
+        else:
+            x2 = x * f if abs(x) <= 50 else x + (d if x > 0 else -d)
+        return x2, y2
+
+    # the lug's and pin's radii are small, the shells' and the pipe's large
+    lug = lambda r: max(1.0, r * f) if r <= 50 else max(1.0, r + d)
+    exact = {'insertY': e, 'heightStep': e, 'markYExtra': max(10, min(80, e // 2)),
+             'markX': rnd(index_value(src, 'markX') * f),
+             'dimensionX': max(rnd(index_value(src, 'dimensionX') + (0 if side else d)), rnd(40 * f))}
+    return stretch(src, name, f, 1.0, exact, point=point, radius=lug, arc_radius=lug)
+
+
+def family_dynamic_clamps():
+    """Dynamic clamps of group 36 (the clamps under struts, shock and
+    energy absorbers, sway braces and angulation springs): a picture of
+    every row of PGDYNA 36 DD v t, in every size of element its row
+    carries, main view and turned (`dynamic_clamp_names`), drawn round the
+    row's pipe (DURDAT class DD) with the pin the row's E above the pipe's
+    centre. Variants 1 and 2 (two shells bolted at the side) from 3615223
+    (elements up to size 3) and 3615224 (from 4; variant 1 carries the
+    heavy groups 10-19), variant 0 (a band round the pipe) from
+    3602010; and the clamps of group 37 by their part numbers."""
+    hand = hand_drawn()
+    dia = pipe_diameters()
+    out = []
+    done = set()
+    for number, row in dynamic_rows('36'):
+        dd, variant = int(number[2:4]), number[6]
+        if dd not in dia:
+            continue
+        e = int(float(row['DYN_E']))
+        radius = dia[dd] / 2
+        for name in dynamic_clamp_names(row):
+            size = int(name[6])
+            if variant == '0':
+                template, tsize, e0, r0 = '3602010', 3, 170, 84.0
+            elif variant == '1':
+                template, tsize, e0, r0 = '3615224', 4, 154, 84.0
+                size = 4
+            else:
+                template, tsize, e0, r0 = '361522%d' % (3 if size <= 3 else 4), 3 if size <= 3 else 4, 154, 84.0
+            f = size_factor(max(size, 1), tsize)
+            for suffix in ('', 'S'):
+                if name + suffix in hand or name + suffix in done or template + suffix not in hand:
+                    continue
+                done.add(name + suffix)
+                out.append(dynamic_clamp_picture(hand[template + suffix], name + suffix, f, e, e0, radius, r0,
+                                                 suffix == 'S'))
+    # Group 37 (the clamps of two-rod dynamic supports): the chain writes
+    # the part number and two zeros, the layout names the picture by its
+    # six characters, turned with "S"; from 370201 round the row's pipe.
+    for number, row in dynamic_rows('37'):
+        dd = int(number[2:4])
+        name = row['DYN_L_NR'][:6]
+        if dd not in dia or len(name) < 6:
+            continue
+        for suffix in ('', 'S'):
+            if name + suffix in hand or name + suffix in done or '370201' + suffix not in hand:
+                continue
+            done.add(name + suffix)
+            out.append(dynamic_clamp_picture(hand['370201' + suffix], name + suffix, 1.0,
+                                             int(float(row['DYN_E'])), 170, dia[dd] / 2, 84.0, suffix == 'S'))
     return out
 
 
@@ -768,6 +856,14 @@ def family_shock_absorbers():
     for template, name in (('301001', '300001'), ('301006', '300006'), ('301008', '300008')):
         if name not in hand:
             out.append(stretch(hand[template], name, 1.0, 1.0))
+    # The lower end of an absorber's extension (group 33) seen from the
+    # side: 02-0 c -3-A36 over a turned dynamic clamp, -3-A35 over a lug
+    # welded to the pipe, c the third character of the extension's number.
+    for c in sorted({row['DYN_L_NR'][2] for _, row in dynamic_rows('30') if row['DYN_L_NR'].startswith('33')}):
+        for lug in ('A36', 'A35'):
+            name = '02-0%s-3-%s' % (c, lug)
+            if name not in hand:
+                out.append(stretch(hand['02-00-3-A36'], name, 1.0, 1.0))
     return out
 
 
@@ -784,6 +880,130 @@ def family_energy_absorbers():
             if name in hand:
                 continue
             out.append(stretch(hand['320030' + suffix], name, size_factor(size, 3), 1.0))
+    return out
+
+
+def family_sway_braces():
+    """Sway braces (group 27) of every load group GG of the PGSTAT rows 272
+    GG 0..: the upper rod end with its eye 272 2 GG (from 272213, drawn
+    round the pin at the steel) and the brace 272 3 GG (from 272313: rod,
+    housing with its preloaded spring, adjusting sleeve and the lower eye
+    round the clamp's pin), each turned with "S"; x with the group's
+    thread, the brace's housing with its square root, and the brace's
+    length the row's E (its heightStep, where the layout ends the chain):
+    the housing keeps its height, the rods between it and the eyes take
+    the difference. The pin connections seen from the side over a turned
+    clamp or lug (19 2 -3-A36, -3-A35) are drawn with them."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    src_brace = hand['272313']
+    e0 = index_value(src_brace, 'heightStep')
+    for number, row in statics('272'):
+        part = row['STA_L_NR'][:6]
+        if len(part) < 6 or not part[4:6].isdigit():
+            continue
+        g = int(part[4:6])
+        if g not in THREAD:
+            continue
+        e = int(float(row['STA_E'])) or e0
+        t = THREAD[g] / THREAD[13]
+        w = math.sqrt(t)
+        grow = e - e0
+
+        def brace_point(x, y, t=t, w=w, grow=grow):
+            # the housing (100..310) keeps its height; the upper rod ends
+            # at it, the lower part moves down by what the brace grows,
+            # the lower rod (310..344 and 416..463) takes it up
+            x2 = x * (w if abs(x) > 25 else t)
+            if y <= 310:
+                return x2, y
+            if y >= 344 and y <= 416:
+                return x2, y + grow / 2.0
+            if y < 344:
+                return x2, 310 + (y - 310) + (y - 310) / 34.0 * grow / 2.0
+            if y < 463:
+                return x2, y + grow / 2.0 + (y - 416) / 47.0 * grow / 2.0
+            return x2, y + grow
+
+        texts = thread_texts(13, g)
+        for suffix in ('', 'S'):
+            upper, brace = part[:3] + '2' + part[4:] + suffix, part[:3] + '3' + part[4:] + suffix
+            if upper not in hand and upper not in done and '272213' + suffix in hand:
+                done.add(upper)
+                # its lengths kept: the brace's rod starts where it ends
+                out.append(stretch(hand['272213' + suffix], upper, t, 1.0, {}, texts,
+                                   radius=lambda r, t=t: max(1.0, r * t)))
+            if brace not in hand and brace not in done and '272313' + suffix in hand:
+                done.add(brace)
+                exact = {'insertY': e, 'heightStep': e, 'markYExtra': rnd(400 * e / float(e0))}
+                out.append(stretch(hand['272313' + suffix], brace, t, 1.0, exact, texts, point=brace_point,
+                                   radius=lambda r, t=t: max(1.0, r * t)))
+    for lug in ('A36', 'A35'):
+        name = '192-3-' + lug
+        if name not in hand:
+            out.append(stretch(hand['192-3-A36'], name, 1.0, 1.0))
+    return out
+
+
+def low_support_hanging_pictures(code, width, side):
+    """The housing B and load part H of a low constant support 191 hung
+    between a dynamic element's pin (above) and the clamp's pin (below).
+    The layout of group 19 places the load part `Blocking` below the
+    housing's pin and draws the housing's walls between them (its symbol
+    505052, as wide as B's weldSize / 10): so B is the top of the housing
+    with the pin through its walls (its connection point at the pin, its
+    heightStep the load part's 40 that the chain adds to the blocking), H
+    the housing's bottom plate with the load stud and the fork round the
+    clamp's pin 40 below. Seen from the side the housing shows its depth
+    (six tenths of the width)."""
+    half = rnd(width / 2.0 * (0.6 if side else 1.0))
+    suffix = 'S' if side else ''
+    housing = ['graphic %sB%s' % (code, suffix),
+               '  # top of a low constant support hung from its pin, %d wide' % width,
+               '  heightStep 40', '  weldSize %d' % (2 * half * 10),
+               '  markX %d' % half, '  markY 10', '  markYExtra 10', '  dimensionX %d' % (half + 60),
+               '  # the pin through the walls, the cover plate under it',
+               '  circle 0 0 10', '  circle 0 0 16 class=7',
+               '  line %d 0 %d 0 class=7 style=2' % (-half - 10, half + 10),
+               '  rectangle %d -6 %d 0' % (-half - 6, -half),
+               '  rectangle %d -6 %d 0' % (half, half + 6),
+               '  rectangle %d 8 %d 12' % (-half, half),
+               '  line 0 -30 0 20 class=7 style=2', 'end']
+    load = ['graphic %sH%s' % (code, suffix),
+            '  # bottom of %s: plate, load stud and the fork round the clamp\'s pin' % code,
+            '  insertY 40', '  heightStep 40', '  markX 24', '  markYExtra 20', '  dimensionX %d' % (half + 60),
+            '  rectangle %d -6 %d 0' % (-half - 6, half + 6),
+            '  rectangle -10 0 10 14', '  rectangle -24 14 24 22',
+            '  line -24 22 -24 52 mode=1', '  line 24 22 24 52', '  circle 0 40 10',
+            '  line -34 40 34 40 class=7 style=2', 'end']
+    return ['\n'.join(housing) + '\n', '\n'.join(load) + '\n']
+
+
+def family_low_supports_under_dynamic():
+    """Low constant supports of type 191 (PGSTAT rows 191 GG T 11, which the
+    angulation support 306 selects between its element by width and its
+    clamp): the housing 191 GG T B and the load part H, turned BS and HS,
+    hung from the element's pin (`low_support_hanging_pictures`: as wide as
+    the row's STA_B); and the saddle connections to the
+    clamp below (191-1-0, turned 191-3-0 and, over a dynamic clamp or a lug,
+    191-3-A36/-A35) the layout adds when character 5 is 3 or 4."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    for number, row in statics('191'):
+        code = row['STA_L_NR'][:6]
+        if code in done:
+            continue
+        done.add(code)
+        width = float(row['STA_B'])
+        for side in (False, True):
+            for picture in low_support_hanging_pictures(code, width, side):
+                if picture.split('\n', 1)[0].split()[1] not in hand:
+                    out.append(picture)
+    for name, template in (('191-1-0', '190-1-0'), ('191-3-0', '190-3-0'), ('191-3-A35', '191-3-A36')):
+        if name not in hand and template in hand:
+            out.append(stretch(hand[template], name, 1.0, 1.0))
     return out
 
 
@@ -933,6 +1153,8 @@ FAMILIES = {
     'angulation': family_angulation,
     'shock-absorbers': family_shock_absorbers,
     'energy-absorbers': family_energy_absorbers,
+    'sway-braces': family_sway_braces,
+    'low-supports-dynamic': family_low_supports_under_dynamic,
     'constant-hangers': family_constant_hangers,
     'brackets': family_brackets,
 }
