@@ -278,7 +278,7 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // 0.5 kN), a dynamic fixed point that took its refusal from the pipe
     // size ("Wrong configuration! ... no place for the strut ..."), and
     // the same at 20 kN ("Clamp with load group connection 4 not
-    // available!").
+    // available!"), a strut at twice the largest pipe's load.
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -293,6 +293,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 219.1, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        // A strut on the largest pipes carries 200 kN, more than any strut
+        // of the groups the other dynamic parts end with ("Input load to
+        // high!"): the strut of the next group is taken.
+        {{302, 355.6, 200.0, -20.0, 1500.0, -20.0, GridHeights::Distances}, 0.0, 0},
+        {{302, 610.0, 200.0, 10.0, 2500.0, 450.0, GridHeights::Elevations}, 0.0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.design.label());
