@@ -278,7 +278,8 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // 0.5 kN), a dynamic fixed point that took its refusal from the pipe
     // size ("Wrong configuration! ... no place for the strut ..."), and
     // the same at 20 kN ("Clamp with load group connection 4 not
-    // available!"), a strut at twice the largest pipe's load.
+    // available!"), a strut at twice the largest pipe's load, an angulation
+    // spring between its own adjustment and its shortest extension.
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -298,6 +299,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         // high!"): the strut of the next group is taken.
         {{302, 355.6, 200.0, -20.0, 1500.0, -20.0, GridHeights::Distances}, 0.0, 0},
         {{302, 610.0, 200.0, 10.0, 2500.0, 450.0, GridHeights::Elevations}, 0.0, 0},
+        // An angulation spring whose headroom lies just above the spring
+        // alone ("Extension size not adjustable!"): the spring's adjustment
+        // and the shortest extension meet.
+        {{306, 457.0, 50.0, -50.0, 1000.0, -20.0, GridHeights::Distances}, -50.0, 0},
+        {{306, 610.0, 25.0, 10.0, 1000.0, 300.0, GridHeights::Distances}, 10.0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.design.label());

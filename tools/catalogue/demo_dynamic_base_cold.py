@@ -191,14 +191,17 @@ def pgstat():
         rows.append(brace)
         rows.append(std_row(27900000 + g * 1000, e, 7 + g, width=300, width_m=100, zus=str(rate10)))
     # Extensions 209 GG r 13 of the angulation springs 202 GG r 13: the
-    # spring's body with an extension rod of 100 to 1000 mm (BREITE_M,
-    # BREITE) and 50 mm of adjustment (X).
+    # spring's body with an extension rod of 50 to 1000 mm (BREITE_M,
+    # BREITE) and 50 mm of adjustment (X). The spring itself has the same
+    # 50 mm of adjustment (its X), so every height from the spring alone up
+    # to the longest extension is reached: the adjustment ends where the
+    # shortest extension begins.
     with open(os.path.join(CAT, 'PGSTAT.csv'), newline='') as f:
         for r in csv.DictReader(f):
             key = r['STA_NRN']
             if key.startswith('202') and key.endswith('13'):
                 rows.append(std_row(int('209' + key[3:]), int(r['STA_E']), float(r['STA_GEW']) + 3.0, x=50,
-                                    width=1000, width_m=100))
+                                    width=1000, width_m=50))
     # Slide plates 700/701 GG 000 up to group 19.
     for g in range(9, 20):
         rows.append(std_row(70000000 + g * 1000, 3, 1.0 + g / 10))
