@@ -317,6 +317,46 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     }
 }
 
+TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
+{
+    // The grid's refusals that are the family's own limit, each beside the
+    // same support a step inside it: a rigid rod of 300 mm whose pipe moves
+    // 50 mm sideways swings 4.8 degrees even when preset by half the
+    // movement (more than the 4 allowed; without a dialog the question
+    // "Redesign?" is answered yes), an angulation support below its least
+    // load (its springs and constant hangers begin at group 10), and one
+    // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
+    // the constant hangers of the family end at 100 kN with the reserve).
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const struct
+    {
+        GridDesign refused;
+        int number;
+        GridDesign inside;
+    } cases[] = {
+        {{120, 21.3, 1.5, 50.0, 300.0, 20.0, GridHeights::Distances},
+         1625,
+         {120, 21.3, 1.5, 50.0, 600.0, 20.0, GridHeights::Distances}},
+        {{306, 21.3, 0.5, -50.0, 1000.0, -20.0, GridHeights::Distances},
+         2173,
+         {306, 21.3, 1.5, -50.0, 1000.0, -20.0, GridHeights::Distances}},
+        {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
+         2172,
+         {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
+    };
+    for (const auto &c : cases) {
+        GridDesign refused = c.refused;
+        SCOPED_TRACE(refused.label());
+        EXPECT_EQ(zapra::tools::calculateGridSupport(refused), 7);
+        EXPECT_EQ(KFields.K_FMT_NR, c.number) << LastMessageText.toStdString();
+        GridDesign inside = c.inside;
+        const int result = zapra::tools::calculateGridSupport(inside);
+        EXPECT_TRUE(result == 0 || result == 2) << inside.label() << ": " << KFields.K_FMT_NR << " "
+                                                << LastMessageText.toStdString();
+    }
+}
+
 TEST_F(DesignGrid, HeightsAsElevationsDesignAndDraw)
 {
     if (!CatalogueHasElevationLevels())
