@@ -30,7 +30,8 @@
 
 namespace {
 
-/// The largest size code of the dynamic parts (load groups 1 to 7).
+/// The largest size code of the fixed dynamic parts (load groups 1 to 7);
+/// an angled load beyond it is too high.
 constexpr int LargestDynamicSizeCode = 7;
 /// More restarts than any sequence of size changes can need.
 constexpr int MaximumWalkRestarts = 3 * LargestDynamicSizeCode + 4;
@@ -237,11 +238,9 @@ TWalkEnd StrutWalkPass()
             case 1: return TWalkEnd::Done;
             case 2:
                 // The next size: all keys of the walk are composed anew.
-                if (Calc.TallyCode > LargestDynamicSizeCode) {
-                    ReadStatus = 0;
-                    FailWith(calcmsg::InputLoadTooHigh);
-                    return TWalkEnd::Done;
-                }
+                // The search met a strut of that size, so the table holds
+                // it (the struts go on beyond the other dynamic parts'
+                // groups); the restarts stay bounded by the sizes it holds.
                 Calc.SizeCode4 = Calc.TallyCode;
                 Calc.SizeCode5 = Calc.TallyCode;
                 KFields.K_DYN_RSBK_KZ = false;

@@ -278,7 +278,8 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // 0.5 kN), a dynamic fixed point that took its refusal from the pipe
     // size ("Wrong configuration! ... no place for the strut ..."), and
     // the same at 20 kN ("Clamp with load group connection 4 not
-    // available!").
+    // available!"), a strut at twice the largest pipe's load, an angulation
+    // spring between its own adjustment and its shortest extension.
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -293,6 +294,16 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 219.1, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        // A strut on the largest pipes carries 200 kN, more than any strut
+        // of the groups the other dynamic parts end with ("Input load to
+        // high!"): the strut of the next group is taken.
+        {{302, 355.6, 200.0, -20.0, 1500.0, -20.0, GridHeights::Distances}, 0.0, 0},
+        {{302, 610.0, 200.0, 10.0, 2500.0, 450.0, GridHeights::Elevations}, 0.0, 0},
+        // An angulation spring whose headroom lies just above the spring
+        // alone ("Extension size not adjustable!"): the spring's adjustment
+        // and the shortest extension meet.
+        {{306, 457.0, 50.0, -50.0, 1000.0, -20.0, GridHeights::Distances}, -50.0, 0},
+        {{306, 610.0, 25.0, 10.0, 1000.0, 300.0, GridHeights::Distances}, 10.0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.design.label());
@@ -303,6 +314,46 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         EXPECT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
         EXPECT_EQ(KFields.K_FMT_NR, 0);
         EXPECT_GT(PartList.Count, 0);
+    }
+}
+
+TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
+{
+    // The grid's refusals that are the family's own limit, each beside the
+    // same support a step inside it: a rigid rod of 300 mm whose pipe moves
+    // 50 mm sideways swings 4.8 degrees even when preset by half the
+    // movement (more than the 4 allowed; without a dialog the question
+    // "Redesign?" is answered yes), an angulation support below its least
+    // load (its springs and constant hangers begin at group 10), and one
+    // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
+    // the constant hangers of the family end at 100 kN with the reserve).
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const struct
+    {
+        GridDesign refused;
+        int number;
+        GridDesign inside;
+    } cases[] = {
+        {{120, 21.3, 1.5, 50.0, 300.0, 20.0, GridHeights::Distances},
+         1625,
+         {120, 21.3, 1.5, 50.0, 600.0, 20.0, GridHeights::Distances}},
+        {{306, 21.3, 0.5, -50.0, 1000.0, -20.0, GridHeights::Distances},
+         2173,
+         {306, 21.3, 1.5, -50.0, 1000.0, -20.0, GridHeights::Distances}},
+        {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
+         2172,
+         {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
+    };
+    for (const auto &c : cases) {
+        GridDesign refused = c.refused;
+        SCOPED_TRACE(refused.label());
+        EXPECT_EQ(zapra::tools::calculateGridSupport(refused), 7);
+        EXPECT_EQ(KFields.K_FMT_NR, c.number) << LastMessageText.toStdString();
+        GridDesign inside = c.inside;
+        const int result = zapra::tools::calculateGridSupport(inside);
+        EXPECT_TRUE(result == 0 || result == 2) << inside.label() << ": " << KFields.K_FMT_NR << " "
+                                                << LastMessageText.toStdString();
     }
 }
 

@@ -126,8 +126,9 @@ TEST_F(DynamicEndToEnd, FamilyValuesOfTheLoadsAndTravels)
 
 TEST_F(DynamicEndToEnd, AngulationOverItsHeadroomRange)
 {
-    // 10 kN: chain A = 662. The extension takes 100 to 1000 mm and the
-    // turnbuckle 50 more; at A the spring fits without it.
+    // 10 kN: chain A = 662. The spring's own adjustment takes 50 mm, the
+    // extension 50 to 1000 mm and its turnbuckle 50 more: every headroom
+    // from A to A + 1050 is reached, the two ranges meeting at A + 50.
     const struct
     {
         int headroom;
@@ -138,7 +139,9 @@ TEST_F(DynamicEndToEnd, AngulationOverItsHeadroomRange)
         long restLength2;
     } cases[] = {
         {662, 0, 0, false, -1, 0},
-        {700, 5, -2746, true, 38, -1},   // shorter than the extension can be made
+        {700, 5, -2747, false, -1, 38}, // the spring's adjustment takes it
+        {712, 5, -2747, false, -1, 50},
+        {713, 0, 0, true, 51, -1},      // the shortest extensions
         {762, 0, 0, true, 100, -1},
         {1662, 0, 0, true, 1000, -1},
         {1700, 5, -2747, true, 1000, 38}, // the turnbuckle takes the rest

@@ -165,12 +165,22 @@ TEST_F(DynamicWalk, StrutOfTheNextSizeRestartsTheWalkOnce)
 
 TEST_F(DynamicWalk, EveryRetryThatCannotSucceedEndsWithItsMessage)
 {
-    // Strut: size 7 too short, a size 8 row follows: beyond the largest size.
+    // Strut: size 7 too short, a size 8 row follows: the walk starts again
+    // with size 8, whose element by width the table lacks (2718); with one
+    // the strut of size 8 is taken.
     addRows({{39070001, 0, 300, 1100}, {39080001, 0, 300, 3000}});
     design("DXHYSSXX", 7);
     build();
     EXPECT_EQ(ReadStatus, 1);
-    EXPECT_EQ(CalcMessage.NR, 2770);
+    EXPECT_EQ(CalcMessage.NR, 2718);
+    addRows({{34015002, 100, 0, 0, 0, 0, 300.0, 8}});
+    design("DXHYSSXX", 7);
+    build();
+    ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+    EXPECT_EQ(Calc.SizeCode4, 8);
+    EXPECT_EQ(KFields.K_BTL_8[1], 34015002);
+    EXPECT_EQ(KFields.K_BTL_8[2], 39080001);
+    EXPECT_EQ(KFields.K_BTL_8[3], 35008000);
 
     // Shock absorber: 2 x 0 + 301 exceeds every size; 1 -> 2 -> 3 -> 4,
     // then 2741 for good.

@@ -56,10 +56,11 @@ TEST_F(ItmDemoSupports, OneSupportOfEachFamilyNamesEverySymbol)
     }
     std::printf("ITM files written for %zu demo configurations; none designed for:%s\n", written.size(),
                 refused.c_str());
-    // The hanger, standing and cold families design today; the dynamic ones
-    // join when their catalogue rows do.
-    for (int configuration : {101, 102, 103, 104, 110, 111, 112, 202, 203, 204})
-        EXPECT_EQ(written.count(configuration), 1u) << configuration;
+    // Every family designs and writes its items: the base-mounted support
+    // (110) too, which stands on a clamp base, not on the lug numbered
+    // before it that the file leaves out.
+    for (const zapra::tools::GridConfiguration &c : zapra::tools::demoGridConfigurations())
+        EXPECT_EQ(written.count(c.configuration), 1u) << c.configuration;
 }
 
 } // namespace

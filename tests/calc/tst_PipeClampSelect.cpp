@@ -216,6 +216,9 @@ TEST_F(PipeClamp, TypesByOptionsAndTheirLimits)
         {"no low-temperature base", "SXHASLXH", 168.3, 200, 20, 13, [] { KFields.K_RLAGER_WST_KZ = true; }, 49150220, 0},
         {"two-way base", "SXHASLXH", 168.3, 200, 20, 13, [] { KFields.K_T49G_KZ = QStringLiteral("1"); }, 49150220, 0},
         {"blank base kind", "SXHASLXH", 168.3, 200, 20, 13, [] { KFields.K_T49G_KZ = QStringLiteral(" "); }, 49150211, 0},
+        // The lug 49120100 (variant digit '0') is first in key order but
+        // no base to stand on: the base of variant 11 behind it
+        {"a base, never the lug before it", "SXHRSLXS", 114.3, -20, 1, 9, [] {}, 49120111, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,7 +9,11 @@ assets/catalogue/PGDYNA.csv, PGSTAT.csv, PGCLDSTA.csv and TXTTAB.csv.
 
 Loads are demo values on the series of the dynamic load groups 1..7 (kN):
 3, 8, 16, 32, 63, 100, 160. A strut's permitted load falls linearly with its
-length from 1.2 x the group load at 0 mm to the group load at 2500 mm.
+length from 1.2 x the group load at 0 mm to the group load at 2500 mm. The
+struts go on to group 8 (250 kN): a strut carries twice the load of the
+pipe between supports, up to 200 kN on the largest pipes, which no strut of
+group 7 holds over its length; the brackets by width and the dynamic clamps
+that connect to it take group 8 as well.
 Rows already in the files are skipped by key.
 """
 import csv
@@ -20,6 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CAT = os.path.join(HERE, '..', '..', 'assets', 'catalogue')
 
 DYN_GROUPS = {1: 3, 2: 8, 3: 16, 4: 32, 5: 63, 6: 100, 7: 160}
+# The struts' groups: one more for 250 kN.
+STRUT_GROUPS = {**DYN_GROUPS, 8: 250}
 # Static load groups 9..24 -> maximum load in kN (the LGH series).
 GROUPS = {9: 2.5, 10: 4, 11: 6.5, 12: 10, 13: 16, 14: 25, 15: 40, 16: 63, 17: 100, 18: 160, 19: 250,
           20: 400, 21: 500, 22: 630, 23: 800, 24: 1000}
@@ -103,23 +109,25 @@ def pgdyna():
     for c, load in DYN_GROUPS.items():
         rows.append(dyn_row(32000000 + c * 1000, 500, 8 + 2 * c, DYN_VERST=100, DYN_M_MIN=500, DYN_M_MAX=500,
                             DYN_KRAFT=load))
-    # Elements by width 34 wwww 0v: v 0 light (groups up to 3), 1 heavy.
+    # Elements by width 34 wwww 0v: v 0 light (groups up to 3), 1 heavy, 2
+    # the heaviest for the struts of group 8.
     for width in (100, 150, 200, 300, 400):
         rows.append(dyn_row(34000000 + width * 100, 120, 3 + width / 100, DYN_LG_MAX=3, DYN_KRAFT=20.0))
         rows.append(dyn_row(34000000 + width * 100 + 1, 120, 5 + width / 100, DYN_LG_MAX=7, DYN_KRAFT=200.0))
+        rows.append(dyn_row(34000000 + width * 100 + 2, 120, 8 + width / 100, DYN_LG_MAX=8, DYN_KRAFT=320.0))
     # Fixed dynamic parts 350 (connection), 351 and 353 (extensions) by size.
     for c in DYN_GROUPS:
         rows.append(dyn_row(35000000 + c * 1000, 150, 2 + c))
         rows.append(dyn_row(35100000 + c * 1000, 100, 1.5 + c))
         rows.append(dyn_row(35300000 + c * 1000, 80, 1 + c))
     # Struts 39 cc 00 vv in three length ranges (catalogue number 39 cc vv).
-    for c, load in DYN_GROUPS.items():
+    for c, load in STRUT_GROUPS.items():
         for v, (lo, hi) in enumerate(((300, 700), (650, 1300), (1250, 2500)), start=1):
             rows.append(dyn_row(39000000 + c * 10000 + v, lo, 3 + c + v, DYN_E_MIN=lo, DYN_E_MAX=hi,
                                 DYN_PARA_A='%.6f' % (0.2 * load / 2500), DYN_PARA_B='%.2f' % (1.2 * load),
                                 DYN_KRAFT=load, **catalogue_numbers('39%02d%02d' % (c, v))))
     # Dynamic clamps for the struts' size codes: variant 20 of the clamps
-    # 36 DD cc 10 of every diameter with the dynamic load groups 1..7. A
+    # 36 DD cc 10 of every diameter with the dynamic load groups 1..8. A
     # strut, shock absorber or sway brace carries up to twice the load of
     # the pipe between supports (DURDAT sizes up to 60.3 mm 5 kN, to 168.3
     # mm 20 kN, to 323.9 mm 50 kN, above 100 kN), so the twin's force is
@@ -138,7 +146,7 @@ def pgdyna():
         number = '36%s2%s' % (dd, key[5])
         twin.update(catalogue_numbers(number))
         twin['DYN_LG_MIN'] = 1
-        twin['DYN_LG_MAX'] = 7
+        twin['DYN_LG_MAX'] = max(STRUT_GROUPS)
         if key[:4] != '3615':
             raise_by = max(1.0, 2 * pipe_load(diameter_of(int(dd))) * 1.05 / at_450[dd])
             force = int(round(float(r['DYN_KRAFT']) * raise_by))
@@ -183,14 +191,17 @@ def pgstat():
         rows.append(brace)
         rows.append(std_row(27900000 + g * 1000, e, 7 + g, width=300, width_m=100, zus=str(rate10)))
     # Extensions 209 GG r 13 of the angulation springs 202 GG r 13: the
-    # spring's body with an extension rod of 100 to 1000 mm (BREITE_M,
-    # BREITE) and 50 mm of adjustment (X).
+    # spring's body with an extension rod of 50 to 1000 mm (BREITE_M,
+    # BREITE) and 50 mm of adjustment (X). The spring itself has the same
+    # 50 mm of adjustment (its X), so every height from the spring alone up
+    # to the longest extension is reached: the adjustment ends where the
+    # shortest extension begins.
     with open(os.path.join(CAT, 'PGSTAT.csv'), newline='') as f:
         for r in csv.DictReader(f):
             key = r['STA_NRN']
             if key.startswith('202') and key.endswith('13'):
                 rows.append(std_row(int('209' + key[3:]), int(r['STA_E']), float(r['STA_GEW']) + 3.0, x=50,
-                                    width=1000, width_m=100))
+                                    width=1000, width_m=50))
     # Slide plates 700/701 GG 000 up to group 19.
     for g in range(9, 20):
         rows.append(std_row(70000000 + g * 1000, 3, 1.0 + g / 10))
