@@ -122,6 +122,20 @@ bool RefusalIsADataGap(int number, const std::string &text)
                        [&](const char *t) { return text.find(t) != std::string::npos; });
 }
 
+/// A refusal whose number the Parts also give for a missing row, here for
+/// an input the family cannot take: a constant hanger below group 10
+/// serves only a hanger on the pipe's own rod line (fourth letter "A"), so
+/// a hanger of another arrangement whose load lies below group 10's band
+/// (1.6 kN at the least, over the 15 % load reserve) and moves farther than
+/// a spring follows within 25 % finds none (2173 "No hanger selectable!").
+bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
+{
+    if (number != 2173)
+        return false;
+    ABHGLesen(design.configuration);
+    return ConfigurationLetter(8) == u'H' && ConfigurationLetter(4) != u'A' && design.load < 1.6 / 0.85;
+}
+
 struct GridDrawn
 {
     zapra::tools::GridDesign design;
@@ -174,8 +188,10 @@ protected:
                 auto &reason = f.refused[std::to_string(KFields.K_FMT_NR) + " " + text];
                 if (reason.first++ == 0)
                     reason.second = design.label();
-                if (reason.first == 1 && RefusalIsADataGap(KFields.K_FMT_NR, text))
-                    gaps.push_back(std::to_string(KFields.K_FMT_NR) + " " + text);
+                const std::string gap = std::to_string(KFields.K_FMT_NR) + " " + text;
+                if (RefusalIsADataGap(KFields.K_FMT_NR, text) && !IsALimitOfTheFamily(design, KFields.K_FMT_NR) &&
+                    std::find(gaps.begin(), gaps.end(), gap) == gaps.end())
+                    gaps.push_back(gap);
                 continue;
             }
             ++f.designed;
@@ -278,7 +294,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // 0.5 kN), a dynamic fixed point that took its refusal from the pipe
     // size ("Wrong configuration! ... no place for the strut ..."), and
     // the same at 20 kN ("Clamp with load group connection 4 not
-    // available!").
+    // available!"); light pipes moving 100 or 150 mm on a hanger of their
+    // own rod line ("No hanger selectable!": no constant hanger below
+    // 2.5 kN), also the twin springs over a beam, whose two long rod lines
+    // need more nuts of one size than a slot of the support record holds
+    // ("Too many parts!").
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -293,6 +313,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 219.1, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}, -150.0, 0},
+        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}, -100.0, 0},
+        {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances}, -150.0, 0},
+        {{103, 26.9, 3.0, 20.0, 6000.0, 450.0, GridHeights::Distances}, 20.0, 0},
+        {{103, 406.4, 100.0, 100.0, 6000.0, 300.0, GridHeights::Elevations}, 100.0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.design.label());
@@ -303,6 +328,36 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         EXPECT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
         EXPECT_EQ(KFields.K_FMT_NR, 0);
         EXPECT_GT(PartList.Count, 0);
+    }
+}
+
+TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
+{
+    // Too low for the parts: by distances the calculation asks for at least
+    // a height in the first field, by elevations for the pipe's elevation
+    // at most so much ("2. Input value too big!"); the user takes either,
+    // and the same support designs. The last needs a second proposal a
+    // millimetre above the first.
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const GridDesign designs[] = {
+        {101, 101.6, 20.0, 150.0, 1200.0, 200.0},
+        {120, 88.9, 10.0, 0.0, 300.0, 100.0},
+        {104, 355.6, 50.0, 50.0, 1200.0, 100.0},
+    };
+    for (const GridDesign &d : designs) {
+        SCOPED_TRACE(d.label());
+        double headroom[2] = {0.0, 0.0};
+        for (GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
+            GridDesign design = d;
+            design.heights = heights;
+            EXPECT_EQ(zapra::tools::calculateGridSupport(design), 0)
+                << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+            EXPECT_TRUE(design.heightCorrected);
+            EXPECT_GT(design.headroom, d.headroom);
+            headroom[heights == GridHeights::Elevations] = design.headroom;
+        }
+        EXPECT_EQ(headroom[1], headroom[0]);
     }
 }
 
