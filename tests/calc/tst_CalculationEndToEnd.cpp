@@ -154,8 +154,9 @@ TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
             }
         }
     }
-    // The demo springs start at 2.5 kN groups: 1 kN on the small pipe finds none (2173).
-    EXPECT_GE(calculated, 8 * 5 * 3 - 15);
+    // The demo springs start at 2.5 kN groups; 1 kN on the small pipe moving
+    // 100 mm hangs on a light constant hanger (groups 4 to 8).
+    EXPECT_EQ(calculated, 8 * 5 * 3);
     EXPECT_GT(springs, 50);
     std::printf("calculated %d (springs %d), refused %d\n", calculated, springs, failed);
 }
@@ -389,8 +390,8 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
     EXPECT_GE(calculated104, static_cast<int>(inputs104.size()) - 12);
 
     // 103: each spring carries half the load. The two rod lines take twice
-    // the nuts of one; where one slot would need more than the nine the
-    // support record holds, the support is refused with 2866.
+    // the nuts of one; more than the nine a slot of the support record
+    // holds take a further slot.
     const auto inputs103 = GridOf({{60.3, {6.0, 10.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
                                   movements, {200.0}, headrooms);
     std::vector<int> refusals103;
@@ -405,8 +406,7 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
         {}, &refusals103);
     EXPECT_EQ(calculated103 + static_cast<int>(refusals103.size()), static_cast<int>(inputs103.size()));
     EXPECT_GT(calculated103, 0);
-    for (const int number : refusals103)
-        EXPECT_EQ(number, 2866);
+    EXPECT_TRUE(refusals103.empty());
     std::printf("calculated 104: %d of %zu, 103: %d of %zu\n", calculated104, inputs104.size(), calculated103,
                 inputs103.size());
 }
