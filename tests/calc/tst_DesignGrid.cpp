@@ -33,6 +33,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -123,17 +124,20 @@ bool RefusalIsADataGap(int number, const std::string &text)
 }
 
 /// A refusal whose number the Parts also give for a missing row, here for
-/// an input the family cannot take: a constant hanger below group 10
-/// serves only a hanger on the pipe's own rod line (fourth letter "A"), so
-/// a hanger of another arrangement whose load lies below group 10's band
-/// (1.6 kN at the least, over the 15 % load reserve) and moves farther than
-/// a spring follows within 25 % finds none (2173 "No hanger selectable!").
+/// an input the family cannot take: a standard constant hanger below
+/// group 10 serves only a hanger on the pipe's own rod line (fourth letter
+/// "A"), so a hanger under a building connection or a spring support (not
+/// the low-profile ones, letter "F") whose load lies below group 10's band
+/// (1.6 kN at the least, over the 15 % load reserve) and that moves 50 mm
+/// or more, farther than a spring of these loads follows within 25 %, finds
+/// none (2173 "No hanger selectable!").
 bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
 {
     if (number != 2173)
         return false;
     ABHGLesen(design.configuration);
-    return ConfigurationLetter(8) == u'H' && ConfigurationLetter(4) != u'A' && design.load < 1.6 / 0.85;
+    return ConfigurationLetter(8) == u'H' && ConfigurationLetter(4) != u'A' && ConfigurationLetter(4) != u'F' &&
+           design.load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0;
 }
 
 struct GridDrawn
