@@ -470,7 +470,7 @@ void TCalculationRun::Finish()
     // here, its slots emptied as after any failure.
     for (int slot = 1; slot <= TSlots<std::int16_t>::Count; ++slot) {
         const int count = KFields.K_ANZ[slot];
-        if (count >= 0 && count <= 9)
+        if (count >= 0 && count <= MostPiecesInASlot)
             continue;
         const QString text = CalcMessageText(calcmsg::TooManyPiecesInSlot)
                                  .arg(QString::number(count), zapra::GeneralFloatText(KFields.K_BTL_8[slot]));

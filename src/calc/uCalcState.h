@@ -98,6 +98,8 @@ struct TSectionRecord
 inline constexpr int SelectionListSize = 40;
 inline constexpr int TallySlots = 3;
 inline constexpr int RodSections = 5;
+/// The most pieces the support record keeps in one part slot (one digit).
+inline constexpr int MostPiecesInASlot = 9;
 /// A tally slot that counts nothing yet.
 inline constexpr std::int16_t FreeTallyCode = 99;
 /// A rod section that is not in use.

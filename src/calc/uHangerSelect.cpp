@@ -596,6 +596,9 @@ void ConstantBranch()
 
 // ---- completion
 
+/// The lightest load group of the parts that connect a hanger.
+constexpr int SmallestConnectionGroup = 9;
+
 void ConstantPositions(bool positionsA)
 {
     const double T = Calc.HangerNominalTravel;
@@ -700,7 +703,7 @@ bool HalfLoadGroupFits(int sizeCode1, int difference)
 
 void ConnectionLoadGroups()
 {
-    if (Calc.SizeCode1 == 9)
+    if (Calc.SizeCode1 == SmallestConnectionGroup)
         return;
     if (T_ABHG_Rec.A_BER[0] != u'A') {
         if (!SearchGroups(Calc.LoadGroupTableKind, Calc.DesignLoad) || ReadNextGroup() != 0) {
@@ -735,6 +738,10 @@ void Completion()
 {
     if (!ReadHangerAndPositions())
         return;
+    // The connecting parts start at load group 9: a lighter constant hanger
+    // hangs on the rod line of group 9, whose group needs no search.
+    if (Calc.SizeCode1 < SmallestConnectionGroup)
+        Calc.SizeCode1 = SmallestConnectionGroup;
     Calc.DesignLoad = KFields.K_LAST_AUSG > KFields.K_LAST ? KFields.K_LAST_AUSG : KFields.K_LAST;
     Calc.SizeCode2 = Calc.SizeCode1;
     Calc.SizeCode3 = Calc.SizeCode1;

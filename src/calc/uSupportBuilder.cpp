@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -658,7 +659,14 @@ void AppendAccessoryParts()
         FindStandardPart();
         if (ReadStatus != 0)
             return;
-        AppendSelectionEntry(T_STA_Rec.STA_NRN, Calc.TallyAmounts[slot]);
+        // The support record keeps one digit per slot count: pieces beyond
+        // nine take further slots of the same part (two rod lines with
+        // their trapeze need a dozen nuts and more), which the parts list
+        // adds up into one position.
+        const int amount = Calc.TallyAmounts[slot];
+        AppendSelectionEntry(T_STA_Rec.STA_NRN, std::min(amount, MostPiecesInASlot));
+        for (int left = amount - MostPiecesInASlot; left > 0; left -= MostPiecesInASlot)
+            AppendSelectionEntry(T_STA_Rec.STA_NRN, std::min(left, MostPiecesInASlot));
     }
     TransferSelectionToKFields();
 }

@@ -3,6 +3,7 @@
 // questions), then stored and read back.
 
 #include "ChainDrawingSupport.h"
+#include "DesignGrid.h"
 #include "EndToEndSupport.h"
 
 #include "calc/uPartNumberTexts.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace zapra::test;
@@ -152,8 +154,9 @@ TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
             }
         }
     }
-    // The demo springs start at 2.5 kN groups: 1 kN on the small pipe finds none (2173).
-    EXPECT_GE(calculated, 8 * 5 * 3 - 15);
+    // The demo springs start at 2.5 kN groups; 1 kN on the small pipe moving
+    // 100 mm hangs on a light constant hanger (groups 4 to 8).
+    EXPECT_EQ(calculated, 8 * 5 * 3);
     EXPECT_GT(springs, 50);
     std::printf("calculated %d (springs %d), refused %d\n", calculated, springs, failed);
 }
@@ -315,31 +318,58 @@ TEST_F(CalculationEndToEnd, ImperialTotalHeightsFitTheirColumnAndAreStoredAsDraw
     PrintSettings = print;
 }
 
-TEST_F(CalculationEndToEnd, ADesignWithMorePiecesInASlotThanTheRecordHoldsIsRefused)
+TEST_F(CalculationEndToEnd, AccessoriesBeyondNineInOnePlaceTakeFurtherSlotsAndOnePartsListPosition)
 {
-    // Hung from connection 79 at 7545 mm the rod line needs 11 nuts of
-    // 63012000 in one slot; the support record keeps one digit a slot.
-    Design(120, 10.0, 0.0, 114.3, 7545.0);
-    KFields.K_AN_GEB = 79;
-    EXPECT_EQ(CalculateAsImport(), 7);
-    EXPECT_EQ(KFields.K_FMT_NR, 2866);
-    EXPECT_TRUE(LastMessageText.contains(QStringLiteral("11 pieces of part 63012000"))) << LastMessageText.toStdString();
-    EXPECT_EQ(PartList.Count, 0);
-    EXPECT_EQ(KFields.K_BTL_8[1], 0.0);
-
-    // Interactively the same message is shown as an error.
-    Design(120, 10.0, 0.0, 114.3, 7545.0);
-    KFields.K_AN_GEB = 79;
-    EXPECT_EQ(CalculateSupport(nullptr, nullptr, 0, 0, false, KFields.K_A_NR), 7);
-    ASSERT_EQ(messages.Requests().size(), 1u);
-    EXPECT_EQ(messages.Requests().front().type, mtError);
-    EXPECT_TRUE(messages.Requests().front().text.contains(QStringLiteral("at most 9")));
-
-    // A headroom that needs fewer calculates and is stored.
-    Design(120, 10.0, 0.0, 114.3, 2600.0);
-    KFields.K_AN_GEB = 79;
-    ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
-    EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+    // The support record keeps one digit a slot. Hung from connection 79 at
+    // 7545 mm the rod line needs 11 nuts of 63012000; the twin springs over
+    // a beam (103) up to 20 (the trapeze's nuts of both rods, those of each
+    // rod of both lines). The pieces beyond nine take a further slot of the
+    // same part, and the parts list adds them up into one position.
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const struct
+    {
+        GridDesign design;
+        int nuts;
+    } cases[] = {
+        {{120, 114.3, 10.0, 0.0, 7545.0, 200.0, GridHeights::Distances}, 11},
+        {{103, 26.9, 3.0, 20.0, 6000.0, 450.0, GridHeights::Distances}, 20},
+        {{103, 101.6, 10.0, 50.0, 6000.0, 100.0, GridHeights::Elevations}, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.design.label());
+        ResetCalcGlobals();
+        zapra::tools::designGridSupport(c.design);
+        if (c.design.configuration == 120)
+            KFields.K_AN_GEB = 79;
+        ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        // Per nut part: pieces and slots of the record, pieces and
+        // positions of the parts list.
+        std::map<int, std::array<int, 4>> nuts;
+        for (int slot = 1; slot <= 30; ++slot) {
+            const int part = static_cast<int>(KFields.K_BTL_8[slot]);
+            if (part / 100000 != 630)
+                continue;
+            EXPECT_LE(KFields.K_ANZ[slot], 9) << "slot " << slot;
+            nuts[part][0] += KFields.K_ANZ[slot];
+            nuts[part][1] += 1;
+        }
+        for (int p = 1; p <= PartList.Count; ++p)
+            if (PartList.KB_BTL_8[p] / 100000 == 630) {
+                nuts[PartList.KB_BTL_8[p]][2] += PartList.KB_ANZ[p];
+                nuts[PartList.KB_BTL_8[p]][3] += 1;
+            }
+        int total = 0;
+        for (const auto &[part, n] : nuts) {
+            SCOPED_TRACE(part);
+            EXPECT_EQ(n[1], (n[0] + 8) / 9) << "slots";
+            EXPECT_EQ(n[2], n[0]) << "pieces listed";
+            EXPECT_EQ(n[3], 1) << "positions";
+            total += n[0];
+        }
+        EXPECT_EQ(total, c.nuts);
+        EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+    }
 }
 
 /// The hanging configurations besides 101: the twin springs over a beam
@@ -360,8 +390,8 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
     EXPECT_GE(calculated104, static_cast<int>(inputs104.size()) - 12);
 
     // 103: each spring carries half the load. The two rod lines take twice
-    // the nuts of one; where one slot would need more than the nine the
-    // support record holds, the support is refused with 2866.
+    // the nuts of one; more than the nine a slot of the support record
+    // holds take a further slot.
     const auto inputs103 = GridOf({{60.3, {6.0, 10.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
                                   movements, {200.0}, headrooms);
     std::vector<int> refusals103;
@@ -376,8 +406,7 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
         {}, &refusals103);
     EXPECT_EQ(calculated103 + static_cast<int>(refusals103.size()), static_cast<int>(inputs103.size()));
     EXPECT_GT(calculated103, 0);
-    for (const int number : refusals103)
-        EXPECT_EQ(number, 2866);
+    EXPECT_TRUE(refusals103.empty());
     std::printf("calculated 104: %d of %zu, 103: %d of %zu\n", calculated104, inputs104.size(), calculated103,
                 inputs103.size());
 }

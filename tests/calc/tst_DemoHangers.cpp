@@ -60,3 +60,59 @@ TEST_F(HangersOfTheDemoCatalogue, EverySpringObeysHookesLawAndTheDeviationLimit)
     EXPECT_GT(springs, 100);
     EXPECT_GT(constants, 20);
 }
+
+TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFarHangOnTheLightConstantHangersOfTheirOwnRodLine)
+{
+    // No spring keeps 25 % deviation over 150 mm; below 2.5 kN the constant
+    // hangers of groups 4 to 8 (300 mm only) carry a hanger on the pipe's
+    // own rod line, which connects with the parts of group 9. A hanger under
+    // a building connection takes no group below 10, and a band below 130 N
+    // is too light for any constant hanger.
+    const struct
+    {
+        const char *configuration;
+        double load;
+        bool seated; ///< K_AUFLAGER_KZ
+        double key;  ///< 0: refused
+        int message;
+    } cases[] = {
+        {"SXHASSAH", 0.5, false, 11406315, 0},
+        {"SXHASSAH", 1.0, false, 11408315, 0},
+        {"SXHASSAH", 0.18, false, 11404315, 0},
+        {"SXHASSAH", 0.2, false, 11405315, 0}, // group 4 would leave 174 of the 175 mm
+        {"SXHASSAH", 0.5, true, 71506365, 0},
+        {"SXHADSAH", 0.3, true, 71505365, 0},
+        {"SXHASSAH", 0.14, false, 0, 2712},
+        {"SXHBSSBH", 0.5, false, 0, 2173},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 kN").arg(QLatin1String(c.configuration)).arg(c.load).toStdString());
+        ResetCalcGlobals();
+        SetConfigurationName(QLatin1String(c.configuration));
+        MoveStr2Chars(T_ABHG_Rec.A_BER, QStringLiteral("A"));
+        KFields.K_FDIFF = 25;
+        KFields.K_BEWEGBER = 300;
+        KFields.K_WR_FH = 10;
+        KFields.K_WR_FH_MM = 5;
+        KFields.K_LR_KH = 15;
+        KFields.K_WR_KH = 10;
+        KFields.K_WR_KH_MM = 25;
+        KFields.K_AUFLAGER_KZ = c.seated;
+        KFields.K_LAST = c.load;
+        Calc.DesignLoad = c.load;
+        KFields.K_WEG_EFF = -150.0;
+        SelectSpringOrConstantHanger();
+        if (c.key == 0) {
+            EXPECT_EQ(ReadStatus, 1);
+            EXPECT_EQ(CalcMessage.NR, c.message);
+            continue;
+        }
+        ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;
+        EXPECT_EQ(Calc.SelectedHangerKey, c.key);
+        EXPECT_EQ(Calc.TravelRange, 3);
+        EXPECT_GE(KFields.K_ARBWEG_EFF, 175) << "150 mm and the 25 mm reserve";
+        EXPECT_EQ(Calc.SizeCode1, 9);
+        EXPECT_EQ(Calc.SizeCode2, 9);
+        EXPECT_EQ(Calc.SizeCode3, 9);
+    }
+}

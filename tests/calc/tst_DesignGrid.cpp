@@ -33,6 +33,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -122,6 +123,23 @@ bool RefusalIsADataGap(int number, const std::string &text)
                        [&](const char *t) { return text.find(t) != std::string::npos; });
 }
 
+/// A refusal whose number the Parts also give for a missing row, here for
+/// an input the family cannot take: a standard constant hanger below
+/// group 10 serves only a hanger on the pipe's own rod line (fourth letter
+/// "A"), so a hanger under a building connection or a spring support (not
+/// the low-profile ones, letter "F") whose load lies below group 10's band
+/// (1.6 kN at the least, over the 15 % load reserve) and that moves 50 mm
+/// or more, farther than a spring of these loads follows within 25 %, finds
+/// none (2173 "No hanger selectable!").
+bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
+{
+    if (number != 2173)
+        return false;
+    ABHGLesen(design.configuration);
+    return ConfigurationLetter(8) == u'H' && ConfigurationLetter(4) != u'A' && ConfigurationLetter(4) != u'F' &&
+           design.load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0;
+}
+
 struct GridDrawn
 {
     zapra::tools::GridDesign design;
@@ -174,8 +192,10 @@ protected:
                 auto &reason = f.refused[std::to_string(KFields.K_FMT_NR) + " " + text];
                 if (reason.first++ == 0)
                     reason.second = design.label();
-                if (reason.first == 1 && RefusalIsADataGap(KFields.K_FMT_NR, text))
-                    gaps.push_back(std::to_string(KFields.K_FMT_NR) + " " + text);
+                const std::string gap = std::to_string(KFields.K_FMT_NR) + " " + text;
+                if (RefusalIsADataGap(KFields.K_FMT_NR, text) && !IsALimitOfTheFamily(design, KFields.K_FMT_NR) &&
+                    std::find(gaps.begin(), gaps.end(), gap) == gaps.end())
+                    gaps.push_back(gap);
                 continue;
             }
             ++f.designed;
@@ -279,7 +299,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // size ("Wrong configuration! ... no place for the strut ..."), and
     // the same at 20 kN ("Clamp with load group connection 4 not
     // available!"), a strut at twice the largest pipe's load, an angulation
-    // spring between its own adjustment and its shortest extension.
+    // spring between its own adjustment and its shortest extension; light
+    // pipes moving 100 or 150 mm on a hanger of their own rod line ("No
+    // hanger selectable!": no constant hanger below 2.5 kN), also the twin
+    // springs over a beam, whose two long rod lines need more nuts of one
+    // size than a slot of the support record holds ("Too many parts!").
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -304,6 +328,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         // and the shortest extension meet.
         {{306, 457.0, 50.0, -50.0, 1000.0, -20.0, GridHeights::Distances}, -50.0, 0},
         {{306, 610.0, 25.0, 10.0, 1000.0, 300.0, GridHeights::Distances}, 10.0, 0},
+        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}, -150.0, 0},
+        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}, -100.0, 0},
+        {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances}, -150.0, 0},
+        {{103, 26.9, 3.0, 20.0, 6000.0, 450.0, GridHeights::Distances}, 20.0, 0},
+        {{103, 406.4, 100.0, 100.0, 6000.0, 300.0, GridHeights::Elevations}, 100.0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.design.label());
@@ -354,6 +383,36 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
         const int result = zapra::tools::calculateGridSupport(inside);
         EXPECT_TRUE(result == 0 || result == 2) << inside.label() << ": " << KFields.K_FMT_NR << " "
                                                 << LastMessageText.toStdString();
+    }
+}
+
+TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
+{
+    // Too low for the parts: by distances the calculation asks for at least
+    // a height in the first field, by elevations for the pipe's elevation
+    // at most so much ("2. Input value too big!"); the user takes either,
+    // and the same support designs. The last needs a second proposal a
+    // millimetre above the first.
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const GridDesign designs[] = {
+        {101, 101.6, 20.0, 150.0, 1200.0, 200.0},
+        {120, 88.9, 10.0, 0.0, 300.0, 100.0},
+        {104, 355.6, 50.0, 50.0, 1200.0, 100.0},
+    };
+    for (const GridDesign &d : designs) {
+        SCOPED_TRACE(d.label());
+        double headroom[2] = {0.0, 0.0};
+        for (GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
+            GridDesign design = d;
+            design.heights = heights;
+            EXPECT_EQ(zapra::tools::calculateGridSupport(design), 0)
+                << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+            EXPECT_TRUE(design.heightCorrected);
+            EXPECT_GT(design.headroom, d.headroom);
+            headroom[heights == GridHeights::Elevations] = design.headroom;
+        }
+        EXPECT_EQ(headroom[1], headroom[0]);
     }
 }
 

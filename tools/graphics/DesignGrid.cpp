@@ -19,8 +19,9 @@ namespace zapra::tools {
 
 namespace {
 
-/// The pipe's elevation in the elevation mode, mm.
-constexpr double gridPipeElevation = 12000.0;
+/// The pipe's elevation in the elevation mode, mm: a pipe a few metres
+/// above the plant's floor.
+constexpr double gridPipeElevation = 4000.0;
 
 bool isCold(int configuration) { return configuration / 100 == 2 || configuration == 112; }
 bool isDynamic(int configuration) { return configuration / 100 == 3; }
@@ -261,25 +262,38 @@ int calculateGridSupport(GridDesign &design)
         return result;
     // A height the parts cannot reach: the input form offers the height
     // the calculation names (one value for the first height field, or a
-    // range), and the user takes it.
-    const double pipe = design.heights == GridHeights::Elevations ? gridPipeElevation : 0.0;
-    double proposal = 0.0;
-    static const QRegularExpression least(QStringLiteral("At least (\\d+) mm required"));
-    const QRegularExpressionMatch leastMatch = least.match(LastMessageText);
-    if (Calc.CorrectionField == QLatin1String("DimEdit_1"))
-        proposal = leastMatch.hasMatch() ? leastMatch.captured(1).toDouble()
-                                         : static_cast<double>(Calc.CorrectionValue) - pipe;
-    else if (Calc.CorrectionField == QLatin1String("Range") && Calc.CorrectionValue2 > 0)
-        proposal = std::floor((static_cast<double>(Calc.CorrectionValue) + Calc.CorrectionValue2) / 2.0);
-    if (proposal <= 0.0) {
-        // The absorbers name their range in the message only.
-        static const QRegularExpression range(QStringLiteral("(?:from|Min\\.) +(\\d+) mm (?:to|or max\\.) (\\d+) mm"));
-        const QRegularExpressionMatch m = range.match(LastMessageText);
-        if (m.hasMatch())
-            proposal = std::floor((m.captured(1).toDouble() + m.captured(2).toDouble()) / 2.0);
-    }
-    if (proposal > 0.0 && proposal != design.headroom)
+    // range), and the user takes it; a second one, when the first still
+    // falls a millimetre short, too.
+    for (int attempt = 0; attempt < 2 && result != 0 && result != 2; ++attempt) {
+        const bool elevations = design.heights == GridHeights::Elevations;
+        const double pipe = elevations ? gridPipeElevation : 0.0;
+        double proposal = 0.0;
+        static const QRegularExpression least(QStringLiteral("At least (\\d+) mm required"));
+        const QRegularExpressionMatch leastMatch = least.match(LastMessageText);
+        static const QRegularExpression field(QStringLiteral("^DimEdit_(\\d)$"));
+        const QRegularExpressionMatch fieldMatch = field.match(Calc.CorrectionField);
+        const int tops = ConfigurationLetter(5) == u'D' ? 2 : 1;
+        if (Calc.CorrectionField == QLatin1String("DimEdit_1"))
+            proposal = leastMatch.hasMatch() ? leastMatch.captured(1).toDouble()
+                                             : static_cast<double>(Calc.CorrectionValue) - pipe;
+        else if (elevations && fieldMatch.hasMatch() && fieldMatch.captured(1).toInt() > tops)
+            // The pipe's elevation field "Not more than N": the user lowers the
+            // pipe to N below the same top, which is the headroom the distances
+            // would have been asked for.
+            proposal = pipe + design.headroom - static_cast<double>(Calc.CorrectionValue);
+        else if (Calc.CorrectionField == QLatin1String("Range") && Calc.CorrectionValue2 > 0)
+            proposal = std::floor((static_cast<double>(Calc.CorrectionValue) + Calc.CorrectionValue2) / 2.0);
+        if (proposal <= 0.0) {
+            // The absorbers name their range in the message only.
+            static const QRegularExpression range(QStringLiteral("(?:from|Min\\.) +(\\d+) mm (?:to|or max\\.) (\\d+) mm"));
+            const QRegularExpressionMatch m = range.match(LastMessageText);
+            if (m.hasMatch())
+                proposal = std::floor((m.captured(1).toDouble() + m.captured(2).toDouble()) / 2.0);
+        }
+        if (proposal <= 0.0 || proposal == design.headroom)
+            break;
         result = again(proposal);
+    }
     return result;
 }
 
