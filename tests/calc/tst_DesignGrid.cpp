@@ -131,13 +131,24 @@ bool RefusalIsADataGap(int number, const std::string &text)
 /// (1.6 kN at the least, over the 15 % load reserve) and that moves 50 mm
 /// or more, farther than a spring of these loads follows within 25 %, finds
 /// none (2173 "No hanger selectable!").
+///
+/// A hanger of the low-profile family (fourth letter "F", the angulation
+/// support) has springs from group 10 and low-profile constant hangers from
+/// group 10, whose least load is 1.26 kN: below that over the reserve
+/// nothing is selectable (2173); and the low-profile constant hangers end
+/// at 100 kN, with the reserve above it none is there (2172).
 bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
 {
-    if (number != 2173)
+    if (number != 2173 && number != 2172)
         return false;
     ABHGLesen(design.configuration);
-    return ConfigurationLetter(8) == u'H' && ConfigurationLetter(4) != u'A' && ConfigurationLetter(4) != u'F' &&
-           design.load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0;
+    const bool hanging = ConfigurationLetter(8) == u'H';
+    const bool lowProfile = ConfigurationLetter(4) == u'F';
+    if (number == 2172)
+        return hanging && lowProfile && design.load * 1.15 > 100.0;
+    if (lowProfile)
+        return hanging && design.load < 1.26 / 0.85;
+    return hanging && ConfigurationLetter(4) != u'A' && design.load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0;
 }
 
 struct GridDrawn
