@@ -27,9 +27,11 @@ TEST_F(ItmDemoSupports, OneSupportOfEachFamilyNamesEverySymbol)
     for (const zapra::tools::GridConfiguration &c : zapra::tools::demoGridConfigurations()) {
         bool done = false;
         for (double diameter : {114.3, 219.1, 60.3, 406.4}) {
-            for (double load : c.loads) {
+            for (double gridLoad : zapra::tools::demoGridLoads(diameter)) {
+                const double load = gridLoad * c.loadFactor;
                 for (double movement : c.movements) {
-                    zapra::tools::GridDesign design{c.configuration, diameter, load, movement, c.headrooms.front()};
+                    zapra::tools::GridDesign design{c.configuration, diameter, load, movement, c.headrooms.front(),
+                                                    c.temperatures.front()};
                     const int result = zapra::tools::calculateGridSupport(design);
                     if (result != 0 && result != 2)
                         continue;

@@ -140,20 +140,17 @@ std::vector<GridDesign> catalogueHostDesigns()
 {
     // A spread of the grid: small, middle and large pipes with every load,
     // movement and headroom of the configuration.
-    const std::vector<double> diameters = {33.7, 114.3, 219.1, 406.4, 610.0};
+    const std::set<double> diameters = {33.7, 114.3, 219.1, 406.4, 610.0};
     std::vector<GridDesign> designs;
-    for (const GridConfiguration &c : demoGridConfigurations())
-        for (double diameter : diameters)
-            for (double load : c.loads)
-                for (double movement : c.movements)
-                    for (double headroom : c.headrooms)
-                        designs.push_back({c.configuration, diameter, load, movement, headroom});
+    for (const GridDesign &design : demoGrid())
+        if (diameters.count(design.diameter) != 0)
+            designs.push_back(design);
     // Movements a spring cannot take: constant hangers, hung and seated on
     // a bracket.
     for (int configuration : {101, 102, 104})
         for (double movement : {-120.0, -100.0, 100.0})
             for (double load : {5.0, 10.0, 40.0})
-                designs.push_back({configuration, 114.3, load, movement, 2600.0});
+                designs.push_back({configuration, 114.3, load, movement, 2600.0, 20.0});
     return designs;
 }
 
