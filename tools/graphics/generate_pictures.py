@@ -818,11 +818,21 @@ def constant_hanger_names(code, rotated):
     return ''.join(a), ''.join(b), ''.join(c)
 
 
+def recoded_first(numbered_rows):
+    """Rows (number, row) with those of the load groups the drawing recodes
+    (9 to 24) first: a group below 9 keeps its digits and so shares the
+    drawing's code of group 10 more (05 is also group 15's code); the
+    picture of such a code keeps the size of the recoded group."""
+    rows_ = list(numbered_rows)
+    return ([(n, r) for n, r in rows_ if n[3:5].isdigit() and int(n[3:5]) in RECODE] +
+            [(n, r) for n, r in rows_ if not (n[3:5].isdigit() and int(n[3:5]) in RECODE)])
+
+
 def constant_rows():
     """The constant hangers of the catalogue (PGSTAT rows 110 and 114) by
     the drawing's code."""
     out = {}
-    for number, row in statics('11'):
+    for number, row in recoded_first(statics('11')):
         if number[:3] in ('110', '114'):
             out.setdefault(recode(number)[:6], row)
     return out
@@ -922,11 +932,12 @@ def family_weld_on_plates():
     the catalogue's rows 750 LL 000, by the layout's names 75 c RR 0: c '0'
     in front, '2' with the steel connection turned, '5' and '6' the same
     where the drawing shows the profiles; from 750020 and 752020 (load
-    group 12) scaled by the thread."""
+    group 12) scaled by the thread, the height stretched to the row's E,
+    which the chain counts."""
     lg = lambda prefix: (lambda g: prefix + RECODE[g] + '0')
     out = []
     for prefix, template in (('750', '750020'), ('755', '750020'), ('752', '752020'), ('756', '752020')):
-        out += rod_line_family('750', template, 12, lg(prefix))
+        out += rod_line_family('750', template, 12, lg(prefix), e_exact=True)
     return out
 
 
@@ -982,7 +993,7 @@ def constant_support_rows():
     """The constant supports standing on the steel (PGSTAT rows 16, not the
     hung type 162) by the drawing's code."""
     out = {}
-    for number, row in statics('16'):
+    for number, row in recoded_first(statics('16')):
         if number[:3] != '162':
             out.setdefault(recode(number)[:6], row)
     return out
