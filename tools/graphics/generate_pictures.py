@@ -821,8 +821,8 @@ def constant_hanger_names(code, rotated):
 def recoded_first(numbered_rows):
     """Rows (number, row) with those of the load groups the drawing recodes
     (9 to 24) first: a group below 9 keeps its digits and so shares the
-    drawing's code of group 10 more (05 is also group 15's code); the
-    picture of such a code keeps the size of the recoded group."""
+    drawing's code of the group ten above it (05 is also group 15's code);
+    the picture of such a code keeps the size of the recoded group."""
     rows_ = list(numbered_rows)
     return ([(n, r) for n, r in rows_ if n[3:5].isdigit() and int(n[3:5]) in RECODE] +
             [(n, r) for n, r in rows_ if not (n[3:5].isdigit() and int(n[3:5]) in RECODE)])
