@@ -162,6 +162,8 @@ struct GridDrawn
 struct GridFigures
 {
     int tried = 0, designed = 0, corrected = 0, drawn = 0, drawnSide = 0;
+    /// Drawn in front complete with a warning (100001 to 100003).
+    int warned = 0;
     /// "number text" -> designs refused so, with the first of them.
     std::map<std::string, std::pair<int, std::string>> refused;
     /// configuration -> designs tried, designed
@@ -236,7 +238,11 @@ protected:
 
             const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
             const GridDrawing d = drawGridSupport(library.entry, records);
-            if (d.result != 0) {
+            // Parts wider than the span the user gave (twin hangers on their
+            // brackets) draw completely and warn that they could overlap
+            // (100001 to 100003): drawn, counted apart.
+            const bool drawn = d.result == 0 || (d.result >= 100001 && d.result <= 100003);
+            if (!drawn) {
                 auto &failure = notDrawn[std::to_string(d.result) + " " + d.message];
                 if (failure.first++ == 0)
                     failure.second = design.label();
@@ -254,17 +260,19 @@ protected:
                 if (failure.first++ == 0)
                     failure.second = design.label();
             }
-            if (d.result == 0) {
+            if (drawn) {
                 ++f.drawn;
+                if (d.result != 0)
+                    ++f.warned;
                 f.drawnSupports.push_back({design, records, total});
             }
             if (sideDrawn)
                 ++f.drawnSide;
         }
         std::printf("%s: designs tried %d, designed %d (%.1f%%; %d of them on the height the calculation proposed), "
-                    "drawn %d, drawn in the side view %d\n",
+                    "drawn %d (%d of them warning that parts could overlap), drawn in the side view %d\n",
                     mode, f.tried, f.designed, f.tried > 0 ? 100.0 * f.designed / f.tried : 0.0, f.corrected, f.drawn,
-                    f.drawnSide);
+                    f.warned, f.drawnSide);
         for (const auto &[configuration, counts] : f.byConfiguration)
             std::printf("  %d: designed %d of %d\n", configuration, counts.second, counts.first);
         std::vector<std::pair<int, std::string>> reasons;

@@ -128,7 +128,6 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     // Parts standing on the steel: drawn upward, the next part (or the
     // pipe) at the connection point above.
     const std::set<std::string> standing = {
-        "161082", "110082",           // constant support: housing, guide
         "401020", "401020S",          // U-bolt holding the pipe on the steel
         "169339BS",                   // turned: housing with three spring columns
         "290022", "291101", "292101", // further constant support; column base and head
@@ -151,7 +150,11 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
-    const std::set<std::string> placedByTheLayout = {"111082", "160082", "169339HS", "180031H", "190042HS",
+    // A constant support's spring unit under the steel: the layout hangs
+    // the constant hanger of its load digit and travel (110082, 111082)
+    // from its connection point, under the steel, where the frame holds it.
+    const std::set<std::string> carryingTheHanger = {"161082", "161012", "1610D2"};
+    const std::set<std::string> placedByTheLayout = {"110082", "111082", "160082", "169339HS", "180031H", "190042HS",
                                                      "300003",
                                                      // pipe shoes with their inserts at the pipe, the stub
                                                      // under an elbow: their heights are their lengths
@@ -221,9 +224,13 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
             else
                 EXPECT_GE(record.heightStep, 0);
             EXPECT_GT(record.dimensionX, record.markX);
+        } else if (carryingTheHanger.contains(kind)) {
+            EXPECT_GT(record.insertY, 0);
+            EXPECT_GT(record.heightStep, 0);
+            EXPECT_GT(record.dimensionX, record.markX);
         }
     }
-    for (const std::set<std::string> *family : {&hanging, &standing, &placedByTheLayout})
+    for (const std::set<std::string> *family : {&hanging, &standing, &carryingTheHanger, &placedByTheLayout})
         for (const std::string &name : *family)
             EXPECT_TRUE(names.contains(name)) << name;
 }

@@ -64,7 +64,7 @@ const std::vector<SupportProbe> &supportProbes()
         {"constant-support-slide-plates-turned", {0, -740}, "pipe axis", {"+10.760", "20", "200", "2", "3", "560", "780", "1", "+10.000"}},
         {"constant-support-slide-plates", {0, -760}, "pipe centre", {"+10.760", "20", "200", "2", "3", "560", "780", "1", "+10.000"}},
         {"constant-support-turned", {0, -640}, "pipe centre", {"580", "+10.640", "1", "+10.000"}},
-        {"constant-support", {0, -420}, "top of the housing", {"+10.560", "560", "1", "+10.000"}},
+        {"constant-support", {0, -642}, "load plate under the pipe", {"+10.560", "560", "1", "+10.000"}},
         {"elbow-support", {0, -465}, "bend centre", {"+10.465", "465", "1", "+10.000"}},
         {"energy-absorber", {0, 630}, "pipe centre", {"+12.500", "400", "630", "1", "170", "+11.870", "2"}},
         {"group-20", {0, 960}, "pipe centre", {"+12.500", "100", "21", "1", "960", "560", "3", "2", "170", "+11.540", "4"}},

@@ -545,7 +545,8 @@ def family_stanchions():
     """Cold stanchions 58 DD 0 under an insulated pipe, from 580150: the
     tube and plate scale with the pipe, the saddle after the shift with
     the pipe and its insulation about the pipe's centre (300 above the
-    shifted origin); the layout draws the stanchion at its length."""
+    shifted origin), the connection point with it at the pipe's centre; the
+    layout draws the stanchion at its length."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
@@ -567,7 +568,9 @@ def family_stanchions():
             src = hand[template]
             # The saddle's lines follow the shift: they scale about the pipe.
             head, _, tail = src.partition('  shift 1\n')
-            a = stretch(head + 'end\n', name, s, 1.0, {})
+            # The connection point is the pipe's centre where the saddle
+            # puts it (the template's, 150 above the tube's top, scaled).
+            a = stretch(head + 'end\n', name, s, 1.0, {'insertY': rnd(-150 - 150 * s_ins)})
             b = stretch('graphic x\n' + tail, name, s_ins, s_ins, {}, point=lambda x, y: (x * s_ins, -150 + (y + 150) * s_ins))
             b = b.split('\n', 2)[2]  # without its name and note
             out.append(a[:a.rindex('end\n')] + '  shift 1\n' + b)
@@ -1035,11 +1038,21 @@ def constant_hanger_names(code, rotated):
     return ''.join(a), ''.join(b), ''.join(c)
 
 
+def recoded_first(numbered_rows):
+    """Rows (number, row) with those of the load groups the drawing recodes
+    (9 to 24) first: a group below 9 keeps its digits and so shares the
+    drawing's code of the group ten above it (05 is also group 15's code);
+    the picture of such a code keeps the size of the recoded group."""
+    rows_ = list(numbered_rows)
+    return ([(n, r) for n, r in rows_ if n[3:5].isdigit() and int(n[3:5]) in RECODE] +
+            [(n, r) for n, r in rows_ if not (n[3:5].isdigit() and int(n[3:5]) in RECODE)])
+
+
 def constant_rows():
     """The constant hangers of the catalogue (PGSTAT rows 110 and 114) by
     the drawing's code."""
     out = {}
-    for number, row in statics('11'):
+    for number, row in recoded_first(statics('11')):
         if number[:3] in ('110', '114'):
             out.setdefault(recode(number)[:6], row)
     return out
@@ -1134,6 +1147,194 @@ def family_brackets():
     return out
 
 
+def family_weld_on_plates():
+    """Eye plates welded under the steel (group 75) of every load group of
+    the catalogue's rows 750 LL 000, by the layout's names 75 c RR 0: c '0'
+    in front, '2' with the steel connection turned, '5' and '6' the same
+    where the drawing shows the profiles; from 750020 and 752020 (load
+    group 12) scaled by the thread, the height stretched to the row's E,
+    which the chain counts."""
+    lg = lambda prefix: (lambda g: prefix + RECODE[g] + '0')
+    out = []
+    for prefix, template in (('750', '750020'), ('755', '750020'), ('752', '752020'), ('756', '752020')):
+        out += rod_line_family('750', template, 12, lg(prefix), e_exact=True)
+    return out
+
+
+def family_rod_lengths():
+    """Rod pieces of the lengths the rod layouts name besides the drawn
+    ones: the rest pieces 660 L r 0 of 800, 1000 and 1200 (L 7, 8, 9) a
+    longer start leaves, from 660620, and the first pieces 66 L 0 r 0 of
+    600, 800 and 1000 (L 6, 7, 8) under a seated spring, from 666020; r the
+    rod's character of every load group of the rods (a letter for the heavy
+    groups, as family_rods names them). x by the thread, y stretched to the
+    piece's length, which is its heightStep and connection point."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+    lengths = {'6': 600, '7': 800, '8': 1000, '9': 1200}
+    kinds = [('660620', '660', '7'), ('660620', '660', '8'), ('660620', '660', '9'),
+             ('666020', '666', '0'), ('666020', '667', '0'), ('666020', '668', '0')]
+    for g in sorted(set(group_names('660') + group_names('670'))):
+        code = RECODE[g]
+        chars = {rod_char(g)}
+        if code[1] == '0' and code[0] in '123456':
+            chars.add(chr(ord('a') + int(code[0]) - 1))
+        for template, prefix, c4 in kinds:
+            length = lengths[c4 if prefix == '660' else prefix[2]]
+            for c in sorted(chars):
+                name = prefix + c4 + c + '0'
+                if name in hand or name in done:
+                    continue
+                done.add(name)
+                src = hand[template]
+                e0 = index_value(src, 'heightStep')
+                exact = {'heightStep': length, 'insertY': length, 'markYExtra': length,
+                         'nutY2': length - (e0 - index_value(src, 'nutY2'))}
+                out.append(stretch(src, name, THREAD[g] / THREAD[12], length / float(e0), exact,
+                                   thread_texts(12, g)))
+    return out
+
+
+def picture_extent(source):
+    """Half-width (largest |x| of its rectangles and lines) and lowest y
+    (largest) of a picture's text."""
+    w, low = 0.0, 0.0
+    for line in source.splitlines():
+        words = line.split('#', 1)[0].split()
+        if words[:1] in (['rectangle'], ['line']):
+            x1, y1, x2, y2 = (float(v) for v in words[1:5])
+            w = max(w, abs(x1), abs(x2))
+            low = max(low, y1, y2)
+    return w, low
+
+
+def constant_support_rows():
+    """The constant supports standing on the steel (PGSTAT rows 16, not the
+    hung type 162) by the drawing's code."""
+    out = {}
+    for number, row in recoded_first(statics('16')):
+        if number[:3] != '162':
+            out.setdefault(recode(number)[:6], row)
+    return out
+
+
+def constant_support_load(code):
+    """Load text and spring count of a constant support's code, as the
+    layout reads characters 4 and 5 (0D as 0; 10, 30 '8', 20, 40, 50 '9'
+    with two to four columns); None for a code it refuses."""
+    lg = code[3:5]
+    if lg == '0D':
+        return 'D', 1
+    if lg == '0C':
+        return 'C', 1
+    if not lg.isdigit():
+        return None
+    n = int(lg)
+    if 1 <= n <= 9:
+        return str(n), 1
+    return {10: ('8', 2), 20: ('9', 2), 30: ('8', 3), 40: ('9', 3), 50: ('9', 4)}.get(n)
+
+
+def family_constant_supports():
+    """Constant supports standing on the steel (group 16, configurations
+    111 and 112) of every row of the catalogue, by the layout's names. The
+    layout hangs the constant hanger of the same load digit and travel (1100
+    L T, 1110 L T, drawn with the constant hangers, as long as the support's
+    row) from the connection point of the support's first picture, so the
+    spring unit sits under the steel: 1610 L T the base plate and guide on
+    the steel with the frame under it, the hanger's clevis, and the yoke
+    round the hanger from under its load bolt up to the steel; 1600 L T the
+    load tube through the guide with the load plate under the pipe, drawn
+    at the row's height (E) and lowered by the blocking as the layout does.
+    From the side (16 L T n 9 BS and HS, n spring columns) the same without
+    the hanger: the housing end-on with its columns. Sized to the hanger
+    picture carried (its width and length), so the two never overlap."""
+    hand = hand_drawn()
+    pictures = {}
+    for text in family_constant_hangers():
+        pictures[text.split('\n', 1)[0].split()[1]] = text
+    pictures.update(hand)
+    out = []
+    done = set()
+
+    def add(name, lines):
+        if name not in hand and name not in done:
+            done.add(name)
+            out.append('\n'.join(['graphic ' + name] + lines + ['end\n']))
+
+    for code, row in sorted(constant_support_rows().items()):
+        load = constant_support_load(code)
+        if load is None:
+            continue
+        text, count = load
+        t = code[5]
+        tail = text + t
+        height = int(float(row['STA_E']))
+        hanger, bolt = pictures.get('1100' + tail), pictures.get('1110' + tail)
+        if hanger is None or bolt is None:
+            continue
+        w = rnd(picture_extent(hanger)[0])
+        e = index_value(hanger, 'heightStep')
+        b = index_value(bolt, 'insertY')
+        pin = 70                      # the hanger's pin under the steel
+        yoke = pin + e + b            # the yoke's cross bar under the load bolt
+        bottom = yoke + 60            # the frame's bottom beam
+        strap, post = w + 8, w + 32
+        edge = post + 25
+        common = ['  markX %d' % (edge + 10), '  dimensionX %d' % (edge + 80)]
+        # the layout's load indicator: the tube's foot on the yoke's top bar
+        index = ['  insertY %d' % pin, '  heightStep %d' % height, '  auxLength -35']
+        under = ['  # the frame under the steel',
+                 '  rectangle %d 0 %d %d' % (-post - 15, -post, bottom),
+                 '  rectangle %d 0 %d %d' % (post, post + 15, bottom),
+                 '  rectangle %d %d %d %d' % (-edge, bottom, edge, bottom + 20)]
+        on_steel = ['  # base plate with the guide of the load tube on the steel',
+                    '  rectangle %d -20 %d 0' % (-edge, edge),
+                    '  line %d -20 %d 0 class=7 style=1 mode=1' % (-edge + 15, -edge + 15),
+                    '  rectangle -40 -90 40 -20']
+        add('1610' + tail, ['  # spring unit of the constant support under the steel, carrying the hanger 1100%s'
+                            % tail] + index + common + on_steel + under + [
+            '  # the clevis of the hanger under the steel',
+            '  rectangle -12 0 12 %d class=7' % pin,
+            '  # the yoke round the hanger, from under its load bolt up to the load tube',
+            '  rectangle %d %d %d %d' % (-strap - 12, yoke, strap + 12, yoke + 20),
+            '  rectangle %d 20 %d %d' % (-strap - 12, -strap, yoke),
+            '  rectangle %d 20 %d %d' % (strap, strap + 12, yoke),
+            '  rectangle %d 20 %d 35' % (-strap - 12, strap + 12),
+            '  line 0 -110 0 %d class=7 style=2' % (bottom + 40)])
+        plate = ['  insertY %d' % -height] + common + [
+            '  # load plate under the pipe, on the load tube through the guide',
+            '  rectangle %d %d %d %d' % (-edge, -height, edge, -height + 20),
+            '  line %d %d -30 %d class=7' % (-edge + 20, -height + 20, -height + 60),
+            '  line %d %d 30 %d class=7' % (edge - 20, -height + 20, -height + 60),
+            '  rectangle -30 %d 30 -25' % (-height + 20)]
+        add('1600' + tail, ['  # load tube and plate of the constant support 1610%s' % tail] + plate)
+        if text == 'C':
+            continue    # the turned layout refuses the code 0C
+        base = '16' + text + t + str(count) + '9'
+        depth = rnd(max(60.0, w * 0.55)) * count
+        pitch = 2.0 * depth / count
+        columns = []
+        for i in range(count):
+            cx = rnd(-depth + pitch * (i + 0.5))
+            r = rnd(pitch * 0.38)
+            cy = rnd(pin + e * 0.45)
+            columns += ['  circle %d %d %d class=7' % (cx, cy, r), '  circle %d %d %d' % (cx, cy, max(4, r // 6)),
+                        '  line %d -110 %d %d class=7 style=2' % (cx, cx, bottom + 40)]
+        side_post = depth + 20
+        add(base + 'BS', ['  # the constant support 1610%s from its side: %d spring column(s) under the steel'
+                          % (tail, count)] + index + common + on_steel + [
+            '  # the frame under the steel',
+            '  rectangle %d 0 %d %d' % (-side_post - 15, -side_post, bottom),
+            '  rectangle %d 0 %d %d' % (side_post, side_post + 15, bottom),
+            '  rectangle %d %d %d %d' % (-edge, bottom, edge, bottom + 20),
+            '  # the housing end-on',
+            '  rectangle %d %d %d %d' % (-depth, pin, depth, yoke - 20),
+            '  rectangle -15 20 15 %d' % pin] + columns)
+        add(base + 'HS', ['  # load tube and plate of %sBS' % base] + plate)
+    return out
+
 FAMILIES = {
     'springs': family_springs,
     'spring-cans': family_spring_cans,
@@ -1157,6 +1358,9 @@ FAMILIES = {
     'low-supports-dynamic': family_low_supports_under_dynamic,
     'constant-hangers': family_constant_hangers,
     'brackets': family_brackets,
+    'constant-supports': family_constant_supports,
+    'rod-lengths': family_rod_lengths,
+    'weld-on-plates': family_weld_on_plates,
 }
 
 
