@@ -65,7 +65,7 @@ int ScriptedDesign()
     KFields.K_A_NR = 111;
     KFields.K_ROHRRI_KZ = true;
     KFields.K_H_ZHL = 2;
-    KFields.K_HM_Q_1 = 448; // what a clamp base reaches under the 114.3 mm pipe of the client
+    KFields.K_HM_Q_1 = 468; // what a clamp base (not the lug of variant 0) reaches under the 114.3 mm pipe of the client
     KFields.K_HM_Q_2 = 0;
     KFields.K_ST_E_6 = false;
     KFields.K_EINBAU_KZ = false;
