@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <limits>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,7 +89,13 @@ TEST_F(GraphicFuzz, DamagedDatabasesEndInErrorsNeverInCrashesOrHangs)
     std::mt19937 random(20240917);
     int drawn = 0;
     int failed = 0;
-    for (int round = 0; round < 20000; ++round) {
+    // Each round damages a copy of the whole database: the rounds are
+    // fewer as the demo database grows (20,000 at 2 MB), so the test's
+    // work stays the same while every picture is still met many times.
+    const qsizetype bytes = index.size() + data.size();
+    const int rounds = static_cast<int>(std::clamp<qsizetype>(20000 * qsizetype(2'000'000) / std::max<qsizetype>(bytes, 1),
+                                                              3000, 20000));
+    for (int round = 0; round < rounds; ++round) {
         QByteArray damagedIndex = index;
         QByteArray damagedData = data;
         for (unsigned i = 0, n = 1 + random() % 3; i < n; ++i)
@@ -124,8 +131,8 @@ TEST_F(GraphicFuzz, DamagedDatabasesEndInErrorsNeverInCrashesOrHangs)
         }
     }
     // Both outcomes were met many times.
-    EXPECT_GT(drawn, 10000);
-    EXPECT_GT(failed, 10000);
+    EXPECT_GT(drawn, rounds / 2);
+    EXPECT_GT(failed, rounds / 2);
 }
 
 } // namespace
