@@ -452,10 +452,14 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
     // the calculated total height (or, standing on the steel, to the
     // support's height). Left out: the seated springs (101-103), whose rod
     // is printed from its upper end on the spring's seat above the steel,
-    // and the cold bearings (202, 203), drawn at the picture's height.
+    // and the cold bearings (201 to 203), drawn at the picture's height:
+    // under the cold clamp the bearing's printed height is the length of
+    // the part above it (the clamp's "0-50", -E, no number: 0) on the
+    // bearing's slope less the picture's connection, while the total
+    // height of a bearing is its radius (201 at 2600 prints "0 600").
     std::vector<const GridDrawn *> chainSupports;
     for (const GridDrawn &s : drawnSupports)
-        if (s.design.configuration > 103 && s.design.configuration != 202 && s.design.configuration != 203)
+        if (s.design.configuration > 103 && (s.design.configuration < 201 || s.design.configuration > 203))
             chainSupports.push_back(&s);
     const std::size_t step = std::max<std::size_t>(1, chainSupports.size() / 20);
     int sampled = 0;
