@@ -217,6 +217,24 @@ TWalkEnd StrutWalkPass()
             FailWith(calcmsg::NoDynamicElementSection);
             return TWalkEnd::Done;
         }
+        // Nothing stretches between its connection points either, so the
+        // fixed point has one height, that of its parts: any other headroom
+        // would keep a total height the parts never reach (the drawing
+        // would print it beside the shorter chain). Proposed as for a sway
+        // brace of one length.
+        if (Calc.ChainTotal != Calc.LevelDistance[1]) {
+            const std::int32_t level = Calc.ChainTotal;
+            Calc.LevelDistance[1] = level;
+            KFields.K_HM_D_1 = level;
+            KFields.K_HOEHE_GES = level;
+            KFields.K_HM_Q_1 = level + KFields.K_HM_Q_2;
+            RoutedMsgInfoOk(
+                QStringLiteral("Only headroom dimension of %1 possible!").arg(WalkDistanceText(KFields.K_HM_D_1)));
+            Calc.CorrectionField = QStringLiteral("DimEdit_%1").arg(1);
+            Calc.CorrectionValue = KFields.K_ST_E_6 ? Trunc(KFields.K_HM_D_1) : Trunc(KFields.K_HM_Q_1);
+            ReadStatus = 6;
+            return TWalkEnd::Done;
+        }
         TransferSelectionToKFields();
         return TWalkEnd::Done;
     }

@@ -334,9 +334,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         // The weld-on plate the form offers first as the top connection.
         {{120, 114.3, 10.0, 0.0, 2600.0, 200.0, GridHeights::Distances}, -20.0, 75},
         {{201, 33.7, 0.5, -10.0, 800.0, -50.0, GridHeights::Distances}, -10.0, 0},
-        {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
-        {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
-        {{301, 219.1, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        // The fixed point was refused at 800 mm; it reaches the height of
+        // its parts only (element by width and clamp), at which it designs.
+        {{301, 168.3, 4.0, 50.0, 274.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{301, 114.3, 20.0, 50.0, 247.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{301, 219.1, 20.0, 50.0, 300.0, 200.0, GridHeights::Distances}, 0.0, 0},
         // A strut on the largest pipes carries 200 kN, more than any strut
         // of the groups the other dynamic parts end with ("Input load to
         // high!"): the strut of the next group is taken.

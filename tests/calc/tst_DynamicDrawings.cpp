@@ -139,3 +139,39 @@ TEST_F(DynamicDrawings, EachDynamicFamilyDrawsInBothViewsWithItsOwnPictures)
 }
 
 } // namespace
+
+TEST_F(DynamicDrawings, AFixedPointHasTheHeightOfItsPartsAndItsChainPrintsIt)
+{
+    // A fixed point (configuration 301: the element by width on the steel
+    // and its dynamic clamp, nothing between them to stretch) reaches one
+    // height only. Typed 800 or 1500 mm, the calculation names the height
+    // of its parts and the user takes it; then the total height written on
+    // the drawing and the lengths of its dimension chain agree with the
+    // record's total height. Before, the typed height stayed, and the
+    // drawing printed "800" beside a chain of 120 + 100.
+    const zapra::tools::GridDesign designs[] = {
+        {301, 60.3, 10.0, 10.0, 800.0, 400.0},
+        {301, 508.0, 100.0, 50.0, 1500.0, -20.0},
+        {301, 114.3, 2.0, 10.0, 800.0, 20.0, zapra::tools::GridHeights::Elevations},
+    };
+    for (const zapra::tools::GridDesign &d : designs) {
+        SCOPED_TRACE(d.label());
+        zapra::tools::GridDesign design = d;
+        const int result = zapra::tools::calculateGridSupport(design);
+        ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+        EXPECT_TRUE(design.heightCorrected);
+        EXPECT_LT(design.headroom, d.headroom);
+        const long total = KFields.K_HOEHE_GES;
+        EXPECT_EQ(E2eText(Uebergabe2.TotalHeightText).trimmed(),
+                  QString::number(total));
+        const DynamicDrawing main = drawDynamicSupport(Uebergabe2);
+        ASSERT_EQ(main.result, 0) << main.message;
+        long printed = 0;
+        std::string chain;
+        for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e) {
+            printed += zapra::draw::dimensionChain[static_cast<std::size_t>(e)].value;
+            chain += " " + std::to_string(zapra::draw::dimensionChain[static_cast<std::size_t>(e)].value);
+        }
+        EXPECT_EQ(printed, total) << "printed:" << chain;
+    }
+}

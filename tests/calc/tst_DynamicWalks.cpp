@@ -249,8 +249,18 @@ TEST_F(DynamicWalk, StrutAngleAndMissingSection)
 
     // A fixed point: the element by width and fixed parts, no place for a
     // strut (configuration 301). Nothing is left to choose: the parts are
-    // complete.
+    // complete, and their chain (100 + 200 + 200) is the one headroom
+    // they reach: any other is answered with it, as the input form's
+    // proposal for the first height field.
     design("DXHYSSXX", 4, "350");
+    build();
+    EXPECT_EQ(ReadStatus, 6);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Only headroom dimension of 500 mm possible!"));
+    EXPECT_EQ(Calc.CorrectionField, QStringLiteral("DimEdit_1"));
+    EXPECT_EQ(KFields.K_HOEHE_GES, 500);
+    EXPECT_EQ(KFields.K_HM_D_1, 500.0);
+    design("DXHYSSXX", 4, "350");
+    Calc.LevelDistance[1] = 500;
     build();
     EXPECT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
     EXPECT_EQ(CalcMessage.NR, 0);
