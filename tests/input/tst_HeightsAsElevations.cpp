@@ -241,9 +241,10 @@ TEST_F(HeightsAsElevations, ElevationsDesignWhatTheSameHeightsAsDistancesDesign)
         else
             refusedInBothModes << QStringLiteral("%1 (%2)").arg(c.configuration).arg(distances.boxes);
     }
-    // The cold hanger 201 and the dynamic support 301 are refused by the
-    // demo catalogue in both modes for reasons of their own; the others design.
-    EXPECT_GE(designedInBothModes.size(), 16) << refusedInBothModes.join(QStringLiteral("; ")).toStdString();
+    // Every configuration of the demo catalogue designs these heights, in
+    // both modes alike.
+    EXPECT_EQ(designedInBothModes.size(), static_cast<qsizetype>(std::size(Cases)))
+        << refusedInBothModes.join(QStringLiteral("; ")).toStdString();
     std::printf("designed in both modes: %s\nrefused alike in both modes: %s\n",
                 qPrintable(designedInBothModes.join(u' ')), qPrintable(refusedInBothModes.join(QStringLiteral("; "))));
 }
