@@ -1,5 +1,4 @@
 #include "lists/gui/MIV14.h"
-#include "common/CommonTexts.h"
 
 #include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
@@ -52,11 +51,7 @@ TFMIV14::TFMIV14(QWidget *owner)
 {
     setObjectName(QStringLiteral("FMIV14"));
     DBGrid1->setColumnCount(14);
-    DBGrid1->setHorizontalHeaderLabels(commontexts::LoadResStrings(
-        {{65050, "ZAPRA Zeichnungs-Nr."}, {65051, "U-Position"}, {65052, "Typ"}, {65053, "Bezeichnung"},
-         {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
-         {65058, "Blockierung"}, {65059, "F(H)"}, {65060, "F(Bk)"}, {65061, "Anzahl"}, {65062, "Gewicht/Ges"},
-         {65063, "Preis/Ges"}}));
+    DBGrid1->setHorizontalHeaderLabels(HangerListColumnTitles(false));
     FitColumnsToContents(DBGrid1);
     EditGESAMT_GEW = WeightEdit;
     Label1 = WeightLabel;

@@ -1,5 +1,4 @@
 #include "lists/gui/MIV31.h"
-#include "common/CommonTexts.h"
 
 #include "common/gui/FormUtils.h"
 #include "common/MultiLang.h"
@@ -8,6 +7,7 @@
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "data/store/uSupportRecordStore.h"
 #include "lists/gui/uBatchWindows.h"
+#include "lists/gui/uHangerListWindow.h"
 #include "lists/gui/uGridKeys.h"
 #include "lists/uKeyLists.h"
 #include "platform/excel/Workbook.h"
@@ -39,11 +39,7 @@ TFMIV31::TFMIV31(QWidget *owner)
 
     DBGrid1 = new QTableWidget(0, 14, Panel6);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(commontexts::LoadResStrings(
-        {{65050, "ZAPRA Zeichnungs-Nr."}, {65051, "U-Position"}, {65052, "Typ"}, {65053, "Bezeichnung"},
-         {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
-         {65058, "Blockierung"}, {65059, "F(H)"}, {65064, "F(K)"}, {65061, "Anzahl"}, {65062, "Gewicht/Ges"},
-         {65063, "Preis/Ges"}}));
+    DBGrid1->setHorizontalHeaderLabels(HangerListColumnTitles(true));
     FitColumnsToContents(DBGrid1);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     DBGrid1->verticalHeader()->hide();

@@ -1,4 +1,5 @@
 #include "lists/gui/uHangerListWindow.h"
+#include "common/CommonTexts.h"
 
 #include "common/gui/FormUtils.h"
 #include "common/FRtranslate.h"
@@ -315,6 +316,15 @@ void THangerListWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     T_FtemplateSelGoPrintExcel::keyPressEvent(event);
+}
+
+QStringList HangerListColumnTitles(bool coldLoad)
+{
+    return commontexts::LoadResStrings(
+        {{65050, "ZAPRA Zeichnungs-Nr."}, {65051, "U-Position"}, {65052, "Typ"}, {65053, "Bezeichnung"},
+         {65054, "Federrate"}, {65055, "Horizontal"}, {65056, "Lateral"}, {65057, "Vertikal"},
+         {65058, "Blockierung"}, {65059, "F(H)"}, coldLoad ? TResStringRec{65064, "F(K)"} : TResStringRec{65060, "F(Bk)"},
+         {65061, "Anzahl"}, {65062, "Gewicht/Ges"}, {65063, "Preis/Ges"}});
 }
 
 void SetHangerReportTranslations(std::span<const THangerReportKey> keys)

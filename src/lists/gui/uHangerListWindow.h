@@ -99,6 +99,10 @@ protected:
     bool fHasRows = false;
 };
 
+/// The fourteen column titles of the hanger list grids; the eleventh is
+/// the blocking load "F(Bk)", or with `coldLoad` the cold load "F(K)".
+QStringList HangerListColumnTitles(bool coldLoad);
+
 /// Clears the translation dictionary and registers the keys.
 void SetHangerReportTranslations(std::span<const THangerReportKey> keys);
 QString TranslatedKey(const char *key);
