@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
@@ -551,10 +552,13 @@ TEST_F(ImportGeneration, ChildProcessKilledInTheMiddleOfARun)
 TEST(ImportGenerationKill, OnlyWholeCommittedSupportsStay)
 {
     constexpr int KillAt = 150;
+    // The killed child cannot remove its test databases: they go into a
+    // folder this test removes once it has read them.
+    QTemporaryDir childTemp;
     const zapra::test::ProcessResult child =
         zapra::test::runProcess(zapra::test::binDir() + QStringLiteral("/test_import"),
                                 {QStringLiteral("--gtest_filter=ImportGeneration.ChildProcessKilledInTheMiddleOfARun")},
-                                {QStringLiteral("ZAPRA_IMPORT_KILL_AT=%1").arg(KillAt)});
+                                {QStringLiteral("ZAPRA_IMPORT_KILL_AT=%1").arg(KillAt), QStringLiteral("TMPDIR=") + childTemp.path()});
     QString project, global;
     int before = -1;
     for (const QString &line : child.out.split(QLatin1Char('\n'))) {

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QSqlRecord>
 
@@ -501,10 +502,13 @@ TEST(BackupReadInKill, NothingOrEverythingWithTheCounterPastIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.step));
+        // The killed child cannot remove its test databases: they go into a
+        // folder this test removes once it has read them.
+        QTemporaryDir childTemp;
         const zapra::test::ProcessResult child = zapra::test::runProcess(
             zapra::test::binDir() + QStringLiteral("/test_lists"),
             {QStringLiteral("--gtest_filter=BackupReadIn.ChildKilledAtACommit")},
-            {QStringLiteral("ZAPRA_READIN_KILL_AT=%1").arg(int(c.step) + 1)});
+            {QStringLiteral("ZAPRA_READIN_KILL_AT=%1").arg(int(c.step) + 1), QStringLiteral("TMPDIR=") + childTemp.path()});
         QString project, global;
         for (const QString &line : child.out.split(u'\n')) {
             if (line.startsWith(QLatin1String("project ")))

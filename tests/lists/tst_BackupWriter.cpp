@@ -230,7 +230,11 @@ TEST(BackupWriterKill, TheOldFileStaysAndTheNextBackupRemovesTheLeftover)
             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
             other.write("not a database");
         }
-        QStringList environment{QStringLiteral("ZAPRA_BACKUP_DESTINATION=") + destination};
+        // The killed child cannot remove its own test databases: they go
+        // into a folder this test removes.
+        QTemporaryDir childTemp;
+        QStringList environment{QStringLiteral("ZAPRA_BACKUP_DESTINATION=") + destination,
+                                QStringLiteral("TMPDIR=") + childTemp.path()};
         if (!local)
             environment << QStringLiteral("ZAPRA_BACKUP_TEMP=") + temp.path();
         const auto run = [&](bool kill) {
