@@ -101,6 +101,8 @@ int DesignAtTheInputForm()
 int OleServerMainProc(const QStringList &arguments)
 {
     qDebug("OleServerMainProc Thread ID = %d   ---", static_cast<int>(::gettid()));
+    // The boxes below already speak the user's language.
+    LoadZapraUserLanguage();
     if (SilentSwitch && !RegServerSwitch) {
         MsgErrorOk(QStringLiteral("Aborting Program: Silent parameter without regserver or unregserver parameter !"));
         return 4;
@@ -156,6 +158,8 @@ int OleServerMainProc(const QStringList &arguments)
         SetUpZapraDatabases();
         for (int module = 0; module < 3; ++module)
             CreateZapraDataModule(module);
+        // The engineer at the server's input form sees the program's own look.
+        ApplyZapraUserLook();
         TFmainOleServ mainForm;
         // The input form is the design step, unless the program that runs
         // this start installed one of its own before (a test server).

@@ -138,14 +138,19 @@ void CreateZapraDataModule(int module)
     out.flush();
 }
 
-namespace {
-
-void ApplyZapraUserLook()
+void LoadZapraUserLanguage()
 {
     static TLanguageModuleHandle userInterfaceModule;
     userInterfaceModule = LoadStartLanguageResourceModule(QLocale::system());
+}
+
+void ApplyZapraUserLook()
+{
+    LoadZapraUserLanguage();
     TStyleManager::TrySetStyle(ZapraConfig().Settings().GetGuiStyle(), true);
 }
+
+namespace {
 
 void PlaceZapraMainWindow(QWidget *window)
 {

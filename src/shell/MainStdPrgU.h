@@ -48,6 +48,14 @@ void SetUpZapraDatabases();
 /// on standard output.
 void CreateZapraDataModule(int module);
 
+/// Loads the user's language module (the one chosen before, else the
+/// system's, else English): message box captions and buttons and the forms'
+/// texts speak it. Needs no database.
+void LoadZapraUserLanguage();
+/// The user's language module and the style of the settings (needs the data
+/// modules).
+void ApplyZapraUserLook();
+
 /// The real steps of ZapraV10.
 TStandardStartUp StandardStartUpSteps();
 

@@ -105,7 +105,8 @@ TEST(StartUpModes, RegistrationWritesAndRemovesTheActivationFileWithoutADatabase
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("zapra"));
     const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + data,
-                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share"))};
+                             QStringLiteral("XDG_DATA_HOME=") + dir.filePath(QStringLiteral("share")),
+                             QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("config"))};
     const QString file = dir.filePath(QStringLiteral("share/dbus-1/services/")) + QLatin1String(BusName)
                          + QStringLiteral(".service");
 
@@ -122,12 +123,22 @@ TEST(StartUpModes, RegistrationWritesAndRemovesTheActivationFileWithoutADatabase
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(data)) << "no database before the registration ends";
 
-    const auto unregistration = runProcess(zapraProgram(), {QStringLiteral("/unregserver")}, env);
-    EXPECT_EQ(unregistration.exitCode, 0) << unregistration.err.toStdString();
-    EXPECT_TRUE(unregistration.err.contains(QStringLiteral("ZAPRA OLE-Server will be unregistered now !")))
-        << unregistration.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_FALSE(QFileInfo::exists(data));
+    // The box's caption speaks the session's language already.
+    const struct
+    {
+        const char *locale;
+        const char *box;
+    } languages[] = {{"C", "Information: ZAPRA OLE-Server will be unregistered now !"},
+                     {"de_DE.UTF-8", "Informationen: ZAPRA OLE-Server will be unregistered now !"}};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.locale);
+        const auto unregistration = runProcess(zapraProgram(), {QStringLiteral("/unregserver")},
+                                               env + QStringList{QStringLiteral("LC_ALL=") + QLatin1String(language.locale)});
+        EXPECT_EQ(unregistration.exitCode, 0) << unregistration.err.toStdString();
+        EXPECT_TRUE(unregistration.err.contains(QLatin1String(language.box))) << unregistration.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(data));
+    }
 }
 
 TEST(StartUpModes, TheAutomationSwitchesOwnTheBusNameUntilTheCloseRequest)
