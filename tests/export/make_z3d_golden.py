@@ -172,9 +172,9 @@ add(" ".join(h.ljust(w) for h, w in heading))
 add(row % ("K00301", 0, 0, 1, 1150, 0, 0, 0, 0, 0, 0, 1, "K00301 L=1150", 1, "12.00".rjust(7), "S235JR",
            "Shock absorber", "L=1150"))
 add(row % ("330500", 0, 0, 0, 600, 0, 0, 0, 0, 700, 0, 2, "330500", 1, "18.00".rjust(7), "S355J2+N",
-           "Shock absorber, large bore", "DN200"))
+           "Shock absorber extension", "DN200"))
 add(row % ("361201", 0, 0, 0, 160, 219, 0, 0, 0, 1300, 4, 3, "361201-4", 1, "9.50".rjust(7), "",
-           "Shock absorber with weld-on bracket", "219.1"))
+           "Dynamic pipe clamp", "219.1"))
 add(" ")
 add("$*         partslist end")
 add(" ")

@@ -246,7 +246,7 @@ def walk_t():
 def walk_y():
     mark = "Y-1"
     parts = [(1, "300301 L=1150", "Shock absorber", 1, 12.0, "S235JR"),
-             (2, "361201-4", "Shock absorber with weld-on bracket", 1, 9.5, "S355J2+N")]
+             (2, "361201-4", "Dynamic pipe clamp", 1, 9.5, "S355J2+N")]
     lines = header_dynamic(mark, parts) + restraint_dynamic(mark)
     lines += hanger(mark, "M00", "100")           # letter 4 Y: M00; clamp 36120100: pipe code 12
     # Clamp 361201 (first digit 3: dynamic row; SPRE DNR); DESP: letter 4 Y

@@ -38,6 +38,7 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -47,6 +48,16 @@
 namespace {
 
 enum TNavButton { nbFirst, nbPrior, nbNext, nbLast };
+
+/// The width a dimension field needs to show `widest` whole: the text, the
+/// edit's frame, its inner margin of 2 pixels on each side, its text margins
+/// and one pixel to spare.
+int DimensionFieldWidthFor(const QLineEdit &field, const QString &widest)
+{
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    const QMargins margins = field.textMargins();
+    return field.fontMetrics().horizontalAdvance(widest) + 2 * frame + 2 * 2 + margins.left() + margins.right() + 1;
+}
 
 /// Fills "%0:d"-style and "%s"/"%d" placeholders in order.
 QString FormatText(QString text, const QStringList &values)
@@ -1287,7 +1298,10 @@ void TFMIV100::PlaceField(int i)
     if (field == nullptr)
         return;
     const int half = field->height() / 2;
-    field->move(DBImage1->x() + static_cast<int>(std::trunc(EditFeldOrgX[i] * fX)),
+    // A field wider than the room right of its place on the picture moves
+    // left so that it stays whole on the panel.
+    const int left = DBImage1->x() + static_cast<int>(std::trunc(EditFeldOrgX[i] * fX));
+    field->move(std::max(0, std::min(left, DBImagePanel->width() - field->width())),
                 DBImage1->y() + static_cast<int>(Round((EditFeldOrgY[i] + half) * fY)) - half);
 }
 
@@ -1307,16 +1321,18 @@ void TFMIV100::CreateDimensionFields(const int *X, const QString &prefix, const 
     const auto make = [this](int i, const QString &name, bool feetInch, int width, int x, int y) {
         auto *field = new TmmUncEdit(DBImagePanel);
         field->setObjectName(name);
+        field->ensurePolished();
         field->BeginLoading();
         field->SetIsUNC(feetInch);
         field->SetMMMax(999999.99L);
         field->SetInchMax(39370.04L);
         field->Loaded();
         field->SetMM(0);
-        // Feet and inches need more room than millimetres: the field is at
-        // least as wide as a long feet-inch text in the form's font.
-        const int feetInchWidth = field->fontMetrics().horizontalAdvance(QStringLiteral("-88'-88.8\"")) + 10;
-        field->setFixedWidth(feetInch ? std::max(width, feetInchWidth) : width);
+        // The field is at least as wide as a long value of its unit in the
+        // form's font, frame and margins included: an elevation such as
+        // -12500 mm, or a feet-inch text, is shown whole, not cut at its left.
+        const QString widest = feetInch ? QStringLiteral("-88'-88.888\"") : QStringLiteral("-888888");
+        field->setFixedWidth(std::max(width, DimensionFieldWidthFor(*field, widest)));
         field->SetAutoSelect(true);
         EditFeldOrgX[i] = x;
         EditFeldOrgY[i] = y;
