@@ -11,6 +11,7 @@
 #include "import/gui/ImportInfoDialogs.h"
 #include "import/gui/ImportOptionsForm.h"
 #include "import/gui/MIV20I.h"
+#include "import/gui/MIV30.h"
 #include "support/DataModulesFixture.h"
 #include "support/WindowFitCheck.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -131,11 +133,11 @@ TEST_F(WalkImportWindows, TheInformationOfAFileShowsItsWholeDateAndName)
     EXPECT_TRUE(information.firstRow) << "Ok keeps the choice";
 }
 
-class WalkImportProtocolWindow : public zapra::test::DataModulesFixture
+class WalkImportModuleWindows : public zapra::test::DataModulesFixture
 {
 };
 
-TEST_F(WalkImportProtocolWindow, TheShownProtocolIsTitledTheImportProtocol)
+TEST_F(WalkImportModuleWindows, TheShownProtocolIsTitledTheImportProtocol)
 {
     // The form texts the program puts in when a window is first shown used
     // to replace the caption with the bare program title.
@@ -144,4 +146,23 @@ TEST_F(WalkImportProtocolWindow, TheShownProtocolIsTitledTheImportProtocol)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("ZAPRA - Import protocol"));
     viewer.hide();
+}
+
+TEST_F(WalkImportModuleWindows, SupportDataToAsciiShowsEveryCaptionWhole)
+{
+    // "Support data to ASCII" as it opens: its table's first row holds the
+    // import captions the file will carry; each column shows its caption.
+    TFMIV30 form;
+    form.resize(1200, 720);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QStringList cut;
+    for (int col = 0; col < form.sgExcelSheet->columnCount(); ++col) {
+        const QString caption = form.Cells(col, 0);
+        const int text = form.sgExcelSheet->fontMetrics().horizontalAdvance(caption);
+        if (text > form.sgExcelSheet->columnWidth(col) - 6)
+            cut << QStringLiteral("%1 (%2 in %3)").arg(caption).arg(text).arg(form.sgExcelSheet->columnWidth(col));
+    }
+    EXPECT_EQ(form.sgExcelSheet->columnCount(), 40);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
