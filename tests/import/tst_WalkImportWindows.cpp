@@ -8,6 +8,7 @@
 #include "common/gui/FormUtils.h"
 #include "data/store/KFields.h"
 #include "import/ImportOpt.h"
+#include "import/gui/ImportFileDialog.h"
 #include "import/gui/ImportInfoDialogs.h"
 #include "import/gui/ImportOptionsForm.h"
 #include "import/gui/MIV20I.h"
@@ -17,6 +18,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -131,6 +138,46 @@ TEST_F(WalkImportWindows, TheInformationOfAFileShowsItsWholeDateAndName)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     EXPECT_TRUE(information.firstRow) << "Ok keeps the choice";
+}
+
+TEST_F(WalkImportWindows, TheFileDialogShowsTheFilesColumnsAndTheLongestFilterWhole)
+{
+    // A folder of result files as a stress program leaves them; the dialog
+    // as "Select" opens it, with its first filter.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"Unit 4 hangers after stress run 12.txt", "plant_area3.alx", "line 200-A.zcd"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Hanger mark;Load\r\nH-1;4.5\r\n");
+    }
+    TImportFileDialog dialog;
+    dialog.setDirectory(folder.path());
+    dialog.SetFilterIndex(1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_NE(types, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 3; }, 5000));
+    QApplication::processEvents();
+
+    QStringList cut;
+    // The filter of all formats is long: whole on the laptop screen.
+    const int typeText = types->fontMetrics().horizontalAdvance(types->currentText());
+    if (zapra::test::OnTheLaptopScreen() && typeText > types->width() - 30)
+        cut << QStringLiteral("filter '%1' %2 > %3").arg(types->currentText()).arg(typeText).arg(types->width() - 30);
+    // Every cell of the size, type and date columns whole.
+    for (int row = 0; row < files->model()->rowCount(files->rootIndex()); ++row)
+        for (int col = 1; col < files->model()->columnCount(files->rootIndex()); ++col) {
+            const QString text = files->model()->index(row, col, files->rootIndex()).data().toString();
+            const int width = files->fontMetrics().horizontalAdvance(text) + 6; // the item's margins
+            if (width > files->header()->sectionSize(col))
+                cut << QStringLiteral("'%1' %2 > %3").arg(text).arg(width).arg(files->header()->sectionSize(col));
+        }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    dialog.reject();
 }
 
 class WalkImportModuleWindows : public zapra::test::DataModulesFixture
