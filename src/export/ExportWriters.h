@@ -56,6 +56,10 @@ struct TErpRunRequest
     /// the drawing, lets pending window messages be processed and advances
     /// its progress bar.
     std::function<void(int i)> Progress;
+    /// Call once both files are saved, before the closing message: the
+    /// dialog takes its progress window and the last drawing's status away,
+    /// so the message does not stand beside a run that looks unfinished.
+    std::function<void()> Written;
 };
 
 struct TExportWriters

@@ -149,6 +149,8 @@ void WriteErpTransferFiles(const TErpRunRequest &request)
         WritePaintingTotal(mainList);
     WriteCountedItemTotals(mainList);
     SaveTransferFiles(request.Folder, mainList, surchargeList);
+    if (request.Written)
+        request.Written();
     MessageFormShow(QStringLiteral("             Transfer finished!             "), mtCustom, mbOKOnly, 0, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/DeferredDiskSync.h"
 #include "common/FileUtils.h"
+#include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "common/gui/DirTree.h"
@@ -40,6 +41,10 @@ const QString NewFolderRefused = QStringLiteral("\"*/:<>?\\");
 /// is a path, so the edit takes the separator of this system's paths ("/"):
 /// refusing it would leave no folder but one below the current one to type.
 const QString ChangeToRefused = QStringLiteral("\"*<>?");
+
+/// Hints of the folder panel's two buttons.
+constexpr TResStringRec NewFolderHint{65346, "Neuen Ordner erstellen"};
+constexpr TResStringRec ChangeToHint{65347, "Wechseln zu"};
 
 class RunCursor
 {
@@ -133,13 +138,18 @@ void TBatchExportForm::BuildFolderPanel()
         button->setObjectName(QString::fromLatin1(buttonName));
         button->setToolTip(hint);
         button->setIcon(style()->standardIcon(icon));
+        // The panel's width comes from the layout after the form's own
+        // resize: its edit and button are placed when the panel resizes.
+        panel->installEventFilter(this);
         layout->addWidget(panel);
         return panel;
     };
-    fNewFolderPanel = editPanel("PanelNewFolder", "Edit1", "BitBtn2", QStringLiteral("Neuen Ordner erstellen"),
+    fNewFolderPanel = editPanel("PanelNewFolder", "Edit1", "BitBtn2", LoadResString(NewFolderHint),
                                 QStyle::SP_FileDialogNewFolder, Edit1, BitBtn2);
-    fChangeToPanel = editPanel("PanelChangeTo", "Edit2", "OPENFOLDER", QStringLiteral("Wechseln zu"),
+    fChangeToPanel = editPanel("PanelChangeTo", "Edit2", "OPENFOLDER", LoadResString(ChangeToHint),
                                QStyle::SP_DirOpenIcon, Edit2, OPENFOLDER);
+    Edit1->setToolTip(BitBtn2->toolTip());
+    Edit2->setToolTip(OPENFOLDER->toolTip());
 
     DirectoryListBox1->OnChange = [this] {
         dirlabel->setText(DirectoryListBox1->Directory());
@@ -305,6 +315,9 @@ bool TBatchExportForm::FilterKey(QLineEdit *, QKeyEvent *event, const QString &r
 
 bool TBatchExportForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched != nullptr
+        && (watched == fNewFolderPanel || watched == fChangeToPanel))
+        FormResize();
     if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -1,4 +1,5 @@
 #include "export/gui/ZAPRBAS10.h"
+#include "common/LanguageModules.h"
 #include "common/CommonTexts.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
@@ -46,7 +47,7 @@ TFZAPRBAS10::TFZAPRBAS10(QWidget *owner)
 
     auto *layout = new QVBoxLayout(Panel6);
     layout->setContentsMargins(6, 6, 6, 6);
-    RadioGroupUnits = new TExportRadioGroup(QStringLiteral("Units"), {QStringLiteral("Metrisch"), QStringLiteral("UNC")},
+    RadioGroupUnits = new TExportRadioGroup(QStringLiteral("Units"), {LoadResString({65348, "Metrisch"}), QStringLiteral("UNC")},
                                             1, Panel6);
     RadioGroupUnits->setObjectName(QStringLiteral("RadioGroupUnits"));
     RadioGroupUnits->SetItemIndex(0);
@@ -128,6 +129,10 @@ void TFZAPRBAS10::RunExport()
         processinfo->LabelAnzahl->setText(QStringLiteral("%1 of %2").arg(i).arg(n));
         ProcessPendingMessages();
         processinfo->ProgressBar1->StepIt();
+    };
+    request.Written = [this] {
+        processinfo->hide();
+        SetStatusPanel0(QStringLiteral(" "));
     };
 
     QString error;

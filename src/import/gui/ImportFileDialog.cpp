@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 TImportFileDialog::TImportFileDialog(QWidget *parent) : QFileDialog(parent)
 {
@@ -15,6 +17,7 @@ TImportFileDialog::TImportFileDialog(QWidget *parent) : QFileDialog(parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilters(ImportFileFilters());
     StartInUserFolder(*this);
+    SizeImportFileDialog(*this);
     // A name typed for one format is cleared when the user picks another.
     const auto clearName = [this] {
         if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
@@ -23,6 +26,26 @@ TImportFileDialog::TImportFileDialog(QWidget *parent) : QFileDialog(parent)
     connect(this, &QFileDialog::filterSelected, this, clearName);
     if (auto *filters = findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
         connect(filters, &QComboBox::activated, this, clearName, Qt::QueuedConnection);
+}
+
+void SizeImportFileDialog(QFileDialog &dialog)
+{
+    // Qt's own size cut the size, type and date of every file and the
+    // filter "All known import files (...)".
+    QSize size(900, 560);
+    const QRect screen = AvailableScreenArea(&dialog);
+    if (!screen.isEmpty())
+        size = size.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 9 / 10));
+    dialog.resize(size);
+    // The name takes the room the size, type and date leave: those three
+    // keep their whole texts as the folder's files arrive.
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int col = 1; col < header->count(); ++col)
+            header->setSectionResizeMode(col, QHeaderView::ResizeToContents);
+    }
 }
 
 int TImportFileDialog::FilterIndex() const

@@ -15,6 +15,10 @@ public:
     void SetFilterIndex(int index);
 };
 
+/// Gives a file dialog of the import room for its columns (name, size,
+/// type, date) and its longest filter: 900 x 560, within the screen.
+void SizeImportFileDialog(QFileDialog &dialog);
+
 /// Shows the dialog (FileName preselected); false when cancelled. For
 /// `TImportData::OpenDialogImportFile`.
 bool ShowImportFileDialog(QString &FileName, int &FilterIndex);

@@ -1,6 +1,7 @@
 #include "import/gui/ImportInfoDialogs.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,9 +10,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 TImportInfoDialog::TImportInfoDialog(const QString &objectName, const QString &caption, QWidget *parent)
@@ -46,6 +50,25 @@ QLineEdit *TImportInfoDialog::addReadOnly(const char *name, const QString &label
     edit->setReadOnly(true);
     m_form->addRow(label, edit);
     return edit;
+}
+
+void TImportInfoDialog::ShowValuesWhole()
+{
+    // A read-only value the user cannot scroll through is shown whole (the
+    // file's date, a long file name), as far as half the screen allows.
+    const QRect screen = AvailableScreenArea(this);
+    const int most = screen.isEmpty() ? 800 : screen.width() / 2;
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        if (!edit->isReadOnly())
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        const int text = edit->fontMetrics().horizontalAdvance(edit->text()) + 12;
+        const int whole = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, 0), edit).width();
+        edit->setMinimumWidth(std::min(std::max(whole, edit->minimumSizeHint().width()), most));
+        edit->setCursorPosition(0);
+    }
+    adjustSize();
 }
 
 TFExclImpOpt::TFExclImpOpt(QWidget *parent)
@@ -151,6 +174,7 @@ bool TQtImportDialogs::ShowInformation(TImportInformation &information)
         choices->addItems(information.choices);
         choices->setCurrentIndex(information.choice);
     }
+    dialog->ShowValuesWhole();
     if (BeforeShow)
         BeforeShow(*dialog);
     // Unattended runs answer as OK would, the dialog's content on standard

@@ -25,6 +25,9 @@ public:
     QLineEdit *Ecreatedate;
     QPushButton *Bok;
     QPushButton *Bcancel;
+    /// Widens the read-only boxes to their whole values (at most half the
+    /// screen) once they are filled.
+    void ShowValuesWhole();
 
 protected:
     QLineEdit *addReadOnly(const char *name, const QString &label);

@@ -6,6 +6,7 @@
 #include "TRAVIK_PACKAGE/TravikPictures.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/NumberText.h"
+#include "common/gui/FormUtils.h"
 #include "data/store/KFields.h"
 #include "import/ImportOpt.h"
 
@@ -19,9 +20,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -34,6 +38,13 @@ TTRAVIKGroupBox *radioGroup(QWidget *parent, const char *name, const QString &ca
     group->setTitle(caption);
     group->SetItems(items);
     group->SetItemIndex(0);
+    // The group places its buttons itself and tells the layout no size: a
+    // layout short of room squeezed the items over each other. Each item
+    // keeps the height of its button below the title.
+    int itemHeight = 0;
+    for (auto *button : group->findChildren<QRadioButton *>())
+        itemHeight = std::max(itemHeight, button->sizeHint().height());
+    group->setMinimumHeight(group->fontMetrics().height() + 8 + static_cast<int>(items.size()) * itemHeight);
     return group;
 }
 
@@ -250,6 +261,11 @@ TFImportOptions::TFImportOptions(QWidget *parent) : QDialog(parent)
     CBtextFirstLine->setObjectName(QStringLiteral("CBtextFirstLine"));
     text->addWidget(CBtextFirstLine);
     PageControl1->addTab(TabText, QStringLiteral("Text file"));
+    // Every page's title readable at once (no scroll arrows cutting the
+    // last ones) where the screen has the room.
+    const int tabsWidth = PageControl1->tabBar()->sizeHint().width() + 8;
+    const QRect screen = AvailableScreenArea(this);
+    PageControl1->setMinimumWidth(screen.isEmpty() ? tabsWidth : std::min(tabsWidth, screen.width() - 40));
 
     auto *buttons = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Ok"), this);

@@ -496,6 +496,7 @@ TFMIV20::TFMIV20(QWidget *owner) : TTravikForm(owner)
         d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         StartInUserFolder(*d);
+        SizeImportFileDialog(*d);
         return d;
     };
     OpenDialogZFG = zfgDialog("OpenDialogZFG", false);

@@ -155,6 +155,11 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
     }
 }
 
+void TFMIV20I::FormTextsRead()
+{
+    setWindowTitle(QStringLiteral("ZAPRA - Import protocol"));
+}
+
 TFMIV20I::~TFMIV20I()
 {
     if (FMIV20I == this)

@@ -47,6 +47,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// The viewer keeps its own caption: the program's title the form
+    /// texts put in would hide which window it is.
+    void FormTextsRead() override;
 
 private:
     QString fSql;

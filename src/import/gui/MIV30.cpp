@@ -163,6 +163,7 @@ TFMIV30::TFMIV30(QWidget *owner) : TTravikForm(owner)
     layout->addWidget(sgExcelSheet, 1);
     for (int col = 0; col < 40; ++col)
         SetCell(col, 0, MIV30Captions().at(col));
+    FitColumnsToTexts();
 
     ExecuteSelection = [](TFMIV30 &form) {
         std::unique_ptr<TFMULSELECT> dialog(T_TemplateFormSelGrids::CreateForm<TFMULSELECT>(&form));
@@ -325,6 +326,15 @@ void TFMIV30::Build(bool feetInch)
         }
         SetCell(39, row, hanger);
     }
+    FitColumnsToTexts();
+}
+
+void TFMIV30::FitColumnsToTexts()
+{
+    // The captions of row 0 and the values under them read whole: the
+    // table is the file the user sends on, so a cut caption hides what a
+    // column holds.
+    sgExcelSheet->resizeColumnsToContents();
 }
 
 void TFMIV30::btnExcelClick()

@@ -56,6 +56,8 @@ protected:
 
 private:
     void Build(bool feetInch);
+    /// Columns as wide as their caption and values.
+    void FitColumnsToTexts();
     void SetCell(int col, int row, const QString &text);
 };
 
