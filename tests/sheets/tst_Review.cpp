@@ -331,6 +331,25 @@ TEST_F(ReviewTest, TheTitleNamesTheDrawingShownAfterPaging)
     }
 }
 
+TEST_F(ReviewTest, PagingKeepsTheUsersPricesOnEverySheet)
+{
+    TFMIV3V review;
+    ShowReview(review, [](TFSELECT &list) { ChooseRow(list, 0); });
+    ASSERT_EQ(KFields.K_F_NR_AUS, 4000003);
+    // The user's price options, as the review read them when it opened.
+    PrintSettings.PREISE = true;
+    PrintSettings.PRS_EINHEIT = QStringLiteral("EUR");
+    PrintSettings.TGKURS = 1.25;
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        QTest::keyClick(&review, key);
+        SCOPED_TRACE(KFields.K_F_NR_AUS);
+        EXPECT_TRUE(PrintSettings.PREISE) << "the price column stays on the sheet";
+        EXPECT_EQ(PrintSettings.PRS_EINHEIT, QStringLiteral("EUR"));
+        EXPECT_DOUBLE_EQ(PrintSettings.TGKURS, 1.25);
+    }
+    EXPECT_EQ(KFields.K_F_NR_AUS, 4000009);
+}
+
 TEST_F(ReviewTest, ShiftAndCtrlMagnifyAndPanAndAt1NoScrollBarMoves)
 {
     TFMIV3V review;
