@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -166,6 +167,13 @@ bool TTravikGrid::SelectedRows(QList<int> &rows) const
         rows << currentRow() + 1;
     std::sort(rows.begin(), rows.end());
     return !rows.isEmpty();
+}
+
+void TTravikGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int column = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(column);
 }
 
 void TTravikGrid::SelectRows(int first, int last)

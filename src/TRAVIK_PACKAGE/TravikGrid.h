@@ -114,6 +114,12 @@ public:
     /// Starts the drag of the selected rows; tests replace it.
     std::function<void(TTravikGrid *)> StartDragHandler;
 
+    /// Rows scroll into view as usual; the columns stay where they are: the
+    /// lists select whole rows, and a click on a cell wider than the rest
+    /// of the view (the hanger mark) would otherwise push the number
+    /// columns out of sight.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -65,8 +65,10 @@ TFMIVP_SELECT::TFMIVP_SELECT(QWidget *owner, zapra::db::Connection *connection)
             while (q.next()) {
                 const int row = Grid->rowCount();
                 Grid->insertRow(row);
+                // Values by column name: the titles are the language module's.
                 for (int c = 0; c < int(titles.size()); ++c)
-                    Grid->setItem(row, c, new QTableWidgetItem(q.record().value(titles.at(c)).toString().trimmed()));
+                    Grid->setItem(row, c,
+                                  new QTableWidgetItem(q.record().value(QLatin1String(SelectColumns[c])).toString().trimmed()));
             }
         } catch (const std::exception &e) {
             FormMsgErrorOk(this, QString::fromUtf8(e.what()));

@@ -842,8 +842,17 @@ bool TFMIVP::ModifyProjectClick()
     LoadProjects();
     FillFilterBoxes();
     SelectProject(id);
-    if (changed && id == ZapraConfig().CurrentProject().GetProjectId())
+    if (changed && id == ZapraConfig().CurrentProject().GetProjectId()) {
+        // The user's row holds the working project's header for new drawings
+        // and goes back into the project row at the next switch: without the
+        // edit there, the switch would undo it.
+        try {
+            CopyProjectHeaderToUserDefaults();
+        } catch (const std::exception &e) {
+            FormMsgErrorOk(this, QStringLiteral("Project data changes couldn't be stored!\r\n\r\n") + QString::fromUtf8(e.what()));
+        }
         ShowCurrentProject();
+    }
     EnableListControls(true);
     return changed;
 }

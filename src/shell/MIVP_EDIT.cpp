@@ -31,6 +31,8 @@ TFMIVP_EDIT::TFMIVP_EDIT(QWidget *owner)
     MemoPrjDescription = new QPlainTextEdit(this);
     MemoPrjDescription->setObjectName(QStringLiteral("MemoPrjDescription"));
     MemoPrjDescription->setFixedHeight(60);
+    // Tab goes on to the next field, as in every other edit of the dialog.
+    MemoPrjDescription->setTabChangesFocus(true);
     form->addRow(QStringLiteral("Description"), MemoPrjDescription);
     EditF_BEST = line("EditF_BEST", QStringLiteral("Customer"), 20);
     auto *offer = new QHBoxLayout();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -340,4 +341,40 @@ TEST_F(TravikGridDrag, AGridRefusesItselfAndOtherSources)
     QApplication::sendEvent(right->viewport(), &other);
     EXPECT_FALSE(other.isAccepted());
     EXPECT_EQ(left->RowCount(), 4);
+}
+
+TEST(TravikGrid, AClickOnTheWideHangerMarkOrAMoveKeepsTheNumberColumnsInView)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r <= 60; ++r)
+        rows << QStringList{QString::number(r), QStringLiteral("1"), QStringLiteral("H-%1").arg(r), QString(), QString()};
+    auto source = MakeGrid(5, rows);
+    auto destination = MakeGrid(5);
+    source->resize(400, 300);
+    source->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(source.get()));
+    // As the lists size it: the hanger mark takes the view's width but the
+    // number columns, and more columns follow.
+    source->setColumnWidth(0, 50);
+    source->setColumnWidth(1, 40);
+    source->setColumnWidth(2, source->viewport()->width() - 92);
+    ASSERT_GT(source->horizontalScrollBar()->maximum(), 0);
+
+    const QRect mark = source->visualRect(source->model()->index(2, 2));
+    QTest::mouseClick(source->viewport(), Qt::LeftButton, {}, mark.center());
+    EXPECT_EQ(source->currentRow(), 2);
+    EXPECT_EQ(source->horizontalScrollBar()->value(), 0) << "the click";
+    source->SelectionMoveTo(destination.get());
+    EXPECT_EQ(source->horizontalScrollBar()->value(), 0) << "the move";
+    EXPECT_EQ(Column(*destination, 2), QStringList{QStringLiteral("H-3")});
+
+    // Rows still come into view: the cursor down to the last row.
+    source->setFocus();
+    source->setCurrentCell(0, 0);
+    for (int i = 0; i < 58; ++i)
+        QTest::keyClick(source.get(), Qt::Key_Down);
+    EXPECT_EQ(source->currentRow(), 58);
+    EXPECT_GT(source->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(source->viewport()->rect().intersects(source->visualRect(source->model()->index(58, 0))));
+    EXPECT_EQ(source->horizontalScrollBar()->value(), 0);
 }

@@ -9,6 +9,10 @@
 #include "lists/gui/MIVS2.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
@@ -280,4 +284,26 @@ TEST_F(DrawingSelection, ControlsTickTheirBoxesAndThePickersStartFromToday)
 
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DrawingSelection, TheListShowsEveryColumnUpToTheDateWithoutScrolling)
+{
+    // At the size the main window hands over and maximized, on the laptop
+    // screen (the test's second run, at 1366x768).
+    if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
+        GTEST_SKIP() << "needs the laptop screen (ctest DrawingSelection.DateOnTheLaptopScreen)";
+    for (const QSize size : {QSize(1200, 720), QSize(1366, 740)}) {
+        TFMIV51 form;
+        form.resize(size);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(20);
+        QTableView *grid = form.DBGrid1;
+        int widths = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            widths += grid->columnWidth(c);
+        EXPECT_LE(widths, grid->viewport()->width()) << size.width();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "the date column is in view at " << size.width();
+        EXPECT_GE(grid->columnWidth(7), grid->horizontalHeader()->sectionSizeHint(7)) << "the manager's title is whole";
+    }
 }

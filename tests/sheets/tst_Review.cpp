@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -330,6 +331,25 @@ TEST_F(ReviewTest, TheTitleNamesTheDrawingShownAfterPaging)
     }
 }
 
+TEST_F(ReviewTest, PagingKeepsTheUsersPricesOnEverySheet)
+{
+    TFMIV3V review;
+    ShowReview(review, [](TFSELECT &list) { ChooseRow(list, 0); });
+    ASSERT_EQ(KFields.K_F_NR_AUS, 4000003);
+    // The user's price options, as the review read them when it opened.
+    PrintSettings.PREISE = true;
+    PrintSettings.PRS_EINHEIT = QStringLiteral("EUR");
+    PrintSettings.TGKURS = 1.25;
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        QTest::keyClick(&review, key);
+        SCOPED_TRACE(KFields.K_F_NR_AUS);
+        EXPECT_TRUE(PrintSettings.PREISE) << "the price column stays on the sheet";
+        EXPECT_EQ(PrintSettings.PRS_EINHEIT, QStringLiteral("EUR"));
+        EXPECT_DOUBLE_EQ(PrintSettings.TGKURS, 1.25);
+    }
+    EXPECT_EQ(KFields.K_F_NR_AUS, 4000009);
+}
+
 TEST_F(ReviewTest, ShiftAndCtrlMagnifyAndPanAndAt1NoScrollBarMoves)
 {
     TFMIV3V review;
@@ -595,6 +615,29 @@ TEST_F(ReviewTest, DrawingListActivationTitleClicksAndButtons)
     list.BitBtn2->click();
     EXPECT_TRUE(list.DRUCK->toolTip().startsWith(QStringLiteral("Printer : ")));
     EXPECT_TRUE(messages.Requests().empty());
+}
+
+TEST_F(ReviewTest, DrawingListShowsEveryColumnUpToTheDateWithoutScrolling)
+{
+    // At the size the main window hands over and maximized, on the laptop
+    // screen (the test's second run, at 1366x768).
+    TFMIV5 list;
+    if (list.screen()->availableGeometry().width() < 1280)
+        GTEST_SKIP() << "needs the laptop screen (ctest DrawingList.DateOnTheLaptopScreen)";
+    for (const QSize size : {QSize(1200, 720), QSize(1366, 740)}) {
+        list.resize(size);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QTRY_VERIFY(list.Order() == TDrawingListOrder::LfdNrAsc);
+        QTest::qWait(20);
+        const int client = list.DBGrid1->viewport()->width();
+        int widths = 0;
+        for (int c = 0; c < list.DBGrid1->columnCount(); ++c)
+            widths += list.DBGrid1->columnWidth(c);
+        EXPECT_LE(widths, client) << size.width() << " x " << size.height();
+        EXPECT_EQ(list.DBGrid1->columnWidth(8), 84) << "the date keeps its width";
+        EXPECT_EQ(list.DBGrid1->horizontalScrollBar()->maximum(), 0) << "nothing behind the right edge";
+    }
 }
 
 TEST_F(ReviewTest, DrawingListOfAnEmptyProject)

@@ -4,6 +4,7 @@
 #include "DemoDrawings.h"
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "common/ProgramExit.h"
+#include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/StyleManager.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -389,4 +391,89 @@ TEST_F(ProjectAdministration, AFailedSwitchKeepsTheOldProjectAndEveryRow)
     global.exec(QStringLiteral("DROP TRIGGER T_TEST_NO_USER_UPDATE"));
     EXPECT_TRUE(form->ChangeWorkingProject(2));
     EXPECT_EQ(ZapraConfig().CurrentProject().GetProjectId(), 2);
+}
+
+TEST_F(ProjectAdministration, AModifiedWorkingProjectKeepsItsHeaderForNewDrawingsAndAcrossASwitch)
+{
+    const auto userText = [&](const char *column) {
+        return connection(DatabaseKind::Global)
+            .scalar(QStringLiteral("SELECT %1 FROM FIRDAT WHERE F_USER = ?").arg(QLatin1String(column)), {testLogin()})
+            .toString()
+            .trimmed();
+    };
+    const auto projectText = [&](const char *column, int id) {
+        return connection(DatabaseKind::Project)
+            .scalar(QStringLiteral("SELECT %1 FROM PRJINF10 WHERE ID = ?").arg(QLatin1String(column)), {id})
+            .toString()
+            .trimmed();
+    };
+    ASSERT_EQ(ZapraConfig().CurrentProject().GetProjectId(), 1);
+    // A design option the user changed while project 1 is current stays the user's.
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_FDIFF = 11 WHERE F_USER = ?"), {testLogin()});
+    DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+
+    ASSERT_TRUE(form->SelectProject(1));
+    editAnswer = [](TFMIVP_EDIT &dialog) {
+        dialog.EditF_BEST->setText(QStringLiteral("Acme Oil & Gas"));
+        dialog.EditF_SYS->setText(QStringLiteral("Steam"));
+    };
+    ASSERT_TRUE(form->ModifyProjectClick()) << LastMessage().toStdString();
+    EXPECT_EQ(userText("F_BEST"), QStringLiteral("Acme Oil & Gas")) << "new drawings take the edited customer";
+    EXPECT_EQ(userText("F_SYS"), QStringLiteral("Steam"));
+    EXPECT_EQ(userText("F_FDIFF"), QStringLiteral("11"));
+
+    // Another project becomes current and project 1 again: the edit stays.
+    EXPECT_TRUE(form->ChangeWorkingProject(2));
+    EXPECT_EQ(projectText("F_BEST", 1), QStringLiteral("Acme Oil & Gas"));
+    EXPECT_EQ(projectText("F_SYS", 1), QStringLiteral("Steam"));
+    EXPECT_EQ(userText("F_BEST"), QStringLiteral("Acme"));
+    EXPECT_TRUE(form->ChangeWorkingProject(1));
+    EXPECT_EQ(userText("F_BEST"), QStringLiteral("Acme Oil & Gas"));
+    EXPECT_EQ(userText("F_FDIFF"), QStringLiteral("11"));
+
+    // A project that is not the working one leaves the user's row alone.
+    ASSERT_TRUE(form->SelectProject(3));
+    editAnswer = [](TFMIVP_EDIT &dialog) { dialog.EditF_BEST->setText(QStringLiteral("Gamma")); };
+    ASSERT_TRUE(form->ModifyProjectClick());
+    EXPECT_EQ(projectText("F_BEST", 3), QStringLiteral("Gamma"));
+    EXPECT_EQ(userText("F_BEST"), QStringLiteral("Acme Oil & Gas"));
+}
+
+TEST_F(ProjectAdministration, TheProjectSelectionShowsEachProjectsValuesUnderItsTitles)
+{
+    // An English session: the titles are the English module's.
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QStringLiteral(ZAPRA_TEST_BIN_DIR "/ZapraV10"));
+    ASSERT_NE(LoadLanguageResourceModule(QStringLiteral("EN")), nullptr);
+    TFMIVP_SELECT dialog(nullptr, &connection(DatabaseKind::Project));
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(programFile);
+    QTableWidget *grid = dialog.Grid;
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Project"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    QStringList titles;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        titles << grid->horizontalHeaderItem(c)->text();
+    // Row of project 1: ID, name, offer no., system, plant, customer.
+    const QStringList expected = {QStringLiteral("1"),  QStringLiteral("Boiler North"), QStringLiteral("100"),
+                                  QStringLiteral("S1"), QStringLiteral("P1"),           QStringLiteral("Acme")};
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(grid->item(0, c)->text(), expected.at(c)) << "column " << titles.at(c).toStdString();
+    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("Turbine"));
+    EXPECT_TRUE(dialog.SelectId(2));
+    EXPECT_EQ(dialog.SelectedId(), 2);
+}
+
+TEST_F(ProjectAdministration, TabInTheProjectDescriptionGoesOnToTheNextField)
+{
+    TFMIVP_EDIT dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    dialog.MemoPrjDescription->setFocus();
+    QTest::keyClicks(dialog.MemoPrjDescription, QStringLiteral("Steam lines"));
+    QTest::keyClick(dialog.MemoPrjDescription, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Acme"));
+    EXPECT_EQ(dialog.MemoPrjDescription->toPlainText(), QStringLiteral("Steam lines"));
+    EXPECT_EQ(dialog.EditF_BEST->text(), QStringLiteral("Acme")) << "the customer follows the description";
 }

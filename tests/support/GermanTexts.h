@@ -63,7 +63,10 @@ inline const QSet<QString> &GermanWords()
             "kaltlast", "lasteingaben", "kernteschnische", "kerntechnische", "lastgruppe", "arbeitsbereich",
             "werkseitig", "vormontieren", "blockieren", "zusatzanstrich", "gleitplatten", "wegbereichen",
             "stoßbremsen", "federhänger", "konstanthänger", "gelenkstreben", "abhebesicherung", "führung",
-            "seitlicher", "traversen", "federhängertraversen", "sonderausführung", "geschweißte"};
+            "seitlicher", "traversen", "federhängertraversen", "sonderausführung", "geschweißte",
+            // header fields of drawings
+            "angebotsnummer", "feldbeschriftung", "feldinformation", "weitere", "informationsfelder", "firmenname",
+            "zusatz"};
         QSet<QString> set;
         for (const char *w : list)
             set.insert(QString::fromUtf8(w));

@@ -284,6 +284,29 @@ void CopyProjectToUserDefaults()
     }
 }
 
+void CopyProjectHeaderToUserDefaults()
+{
+    Dataset &projects = ProjectTable();
+    Dataset &user = UserTable();
+    ShowCurrentProject(projects);
+    if (projects.recordCount() != 1)
+        throw std::runtime_error(CountMessage("PRJINF", projects).toStdString());
+    if (user.recordCount() != 1)
+        throw std::runtime_error(CountMessage("FIRDAT", user).toStdString());
+    projects.first();
+    user.first();
+    user.edit();
+    try {
+        for (const QString &column : HeaderColumns())
+            if (user.hasField(column))
+                user.setValue(column, projects.value(column));
+        user.post();
+    } catch (...) {
+        user.cancel();
+        throw;
+    }
+}
+
 void ChangeWorkingProject(std::int64_t Id)
 {
     ICurrentProject &current = ZapraConfig().CurrentProject();

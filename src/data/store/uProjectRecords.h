@@ -79,6 +79,15 @@ bool CopyUserDefaultsToProject(QString *error = nullptr);
 /// either does not show exactly one row, and database errors.
 void CopyProjectToUserDefaults();
 
+/// Only the header columns (system, plant, customer, offer and order
+/// numbers, clerk, title-block and further texts) of the current project's
+/// row into the user's FIRDAT row, the user's other defaults untouched: the
+/// user's row is the copy new drawings take their header from and the copy
+/// that goes back into the project when another project becomes current, so
+/// an edit of the working project's header reaches both. Throws as
+/// CopyProjectToUserDefaults.
+void CopyProjectHeaderToUserDefaults();
+
 /// Makes project Id the working project: the user's defaults into the row
 /// of the project still current (when that row exists), the current-project
 /// setting written, the new project's row into the user's defaults. Runs in

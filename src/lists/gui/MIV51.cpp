@@ -402,7 +402,10 @@ void TFMIV51::FormResize()
         DBGrid1->setColumnWidth(col, w);
         used += w;
     }
-    DBGrid1->setColumnWidth(7, std::max(width - used - 8, 20));
+    // Column 7 takes what is left beside the date column (the last), so the
+    // date stays in view instead of behind the grid's right edge.
+    DBGrid1->setColumnWidth(7, std::max(width - used - DBGrid1->columnWidth(8),
+                                        DBGrid1->horizontalHeader()->sectionSizeHint(7)));
 }
 
 void TFMIV51::keyPressEvent(QKeyEvent *event)

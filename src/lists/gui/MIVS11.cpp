@@ -1,6 +1,7 @@
 #include "lists/gui/MIVS11.h"
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
+#include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/uSupportRecordStore.h"
@@ -28,26 +29,28 @@ namespace {
 struct HeaderFieldRow
 {
     const char *box;
-    const char *caption;
+    TResStringRec caption;
     const char *edit;
     const char *column;
     int maxLength;
 };
 
+// Captions are resource strings: the German ones get their English from the
+// English language module.
 const HeaderFieldRow HeaderFields[] = {
-    {"CheckBoxBesteller", "Customer (who has ordered)", "Edit1", "K_BEST", 20},
-    {"CheckBoxAnlagennummer", "Plant number", "Edit2", "K_ANL", 20},
-    {"CheckBoxSystembezeichnung", "System designation", "Edit3", "K_SYS", 20},
-    {"CheckBoxKundenKommissionsnummer", "Customer commission number", "Edit4", "K_BEST_KOM_NR", 20},
-    {"CheckBoxBestellnummer", "Order number", "Edit5", "K_BEST_NR", 15},
-    {"CheckBoxSachbearbeiter", "Responsible person", "Edit6", "K_BEARB", 20},
-    {"CheckBoxTRAVIKAngebotsnummer", "TRAVIK - Angebotsnummer", nullptr, nullptr, 0},
-    {"CheckBoxFeldbeschriftung", "Feldbeschriftung", "Edit7", "K_FREI_UEBER", 21},
-    {"CheckBoxFeldinformation", "Feldinformation", "Edit8", "K_FREI_TEXT", 21},
-    {"CheckBoxInformationsfelder1", " Weitere Informationsfelder 1", "Edit9", "K_SCHRIFT_1", 21},
-    {"CheckBoxInformationsfelder2", " Weitere Informationsfelder 2", "Edit10", "K_SCHRIFT_2", 20},
-    {"CheckBoxFirma", "Firmenname", "Edit11", "K_NAME", 20},
-    {"CheckBoxFirmaZus", "Firmenname Zusatz", "Edit12", "K_NAME_ZU", 20},
+    {"CheckBoxBesteller", {65187, "Customer (who has ordered)"}, "Edit1", "K_BEST", 20},
+    {"CheckBoxAnlagennummer", {65188, "Plant number"}, "Edit2", "K_ANL", 20},
+    {"CheckBoxSystembezeichnung", {65189, "System designation"}, "Edit3", "K_SYS", 20},
+    {"CheckBoxKundenKommissionsnummer", {65190, "Customer commission number"}, "Edit4", "K_BEST_KOM_NR", 20},
+    {"CheckBoxBestellnummer", {65191, "Order number"}, "Edit5", "K_BEST_NR", 15},
+    {"CheckBoxSachbearbeiter", {65192, "Responsible person"}, "Edit6", "K_BEARB", 20},
+    {"CheckBoxTRAVIKAngebotsnummer", {65193, "TRAVIK - Angebotsnummer"}, nullptr, nullptr, 0},
+    {"CheckBoxFeldbeschriftung", {65194, "Feldbeschriftung"}, "Edit7", "K_FREI_UEBER", 21},
+    {"CheckBoxFeldinformation", {65195, "Feldinformation"}, "Edit8", "K_FREI_TEXT", 21},
+    {"CheckBoxInformationsfelder1", {65196, " Weitere Informationsfelder 1"}, "Edit9", "K_SCHRIFT_1", 21},
+    {"CheckBoxInformationsfelder2", {65197, " Weitere Informationsfelder 2"}, "Edit10", "K_SCHRIFT_2", 20},
+    {"CheckBoxFirma", {65198, "Firmenname"}, "Edit11", "K_NAME", 20},
+    {"CheckBoxFirmaZus", {65199, "Firmenname Zusatz"}, "Edit12", "K_NAME_ZU", 20},
 };
 
 void ColourEdit(QWidget *edit, bool enabled)
@@ -72,7 +75,7 @@ TFMIVS11::TFMIVS11(QWidget *owner)
     int row = 2;
     for (const HeaderFieldRow &def : HeaderFields) {
         TField field;
-        field.box = new QCheckBox(QString::fromUtf8(def.caption), Panel6);
+        field.box = new QCheckBox(LoadResString(def.caption), Panel6);
         field.box->setObjectName(QString::fromLatin1(def.box));
         grid->addWidget(field.box, row, 0);
         if (def.edit) {

@@ -311,7 +311,11 @@ void TFMIV5::FormResize()
         DBGrid1->setColumnWidth(c, width);
         used += width;
     }
-    DBGrid1->setColumnWidth(7, std::max(0, client - used - 8));
+    // "Manager" takes what is left beside the fixed "Date" column, so the
+    // date stays in view instead of behind the grid's right edge
+    // (never narrower than its own title).
+    DBGrid1->setColumnWidth(7, std::max(DBGrid1->horizontalHeader()->sectionSizeHint(7),
+                                        client - used - DBGrid1->columnWidth(8)));
 }
 
 void TFMIV5::RunActivation()
