@@ -589,7 +589,14 @@ TFMIVO::TFMIVO(QWidget *owner)
     connect(Speichern, &QToolButton::clicked, this, [this] { Save(); });
     connect(GOODBYE, &QToolButton::clicked, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), DialogStartFolder(), QStringLiteral("*.ini;;*.*"));
+        // A name typed without an extension gets ".ini", so that "Read file",
+        // which lists *.ini files, finds it again.
+        QFileDialog chooser(this, QString(), DialogStartFolder(), QStringLiteral("*.ini;;*.*"));
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setDefaultSuffix(QStringLiteral("ini"));
+        const QString file = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()
+                                 ? chooser.selectedFiles().constFirst()
+                                 : QString();
         RememberDialogFolder(file);
         QString error;
         if (!file.isEmpty() && !WriteOptionsFile(file, &error))
@@ -605,7 +612,15 @@ TFMIVO::TFMIVO(QWidget *owner)
     for (auto it = fControls.cbegin(); it != fControls.cend(); ++it)
         if (auto *edit = qobject_cast<QLineEdit *>(it.value())) {
             const QString column = it.key();
-            connect(edit, &QLineEdit::editingFinished, this, [this, column] { FieldExit(column); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, column] {
+                // An edit leaves when the focus goes to another control of
+                // this dialog (or on Enter). A box or another window taking
+                // the activation is no leaving: the edit that had just got
+                // the focus would warn a second time over the first box.
+                if (!isActiveWindow())
+                    return;
+                FieldExit(column);
+            });
         }
 
     ReadRow();
