@@ -1446,12 +1446,12 @@ void TFMIVO::BuildHdPage()
     int index = 0;
     const int rows = (int(codes.size()) + 1) / 2;
     for (const std::int64_t code : codes) {
-        QString caption;
-        try {
-            caption = ProductTypeName(int(code));
-        } catch (const std::exception &) {
-            caption = QStringLiteral("Product type %1").arg(code);
-        }
+        // The boxes are the dialog's own captions: they speak the language
+        // of the user interface, not the print language of the sheets.
+        QString caption = QStringLiteral("Product type %1").arg(code);
+        for (const TProductTypeNameEntry &entry : ProductTypeNames())
+            if (entry.Code == code)
+                caption = LoadResString(entry.Name);
         if (std::find(std::begin(HdTypesNamedByNumber), std::end(HdTypesNamedByNumber), code)
             != std::end(HdTypesNamedByNumber))
             caption += QStringLiteral(" Type") + QStringLiteral(" %1").arg(code);

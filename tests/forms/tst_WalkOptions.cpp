@@ -1,11 +1,13 @@
 // The options dialog as a user walks it: typing into its edits with a real
 // box in between, writing the options file and finding it again, the
 // product names of the galvanising page in the chosen language.
+#include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "forms/MIVO.h"
 #include "support/DataModulesFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -94,7 +96,8 @@ TEST_F(WalkOptions, ANameGivenTwiceIsWarnedOnceWhenTheUserTabsOn)
     QTest::keyClick(first, Qt::Key_Tab);
     QTest::qWait(300);
     EXPECT_EQ(dialog->focusWidget(), second);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Bezeichnung doppelt vorhanden")});
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(boxes.texts.value(0), QStringLiteral("Bezeichnung doppelt vorhanden"));
 
     // Typing the name again into the second edit and leaving it warns again.
     boxes.texts.clear();
@@ -140,4 +143,27 @@ TEST_F(WalkOptions, AnOptionsFileWrittenUnderAPlainNameIsFoundAndReadBack)
     EXPECT_EQ(filter, QStringLiteral("*.ini"));
     EXPECT_EQ(Edit("F_FDIFF")->text(), QStringLiteral("17"));
     EXPECT_TRUE(messages.Requests().empty());
+}
+
+// A user who chose German for the user interface, the print language left
+// English: the galvanising page names the product types in German, as the
+// German module has them; in English they stay English.
+TEST_F(WalkOptions, TheGalvanisingPageNamesTheProductTypesInTheLanguageOfTheUserInterface)
+{
+    const auto uBolt = [this] {
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("HD_40"));
+        return box != nullptr ? box->text() : QString();
+    };
+    EXPECT_EQ(uBolt(), QStringLiteral("U-bolt"));
+
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QStringLiteral(ZAPRA_TEST_BIN_DIR "/ZapraV10"));
+    const bool loaded = LoadLanguageResourceModule(QStringLiteral("DE")) != nullptr;
+    dialog = std::make_unique<TFMIVO>();
+    const QString german = uBolt();
+    dialog.reset();
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(programFile);
+    ASSERT_TRUE(loaded) << "the German module beside the program";
+    EXPECT_EQ(german, QStringLiteral("U-Bügel"));
 }
