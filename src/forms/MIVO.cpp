@@ -589,7 +589,14 @@ TFMIVO::TFMIVO(QWidget *owner)
     connect(Speichern, &QToolButton::clicked, this, [this] { Save(); });
     connect(GOODBYE, &QToolButton::clicked, this, &QWidget::close);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), DialogStartFolder(), QStringLiteral("*.ini;;*.*"));
+        // A name typed without an extension gets ".ini", so that "Read file",
+        // which lists *.ini files, finds it again.
+        QFileDialog chooser(this, QString(), DialogStartFolder(), QStringLiteral("*.ini;;*.*"));
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setDefaultSuffix(QStringLiteral("ini"));
+        const QString file = chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()
+                                 ? chooser.selectedFiles().constFirst()
+                                 : QString();
         RememberDialogFolder(file);
         QString error;
         if (!file.isEmpty() && !WriteOptionsFile(file, &error))
@@ -605,7 +612,15 @@ TFMIVO::TFMIVO(QWidget *owner)
     for (auto it = fControls.cbegin(); it != fControls.cend(); ++it)
         if (auto *edit = qobject_cast<QLineEdit *>(it.value())) {
             const QString column = it.key();
-            connect(edit, &QLineEdit::editingFinished, this, [this, column] { FieldExit(column); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, column] {
+                // An edit leaves when the focus goes to another control of
+                // this dialog (or on Enter). A box or another window taking
+                // the activation is no leaving: the edit that had just got
+                // the focus would warn a second time over the first box.
+                if (!isActiveWindow())
+                    return;
+                FieldExit(column);
+            });
         }
 
     ReadRow();
@@ -1431,12 +1446,12 @@ void TFMIVO::BuildHdPage()
     int index = 0;
     const int rows = (int(codes.size()) + 1) / 2;
     for (const std::int64_t code : codes) {
-        QString caption;
-        try {
-            caption = ProductTypeName(int(code));
-        } catch (const std::exception &) {
-            caption = QStringLiteral("Product type %1").arg(code);
-        }
+        // The boxes are the dialog's own captions: they speak the language
+        // of the user interface, not the print language of the sheets.
+        QString caption = QStringLiteral("Product type %1").arg(code);
+        for (const TProductTypeNameEntry &entry : ProductTypeNames())
+            if (entry.Code == code)
+                caption = LoadResString(entry.Name);
         if (std::find(std::begin(HdTypesNamedByNumber), std::end(HdTypesNamedByNumber), code)
             != std::end(HdTypesNamedByNumber))
             caption += QStringLiteral(" Type") + QStringLiteral(" %1").arg(code);
