@@ -313,8 +313,11 @@ TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
 TEST_F(DemoGraphics, TheGalleryRendersEveryPicture)
 {
     QTemporaryDir output;
+    // Thousands of pictures: on a loaded machine the gallery takes minutes,
+    // so the guard against a hang is generous.
+    constexpr int HangGuardMs = 15 * 60 * 1000;
     const auto result = zapra::test::runProcess(zapra::test::binDir() + QStringLiteral("/GraphicGallery"),
-                                                {zapra::test::binDir(), output.path()});
+                                                {zapra::test::binDir(), output.path()}, {}, {}, HangGuardMs);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     for (const GraphicIndexRecord &record : shippedRecords()) {
         SCOPED_TRACE(nameOf(record));
