@@ -263,7 +263,11 @@ bool CopyUserDefaultsToProject(QString *error)
     }
 }
 
-void CopyProjectToUserDefaults()
+namespace {
+
+// The working project's row into the user's row, through `copy`: both rows
+// must stand alone, and the user's row is left as it was when the copy fails.
+void CopyIntoUserDefaults(const std::function<void(Dataset &projects, Dataset &user)> &copy)
 {
     Dataset &projects = ProjectTable();
     Dataset &user = UserTable();
@@ -276,7 +280,7 @@ void CopyProjectToUserDefaults()
     user.first();
     user.edit();
     try {
-        CopyFieldsByName(projects, user, QStringLiteral("ID"));
+        copy(projects, user);
         user.post();
     } catch (...) {
         user.cancel();
@@ -284,27 +288,20 @@ void CopyProjectToUserDefaults()
     }
 }
 
+} // namespace
+
+void CopyProjectToUserDefaults()
+{
+    CopyIntoUserDefaults([](Dataset &projects, Dataset &user) { CopyFieldsByName(projects, user, QStringLiteral("ID")); });
+}
+
 void CopyProjectHeaderToUserDefaults()
 {
-    Dataset &projects = ProjectTable();
-    Dataset &user = UserTable();
-    ShowCurrentProject(projects);
-    if (projects.recordCount() != 1)
-        throw std::runtime_error(CountMessage("PRJINF", projects).toStdString());
-    if (user.recordCount() != 1)
-        throw std::runtime_error(CountMessage("FIRDAT", user).toStdString());
-    projects.first();
-    user.first();
-    user.edit();
-    try {
+    CopyIntoUserDefaults([](Dataset &projects, Dataset &user) {
         for (const QString &column : HeaderColumns())
             if (user.hasField(column))
                 user.setValue(column, projects.value(column));
-        user.post();
-    } catch (...) {
-        user.cancel();
-        throw;
-    }
+    });
 }
 
 void ChangeWorkingProject(std::int64_t Id)
