@@ -1477,7 +1477,10 @@ void TFMIVO::BuildHdPage()
     connect(HdChecked, &QPushButton::clicked, this, [this] { SetAllHdBoxes(true); });
     connect(HdUnchecked, &QPushButton::clicked, this, [this] { SetAllHdBoxes(false); });
 
-    // The project's flags; a box without a flag yet starts galvanised.
+    // The project's flags as stored. A type without a flag is designed plain
+    // (the catalogue readers find no flag), so its box shows it unchecked and
+    // nothing is written for it until the user clicks it: the page shows what
+    // the designs do, and Save changes only what the user changed.
     if (DM_ZAPRA_PRJDB == nullptr)
         return;
     try {
@@ -1485,14 +1488,6 @@ void TFMIVO::BuildHdPage()
     } catch (const std::exception &e) {
         qWarning("Galvanising flags cannot be read: %s", e.what());
         fHdFlags.clear();
-    }
-    for (const std::int64_t code : fHdOrder) {
-        const bool known = std::any_of(fHdFlags.begin(), fHdFlags.end(),
-                                       [code](const T_HD_KZ_Rec &flag) { return flag.KBEZ == code; });
-        if (!known) {
-            fHdFlags.push_back({code, true});
-            fHdFlagsChanged = true;
-        }
     }
 }
 

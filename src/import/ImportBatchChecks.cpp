@@ -108,13 +108,14 @@ bool ResetImportRowFields(const TImportRunDefaults &defaults)
     for (QString *text : {&k.K_HI_D_F_1, &k.K_HI_D_F_2, &k.K_HI_D_F_3, &k.K_HI_D_F_4, &k.K_HI_Q_F_1, &k.K_HI_Q_F_2,
                           &k.K_HI_Q_F_3, &k.K_HI_Q_F_4, &k.K_HI_Q_F_5})
         *text = zero;
-    k.K_POS_NR.fill(u' ');
+    // Empty as the input form leaves an empty mark, not 32 blanks.
+    SetImportedText(k.K_POS_NR, QString());
     k.K_OMASS_1.fill(u' ');
     k.K_OMASS_2.fill(u' ');
     k.K_OMASS_3.fill(u' ');
     k.K_OMASS_4.fill(u' ');
-    k.K_CALC_NR.fill(u' ');
-    k.K_KDN_ZNR.fill(u' ');
+    SetImportedText(k.K_CALC_NR, QString());
+    SetImportedText(k.K_KDN_ZNR, QString());
     k.K_RSRL_OHNE = true;
     k.K_RSRL_OHNE_NR = 0;
     k.K_AN_GEB = 75;

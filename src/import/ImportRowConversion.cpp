@@ -20,6 +20,19 @@ namespace {
 
 const QString Attention = QStringLiteral("Attention : ");
 
+/// The text without blanks at either end (other white space stays, as the
+/// input form keeps it).
+QString WithoutOuterBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 /// The user's format while a row is converted (made once per row: a
 /// QLocale made per number costs more than the rest of the row).
 thread_local const QLocale *RowLocale = nullptr;
@@ -283,6 +296,22 @@ QString ImportFeetInchText(double mm)
 QString ImportZeroFeetInchText() { return QStringLiteral("0'-") + QStringLiteral("0") + UserPoint() + QStringLiteral("0\""); }
 
 // ---- TImportRowConverter
+
+void SetImportedText(TCharsRef field, const QString &text)
+{
+    std::fill(field.begin(), field.end(), u'\0');
+    const QString stored = WithoutOuterBlanks(text).left(static_cast<qsizetype>(field.size()));
+    std::copy_n(reinterpret_cast<const char16_t *>(stored.utf16()), stored.size(), field.begin());
+}
+
+QString ImportedText(TConstCharsRef field)
+{
+    const auto end = std::find(field.begin(), field.end(), u'\0');
+    QString text(reinterpret_cast<const QChar *>(field.data()), static_cast<qsizetype>(end - field.begin()));
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
 
 void TImportRowConverter::StartRun()
 {
@@ -562,18 +591,16 @@ void TImportRowConverter::ConvertImportRow(const QStringList &gridRow, const std
     // A mark longer than its column is cut; two long marks may become one,
     // so the row's protocol says so.
     const auto setMark = [&](const QString &mark) {
-        QString text = mark;
-        while (text.endsWith(u' '))
-            text.chop(1);
+        const QString text = WithoutOuterBlanks(mark);
         const qsizetype width = static_cast<qsizetype>(k.K_POS_NR.size());
         if (text.size() > width)
             // The protocol's text holds 80 characters: the stored mark fits.
             add(QStringLiteral("Hanger mark cut to %1 characters: \"%2\"").arg(width).arg(text.left(width)));
-        MoveStr2Chars(k.K_POS_NR, text);
+        SetImportedText(k.K_POS_NR, text);
     };
     if (row.Assigned(15))
         setMark(row.Cell(15));
-    MoveStr2Chars(k.K_CALC_NR, row.Assigned(55) ? row.Cell(55) : ImpOpt_ImportFileInfo);
+    SetImportedText(k.K_CALC_NR, row.Assigned(55) ? row.Cell(55) : ImpOpt_ImportFileInfo);
     {
         TCharsRef dists[4] = {k.K_OMASS_1, k.K_OMASS_2, k.K_OMASS_3, k.K_OMASS_4};
         for (int i = 0; i < 4; ++i)
@@ -794,8 +821,8 @@ void TImportRowConverter::ConvertImportRow(const QStringList &gridRow, const std
     }
     // 34: customer drawing number
     if (row.Assigned(39)) {
-        MoveStr2Chars(k.K_KDN_ZNR, row.Cell(39));
-        if (QString::fromUtf16(k.K_POS_NR.data(), static_cast<qsizetype>(k.K_POS_NR.size())).trimmed().isEmpty())
+        SetImportedText(k.K_KDN_ZNR, row.Cell(39));
+        if (ImportedText(k.K_POS_NR).trimmed().isEmpty())
             setMark(QStringLiteral("DMY_") + row.Cell(39));
     }
     // 35: top connection

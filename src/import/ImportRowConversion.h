@@ -10,6 +10,8 @@
 //
 // Numbers are read in the user's regional format (the default QLocale).
 
+#include "common/FixedField.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +52,16 @@ void ConvertImportLoad(double value, double &metric, double &imperial);
 /// decimal separator) and the text of zero.
 QString ImportFeetInchText(double mm);
 QString ImportZeroFeetInchText();
+
+/// A text field of the support record (hanger mark, calculation point,
+/// customer drawing number) set as the input form sets it: the text without
+/// blanks at either end, cut to the field, no blanks after it (the rest of
+/// the field is zero). The lists, workbooks and files show what is stored,
+/// so an imported mark reads as a typed one.
+void SetImportedText(TCharsRef field, const QString &text);
+/// The text of such a field: its characters up to the first zero, without
+/// blanks at the end.
+QString ImportedText(TConstCharsRef field);
 
 /// The conversion of a run of rows: what lasts from row to row (hanger
 /// count, pipe direction) and what a row gives beside the support record.

@@ -214,7 +214,12 @@ struct TUnits
             return FloatToStrWidth(7, 0, kN * 1000.0 / 9.81 * 2.20462);
         return FloatToStrWidth(6, 2, kN);
     }
-    QString Movement(double mm) const { return FloatToStrWidth(6, travelDecimals, Inch() ? mm / 25.4 : mm); }
+    /// A movement with the user's decimals of a millimetre; an inch is 25.4 mm,
+    /// so inches take two places more (0 decimals: -19 mm reads -0.75, not -1).
+    QString Movement(double mm) const
+    {
+        return Inch() ? FloatToStrWidth(6, travelDecimals + 2, mm / 25.4) : FloatToStrWidth(6, travelDecimals, mm);
+    }
     QString Temperature(double celsius) const
     {
         return FloatToStrWidth(6, 0, Inch() ? celsius * 1.8 + 32.0 : celsius);

@@ -389,7 +389,7 @@ TEST_F(OptionsDialog, SaveFailureRollsBackBothTransactions)
     ASSERT_TRUE(dialog->Save()) << LastMessage().toStdString();
     EXPECT_EQ(Stored(QStringLiteral("F_FDIFF")).toInt(), fdiff + 7);
     EXPECT_EQ(projectValue("F_FDIFF").toInt(), fdiff + 7);
-    EXPECT_EQ(hdRows(), dialog->HdTypeCodes().size()) << "a flag for every box";
+    EXPECT_EQ(hdRows(), 1) << "the one flag the user changed";
 }
 
 TEST_F(OptionsDialog, GalvanisingPage)
@@ -407,15 +407,19 @@ TEST_F(OptionsDialog, GalvanisingPage)
     while (q.next())
         expected.insert(q.value(0).toString().trimmed().toLongLong());
     EXPECT_EQ(QSet<std::int64_t>(codes.begin(), codes.end()), expected);
-    EXPECT_TRUE(dialog->HdBox(40)->isChecked()) << "a type without a stored flag starts galvanised";
-    EXPECT_TRUE(dialog->Modified()) << "the new flags wait for Save";
+    EXPECT_FALSE(dialog->HdBox(40)->isChecked()) << "a type without a stored flag is designed plain";
 
     // The slide plates carry further codes with them.
+    dialog->HdBox(75)->click();
+    EXPECT_TRUE(dialog->HdFlag(75));
+    EXPECT_TRUE(dialog->Modified());
+    EXPECT_TRUE(dialog->HdFlag(532));
+    EXPECT_TRUE(dialog->HdBox(532)->isChecked());
+    EXPECT_FALSE(dialog->HdFlag(71)) << "not coupled with the first slide plate";
     dialog->HdBox(75)->click();
     EXPECT_FALSE(dialog->HdFlag(75));
     EXPECT_FALSE(dialog->HdFlag(532));
     EXPECT_FALSE(dialog->HdBox(532)->isChecked());
-    EXPECT_FALSE(dialog->HdFlag(71)) << "not coupled with the first slide plate";
     dialog->HdBox(532)->click();
     EXPECT_TRUE(dialog->HdFlag(532));
     EXPECT_TRUE(dialog->HdFlag(75));
@@ -440,6 +444,44 @@ TEST_F(OptionsDialog, GalvanisingPage)
     EXPECT_FALSE(dialog->Modified());
 
     // A new dialog shows the stored flags and has nothing to save.
+    dialog.reset(new TFMIVO());
+    dialog->show();
+    EXPECT_TRUE(dialog->HdBox(49)->isChecked());
+    EXPECT_FALSE(dialog->HdBox(40)->isChecked());
+    EXPECT_FALSE(dialog->Modified());
+}
+
+// A new database stores no galvanising flag: the page shows every type as
+// the designs come out (plain), and a Save of other options writes none, so
+// the next design stays plain.
+TEST_F(OptionsDialog, OnANewDatabaseTheGalvanisingPageShowsPlainTypesAndSaveKeepsThem)
+{
+    const int projectId = ZapraConfig().CurrentProject().GetProjectId();
+    const auto hdRows = [&] {
+        return connection(DatabaseKind::Project)
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TYPE_IN_HD WHERE PRJINF_ID = ?"), {projectId})
+            .toInt();
+    };
+    ASSERT_EQ(hdRows(), 0);
+    const QList<std::int64_t> codes = dialog->HdTypeCodes();
+    ASSERT_FALSE(codes.isEmpty());
+    for (const std::int64_t code : codes) {
+        EXPECT_FALSE(dialog->HdBox(code)->isChecked()) << code;
+        EXPECT_FALSE(IsHdSetForType(QString::number(code))) << code;
+    }
+
+    dialog->ImperialSystem->click();
+    ASSERT_TRUE(dialog->Save()) << LastMessage().toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("F_DRCK_EH_KZ")).toString().trimmed(), QStringLiteral("C"));
+    EXPECT_EQ(hdRows(), 0) << "no galvanising flag written";
+    for (const std::int64_t code : codes)
+        EXPECT_FALSE(IsHdSetForType(QString::number(code))) << code;
+
+    // One box clicked: that type alone is stored galvanised.
+    dialog->HdBox(49)->click();
+    ASSERT_TRUE(dialog->Save()) << LastMessage().toStdString();
+    EXPECT_TRUE(IsHdSetForType(QStringLiteral("49")));
+    EXPECT_FALSE(IsHdSetForType(QStringLiteral("40")));
     dialog.reset(new TFMIVO());
     dialog->show();
     EXPECT_TRUE(dialog->HdBox(49)->isChecked());

@@ -144,7 +144,7 @@ TEST_F(ImportBatchChecks, EachRowStartsFromTheResetImportFields)
     EXPECT_EQ(KFields.K_LAST, 0);
     EXPECT_EQ(KFields.K_A_NR, 0);
     EXPECT_EQ(KFields.K_HI_Q_F_3, QStringLiteral("0'-0.0\""));
-    EXPECT_EQ(KFields.K_POS_NR[0], u' ');
+    EXPECT_EQ(KFields.K_POS_NR, TFixedChars<32>{}) << "empty, as the input form leaves it";
     EXPECT_EQ(KFields.K_AN_GEB, 75);
     EXPECT_TRUE(KFields.K_RSRL_OHNE);
     EXPECT_TRUE(KFields.K_KNAG_KZ);

@@ -595,6 +595,33 @@ TEST(ImportGenerationKill, OnlyWholeCommittedSupportsStay)
     QDir(QFileInfo(project).absolutePath()).removeRecursively();
 }
 
+// Imported marks, calculation points and customer drawing numbers are
+// stored as the input form stores what is typed: without blanks around them
+// and without padding to the column, so lists and workbooks read "L-1".
+TEST_F(ImportGeneration, ImportedTextsAreStoredAsTypedNotPadded)
+{
+    TFMIV20 form;
+    load(form, {DesignedColumns + QStringLiteral(";Calc No;Cust DWG No"),
+                designedRow(QStringLiteral("L-1")) + QStringLiteral(";P-10;D-7"),
+                designedRow(QStringLiteral("  L-2  ")) + QStringLiteral(";  P 11 ;  D-8  "),
+                designedRow(QString()) + QStringLiteral(";P-12;D-9")});
+    const int n = counter();
+    form.RunGeneration();
+    QSqlQuery q = connection(DatabaseKind::Project)
+                      .exec(QStringLiteral("SELECT '<' || K_POS_NR || '>', '<' || K_CALC_NR || '>', '<' || K_KDN_ZNR || '>' "
+                                           "FROM KONSTR10 ORDER BY K_LFD_NR"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("<L-1><P-10><D-7>"), QStringLiteral("<L-2><P 11><D-8>"),
+                                 QStringLiteral("<DMY_D-9><P-12><D-9>")}));
+    QSqlQuery marks = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+        QStringLiteral("SELECT DISTINCT '<' || PROT_POS_NR || '>' FROM MIV20_ERR WHERE PROT_LFD_NR = ?"), {n});
+    ASSERT_TRUE(marks.next());
+    EXPECT_EQ(marks.value(0).toString(), QStringLiteral("<L-1>")) << "the protocol names the mark as stored";
+    EXPECT_FALSE(marks.next());
+}
+
 // A mark longer than its column is cut with a warning in the row's protocol
 // naming the cut; a row that is not stored writes its protocol rows under
 // running number 0, and the next stored row keeps the number it takes.

@@ -5,6 +5,7 @@
 
 #include "../platform/excel/PythonCheck.h"
 #include "ImportFixture.h"
+#include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "import/excel/Export2ExcelUtils.h"
@@ -13,7 +14,9 @@
 #include "platform/excel/Workbook.h"
 #include "support/DataModulesFixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -188,4 +191,31 @@ TEST_F(ImportProtocol, TheWorkbookHoldsTheImportGridAndTheProtocol)
               (QStringList{QStringLiteral("1-3-100"), QStringLiteral("1-3-100"), QStringLiteral("2-3-100")}));
     EXPECT_EQ(out[QStringLiteral("f3")].toString(), QStringLiteral("a b c"));
     EXPECT_EQ(out[QStringLiteral("grid")].toString(), QStringLiteral("Hanger mark"));
+}
+
+// An English session names the columns by what they hold: the drawing's
+// running number and user number, not a line of the protocol.
+TEST_F(ImportProtocol, InAnEnglishSessionTheColumnTitlesSayWhatTheColumnsHold)
+{
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QCoreApplication::applicationDirPath() + QStringLiteral("/ZapraV10"));
+    struct TBack
+    {
+        QString programFile;
+        ~TBack()
+        {
+            UnloadLanguageResourceModule();
+            SetLanguageModuleProgramFile(programFile);
+        }
+    } back{programFile};
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN"))) << "no English module beside the test";
+    write({{12, 7, "L-1", 0, QString()}});
+    TFMIV20I viewer;
+    QStringList titles;
+    for (int c = 0; c < viewer.DBGrid1->columnCount(); ++c)
+        titles << viewer.DBGrid1->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("No."), QStringLiteral("Prog. No."), QStringLiteral("Date"),
+                                   QStringLiteral("Hanger mark"), QStringLiteral("Code"), QStringLiteral("Description")}));
+    EXPECT_EQ(column(viewer, 0), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(column(viewer, 1), QStringList{QStringLiteral("7")});
 }

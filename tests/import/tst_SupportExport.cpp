@@ -210,10 +210,10 @@ TEST_F(SupportExport, WrittenOutAndReadBackTheSupportComesBack)
 
     EXPECT_EQ(converter.DrawingNumberText, QStringLiteral("2-3-100"));
     EXPECT_EQ(back.K_A_NR, stored.K_A_NR);
-    EXPECT_EQ(back.K_POS_NR, stored.K_POS_NR);
-    EXPECT_EQ(back.K_KDN_ZNR, stored.K_KDN_ZNR);
+    EXPECT_EQ(ImportedText(back.K_POS_NR), ImportedText(stored.K_POS_NR));
+    EXPECT_EQ(ImportedText(back.K_KDN_ZNR), ImportedText(stored.K_KDN_ZNR));
     EXPECT_EQ(back.K_OMASS_1, stored.K_OMASS_1);
-    EXPECT_EQ(QString::fromUtf16(back.K_CALC_NR.data(), 32), QStringLiteral("C_2").leftJustified(32)) << "\";\" becomes \"_\"";
+    EXPECT_EQ(ImportedText(back.K_CALC_NR), QStringLiteral("C_2")) << "\";\" becomes \"_\"";
     for (const auto &[what, a, b] : {std::tuple{"K_HM_D_1", back.K_HM_D_1, stored.K_HM_D_1},
                                      std::tuple{"K_LAST", back.K_LAST, stored.K_LAST},
                                      std::tuple{"K_HYDRO_LAST", back.K_HYDRO_LAST, stored.K_HYDRO_LAST},

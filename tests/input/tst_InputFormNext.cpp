@@ -601,6 +601,35 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
     EXPECT_TRUE(KFields.K_EINH_KZ);
 }
 
+// The units chosen on the form stay when the options are only looked at or
+// saved with other changes: the form's support is in those units.
+TEST_F(InputFormNext, TheOptionsDialogKeepsTheUnitsChosenOnTheForm)
+{
+    open(101);
+    const struct
+    {
+        int formUnits;
+        bool saveOther;
+    } cases[] = {{2, false}, {2, true}, {1, false}, {3, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "form units " << c.formUnits << (c.saveOther ? ", saved" : ", closed"));
+        form->cbUnitSystem->setCurrentIndex(c.formUnits);
+        form->ShowOptionsDialog = [&](QDialog &) {
+            if (c.saveOther) {
+                // The user's stored system stays metric in kN; another option changes.
+                zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+                user.first();
+                user.edit();
+                user.field(QStringLiteral("F_KERNTECH")).setValue(user.field(QStringLiteral("F_KERNTECH")).asBoolean() ? 0 : 1);
+                user.post();
+            }
+            return 1;
+        };
+        QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+        EXPECT_EQ(form->cbUnitSystem->currentIndex(), c.formUnits);
+    }
+}
+
 // ---------------------------------------------------------------- support data file
 
 class SupportDataFileInForm : public InputFormNext

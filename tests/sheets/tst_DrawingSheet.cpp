@@ -346,6 +346,50 @@ TEST_F(DrawingSheetTest, DataPanelByVariantAndUnit)
     EXPECT_EQ(KFields.K_ARBWEG, -40);
 }
 
+// A movement keeps the resolution the user's decimals give a millimetre:
+// in inches two places more, so a small movement does not read 0 or a whole
+// inch beside the effective travel's two places.
+TEST_F(DrawingSheetTest, MovementsShowTheDecimalsOfTheirUnit)
+{
+    struct Case
+    {
+        char16_t unit;
+        int decimals;
+        double mm;
+        const char *shown;
+        const char *lengthUnit;
+    };
+    const Case cases[] = {
+        {u'C', 0, -0.75 * 25.4, "-0.75", "inch"}, {u'C', 0, -11, "-0.43", "inch"}, {u'C', 0, 1, "0.04", "inch"},
+        {u'C', 0, 2, "0.08", "inch"},            {u'C', 0, -3, "-0.12", "inch"},  {u'C', 0, 0, "0.00", "inch"},
+        {u'C', 1, -11, "-0.433", "inch"},         {u'C', 2, 25.4, "1.0000", "inch"}, {u'A', 0, -11, "-11", "mm"},
+        {u'A', 0, 2.4, "2", "mm"},                {u'B', 1, -11, "-11.0", "mm"},   {u'A', 2, 1.25, "1.25", "mm"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << char(c.unit) << " decimals " << c.decimals << " " << c.mm << " mm");
+        PrintSettings.DRCK_EH_KZ = c.unit;
+        m_settings.SetTRVL_DECIMAL(c.decimals);
+        KFields.K_WEG_Z = c.mm;
+        KFields.K_WEG_X = c.mm;
+        KFields.K_WEG_Y = c.mm;
+        Compose({.spring = true});
+        const QString shown = QString::fromUtf8(c.shown);
+        const QString unit = QString::fromUtf8(c.lengthUnit);
+        EXPECT_EQ(PanelRow(11), (QStringList{QStringLiteral("vert."), shown, unit}));
+        EXPECT_EQ(PanelRow(12), (QStringList{QStringLiteral("horz."), shown, unit}));
+        EXPECT_EQ(PanelRow(13), (QStringList{QStringLiteral("late."), shown, unit}));
+        Compose({.spring = false});
+        EXPECT_EQ(PanelRow(11), (QStringList{QStringLiteral("+   ="), shown, unit}));
+        EXPECT_EQ(PanelRow(12), (QStringList{QStringLiteral("-   ="), shown, unit}));
+    }
+    // The effective travel beside it keeps its two places in inches.
+    PrintSettings.DRCK_EH_KZ = u'C';
+    m_settings.SetTRVL_DECIMAL(0);
+    KFields.K_WEG_EFF = -11;
+    Compose({.spring = true});
+    EXPECT_EQ(PanelRow(2), (QStringList{QStringLiteral("eff.Weg"), QStringLiteral("-0.43"), QStringLiteral("inch")}));
+}
+
 TEST_F(DrawingSheetTest, ReserveTravelLineDiffersBetweenSpringAndDynamic)
 {
     KFields.K_RES_ACTUAL_S_TOP = 0;

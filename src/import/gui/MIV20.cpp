@@ -1240,7 +1240,7 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
         warnings = true;
         KFields.K_FMT_NR = static_cast<std::int16_t>(-KFields.K_FMT_NR);
     }
-    const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
+    const QString mark = ImportedText(KFields.K_POS_NR);
     const QDateTime date = QDateTime::currentDateTime();
     // A new drawing that is not stored has no number: its rows go under 0,
     // as a skipped row's, not under the number the next stored row takes.

@@ -432,7 +432,15 @@ void TFMIV100::OPTIONENClick()
     if (ModifyMode())
         dialog->SetFirstPageVisible(false);
     dialog->SetSizeAndState(SizeAndState());
-    const auto after = [this, &dialog] {
+    // The user's stored unit system: index 2 UNC, 1 metric in kg, else 0.
+    const auto storedUnitSystem = [] {
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.first();
+        const auto flag = [&user](const char *column) { return user.field(QString::fromLatin1(column)).asBoolean(); };
+        return flag("F_EINH_KZ") ? 2 : flag("F_KN_KG") ? 1 : 0;
+    };
+    const int systemBefore = storedUnitSystem();
+    const auto after = [this, &dialog, &storedUnitSystem, systemBefore] {
         SetSizeAndState(dialog->SizeAndState());
         dialog.reset();
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
@@ -440,8 +448,10 @@ void TFMIV100::OPTIONENClick()
         const auto flag = [&user](const char *column) { return user.field(QString::fromLatin1(column)).asBoolean(); };
         LStrCataloginUse->setText(LoadResString(flag("F_KATA_KZ") ? SCatalogUnc : SCatalogMetric));
         LStrNuclear->setText(LoadResString(flag("F_KERNTECH") ? SIncreasedRequirements : SStandardDesign));
-        const int system = flag("F_EINH_KZ") ? 2 : flag("F_KN_KG") ? 1 : 0;
-        if (system != cbUnitSystem->currentIndex())
+        // The units chosen on the form belong to the support in work: only a
+        // unit system the user changed and saved in the options replaces them.
+        const int system = storedUnitSystem();
+        if (system != systemBefore && system != cbUnitSystem->currentIndex())
             cbUnitSystem->setCurrentIndex(system); // its change handler sets the units
         ApplyUnitSystemToOptionFrame();
         for (int slot = 1; slot <= 30; ++slot) {

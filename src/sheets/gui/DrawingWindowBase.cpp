@@ -1511,9 +1511,17 @@ void TDrawingWindowBase::ExportFileClick(bool zof, bool rotated)
 
 void TDrawingWindowBase::HideForStep()
 {
+    fBackFromStep = isVisible();
     fHidingForStep = true;
     hide();
     fHidingForStep = false;
+}
+
+bool TDrawingWindowBase::TakeBackFromStep()
+{
+    const bool back = fBackFromStep;
+    fBackFromStep = false;
+    return back;
 }
 
 void TDrawingWindowBase::setVisible(bool visible)

@@ -54,6 +54,9 @@ public:
     /// behind the step, unsaved. Hidden this way the loop goes on.
     void HideForStep();
     void setVisible(bool visible) override;
+    /// Whether the window shows again after a step it was hidden for (a
+    /// preview, a dialog): that is no new display of a support. Answers once.
+    bool TakeBackFromStep();
 
     // ---- controls
     QMenuBar *MainMenu = nullptr;
@@ -289,6 +292,7 @@ protected:
 
 private:
     bool fHidingForStep = false;
+    bool fBackFromStep = false;
     void BuildControls();
     void ToggleRecordFlag(std::uint8_t &flag, bool &kcopy);
     void KeyPress(int key, bool &handled);

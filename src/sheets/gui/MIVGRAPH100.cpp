@@ -161,8 +161,9 @@ void TFMIVGRAPH100::HangerMarkEdited(const QString &)
 
 void TFMIVGRAPH100::showEvent(QShowEvent *event)
 {
-    // Coming back from the add-item dialog is no new display of a support.
-    if (!fReturningFromDialog)
+    // Coming back from a step (the add-item dialog, the preview) is no new
+    // display of a support: what is saved stays saved, extra items stay.
+    if (!TakeBackFromStep())
         FormShow();
     TDrawingWindowBase::showEvent(event);
 }
@@ -404,9 +405,7 @@ void TFMIVGRAPH100::OpenAddItemDialog()
     QApplication::restoreOverrideCursor();
     HideForStep();
     RunDialog(*dialog);
-    fReturningFromDialog = true;
     show();
-    fReturningFromDialog = false;
     dialog.reset();
     ShowStk();
 }

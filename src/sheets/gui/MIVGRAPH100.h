@@ -83,7 +83,6 @@ private:
     bool fGESPEICHERT = false;
     bool fInActivate = false;
     bool fClosingAllowed = false;
-    bool fReturningFromDialog = false;
     int fModalResult = 0;
 };
 
