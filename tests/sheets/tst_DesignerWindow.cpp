@@ -8,7 +8,6 @@
 #include "data/store/KONBTL.h"
 #include "sheets/gui/MIVGRAHPLUS.h"
 #include "sheets/gui/MIVGRAPH100.h"
-#include "sheets/gui/DrawingWindowSeams.h"
 #include "data/catalogue/ABHGNR.h"
 #include "platform/print/Printer.h"
 #include <QLabel>
@@ -209,51 +208,6 @@ TEST_F(DesignerWindow, AnExtraItemAddedThroughTheDialogSurvivesTheReturnAndIsSav
     messages.Answer(mrNo);
     window->Sichern1Click();
     EXPECT_TRUE(Project(QStringLiteral("select KE_BEZ from KONETR10;")).contains(QStringLiteral("Name plate")));
-}
-
-// A preview changes nothing that needs saving: a stored support stays
-// stored (the main menu asks nothing, nothing is written again), an unsaved
-// one keeps its extra items and stays unsaved.
-TEST_F(DesignerWindow, APreviewLeavesTheSaveStateAndTheExtraItemsAsTheyWere)
-{
-    int previews = 0;
-    zapra::sheets::RunSheetPreview = [&previews](QWidget *, bool, const TPreviewMarks &) { ++previews; };
-    struct TSeamBack
-    {
-        ~TSeamBack() { zapra::sheets::RunSheetPreview = {}; }
-    } seamBack;
-    window->EnableOutputSeams();
-    ASSERT_TRUE(window->btnPreview->isEnabled());
-
-    ExtraItemList.Count = 1;
-    ExtraItemList.Entry(1) = T_KE_Rec{QStringLiteral("X-1"), QStringLiteral("Sign"), 1.5, 2.0, 2, QStringLiteral(" "),
-                                      QStringLiteral("S235")};
-    window->btnPreview->trigger();
-    EXPECT_EQ(previews, 1);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->GESPEICHERT());
-    EXPECT_EQ(ExtraItemList.Count, 1) << "the preview's return is no new support";
-
-    messages.Answer(mrOk); // Drawing saved under no. ...
-    messages.Answer(mrNo); // Proceed with next drawing?
-    window->Sichern1Click();
-    ASSERT_TRUE(window->GESPEICHERT());
-    EXPECT_EQ(Count(QStringLiteral("KONETR10")), 1);
-    const int counter = StoredCounter();
-
-    window->btnPreview->trigger();
-    EXPECT_EQ(previews, 2);
-    EXPECT_TRUE(window->GESPEICHERT());
-    EXPECT_FALSE(window->btnSTORE->isEnabled());
-    EXPECT_FALSE(window->btnPrevious->isEnabled()) << "stored: still no way back to the input form";
-
-    messages.Clear();
-    window->BACKMAIN->trigger();
-    EXPECT_TRUE(messages.Requests().empty()) << Boxes().join(u'|').toStdString();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), 2);
-    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 1);
-    EXPECT_EQ(StoredCounter(), counter);
 }
 
 TEST_F(DesignerWindow, NextPreviousAndClosingGiveTheLoopItsResults)

@@ -6,6 +6,7 @@
 #include "DrawingWindowSupport.h"
 
 #include "data/store/KFields.h"
+#include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
 #include "sheets/gui/DrawingWindowSeams.h"
 #include "sheets/gui/MIV2.h"
@@ -115,6 +116,48 @@ TEST_F(DrawingWindowHooks, TheDesignersPreviewShowsTheCurrentSupportAndGivesTheW
     EXPECT_TRUE(window.isVisible()) << "the drawing window comes back";
     EXPECT_EQ(Uebergabe2.Zoom, before.Zoom);
     EXPECT_EQ(Uebergabe2.SideView, before.SideView);
+}
+
+// A preview changes nothing that needs saving: an unsaved support keeps its
+// extra items and stays unsaved; a stored one stays stored, so the main menu
+// asks nothing and nothing is written again.
+TEST_F(DrawingWindowHooks, TheDesignersPreviewLeavesTheSaveStateAndTheExtraItems)
+{
+    Calculated(101);
+    TFMIVGRAPH100 window;
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.FormActivate();
+    const auto isReview = [](QWidget *w) { return qobject_cast<TFMIV3V *>(w) != nullptr; };
+
+    ExtraItemList.Count = 1;
+    ExtraItemList.Entry(1) = T_KE_Rec{QStringLiteral("X-1"), QStringLiteral("Sign"), 1.5, 2.0, 2, QStringLiteral(" "),
+                                      QStringLiteral("S235")};
+    ASSERT_TRUE(PressPreview(window, window.btnPreview, isReview).previewShown);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.GESPEICHERT());
+    EXPECT_EQ(ExtraItemList.Count, 1) << "the preview's return is no new support";
+
+    messages.Answer(mrOk); // Drawing saved under no. ...
+    messages.Answer(mrNo); // Proceed with next drawing?
+    window.Sichern1Click();
+    ASSERT_TRUE(window.GESPEICHERT());
+    EXPECT_EQ(Count(QStringLiteral("KONETR10")), 1);
+    const int counter = StoredCounter();
+
+    ASSERT_TRUE(PressPreview(window, window.btnPreview, isReview).previewShown);
+    EXPECT_TRUE(window.GESPEICHERT());
+    EXPECT_FALSE(window.btnSTORE->isEnabled());
+    EXPECT_FALSE(window.btnPrevious->isEnabled()) << "stored: still no way back to the input form";
+
+    messages.Clear();
+    window.BACKMAIN->trigger();
+    EXPECT_TRUE(messages.Requests().empty()) << Boxes().join(u'|').toStdString();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), 2);
+    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 1);
+    EXPECT_EQ(StoredCounter(), counter);
 }
 
 TEST_F(DrawingWindowHooks, TheStoredDrawingsPreviewShowsItsSheet)

@@ -1511,7 +1511,10 @@ void TDrawingWindowBase::ExportFileClick(bool zof, bool rotated)
 
 void TDrawingWindowBase::HideForStep()
 {
-    fBackFromStep = isVisible();
+    // A step inside a step (the preview hides the window, then the review
+    // hides it again) keeps the mark of the first.
+    if (isVisible())
+        fBackFromStep = true;
     fHidingForStep = true;
     hide();
     fHidingForStep = false;
