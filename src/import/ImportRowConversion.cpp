@@ -295,7 +295,7 @@ QString ImportFeetInchText(double mm)
 
 QString ImportZeroFeetInchText() { return QStringLiteral("0'-") + QStringLiteral("0") + UserPoint() + QStringLiteral("0\""); }
 
-// ---- TImportRowConverter
+// ---- text fields as the input form sets them
 
 void SetImportedText(TCharsRef field, const QString &text)
 {
@@ -312,6 +312,8 @@ QString ImportedText(TConstCharsRef field)
         text.chop(1);
     return text;
 }
+
+// ---- TImportRowConverter
 
 void TImportRowConverter::StartRun()
 {
