@@ -12,6 +12,7 @@
 #include "lists/uKeyLists.h"
 #include "platform/excel/Workbook.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -113,7 +114,7 @@ void TFMIV31::STARTClick()
 
 void TFMIV31::STARTEXCELClick()
 {
-    QString failure;
+    zapra::excel::TShowResult shown;
     const int row = DBGrid1->currentRow();
     DBGrid1->setEnabled(false);
     try {
@@ -123,15 +124,19 @@ void TFMIV31::STARTEXCELClick()
             TLanguageResStringsScope printLanguage;
             zapra::lists::FillExtendedWorkbook(book, fRows, fOptions);
         }
-        failure = book.Show();
+        shown = book.Present();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        shown.error = QString::fromUtf8(e.what());
     }
     DBGrid1->setEnabled(true);
     if (row >= 0)
         DBGrid1->setCurrentCell(row, 0);
-    if (!failure.isEmpty())
-        FormMsgErrorOk(this, LoadResString(zapra::lists::texts::CopyToExcel) + u'\n' + failure);
+    LastWorkbook = shown.fileName;
+    // A workbook no program opened is still written: the user is told where.
+    if (!shown.error.isEmpty())
+        FormMsgErrorOk(this, LoadResString(zapra::lists::texts::CopyToExcel) + u'\n' + shown.error);
+    else if (!shown.opened)
+        FormMsgInfoOk(this, LoadResString(zapra::lists::texts::WorkbookKept).arg(QDir::toNativeSeparators(shown.fileName)));
 }
 
 void TFMIV31::keyPressEvent(QKeyEvent *event)
