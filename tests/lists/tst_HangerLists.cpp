@@ -540,6 +540,42 @@ TEST_F(ExtendedTransfer, WorkbookHeadersRowsAndTotals)
     EXPECT_EQ(lines[4], QStringLiteral("Total: =SUM(BK2:BK4) O/R*")) << "total row n + 3; a drawing on request";
 }
 
+TEST_F(ExtendedTransfer, ImperialWorkbookReadsBackWithItsTotalsAndLoadsInPounds)
+{
+    const THangerListOptions options = Options(true, false);
+    const auto rows = Rows(options);
+    zapra::excel::TWorkbook book;
+    zapra::lists::FillExtendedWorkbook(book, rows, options);
+    QTemporaryDir dir;
+    const QString xlsx = QDir(dir.path()).filePath(QStringLiteral("extended.xlsx"));
+    ASSERT_TRUE(book.SaveAs(xlsx).isEmpty());
+    // The values a reader sees without calculating: the rows' weights add up
+    // in the total row; every load stands in pounds beside F(H), rounded as
+    // F(H) is.
+    const QStringList lines = Python(
+        QStringLiteral("import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1],data_only=True).worksheets[0]\n"
+                       "print(ws['BA1'].value, ws['BB1'].value, ws['BE1'].value)\n"
+                       "print(round(sum(ws['BK%d' % r].value for r in (2,3,4)), 2), ws['BK6'].value, ws['BL6'].value)\n"
+                       "print(ws['BA3'].value, ws['BB3'].value, ws['BA4'].value, ws['BB4'].value)\n"
+                       "print(ws['BA2'].value, ws['BE2'].value, ws['BF2'].value, ws['BG2'].value, ws['BB2'].value)"),
+        xlsx);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Load F(H) Laod (H)"));
+    const QStringList totals = lines[1].split(u' ');
+    ASSERT_EQ(totals.size(), 3);
+    EXPECT_GT(totals[0].toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(totals[1].toDouble(), totals[0].toDouble()) << "the total row holds the rows' sum, not 0";
+    EXPECT_EQ(totals[2], QStringLiteral("O/R*")) << "a drawing on request";
+    // 10 kN = 2247.3 lbs; the constant hanger entered cold shows its
+    // operating load 8 kN under F(H) and its entered 10 kN under Load.
+    EXPECT_EQ(lines[2], QStringLiteral("2247.3 2247.3 2247.3 1797.9"));
+    // The dynamic drawing: 10, 20 and 30 kN; no F(H).
+    EXPECT_EQ(lines[3], QStringLiteral("2247.3 2247.3 4494.6 6742 None"));
+
+    const auto metric = zapra::lists::ExtendedCells(rows[0], Options(true, true));
+    EXPECT_EQ(metric[52], QVariant(10.0)) << "kN in the metric sheet";
+}
+
 using zapra::test::PdfText;
 using zapra::test::ReadPdf;
 

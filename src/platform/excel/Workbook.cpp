@@ -140,7 +140,8 @@ QString fileNameOf(const QString &name)
     static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     text.replace(forbidden, QStringLiteral(" "));
     text = text.simplified();
-    while (text.startsWith(u'.'))
+    // No hidden file, no way up.
+    while (text.startsWith(u'.') || text.startsWith(u' '))
         text.remove(0, 1);
     return text.isEmpty() ? QStringLiteral("ZAPRA") : text;
 }
