@@ -336,7 +336,7 @@ QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &opt
     for (const TSummaryRow &row : summary.rows) {
         QString line = QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
                            .arg(++number)
-                           .arg(row.CALC_BEZ, row.BTL_ZUS, row.ZUS, QString::number(row.ANZ_GES),
+                           .arg(row.CALC_BEZ, row.BTL_ZUS, row.ZUS.trimmed(), QString::number(row.ANZ_GES),
                                 SummaryNumber(row.GEW_GES), row.WST_BEZ);
         if (options.prices)
             line += u';' + row.CALC_PRS_STR;
