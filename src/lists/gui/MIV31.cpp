@@ -132,11 +132,7 @@ void TFMIV31::STARTEXCELClick()
     if (row >= 0)
         DBGrid1->setCurrentCell(row, 0);
     LastWorkbook = shown.fileName;
-    // A workbook no program opened is still written: the user is told where.
-    if (!shown.error.isEmpty())
-        FormMsgErrorOk(this, LoadResString(zapra::lists::texts::CopyToExcel) + u'\n' + shown.error);
-    else if (!shown.opened)
-        FormMsgInfoOk(this, LoadResString(zapra::lists::texts::WorkbookKept).arg(QDir::toNativeSeparators(shown.fileName)));
+    ReportWorkbook(this, shown, LoadResString(zapra::lists::texts::CopyToExcel));
 }
 
 void TFMIV31::keyPressEvent(QKeyEvent *event)
