@@ -12,7 +12,6 @@
 #include "lists/uKeyLists.h"
 #include "platform/excel/Workbook.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
