@@ -127,6 +127,7 @@ std::vector<TExtendedRow> BuildExtendedRows(db::Connection &project, db::Connect
         TExtendedRow row;
         ReadHangerValues(query, row);
         const bool missingPrice = query.value(27).toLongLong() > 0 || query.value(30).toLongLong() > 0;
+        row.PriceOnRequest = missingPrice;
         row.K_PRS_GES = missingPrice ? 0.0 : TransferCents(TransferCents(query.value(25).toDouble()) + TransferCents(query.value(28).toDouble()));
         row.K_GEW_GES = TransferCents(TransferCents(query.value(26).toDouble()) + TransferCents(query.value(29).toDouble()));
         int c = 31;
@@ -274,15 +275,19 @@ std::vector<QVariant> ExtendedCells(const TExtendedRow &row, const THangerListOp
         dynamic ? empty() : value(v);
     value(row.CALC_BLOCKIER);
     value(row.CALC_ARBWEG);
-    value(row.K_LAST);
+    // The loads stand beside F(H) and F(K): in their unit, rounded as they are.
+    const auto load = [&](double kN) {
+        return options.metric ? RoundHalfEven(kN, 2) : RoundHalfEven(kN * 1000.0 / 9.81 * 2.20462, 1);
+    };
+    value(load(row.K_LAST));
     for (double v : {row.CALC_K_LAST, row.CALC_LAST_BLOK, double(row.K_FDIFF_EFF)})
         dynamic ? empty() : value(v);
-    for (double v : {row.K_LAST, row.K_LAST_DYN_2, row.K_LAST_DYN_3, row.CALC_WEG_X, row.CALC_WEG_Y})
+    for (double v : {load(row.K_LAST), load(row.K_LAST_DYN_2), load(row.K_LAST_DYN_3), row.CALC_WEG_X, row.CALC_WEG_Y})
         dynamic ? value(v) : empty();
     value(row.K_ABHG_ANZ);
     value(row.CALC_GEW_GES);
     if (options.prices) {
-        if (row.K_PRS_GES != 0.0)
+        if (row.Priced())
             value(row.CALC_PRS_GES);
         else
             text(LoadResString(texts::OnRequest) + u'*');
@@ -314,8 +319,10 @@ void FillExtendedWorkbook(excel::TWorkbook &book, const std::vector<TExtendedRow
     const QString formula = QStringLiteral("=SUM(R[%1]C:R[-2]C)").arg(-(n + 1));
     book.SetText(totalRow, 61, LoadResString(texts::Total) + u':');
     book.SetFormulaR1C1(totalRow, 63, formula);
-    if (options.prices)
-        book.SetFormulaR1C1(totalRow, 64, formula);
+    if (options.prices) {
+        const bool onRequest = std::any_of(rows.begin(), rows.end(), [](const TExtendedRow &row) { return !row.Priced(); });
+        PriceTotalCell(book, totalRow, 64, n, onRequest, LoadResString(texts::OnRequest) + u'*');
+    }
     book.AutoFitColumns();
 }
 

@@ -39,6 +39,19 @@ QString SumFormula(int n)
     return QStringLiteral("=SUM(R[%1]C:R[-2]C)").arg(-(n + 1));
 }
 
+} // namespace
+
+void PriceTotalCell(excel::TWorkbook &book, int row, int column, int n, bool onRequest, const QString &onRequestText)
+{
+    // A sum of the priced rows alone would read as the price of them all.
+    if (onRequest)
+        book.SetText(row, column, onRequestText);
+    else
+        book.SetFormulaR1C1(row, column, SumFormula(n));
+}
+
+namespace {
+
 /// Hanger numbers of spring and constant hangers.
 constexpr qint64 HangerLow = 30000000;
 constexpr qint64 HangerOtherFrom = 71000000;
@@ -250,7 +263,7 @@ void FillHangerMarkWorkbook(excel::TWorkbook &book, const THangerMarkList &list,
     book.SetText(totalRow, 9, LoadResString(texts::Total) + u':');
     book.SetFormulaR1C1(totalRow, 11, SumFormula(n));
     if (options.prices)
-        book.SetFormulaR1C1(totalRow, 12, SumFormula(n));
+        PriceTotalCell(book, totalRow, 12, n, list.missingPrice, unpriced);
     book.AutoFitColumns();
 }
 
@@ -301,7 +314,9 @@ void ComputeHangerValues(THangerValues &row, const THangerListOptions &options, 
     }
     row.CALC_GEW_GES_STR = row.CALC_GEW_GES <= 0.0 ? unpriced : FixedTwoDecimals(row.CALC_GEW_GES);
     row.CALC_PRS_GES = RoundHalfEven(row.K_PRS_GES * options.rate, 2);
-    row.CALC_PRS_GES_STR = row.CALC_PRS_GES != 0.0 ? FixedTwoDecimals(row.CALC_PRS_GES) : unpriced;
+    // A drawing with a part on request has no price of its own.
+    row.CALC_PRS_GES_STR =
+        row.CALC_PRS_GES != 0.0 && !row.PriceOnRequest ? FixedTwoDecimals(row.CALC_PRS_GES) : unpriced;
     // The order number of the catalogue the support was designed with, the
     // variant for increased requirements where the support has them.
     if (row.K_KATA_KZ)
@@ -345,7 +360,8 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
         QStringLiteral(
             "SELECT %2, "
             "(SELECT SUM((P.KB_ANZ * K.K_ABHG_ANZ) * P.KB_GEW) FROM KONBTL10 P WHERE P.KB_F_NR_AUS = K.K_F_NR_AUS), "
-            "(SELECT SUM((P.KB_ANZ * K.K_ABHG_ANZ) * P.KB_PRS) FROM KONBTL10 P WHERE P.KB_F_NR_AUS = K.K_F_NR_AUS) "
+            "(SELECT SUM((P.KB_ANZ * K.K_ABHG_ANZ) * P.KB_PRS) FROM KONBTL10 P WHERE P.KB_F_NR_AUS = K.K_F_NR_AUS), "
+            "(SELECT COUNT(*) FROM KONBTL10 P WHERE P.KB_F_NR_AUS = K.K_F_NR_AUS AND (P.KB_PRS IS NULL OR P.KB_PRS = 0)) "
             "FROM KONSTR10 K WHERE %1 AND ((K.K_STA_NRN > 0 AND K.K_STA_NRN < 30000000) OR "
             "(K.K_STA_NRN >= 71000000 AND K.K_STA_NRN < 72000000)) ORDER BY K.K_NR, K.K_LFD_NR")
             .arg(drawings.Sql, HangerValueColumns()),
@@ -359,6 +375,7 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
         ReadHangerValues(query, row);
         row.K_GEW_GES = query.value(25).toDouble();
         row.K_PRS_GES = query.value(26).toDouble();
+        row.PriceOnRequest = query.value(27).toLongLong() > 0;
         numbers.push_back(row.K_STA_NRN);
         list.rows.push_back(std::move(row));
     }
@@ -379,7 +396,7 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
         ComputeHangerValues(row, options, unpriced);
         if (row.CALC_GEW_GES <= 0.0)
             list.WeightIsNull = true;
-        if (row.CALC_PRS_GES == 0.0)
+        if (row.CALC_PRS_GES == 0.0 || row.PriceOnRequest)
             list.PriceIsNull = true;
         weight += row.K_GEW_GES;
         price += row.K_PRS_GES;
@@ -423,7 +440,7 @@ QStringList HangerDataTextLines(const THangerDataList &list, const THangerListOp
                            QString::number(row.K_ABHG_ANZ),
                            GeneralNumberText(row.CALC_GEW_GES)};
         if (options.prices)
-            fields << (row.K_PRS_GES != 0.0 ? row.CALC_PRS_GES_STR : unpriced);
+            fields << (row.Priced() ? row.CALC_PRS_GES_STR : unpriced);
         lines << fields.join(u';');
     }
     return lines;
@@ -465,7 +482,7 @@ void FillHangerDataWorkbook(excel::TWorkbook &book, const THangerDataList &list,
         for (double value : numbers)
             book.SetNumber(r, c++, value);
         if (options.prices) {
-            if (row.K_PRS_GES != 0.0)
+            if (row.Priced())
                 book.SetNumber(r, 18, row.CALC_PRS_GES);
             else
                 book.SetText(r, 18, unpriced);
@@ -475,7 +492,7 @@ void FillHangerDataWorkbook(excel::TWorkbook &book, const THangerDataList &list,
     book.SetText(totalRow, 14, LoadResString(texts::Total) + u':');
     book.SetFormulaR1C1(totalRow, 17, SumFormula(n));
     if (options.prices)
-        book.SetFormulaR1C1(totalRow, 18, SumFormula(n));
+        PriceTotalCell(book, totalRow, 18, n, list.PriceIsNull, unpriced);
     book.AutoFitColumns();
 }
 

@@ -65,6 +65,7 @@ inline constexpr TResStringRec WeightTotal{64568, "Weight/total"};
 inline constexpr TResStringRec PriceTotal{64569, "Price/total"};
 inline constexpr TResStringRec HangerDataList{64570, "Hanger data list"};
 inline constexpr TResStringRec CustomerDrawingNoLong{64571, "Customer drawing no."};
+inline constexpr TResStringRec WorkbookKept{65490, "The workbook has been saved as \"%1\".\nNo program to open it was found."};
 } // namespace texts
 
 /// The print options the hanger lists use (the user's FIRDAT row).
@@ -172,6 +173,11 @@ struct THangerValues
     int K_HAENGER_ANZ = 0;
     double K_GEW_GES = 0.0; ///< kg of all identical supports
     double K_PRS_GES = 0.0; ///< price of all identical supports
+    /// A part of the drawing is priced on request (price 0): the drawing's
+    /// price is then on request too, whatever the others add up to.
+    bool PriceOnRequest = false;
+    /// The drawing has a price to show as a number.
+    bool Priced() const { return K_PRS_GES != 0.0 && !PriceOnRequest; }
     // computed
     QString CALC_ZNR;
     QString CALC_BEZ;
@@ -199,6 +205,10 @@ QString HangerValueColumns();
 /// Fills the values read by HangerValueColumns() (the first 25 columns of
 /// the query's row), K_HAENGER_ANZ included.
 void ReadHangerValues(const QSqlQuery &query, THangerValues &row);
+
+/// The price total of a workbook's rows 3..n+2 in (row, column): their sum,
+/// or `onRequestText` when a row is on request.
+void PriceTotalCell(excel::TWorkbook &book, int row, int column, int n, bool onRequest, const QString &onRequestText);
 
 /// The hanger numbers that make a support a hanger support.
 bool IsHangerNumber(qint64 staNrn);

@@ -42,6 +42,7 @@ struct SummarySums
     qint64 quantity = 0;
     double price = 0.0;
     double weight = 0.0;
+    qint64 onRequest = 0; ///< parts priced on request (price 0) in the group
 };
 
 /// Half to even at hundredths.
@@ -239,6 +240,7 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
                 sums.quantity += query.value(6).toLongLong();
                 sums.price += query.value(7).toDouble();
                 sums.weight += query.value(8).toDouble();
+                sums.onRequest += query.value(9).toLongLong();
             }
         };
     };
@@ -258,13 +260,14 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
         ForEachRangeGroup(project,
                           QStringLiteral("SELECT KB_BTL_ZUS, KB_ZUS, KB_KBEZ, KB_WST, '', '', "
                                          "SUM(CAST(? AS SMALLINT) * KB_ANZ), SUM(CAST(? AS SMALLINT) * KB_ANZ * KB_PRS), "
-                                         "SUM(CAST(? AS SMALLINT) * KB_ANZ * KB_GEW) "
+                                         "SUM(CAST(? AS SMALLINT) * KB_ANZ * KB_GEW), "
+                                         "SUM(CASE WHEN KB_PRS IS NULL OR KB_PRS = 0 THEN 1 ELSE 0 END) "
                                          "FROM KONBTL10 WHERE %1 GROUP BY 1, 2, 3, 4, 5, 6"),
                           QStringLiteral("KB_F_NR_AUS"), ranges, collect(0));
         ForEachRangeGroup(project,
                           QStringLiteral("SELECT KE_BTL_ZUS, KE_ZUS, '', 0, KE_BEZ, KE_WST, "
                                          "SUM(CAST(? AS SMALLINT) * KE_ANZ), SUM(CAST(? AS SMALLINT) * KE_ANZ * KE_PRS), "
-                                         "SUM(CAST(? AS SMALLINT) * KE_ANZ * KE_GEW) "
+                                         "SUM(CAST(? AS SMALLINT) * KE_ANZ * KE_GEW), 0 "
                                          "FROM KONETR10 WHERE %1 GROUP BY 1, 2, 3, 4, 5, 6"),
                           QStringLiteral("KE_F_NR_AUS"), ranges, collect(1));
     }
@@ -297,14 +300,18 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
         row.GEW_TOTAL = SummaryNumber(summary.weightSum) + unit;
         summary.priceSum += row.PRS_GES;
         if (options.prices) {
-            row.PRS_TOTAL = SummaryNumber(summary.priceSum) + u' ' + options.currency;
             row.K_PREISE = options.price;
-            if (row.PRS_GES != 0.0) {
+            // A row with a part on request has no price of its own, even when
+            // other parts of its kind are priced; every total from that row
+            // on holds it.
+            if (row.PRS_GES != 0.0 && sums.onRequest == 0) {
                 row.CALC_PRS_STR = SummaryNumber(row.PRS_GES);
             } else {
                 row.CALC_PRS_STR = options.onRequest + u'*';
                 summary.missingPrice = true;
             }
+            row.PRS_TOTAL = summary.missingPrice ? options.onRequest + u'*'
+                                                 : SummaryNumber(summary.priceSum) + u' ' + options.currency;
         }
         summary.rows.push_back(std::move(row));
     }
@@ -316,19 +323,21 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
 QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &options)
 {
     QStringList lines;
-    QString header = QStringLiteral("%1;%2;%3;%4;%5;%6")
+    // The dimension stands beside the type, as in the printed summary: rows
+    // of one type with different dimensions are told apart.
+    QString header = QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
                          .arg(LoadResString(texts::No), LoadResString(texts::Description), LoadResString(texts::Type),
-                              LoadResString(texts::Quantity), LoadResString(texts::Weight),
-                              LoadResString(texts::Material));
+                              LoadResString(texts::Dimension), LoadResString(texts::Quantity),
+                              LoadResString(texts::Weight), LoadResString(texts::Material));
     if (options.prices)
         header += u';' + LoadResString(texts::Price);
     lines << header;
     int number = 0;
     for (const TSummaryRow &row : summary.rows) {
-        QString line = QStringLiteral("%1;%2;%3;%4;%5;%6")
+        QString line = QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
                            .arg(++number)
-                           .arg(row.CALC_BEZ, row.BTL_ZUS, QString::number(row.ANZ_GES), SummaryNumber(row.GEW_GES),
-                                row.WST_BEZ);
+                           .arg(row.CALC_BEZ, row.BTL_ZUS, row.ZUS.trimmed(), QString::number(row.ANZ_GES),
+                                SummaryNumber(row.GEW_GES), row.WST_BEZ);
         if (options.prices)
             line += u';' + row.CALC_PRS_STR;
         lines << line;

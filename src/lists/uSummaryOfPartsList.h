@@ -44,6 +44,7 @@ inline constexpr TResStringRec CustomerDrawingNo{64515, "Customer drawing no."};
 inline constexpr TResStringRec Date{64516, "Date"};
 inline constexpr TResStringRec Version{64517, "Vers."};
 inline constexpr TResStringRec FileCreated{64518, "File %s has been created !"};
+inline constexpr TResStringRec Dimension{64523, "Dimension"};
 } // namespace texts
 
 /// The print options the summary uses (the user's FIRDAT row).
@@ -117,8 +118,8 @@ struct TSummaryIndexRow
 TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system, std::span<const qint64> keys,
                                  const TSummaryOptions &options, std::vector<TSummaryIndexRow> *index = nullptr);
 
-/// The text file's lines: header and one line per row (six fields, seven
-/// with prices).
+/// The text file's lines: header and one line per row (seven fields with
+/// the dimension after the type, eight with prices).
 QStringList SummaryTextLines(const TSummary &summary, const TSummaryOptions &options);
 
 /// The index of the drawings `keys` in the order of `keys` (the list's

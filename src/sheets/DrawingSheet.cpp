@@ -508,10 +508,12 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
     }
     const std::int32_t yList = y;
 
-    // Totals of one support.
+    // Totals of one support. A total that holds a part on request reads as
+    // that part does: the priced parts alone are not the support's price.
+    const QString onRequestTotal = Res(texts::PriceOnRequest) + QStringLiteral("*");
     s.Right(c.P[6] - c.inset, b.yA3, FloatToStrWidth(5, 2, totalWeight));
     if (prices) {
-        QString text = FloatToStrWidth(6, 2, totalPrice);
+        QString text = onRequest ? onRequestTotal : FloatToStrWidth(6, 2, totalPrice);
         if (k.K_KERNTECH)
             text = TrimBlanks(text) + QStringLiteral("+)");
         s.Right(s.xR - c.inset, b.yA3, text);
@@ -524,7 +526,7 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
         s.Right(c.P[5] - c.inset, ySum, Res(texts::NumberOfSupports) + QStringLiteral(" ") + QString::number(k.K_ABHG_ANZ));
         s.Right(c.P[6] - c.inset, ySum, FloatToStrWidth(5, 2, k.K_ABHG_ANZ * totalWeight));
         if (prices)
-            s.Right(s.xR - c.inset, ySum, FloatToStrWidth(6, 2, k.K_ABHG_ANZ * totalPrice));
+            s.Right(s.xR - c.inset, ySum, onRequest ? onRequestTotal : FloatToStrWidth(6, 2, k.K_ABHG_ANZ * totalPrice));
     }
     s.Plain();
     s.Out(s.xTB + s.S(28), ySum, TrimBlanks(Chars(k.K_CALC_NR)));

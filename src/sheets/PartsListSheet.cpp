@@ -410,12 +410,16 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
     if (k.K_KERNTECH)
         p.At(1855, onRequest ? baseline(cursor) + Baseline : baseline(cursor), Res(texts::NuclearSurchargeNote));
 
-    // Totals.
+    // Totals. A total that holds an item on request reads as that item
+    // does: the priced items alone are not the support's price.
+    const auto priceTotal = [&](double total) {
+        return onRequest ? LoadLanguageString(texts::PriceOnRequest) + QStringLiteral("*") : PartsListPriceCell(total);
+    };
     p.At(435, 980, PartsListWeightCell(totalWeight));
     if (o.Prices && !k.K_KERNTECH) {
-        p.At(222, 980, PartsListPriceCell(totalPrice));
+        p.At(222, 980, priceTotal(totalPrice));
     } else if (o.Prices) {
-        p.At(225, 980, PartsListPriceCell(totalPrice));
+        p.At(225, 980, priceTotal(totalPrice));
         p.At(37, 980, QStringLiteral("+"));
         p.At(27, 980, QStringLiteral(")"));
     }
@@ -423,7 +427,7 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
         p.At(1115, 825, Res(texts::NumberOfSupports) + u' ' + QString::number(k.K_ABHG_ANZ));
         p.At(470, 825, PartsListWeightCell(k.K_ABHG_ANZ * totalWeight));
         if (o.Prices)
-            p.At(222, 825, PartsListPriceCell(k.K_ABHG_ANZ * totalPrice));
+            p.At(222, 825, priceTotal(k.K_ABHG_ANZ * totalPrice));
     }
     p.At(1850, 825, Chars(k.K_CALC_NR));
 }

@@ -10,6 +10,7 @@
 #include "data/catalogue/PGRSRL.h"
 #include "data/catalogue/PGSTAT.h"
 #include "data/catalogue/uCatalogueTable.h"
+#include "data/catalogue/uPartPrices.h"
 #include "lists/gui/MIVS10.h"
 #include "lists/uAdditionalFeats.h"
 

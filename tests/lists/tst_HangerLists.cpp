@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -158,7 +159,7 @@ TEST_F(HangerLists, MarkListTextFileAndWorkbookWithPricesOnAndOff)
         int fields;
         const char *priceHeader;
         const char *priceTotal;
-    } cases[] = {{false, 10, "None", "None"}, {true, 11, "Price [EUR]", "=SUM(L3:L5)"}};
+    } cases[] = {{false, 10, "None", "None"}, {true, 11, "Price [EUR]", "a.A.*"}}; // a drawing on request: no sum
     for (const Case &c : cases) {
         SCOPED_TRACE(c.prices);
         const THangerListOptions options = Options(c.prices, true);
@@ -393,7 +394,7 @@ TEST_F(HangerDataList, TextFileCountsBeforeTheDescriptionWorkbookAfterTheType)
     EXPECT_EQ(cells[0], QStringLiteral("Hanger data listing | Hanger data listing | Weight/total [lbs] | Price/total [EUR]"));
     EXPECT_EQ(cells[1], QStringLiteral("110101 (2x) | 570.8 6 int 424"));
     EXPECT_EQ(cells[2], QStringLiteral("715093 (6x) | a.A.*")) << "the metric catalogue's number without K_KATA_KZ";
-    EXPECT_EQ(cells[3], QStringLiteral("Total: =SUM(Q3:Q4) =SUM(R3:R4)"));
+    EXPECT_EQ(cells[3], QStringLiteral("Total: =SUM(Q3:Q4) a.A.*")) << "a drawing on request: the price total is too";
 }
 
 namespace {
@@ -536,7 +537,43 @@ TEST_F(ExtendedTransfer, WorkbookHeadersRowsAndTotals)
                            "Negative movement", "Quantity", "Weight/total [lbs]", "Price/total [EUR]"}));
     EXPECT_EQ(lines[2], QStringLiteral("5-3-99 2-3-100 None")) << "data rows 2 to 4";
     EXPECT_EQ(lines[3], QStringLiteral("str float 40.8")) << "(text) as text, (value) as number: DIM 1, Tara in lbs";
-    EXPECT_EQ(lines[4], QStringLiteral("Total: =SUM(BK2:BK4) =SUM(BL2:BL4)")) << "total row n + 3";
+    EXPECT_EQ(lines[4], QStringLiteral("Total: =SUM(BK2:BK4) O/R*")) << "total row n + 3; a drawing on request";
+}
+
+TEST_F(ExtendedTransfer, ImperialWorkbookReadsBackWithItsTotalsAndLoadsInPounds)
+{
+    const THangerListOptions options = Options(true, false);
+    const auto rows = Rows(options);
+    zapra::excel::TWorkbook book;
+    zapra::lists::FillExtendedWorkbook(book, rows, options);
+    QTemporaryDir dir;
+    const QString xlsx = QDir(dir.path()).filePath(QStringLiteral("extended.xlsx"));
+    ASSERT_TRUE(book.SaveAs(xlsx).isEmpty());
+    // The values a reader sees without calculating: the rows' weights add up
+    // in the total row; every load stands in pounds beside F(H), rounded as
+    // F(H) is.
+    const QStringList lines = Python(
+        QStringLiteral("import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1],data_only=True).worksheets[0]\n"
+                       "print(ws['BA1'].value, ws['BB1'].value, ws['BE1'].value)\n"
+                       "print(round(sum(ws['BK%d' % r].value for r in (2,3,4)), 2), ws['BK6'].value, ws['BL6'].value)\n"
+                       "print(ws['BA3'].value, ws['BB3'].value, ws['BA4'].value, ws['BB4'].value)\n"
+                       "print(ws['BA2'].value, ws['BE2'].value, ws['BF2'].value, ws['BG2'].value, ws['BB2'].value)"),
+        xlsx);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Load F(H) Laod (H)"));
+    const QStringList totals = lines[1].split(u' ');
+    ASSERT_EQ(totals.size(), 3);
+    EXPECT_GT(totals[0].toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(totals[1].toDouble(), totals[0].toDouble()) << "the total row holds the rows' sum, not 0";
+    EXPECT_EQ(totals[2], QStringLiteral("O/R*")) << "a drawing on request";
+    // 10 kN = 2247.3 lbs; the constant hanger entered cold shows its
+    // operating load 8 kN under F(H) and its entered 10 kN under Load.
+    EXPECT_EQ(lines[2], QStringLiteral("2247.3 2247.3 2247.3 1797.9"));
+    // The dynamic drawing: 10, 20 and 30 kN; no F(H).
+    EXPECT_EQ(lines[3], QStringLiteral("2247.3 2247.3 4494.6 6742 None"));
+
+    const auto metric = zapra::lists::ExtendedCells(rows[0], Options(true, true));
+    EXPECT_EQ(metric[52], QVariant(10.0)) << "kN in the metric sheet";
 }
 
 using zapra::test::PdfText;
@@ -668,13 +705,55 @@ TEST_F(ExtendedTransfer, WindowSendsEveryChosenDrawingToTheWorkbookAtStart)
     EXPECT_EQ(lines.value(0), QStringLiteral("64 3-3-100 Total: =SUM(BK2:BK5)"));
     QFile::remove(opened);
 
-    opens = false;
+    zapra::excel::SetOpenFileHook(previous);
+}
+
+TEST_F(ExtendedTransfer, AWorkbookNoProgramOpensIsKeptUnderItsNameAndTheUserToldWhere)
+{
+    QTemporaryDir documents;
+    const QString before = zapra::excel::SetKeptWorkbookFolder(documents.path());
+    QStringList opened;
+    const auto previous = zapra::excel::SetOpenFileHook([&](const QString &file) {
+        opened << file;
+        return false;
+    });
+    std::unique_ptr<TFMIV31> window(T_TemplateFormSelGrids::CreateForm<TFMIV31>());
+    QTest::mouseClick(window->NachRechts, Qt::LeftButton);
+    const QString first = QDir(documents.path()).filePath(QStringLiteral("Hanger data list.xlsx"));
+    const QString second = QDir(documents.path()).filePath(QStringLiteral("Hanger data list (2).xlsx"));
+    for (const QString &expected : {first, second}) {
+        SCOPED_TRACE(expected.toStdString());
+        messages.Clear();
+        QTest::mouseClick(window->START, Qt::LeftButton);
+        ASSERT_EQ(messages.Requests().size(), 1u);
+        const auto &box = messages.Requests().back();
+        EXPECT_EQ(box.type, mtInformation) << "written is no error";
+        EXPECT_EQ(box.text, QStringLiteral("The workbook has been saved as \"%1\".\nNo program to open it was found.")
+                                .arg(QDir::toNativeSeparators(expected)));
+        EXPECT_EQ(window->LastWorkbook, expected);
+        ASSERT_TRUE(QFileInfo(expected).isFile()) << "an earlier one is not overwritten";
+        EXPECT_EQ(Python(QStringLiteral("import openpyxl,sys\nprint(openpyxl.load_workbook(sys.argv[1]).worksheets[0]['A5'].value)"),
+                         expected)
+                      .value(0),
+                  QStringLiteral("3-3-100"));
+    }
+    for (const QString &file : opened)
+        EXPECT_FALSE(QFileInfo::exists(file)) << "the way to the program is not left behind: " << file.toStdString();
+
+    // A folder that cannot be made: nothing written, an error names why.
+    QFile blocker(QDir(documents.path()).filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    zapra::excel::SetKeptWorkbookFolder(blocker.fileName() + QStringLiteral("/inside"));
+    messages.Clear();
     QTest::mouseClick(window->START, Qt::LeftButton);
-    ASSERT_FALSE(messages.Requests().empty());
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().back().type, mtError);
     EXPECT_TRUE(messages.Requests().back().text.startsWith(QStringLiteral("Copy data to Excel!\n")))
         << messages.Requests().back().text.toStdString();
-    QFile::remove(opened);
+    EXPECT_TRUE(window->LastWorkbook.isEmpty());
     zapra::excel::SetOpenFileHook(previous);
+    zapra::excel::SetKeptWorkbookFolder(before);
 }
 
 TEST_F(HangerLists, TotalsFollowThePanelAtTheWindowsSize)

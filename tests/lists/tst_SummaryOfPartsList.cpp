@@ -109,7 +109,7 @@ TEST_F(SummaryOfPartsList, GroupsQuantitiesWeightsAndPrices)
     const auto &unpriced = summary.rows[1];
     EXPECT_EQ(unpriced.WST, 2);
     EXPECT_EQ(unpriced.CALC_PRS_STR, QStringLiteral("O/R*"));
-    EXPECT_EQ(unpriced.PRS_TOTAL, QStringLiteral("105.00 EUR")) << "the running total adds the priced rows";
+    EXPECT_EQ(unpriced.PRS_TOTAL, QStringLiteral("O/R*")) << "from here on the running total holds a price on request";
     EXPECT_EQ(unpriced.GEW_TOTAL, QStringLiteral("20.50 kg"));
 
     const auto &extra = summary.rows[2];
@@ -119,7 +119,8 @@ TEST_F(SummaryOfPartsList, GroupsQuantitiesWeightsAndPrices)
     EXPECT_TRUE(extra.WST_BEZ.isEmpty()) << "extra items have no material number";
     EXPECT_EQ(extra.ANZ_GES, 4);
     EXPECT_DOUBLE_EQ(extra.PRS_GES, 4 * 2.5 * 1.5);
-    EXPECT_EQ(extra.PRS_TOTAL, QStringLiteral("120.00 EUR"));
+    EXPECT_EQ(extra.PRS_TOTAL, QStringLiteral("O/R*"));
+    EXPECT_DOUBLE_EQ(summary.priceSum, 120.0) << "the priced rows still add up";
 
     EXPECT_EQ(summary.weightText, QStringLiteral("22.50"));
     EXPECT_EQ(summary.priceText, QStringLiteral("O/R*"));
@@ -250,14 +251,14 @@ TEST_F(SummaryOfPartsList, IndexComesWithTheStartInOneReadInTheListsOrder)
     EXPECT_FALSE(index[0].date.isEmpty());
 }
 
-TEST_F(SummaryOfPartsList, TextFileHasSixOrSevenFieldsAndReadsAsCsv)
+TEST_F(SummaryOfPartsList, TextFileHasSevenOrEightFieldsWithTheDimensionAndReadsAsCsv)
 {
     QTemporaryDir dir;
     struct Case
     {
         bool prices;
         int fields;
-    } cases[] = {{false, 6}, {true, 7}};
+    } cases[] = {{false, 7}, {true, 8}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.prices);
         const TSummaryOptions options = Options(c.prices, true);
@@ -273,10 +274,10 @@ TEST_F(SummaryOfPartsList, TextFileHasSixOrSevenFieldsAndReadsAsCsv)
             QStringLiteral("/usr/bin/python3"),
             {QStringLiteral("-c"),
              QStringLiteral("import csv,sys\nrows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),"
-                            "delimiter=';'))\nprint(len(rows), sorted(set(len(r) for r in rows)), rows[0][0], rows[1][5], "
-                            "rows[3][1])"),
+                            "delimiter=';'))\nprint(len(rows), sorted(set(len(r) for r in rows)), rows[0][0], rows[1][6], "
+                            "rows[3][1], rows[0][3], rows[1][3])"),
              file});
-        EXPECT_EQ(result.out.trimmed(), QStringLiteral("4 [%1] No. S235JR Shim plate").arg(c.fields))
+        EXPECT_EQ(result.out.trimmed(), QStringLiteral("4 [%1] No. S235JR Shim plate Dimension M12").arg(c.fields))
             << result.err.toStdString();
     }
 }

@@ -117,6 +117,12 @@ int main(int argc, char **argv)
         {"cold-pipe-shoe", "cold-pipe-shoe", 301, false, false, true, [] {}},
         {"two-rods", "bracket-two-rods", 101, false, true, false, [] { KFields.K_BREITE = 600; }},
         {"special-design", "spring-hanger", 101, false, true, false, [] { KFields.K_KONST_KZ[0] = u'X'; }},
+        // A part priced on request on two supports: the totals read as it does.
+        {"part-on-request-imperial", "spring-hanger", 101, true, true, false,
+         [] {
+             PartList.KB_PRS[2] = 0;
+             KFields.K_ABHG_ANZ = 2;
+         }},
     };
     for (const TSheetCase &c : cases) {
         try {

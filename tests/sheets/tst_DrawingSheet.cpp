@@ -462,7 +462,7 @@ TEST_F(DrawingSheetTest, PartsListWeightsPricesAndTotals)
     Compose({.prices = true, .rate = 1.1});
     EXPECT_EQ(At(ListRow(1), xP6), QStringList{QStringLiteral("33.00")});
     EXPECT_EQ(At(ListRow(2), xP6), QStringList{QStringLiteral("(a.A.)*")});
-    EXPECT_EQ(At(yA3, xP6), QStringList{QStringLiteral("33.00")});
+    EXPECT_EQ(At(yA3, xP6), QStringList{QStringLiteral("(a.A.)*")}) << "the total holds the part on request";
     EXPECT_EQ(At(ListRow(3)), QStringList{QStringLiteral("* Prices on request")});
     EXPECT_TRUE(Has(QStringLiteral("[EUR]")));
 
@@ -478,6 +478,39 @@ TEST_F(DrawingSheetTest, PartsListWeightsPricesAndTotals)
     Compose();
     EXPECT_EQ(weights(ListRow(1)), QStringList{QStringLiteral("100000.00")});
     EXPECT_EQ(At(ListRow(1), xP6), QStringList{QString()});
+}
+
+TEST_F(DrawingSheetTest, PriceTotalsThatHoldAPartOnRequestReadAsOnRequest)
+{
+    // 3 × 10.00 and 1 × 5.00 at the rate 1.1; the second part on request or
+    // priced; one or two supports; nuclear or not.
+    struct Case
+    {
+        double secondPrice;
+        int supports;
+        bool nuclear;
+        const char *total;
+        const char *band; ///< the price of all supports; "" none
+    } cases[] = {
+        {0.0, 1, false, "(a.A.)*", ""},
+        {0.0, 2, false, "(a.A.)*", "(a.A.)*"},
+        {0.0, 2, true, "(a.A.)*+)", "(a.A.)*"},
+        {5.0, 2, false, "38.50", "77.00"},
+        {5.0, 2, true, "38.50+)", "77.00"},
+    };
+    const int ySum = (yTop + yTop - 71) / 2 - 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.secondPrice << " " << c.supports << " " << c.nuclear);
+        ClearPartList();
+        AddPart(1, QStringLiteral("11"), QStringLiteral("110100"), 3, 1.0, 10.0);
+        AddPart(2, QStringLiteral("11"), QStringLiteral("110200"), 1, 1.0, c.secondPrice);
+        KFields.K_ABHG_ANZ = static_cast<std::int16_t>(c.supports);
+        KFields.K_KERNTECH = c.nuclear;
+        Compose({.prices = true, .rate = 1.1});
+        EXPECT_EQ(At(yA3, xP6), QStringList{QString::fromLatin1(c.total)});
+        EXPECT_EQ(At(ySum, xP6), c.band[0] ? QStringList{QString::fromLatin1(c.band)} : QStringList{});
+        EXPECT_EQ(Has(QStringLiteral("* Prices on request")), c.secondPrice == 0.0);
+    }
 }
 
 TEST_F(DrawingSheetTest, ExtraItemsNumberedOnNotesAndTheSumBand)

@@ -304,7 +304,7 @@ TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
          {" 7", rod, "11010100", "D=1", "10", "   10.00", "     0.00"},
          {"12", rod, "11010200", "D=2", " 2", "    4.24", "     5.50"},
          {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "(a.A.)*"},
-         {"   15.24", "     5.50"},
+         {"   15.24", "(a.A.)*"}, // the total holds the extra on request
          {"4000000"},
          {"* Prices on request"}},
         // Imperial without prices: weights ÷ 0.4536, materials; 3 supports; nuclear.
@@ -320,8 +320,8 @@ TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
          {" 7", rod, "11010100", "D=1", "10", "   10.00", "     0.00"},
          {"12", rod, "11010200", "D=2", " 2", "    4.24", "     5.50"},
          {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "(a.A.)*"},
-         {"   15.24", "     5.50", "+", ")"},
-         {"4000000", "Anzahl der Halterungen : 2", "   30.48", "    11.00"},
+         {"   15.24", "(a.A.)*", "+", ")"},
+         {"4000000", "Anzahl der Halterungen : 2", "   30.48", "(a.A.)*"},
          {"* Prices on request", "+ zuzüglich kerntechnischen Aufschlag auf Anfrage"}},
     };
     SetChars(KFields.K_CALC_NR, QStringLiteral("4000000"));

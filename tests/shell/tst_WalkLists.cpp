@@ -367,19 +367,20 @@ TEST_F(UserWalk, TheSummaryOfThreeChosenDrawingsIsPrintedAndWrittenToTextAndWork
     EXPECT_FALSE(NamesDrawing(printed.text, leftOut)) << printed.text.toStdString();
     TOutputs::Keep(pdfs[0], QStringLiteral("summary.pdf"));
 
-    // The text file: "No.;Description;Type;Quantity;Weight;Material", a
-    // line per type.
+    // The text file: "No.;Description;Type;Dimension;Quantity;Weight;Material",
+    // a line per type and dimension.
     QFile text(textFile);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << textFile.toStdString() << "; status: " << textStatus.toStdString();
     EXPECT_EQ(textStatus, QStringLiteral("File ZAPRA_SUMMARY.txt has been created !"));
     const QStringList lines = QString::fromUtf8(text.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("No.;Description;Type;Quantity;Weight;Material"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("No.;Description;Type;Dimension;Quantity;Weight;Material")))
+        << lines[0].toStdString();
     std::map<QString, int> textQuantities;
     for (const QString &line : lines.mid(1)) {
         const QStringList cells = line.split(u';');
-        ASSERT_GE(cells.size(), 6) << line.toStdString();
-        textQuantities[cells[2]] += cells[3].toInt();
+        ASSERT_GE(cells.size(), 7) << line.toStdString();
+        textQuantities[cells[2]] += cells[4].toInt();
     }
     EXPECT_EQ(textQuantities, quantityOf);
     TOutputs::Keep(textFile, QStringLiteral("summary.txt"));

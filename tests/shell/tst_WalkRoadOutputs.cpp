@@ -76,14 +76,18 @@ public:
         qputenv("PATH", fBin.path().toUtf8() + ':' + fPath);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
         fHook = zapra::excel::SetOpenFileHook({});
+        fKeptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
     }
     ~TBareDesktop()
     {
+        zapra::excel::SetKeptWorkbookFolder(fKeptBefore);
         zapra::excel::SetOpenFileHook(fHook);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qputenv("PATH", fPath);
     }
     TWalkDesktopOpener opener;
+    /// Where workbooks no program opens are kept (the user's documents).
+    QTemporaryDir documents;
 
 private:
     void Script(const QString &name, const QString &body)
@@ -98,6 +102,7 @@ private:
     QTemporaryDir fTables;
     QByteArray fPath;
     zapra::excel::TOpenFileHook fHook;
+    QString fKeptBefore;
 };
 
 /// The file a box names in double quotes after `lead` ("" when none).
@@ -197,8 +202,7 @@ TEST_F(UserWalk, ExcelAndEMailWithoutTheirProgramsSayWhereTheFilesAre)
     // box says where its file is; the files are there.
     EXPECT_TRUE(desktop.opener.opened.isEmpty()) << desktop.opener.opened.join(QStringLiteral(", ")).toStdString();
     const QString noSpreadsheet = QStringLiteral("No program to open the workbook was found. It was saved as ");
-    for (const auto &[box, picture] : {std::pair{partsListBox, QStringLiteral("outputs-parts-list-excel-box")},
-                                       std::pair{summaryBox, QStringLiteral("outputs-summary-excel-box")}}) {
+    for (const auto &[box, picture] : {std::pair{partsListBox, QStringLiteral("outputs-parts-list-excel-box")}}) {
         SCOPED_TRACE(picture.toStdString());
         ASSERT_TRUE(box.has_value()) << "a box tells the user; messages: " << MessagesShown();
         EXPECT_TRUE(box->text.startsWith(QStringLiteral("Unable to load EXCEL\n"))) << box->text.toStdString();
@@ -208,6 +212,15 @@ TEST_F(UserWalk, ExcelAndEMailWithoutTheirProgramsSayWhereTheFilesAre)
         ShotOfBox(hands, *box, picture);
         QFile::remove(workbook);
     }
+    // The summary's workbook is written: kept under its name among the
+    // user's documents, and the box is an information that says where.
+    ASSERT_TRUE(summaryBox.has_value()) << "messages: " << MessagesShown();
+    EXPECT_EQ(summaryBox->type, mtInformation);
+    const QString summaryBook = FileNamedAfter(summaryBox->text, QStringLiteral("The workbook has been saved as "));
+    EXPECT_EQ(summaryBook, QDir(desktop.documents.path()).filePath(QStringLiteral("Summary of parts list.xlsx")))
+        << summaryBox->text.toStdString();
+    EXPECT_TRUE(QFileInfo(summaryBook).isFile());
+    ShotOfBox(hands, *summaryBox, QStringLiteral("outputs-summary-excel-box"));
     ASSERT_TRUE(mailBox.has_value()) << "messages: " << MessagesShown();
     EXPECT_EQ(mailBox->type, mtError);
     EXPECT_TRUE(mailBox->text.startsWith(QStringLiteral("No mail program was found"))) << mailBox->text.toStdString();

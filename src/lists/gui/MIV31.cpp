@@ -113,7 +113,7 @@ void TFMIV31::STARTClick()
 
 void TFMIV31::STARTEXCELClick()
 {
-    QString failure;
+    zapra::excel::TShowResult shown;
     const int row = DBGrid1->currentRow();
     DBGrid1->setEnabled(false);
     try {
@@ -123,15 +123,15 @@ void TFMIV31::STARTEXCELClick()
             TLanguageResStringsScope printLanguage;
             zapra::lists::FillExtendedWorkbook(book, fRows, fOptions);
         }
-        failure = book.Show();
+        shown = book.Present();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        shown.error = QString::fromUtf8(e.what());
     }
     DBGrid1->setEnabled(true);
     if (row >= 0)
         DBGrid1->setCurrentCell(row, 0);
-    if (!failure.isEmpty())
-        FormMsgErrorOk(this, LoadResString(zapra::lists::texts::CopyToExcel) + u'\n' + failure);
+    LastWorkbook = shown.fileName;
+    ReportWorkbook(this, shown, LoadResString(zapra::lists::texts::CopyToExcel));
 }
 
 void TFMIV31::keyPressEvent(QKeyEvent *event)

@@ -18,6 +18,8 @@ public:
 
     QTableWidget *DBGrid1;
     QLabel *LabelExcel;
+    /// The file the last transfer wrote (empty when it wrote none).
+    QString LastWorkbook;
 
     void FormCreate() override;
     void STARTClick() override;

@@ -364,7 +364,7 @@ void TFMIV4::STARTEXCELClick()
 {
     if (StringGrid2->IsEmpty() || !fHasSummary)
         return;
-    QString failure;
+    zapra::excel::TShowResult shown;
     try {
         TBatchWaitCursor wait;
         TLanguageResStringsScope printLanguage;
@@ -374,12 +374,11 @@ void TFMIV4::STARTEXCELClick()
         if (DRK_MIT_REF->isChecked())
             index = fHasIndex ? fIndex : zapra::lists::SummaryIndexRows(DM_ZAPRA_PRJDB->ZAPRA_PRJDB, ChosenKeys());
         zapra::lists::FillSummaryWorkbook(book, fSummary, fOptions, DRK_MIT_REF->isChecked() ? &index : nullptr);
-        failure = book.Show();
+        shown = book.Present();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        shown.error = QString::fromUtf8(e.what());
     }
-    if (!failure.isEmpty())
-        FormMsgErrorOk(this, QStringLiteral("Unable to load EXCEL") + u'\n' + failure);
+    ReportWorkbook(this, shown, QStringLiteral("Unable to load EXCEL"));
 }
 
 void TFMIV4::ToDoAfterNewSelction(QObject *Sender)

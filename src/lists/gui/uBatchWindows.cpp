@@ -1,10 +1,13 @@
 #include "lists/gui/uBatchWindows.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "lists/uHangerLists.h"
+#include "platform/excel/Workbook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 
 TBatchWaitCursor::TBatchWaitCursor()
@@ -28,6 +31,14 @@ std::unique_ptr<TFPROGRESS> ShowBatchProgress(QWidget *form, const QString &capt
     progress->CenterOn(form);
     progress->ShowNow();
     return progress;
+}
+
+void ReportWorkbook(QWidget *form, const zapra::excel::TShowResult &shown, const QString &failureText)
+{
+    if (!shown.error.isEmpty())
+        FormMsgErrorOk(form, failureText + u'\n' + shown.error);
+    else if (!shown.opened)
+        FormMsgInfoOk(form, LoadResString(zapra::lists::texts::WorkbookKept).arg(QDir::toNativeSeparators(shown.fileName)));
 }
 
 TDrawingRun::TDrawingRun(QWidget *form, zapra::db::Connection &project)

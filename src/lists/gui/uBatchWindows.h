@@ -15,6 +15,9 @@ class QWidget;
 namespace zapra::db {
 class Connection;
 }
+namespace zapra::excel {
+struct TShowResult;
+}
 
 /// The hourglass until released or destroyed.
 class TBatchWaitCursor
@@ -33,6 +36,11 @@ private:
 /// The progress window of a one-statement change: caption, label, no bar,
 /// centred on `form`, shown at once.
 std::unique_ptr<TFPROGRESS> ShowBatchProgress(QWidget *form, const QString &caption, const QString &label);
+
+/// Tells the user what became of a workbook: nothing when a program opened
+/// it; where it was saved when none did (an information: it is written);
+/// `failureText` and the reason when it could not be written.
+void ReportWorkbook(QWidget *form, const zapra::excel::TShowResult &shown, const QString &failureText);
 
 /// The one transaction of a run over many drawings on the project
 /// connection: the tools keep their statements prepared for the whole run

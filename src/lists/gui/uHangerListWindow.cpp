@@ -208,20 +208,19 @@ void THangerListWindow::ShowWorkbook(const std::function<void(zapra::excel::TWor
 {
     if (!fHasRows)
         return;
-    QString failure;
+    zapra::excel::TShowResult shown;
     KeepingGridRow([&] {
         try {
             TBatchWaitCursor wait;
             TLanguageResStringsScope printLanguage;
             zapra::excel::TWorkbook book;
             fill(book);
-            failure = book.Show();
+            shown = book.Present();
         } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
+            shown.error = QString::fromUtf8(e.what());
         }
     });
-    if (!failure.isEmpty())
-        FormMsgErrorOk(this, failureText + u'\n' + failure);
+    ReportWorkbook(this, shown, failureText);
 }
 
 void THangerListWindow::btnPreviewClick()

@@ -2,8 +2,10 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -112,6 +114,36 @@ bool readR1C1Part(const QString &f, qsizetype &i, int base, int &result)
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.');
+}
+
+QString &keptFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+/// "<folder>/<name>.xlsx", or "<name> (2).xlsx" and on when that exists.
+QString freeFileName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    QString candidate = dir.filePath(name + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name, QString::number(n)));
+    return candidate;
+}
+
+/// A name for a file made of a sheet's name: characters a file name may not
+/// hold become blanks.
+QString fileNameOf(const QString &name)
+{
+    QString text = name;
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    text.replace(forbidden, QStringLiteral(" "));
+    text = text.simplified();
+    // No hidden file, no way up.
+    while (text.startsWith(u'.') || text.startsWith(u' '))
+        text.remove(0, 1);
+    return text.isEmpty() ? QStringLiteral("ZAPRA") : text;
 }
 
 } // namespace
@@ -402,7 +434,10 @@ QString TWorkbook::SaveAs(const QString &fileName) const
                 error = worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
                 break;
             case TCellValue::Formula:
-                error = worksheet_write_formula(ws, r, c, cell.text.toUtf8().constData(), nullptr);
+                // The value goes with the formula: a reader that does not
+                // calculate on opening shows it instead of 0.
+                error = worksheet_write_formula_num(ws, r, c, cell.text.toUtf8().constData(), nullptr,
+                                                    FormulaValue(static_cast<int>(s) + 1, cell.text));
                 break;
             case TCellValue::Empty:
                 break;
@@ -434,6 +469,95 @@ QString TWorkbook::SaveAs(const QString &fileName) const
         return QStringLiteral("The file \"%1\" cannot be written: %2")
             .arg(fileName, QString::fromUtf8(lxw_strerror(error)));
     return {};
+}
+
+double TWorkbook::FormulaValue(int sheet, const QString &formula) const
+{
+    if (sheet < 1 || sheet > SheetCount())
+        return 0.0;
+    // The sums the program writes: "=SUM(E3:E7)", also of several ranges
+    // or cells; numbers count, texts and empty cells do not.
+    static const QRegularExpression sum(QStringLiteral("^=SUM\\((.*)\\)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression part(QStringLiteral("^\\$?([A-Z]{1,3})\\$?(\\d{1,7})(?::\\$?([A-Z]{1,3})\\$?(\\d{1,7}))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch whole = sum.match(formula.trimmed());
+    if (!whole.hasMatch())
+        return 0.0;
+    const auto &cells = m_sheets[static_cast<size_t>(sheet - 1)].cells;
+    double total = 0.0;
+    for (const QString &range : whole.captured(1).split(u',')) {
+        const QRegularExpressionMatch m = part.match(range.trimmed());
+        if (!m.hasMatch())
+            return 0.0;
+        const int c1 = ColumnNumber(m.captured(1));
+        const int r1 = m.captured(2).toInt();
+        const int c2 = m.captured(3).isEmpty() ? c1 : ColumnNumber(m.captured(3));
+        const int r2 = m.captured(4).isEmpty() ? r1 : m.captured(4).toInt();
+        for (const auto &[at, cell] : cells)
+            if (cell.kind == TCellValue::Number && at.first >= std::min(r1, r2) && at.first <= std::max(r1, r2)
+                && at.second >= std::min(c1, c2) && at.second <= std::max(c1, c2))
+                total += cell.number;
+    }
+    return total;
+}
+
+QString KeptWorkbookFolder()
+{
+    if (!keptFolderOverride().isEmpty())
+        return keptFolderOverride();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder;
+}
+
+QString SetKeptWorkbookFolder(const QString &folder)
+{
+    QString previous = keptFolderOverride();
+    keptFolderOverride() = folder;
+    return previous;
+}
+
+TShowResult TWorkbook::Present(const QString &name) const
+{
+    TShowResult result;
+    // A program that opens the workbook shows it as a new, unsaved one:
+    // the file in the temporary folder is only its way there.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ZAPRA_XXXXXX.xlsx"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        result.error = QStringLiteral("No file can be created in the temporary folder: %1").arg(file.errorString());
+        return result;
+    }
+    const QString temporary = file.fileName();
+    file.close();
+    if (const QString error = SaveAs(temporary); !error.isEmpty()) {
+        QFile::remove(temporary);
+        result.error = error;
+        return result;
+    }
+    const TOpenFileHook &hook = openHook();
+    if (hook ? hook(temporary) : defaultOpen(temporary)) {
+        result.fileName = temporary;
+        result.opened = true;
+        return result;
+    }
+    // No program: the workbook is kept where the user finds it, under the
+    // name of its first sheet.
+    QFile::remove(temporary);
+    const QString folder = KeptWorkbookFolder();
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
+    const QString kept = freeFileName(folder, fileNameOf(name.isEmpty() ? SheetName(1) : name));
+    if (const QString error = SaveAs(kept); !error.isEmpty()) {
+        QFile::remove(kept);
+        result.error = error;
+        return result;
+    }
+    result.fileName = kept;
+    return result;
 }
 
 QString TWorkbook::Show(QString *fileName) const

@@ -52,6 +52,14 @@ struct TCellValue
     QString text;
 };
 
+/// What showing a workbook came to.
+struct TShowResult
+{
+    QString error;       ///< not written: why; empty when written
+    QString fileName;    ///< the file written
+    bool opened = false; ///< a program opened it; else it was kept in KeptWorkbookFolder()
+};
+
 class TWorkbook
 {
 public:
@@ -102,6 +110,15 @@ public:
     /// opens that with the default program. Empty on success, else the
     /// reason. The file name written is in `fileName` when given.
     QString Show(QString *fileName = nullptr) const;
+    /// Writes the workbook and opens it with the default program. When no
+    /// program opens it, it is kept in KeptWorkbookFolder() as "<name>.xlsx"
+    /// ("<name> (2).xlsx" and on when taken; `name` empty: the first
+    /// sheet's name), and the result says where.
+    TShowResult Present(const QString &name = {}) const;
+    /// The value of a sum the sheet holds ("=SUM(E3:E7)", also of several
+    /// ranges): the numbers in its ranges; 0 for any other formula. Written
+    /// with the formula, for readers that do not calculate on opening.
+    double FormulaValue(int sheet, const QString &formula) const;
 
 private:
     struct TSheet
@@ -122,6 +139,12 @@ private:
 /// Opens a written file for the user. The default asks the desktop
 /// (QDesktopServices); unattended runs (ZAPRA_UNATTENDED=1) open nothing.
 /// Tests install their own. Returns the previous hook.
+/// The folder a workbook that no program opened is kept in: the user's
+/// documents folder (home without one). Tests set their own; an empty
+/// folder returns to the user's. Returns the previous setting.
+QString KeptWorkbookFolder();
+QString SetKeptWorkbookFolder(const QString &folder);
+
 using TOpenFileHook = std::function<bool(const QString &fileName)>;
 TOpenFileHook SetOpenFileHook(TOpenFileHook hook);
 

@@ -3,7 +3,9 @@
 #include "PythonCheck.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -131,6 +133,102 @@ print(json.dumps(out))
     EXPECT_EQ(out[QStringLiteral("freeze")].toString(), QStringLiteral("B2"));
     EXPECT_EQ(out[QStringLiteral("far")].toInt(), 42);
     EXPECT_GT(out[QStringLiteral("split")].toDouble(), 0.0);
+}
+
+TEST(ExcelWorkbook, SumsCarryTheirValuesForReadersThatDoNotCalculate)
+{
+    TWorkbook book;
+    book.PutRange(2, 5, {{12.5}, {QStringLiteral("O/R*")}, {7.25}, {}, {-0.75}});
+    book.SetNumber(3, 6, 100.0);
+    struct Case
+    {
+        const char *formula;
+        double value;
+    } cases[] = {
+        {"=SUM(E2:E6)", 19.0},        // texts and empty cells do not count
+        {"=SUM(E6:E2)", 19.0},        // corners in any order
+        {"=SUM(E2:F3)", 112.5},       // a block
+        {"=SUM(E2,E4,F3)", 119.75},   // single cells
+        {"=sum($E$2:$E$4)", 19.75},   // absolute references, any case
+        {"=SUM(G1:G9)", 0.0},         // nothing there
+        {"=AVERAGE(E2:E6)", 0.0},     // not a sum: left to the reader
+        {"=SUM(E2:E6)*2", 0.0},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(book.FormulaValue(1, QString::fromLatin1(c.formula)), c.value) << c.formula;
+    EXPECT_DOUBLE_EQ(book.FormulaValue(2, QStringLiteral("=SUM(E2:E6)")), 0.0) << "no such sheet";
+
+    if (!zapra::test::pythonHas(QStringLiteral("openpyxl")))
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+    // Written with the file: a reader that takes the stored values (as a
+    // spreadsheet that does not calculate on opening) sees the sum, not 0.
+    book.SetFormulaR1C1(8, 5, QStringLiteral("=SUM(R[-6]C:R[-2]C)"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sums.xlsx"));
+    ASSERT_EQ(book.SaveAs(file), QString());
+    const auto result = runPython(QStringLiteral("import sys, openpyxl\n"
+                                                 "print(openpyxl.load_workbook(sys.argv[1])['Sheet1']['E8'].value)\n"
+                                                 "print(openpyxl.load_workbook(sys.argv[1], data_only=True)['Sheet1']['E8'].value)"),
+                                  {file});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.trimmed().split(u'\n'), (QStringList{QStringLiteral("=SUM(E2:E6)"), QStringLiteral("19")}));
+}
+
+TEST(ExcelWorkbook, PresentOpensOrKeepsTheWorkbookUnderItsNameInTheUsersFolder)
+{
+    QTemporaryDir documents;
+    const QString before = SetKeptWorkbookFolder(documents.filePath(QStringLiteral("Documents")));
+    bool opens = true;
+    QStringList handed;
+    const TOpenFileHook previous = SetOpenFileHook([&](const QString &name) {
+        handed << name;
+        return opens;
+    });
+    TWorkbook book;
+    ASSERT_TRUE(book.SetSheetName(QStringLiteral("Hanger data list")).isEmpty());
+    book.SetText(1, 1, QStringLiteral("x"));
+
+    // A program opens it: it goes there from the temporary folder.
+    const TShowResult opened = book.Present();
+    EXPECT_TRUE(opened.error.isEmpty());
+    EXPECT_TRUE(opened.opened);
+    EXPECT_EQ(handed, QStringList{opened.fileName});
+    EXPECT_TRUE(opened.fileName.startsWith(QDir::tempPath()));
+    QFile::remove(opened.fileName);
+
+    // None: kept in the user's folder (made when missing) under the sheet's
+    // name or the one given, never over an earlier one; characters a file
+    // name cannot hold become blanks.
+    opens = false;
+    struct Case
+    {
+        QString name;
+        QString file;
+    } cases[] = {{QString(), QStringLiteral("Hanger data list.xlsx")},
+                 {QString(), QStringLiteral("Hanger data list (2).xlsx")},
+                 {QStringLiteral("Summary: 3/4"), QStringLiteral("Summary 3 4.xlsx")},
+                 {QStringLiteral("../.."), QStringLiteral("ZAPRA.xlsx")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        handed.clear();
+        const TShowResult kept = book.Present(c.name);
+        EXPECT_TRUE(kept.error.isEmpty()) << kept.error.toStdString();
+        EXPECT_FALSE(kept.opened);
+        EXPECT_EQ(kept.fileName, documents.filePath(QStringLiteral("Documents/") + c.file));
+        EXPECT_TRUE(QFile::exists(kept.fileName));
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_FALSE(QFile::exists(handed.front())) << "nothing is left in the temporary folder";
+    }
+
+    // A folder that cannot be made: the reason, nothing written.
+    SetKeptWorkbookFolder(QStringLiteral("/proc/zapra-cannot-be-here"));
+    const TShowResult refused = book.Present();
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_TRUE(refused.fileName.isEmpty());
+    SetOpenFileHook(previous);
+    SetKeptWorkbookFolder(before);
+    EXPECT_EQ(KeptWorkbookFolder(), before.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                     : before);
 }
 
 TEST(ExcelWorkbook, ShowWritesANewFileAndHandsItToTheDesktop)
