@@ -171,9 +171,9 @@ PrintedHeights PrintedHeightsOf(const zapra::tools::SupportRecordSet &records)
     zapra::gdi::RecordingDeviceContext dc;
     std::vector<char16_t> message(2048, u'\0');
     PrintedHeights out;
-    const std::int32_t result = DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr,
-                                             message.data(), static_cast<std::int32_t>(message.size() * sizeof(char16_t)),
-                                             nullptr);
+    const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
+    const std::int32_t result =
+        DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
     out.laidOut = result == 0 || (result >= 100001 && result <= 100003);
     out.totalWritten = set.view.BearingCode[0] != u'R';
     for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e) {
@@ -322,7 +322,8 @@ protected:
                 // picture's height under the clamp.
                 const PrintedHeights printed = PrintedHeightsOf(records);
                 ++f.chainChecked[design.configuration];
-                const bool adds = printed.sum == total || (!printed.totalWritten && StandsOnAColdBearing(records.parts));
+                const bool adds =
+                    printed.sum == total || (!printed.totalWritten && StandsOnAColdBearing(records.parts));
                 if (!printed.laidOut || !adds) {
                     auto &failure = chainFailures[design.configuration];
                     if (failure.first++ == 0)
@@ -391,11 +392,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // to high!" at 0.5 kN), a rigid strut on its bracket by width that took
     // its refusal from the pipe size ("Wrong configuration! ... no place for
     // the strut ..."), and the same at 20 kN ("Clamp with load group
-    // connection 4 not available!"), a strut at twice the largest pipe's load, an angulation
-    // spring between its own adjustment and its shortest extension; light
-    // pipes moving 100 or 150 mm on a hanger of their own rod line ("No
-    // hanger selectable!": no constant hanger below 2.5 kN), also the twin
-    // springs over a beam, whose two long rod lines need more nuts of one
+    // connection 4 not available!"), a strut at twice the largest pipe's
+    // load, an angulation spring between its own adjustment and its shortest
+    // extension; light pipes moving 100 or 150 mm on a hanger of their own
+    // rod line ("No hanger selectable!": no constant hanger below 2.5 kN),
+    // also the twin springs over a beam, whose two long rod lines need more nuts of one
     // size than a slot of the support record holds ("Too many parts!").
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;

@@ -102,7 +102,8 @@ TEST_F(DynamicDrawings, EachDynamicFamilyDrawsInBothViewsWithItsOwnPictures)
     // the pictures named are those of the rows the calculation takes.
     const Case cases[] = {
         {"rigid strut on a small pipe", {301, 21.3, 1.0, -50.0, 800.0, -20.0}, {"3603211"}, {"3603211S"}},
-        {"rigid strut with the band clamp of variant 0", {301, 114.3, 2.0, 10.0, 800.0, 20.0}, {"3612011"}, {"3612011S"}},
+        {"rigid strut with the band clamp of variant 0", {301, 114.3, 2.0, 10.0, 800.0, 20.0}, {"3612011"},
+         {"3612011S"}},
         {"strut on a large pipe", {302, 406.4, 40.0, -50.0, 1500.0, 100.0}, {}, {}},
         {"shock absorber on its extension", {303, 76.1, 8.0, -20.0, 1000.0, -20.0}, {"3609213"}, {"3609213S"}},
         {"energy absorber", {304, 76.1, 20.0, -20.0, 700.0, 450.0}, {"3609264"}, {"3609264S"}},
