@@ -130,7 +130,6 @@ TWalkEnd StrutWalkPass()
     }
     const char16_t letter1 = ConfigurationLetter(1);
     const char16_t letter4 = ConfigurationLetter(4);
-    bool elementByWidth = false;
 
     for (;;) {
         if (ReadStatus != 0)
@@ -147,7 +146,6 @@ TWalkEnd StrutWalkPass()
         if (code == 340 || code == 341) {
             if (!SelectElementByWidth())
                 return TWalkEnd::Done;
-            elementByWidth = true;
         } else if (code == 300 || code == 320 || code == 390 || code == 270) {
             Calc.WorkIndex += 1;
             TSectionRecord &section = Calc.SectionRecord[Calc.WorkIndex];
@@ -209,33 +207,10 @@ TWalkEnd StrutWalkPass()
     Calc.RodBlockStart = Calc.SelectionCount;
     Calc.ChainTotal = TruncInt(Calc.ChainLength, "chain length");
     if (Calc.WorkIndex < 1) {
-        // A fixed point (the element chosen by width and its clamp, no
-        // movement to take) has no length between connection points to
-        // fill: its parts are complete. Without that element the
-        // configuration names no dynamic element at all.
-        if (!elementByWidth) {
-            FailWith(calcmsg::NoDynamicElementSection);
-            return TWalkEnd::Done;
-        }
-        // Nothing stretches between its connection points either, so the
-        // fixed point has one height, that of its parts: any other headroom
-        // would keep a total height the parts never reach (the drawing
-        // would print it beside the shorter chain). Proposed as for a sway
-        // brace of one length.
-        if (Calc.ChainTotal != Calc.LevelDistance[1]) {
-            const std::int32_t level = Calc.ChainTotal;
-            Calc.LevelDistance[1] = level;
-            KFields.K_HM_D_1 = level;
-            KFields.K_HOEHE_GES = level;
-            KFields.K_HM_Q_1 = level + KFields.K_HM_Q_2;
-            RoutedMsgInfoOk(
-                QStringLiteral("Only headroom dimension of %1 possible!").arg(WalkDistanceText(KFields.K_HM_D_1)));
-            Calc.CorrectionField = QStringLiteral("DimEdit_%1").arg(1);
-            Calc.CorrectionValue = KFields.K_ST_E_6 ? Trunc(KFields.K_HM_D_1) : Trunc(KFields.K_HM_Q_1);
-            ReadStatus = 6;
-            return TWalkEnd::Done;
-        }
-        TransferSelectionToKFields();
+        // Every dynamic support holds the pipe by an element between its
+        // connection points; a configuration that leaves it no place is
+        // refused.
+        FailWith(calcmsg::NoDynamicElementSection);
         return TWalkEnd::Done;
     }
     Calc.SectionLength[Calc.WorkIndex] = TruncInt(Calc.ChainLength, "section length");

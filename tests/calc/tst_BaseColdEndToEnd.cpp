@@ -244,6 +244,30 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     }
 }
 
+TEST_F(BaseColdEndToEnd, AnInsulatedClampStandsOnItsBearingWithinTheBearingsRange)
+{
+    // 201 and 203 stand the insulated clamp on a bearing 52 of the "LGO"
+    // group, the steel at most 1500 mm below the pipe: at 1500 mm the
+    // bearing of the load's group is taken, above it the calculation names
+    // the range (no bearing of the catalogue reaches farther) and lists no
+    // part.
+    for (const int configuration : {201, 203}) {
+        SCOPED_TRACE(configuration);
+        DesignCold(configuration, 5.0, 114.3, 1500.0);
+        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+        EXPECT_EQ(Slots(), (TSlots{{56120100.0, 1}, {52011000.0, 1}}));
+        for (const double headroom : {1501.0, 2600.0, 6000.0}) {
+            SCOPED_TRACE(headroom);
+            DesignCold(configuration, 5.0, 114.3, headroom);
+            EXPECT_EQ(CalculateAsImport(), 5);
+            EXPECT_EQ(KFields.K_FMT_NR, 9099);
+            EXPECT_TRUE(LastMessageText.contains(QStringLiteral("Possible range from 100 mm to 1500 mm only!")))
+                << LastMessageText.toStdString();
+            EXPECT_EQ(PartList.Count, 0);
+        }
+    }
+}
+
 TEST_F(BaseColdEndToEnd, Configuration202EqualsItsGoldenValuesAndReadsBackIdentical)
 {
     // 15 kN on a 168.3 pipe: clamp 56152100 (class 15, insulation class 2,

@@ -56,6 +56,14 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
              KFields.K_KLM_NR = 1;
              KFields.K_KLM_HH = 200;
          }},
+        {"calc-301", 301, 10.0, 0.0, 114.3, 1200.0,
+         "Configuration 301 (rigid strut on a bracket by width) calculated: 10 kN, X 10 mm, Y 5 mm, D 114.3, "
+         "200 degC, width 150 mm, headroom 1200 mm.",
+         [] {
+             KFields.K_BREITE = 150;
+             KFields.K_WEG_X = 10;
+             KFields.K_WEG_Y = 5;
+         }},
         {"calc-302", 302, 10.0, 0.0, 168.3, 1500.0,
          "Configuration 302 (rigid strut) calculated: 10 kN, X 10 mm, Y 5 mm, D 168.3, 200 degC, width 150 mm, "
          "headroom 1500 mm.",
@@ -99,6 +107,10 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
          "Configuration 111 (spring support on a clamp base) calculated: 15 kN, D 168.3, 200 degC, on its exact "
          "height of 524 mm (no additional base).",
          {}},
+        {"calc-201", 201, 5.0, 0.0, 114.3, 1200.0,
+         "Configuration 201 (insulated cold clamp on a cold support bearing 52, standing on the steel) calculated: "
+         "5 kN, D 114.3, -50 degC, height 1200 mm.",
+         [] { KFields.K_TEM = -50; }},
         {"calc-202", 202, 15.0, 0.0, 168.3, 600.0,
          "Configuration 202 (insulated cold clamp, insulation class 2, on a roller bearing 53) calculated: 15 kN, "
          "D 168.3, -50 degC, height 600 mm.",

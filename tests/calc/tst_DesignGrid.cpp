@@ -7,10 +7,10 @@
 // is saved, read back into emptied records and drawn through the built
 // drawing library with the demo graphic database. Nineteen in twenty must
 // design, each must draw, in the main and in the side view, and a refusal
-// must be about the input, never about a row the demo catalogue lacks; for
-// a sample of them the printed dimension chain must reach the calculated
-// total height. The test prints its figures: designed, refused by reason,
-// drawn.
+// must be about the input, never about a row the demo catalogue lacks; and
+// what each drawing writes of its heights must add up: the lengths of its
+// dimension chain reach the total height it writes (the calculated one). The
+// test prints its figures: designed, refused by reason, drawn.
 //
 // ZAPRA_UPDATE_GOLDEN=1 also writes 24 of the drawn supports (spread over
 // the configurations and sizes) as record sets into
@@ -123,8 +123,8 @@ bool RefusalIsADataGap(int number, const std::string &text)
                        [&](const char *t) { return text.find(t) != std::string::npos; });
 }
 
-/// A refusal whose number the Parts also give for a missing row, here for
-/// an input the family cannot take: a standard constant hanger below
+/// A refusal whose number also stands for a missing row, here for an input
+/// the family cannot take: a standard constant hanger below
 /// group 10 serves only a hanger on the pipe's own rod line (fourth letter
 /// "A"), so a hanger under a building connection or a spring support (not
 /// the low-profile ones, letter "F") whose load lies below group 10's band
@@ -151,6 +151,52 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
     return hanging && ConfigurationLetter(4) != u'A' && design.load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0;
 }
 
+/// What a drawing writes of its heights, laid out again by the drawing
+/// library linked in: the values of its dimension chain and whether it
+/// writes the total height beside them (not for a support standing on its
+/// bearing, bearing code 'R').
+struct PrintedHeights
+{
+    bool laidOut = false;
+    bool totalWritten = false;
+    long sum = 0;
+    std::string chain;
+};
+
+PrintedHeights PrintedHeightsOf(const zapra::tools::SupportRecordSet &records)
+{
+    zapra::tools::SupportRecordSet set = records;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    zapra::gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(2048, u'\0');
+    PrintedHeights out;
+    const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
+    const std::int32_t result =
+        DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
+    out.laidOut = result == 0 || (result >= 100001 && result <= 100003);
+    out.totalWritten = set.view.BearingCode[0] != u'R';
+    for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e) {
+        const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(e)];
+        out.sum += entry.value;
+        out.chain += " " + std::to_string(entry.value);
+    }
+    return out;
+}
+
+/// Whether the support stands on a cold bearing under its clamp (product
+/// group 52 or 53 after the first part): the bearing is dimensioned at its
+/// picture's height, the length of the part above it on its slope.
+bool StandsOnAColdBearing(const TUebergabe1 &parts)
+{
+    for (std::size_t i = 1; i < std::size(parts.Items) && parts.Items[i].TypeCode[0] > u'0'; ++i) {
+        const char16_t *code = parts.Items[i].TypeCode;
+        if (code[0] == u'5' && (code[1] == u'2' || code[1] == u'3'))
+            return true;
+    }
+    return false;
+}
+
 struct GridDrawn
 {
     zapra::tools::GridDesign design;
@@ -168,6 +214,8 @@ struct GridFigures
     std::map<std::string, std::pair<int, std::string>> refused;
     /// configuration -> designs tried, designed
     std::map<int, std::pair<int, int>> byConfiguration;
+    /// configuration -> drawn designs whose heights were checked
+    std::map<int, int> chainChecked;
     std::vector<GridDrawn> drawnSupports;
 };
 
@@ -182,6 +230,8 @@ protected:
         GridFigures f;
         std::vector<std::string> gaps;
         std::map<std::string, std::pair<int, std::string>> notDrawn;
+        /// configuration -> drawings whose heights do not add up, the first
+        std::map<int, std::pair<int, std::string>> chainFailures;
         if (library.entry == nullptr) {
             ADD_FAILURE() << dlerror();
             return f;
@@ -265,6 +315,22 @@ protected:
                 if (d.result != 0)
                     ++f.warned;
                 f.drawnSupports.push_back({design, records, total});
+                // What the drawing writes of its heights adds up: with the
+                // total height written, the chain reaches it; standing on
+                // the steel (no total written), the chain still reaches the
+                // support's height, unless a cold bearing stands at its
+                // picture's height under the clamp.
+                const PrintedHeights printed = PrintedHeightsOf(records);
+                ++f.chainChecked[design.configuration];
+                const bool adds =
+                    printed.sum == total || (!printed.totalWritten && StandsOnAColdBearing(records.parts));
+                if (!printed.laidOut || !adds) {
+                    auto &failure = chainFailures[design.configuration];
+                    if (failure.first++ == 0)
+                        failure.second = design.label() + (printed.totalWritten ? ": writes the total " : ": height ") +
+                                         std::to_string(total) + ", chain" + printed.chain + " = " +
+                                         std::to_string(printed.sum);
+                }
             }
             if (sideDrawn)
                 ++f.drawnSide;
@@ -283,6 +349,15 @@ protected:
             std::printf("  refused %5d  %s\n", count, reason.c_str());
         for (const auto &[failure, count] : notDrawn)
             std::printf("  not drawn %5d  %s  (first: %s)\n", count.first, failure.c_str(), count.second.c_str());
+        for (const auto &[configuration, checked] : f.chainChecked)
+            std::printf("  %d: heights checked on %d drawings\n", configuration, checked);
+        for (const auto &[configuration, failure] : chainFailures)
+            ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
+                          << " drawings whose heights do not add up, the first " << failure.second;
+        // Every configuration that designs has its drawings checked.
+        for (const auto &[configuration, counts] : f.byConfiguration)
+            if (counts.second > 0)
+                EXPECT_GT(f.chainChecked[configuration], 0) << mode << ": " << configuration;
         // A refusal says what is wrong with the input, never that the demo
         // catalogue lacks a row; what is designed draws in both views.
         for (const std::string &gap : gaps)
@@ -313,15 +388,15 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
 {
     // Each was refused by a message that contradicted its input: a rigid
     // rod hanger whose pipe moves down ("Internal error! Wrong component
-    // selected."), a cold hanger at 800 mm ("Input load to high!" at
-    // 0.5 kN), a dynamic fixed point that took its refusal from the pipe
-    // size ("Wrong configuration! ... no place for the strut ..."), and
-    // the same at 20 kN ("Clamp with load group connection 4 not
-    // available!"), a strut at twice the largest pipe's load, an angulation
-    // spring between its own adjustment and its shortest extension; light
-    // pipes moving 100 or 150 mm on a hanger of their own rod line ("No
-    // hanger selectable!": no constant hanger below 2.5 kN), also the twin
-    // springs over a beam, whose two long rod lines need more nuts of one
+    // selected."), an insulated clamp on its bearing at 800 mm ("Input load
+    // to high!" at 0.5 kN), a rigid strut on its bracket by width that took
+    // its refusal from the pipe size ("Wrong configuration! ... no place for
+    // the strut ..."), and the same at 20 kN ("Clamp with load group
+    // connection 4 not available!"), a strut at twice the largest pipe's
+    // load, an angulation spring between its own adjustment and its shortest
+    // extension; light pipes moving 100 or 150 mm on a hanger of their own
+    // rod line ("No hanger selectable!": no constant hanger below 2.5 kN),
+    // also the twin springs over a beam, whose two long rod lines need more nuts of one
     // size than a slot of the support record holds ("Too many parts!").
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
@@ -333,12 +408,11 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     } cases[] = {
         // The weld-on plate the form offers first as the top connection.
         {{120, 114.3, 10.0, 0.0, 2600.0, 200.0, GridHeights::Distances}, -20.0, 75},
-        {{201, 33.7, 0.5, -10.0, 800.0, -50.0, GridHeights::Distances}, -10.0, 0},
-        // The fixed point was refused at 800 mm; it reaches the height of
-        // its parts only (element by width and clamp), at which it designs.
-        {{301, 168.3, 4.0, 50.0, 274.0, 200.0, GridHeights::Distances}, 0.0, 0},
-        {{301, 114.3, 20.0, 50.0, 247.0, 200.0, GridHeights::Distances}, 0.0, 0},
-        {{301, 219.1, 20.0, 50.0, 300.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{201, 33.7, 0.5, 0.0, 800.0, -50.0, GridHeights::Distances}, 0.0, 0},
+        // The rigid strut on its bracket by width at 800 mm.
+        {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
+        {{301, 219.1, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         // A strut on the largest pipes carries 200 kN, more than any strut
         // of the groups the other dynamic parts end with ("Input load to
         // high!"): the strut of the next group is taken.
@@ -439,8 +513,9 @@ TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
 
 TEST_F(DesignGrid, HeightsAsElevationsDesignAndDraw)
 {
-    if (!CatalogueHasElevationLevels())
-        GTEST_SKIP() << "the demo configurations hold one elevation level each: nothing to design by elevations";
+    // A catalogue whose configurations hold one elevation level each has
+    // nothing to design by elevations: that is a fault of the catalogue.
+    ASSERT_TRUE(CatalogueHasElevationLevels()) << "no configuration holds two elevation levels";
     RunGrid(zapra::tools::GridHeights::Elevations, "elevations");
 }
 
@@ -448,46 +523,6 @@ TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
 {
     const GridFigures f = RunGrid(zapra::tools::GridHeights::Distances, "distances");
     const std::vector<GridDrawn> &drawnSupports = f.drawnSupports;
-
-    // A sample spread over the drawn supports, laid out again by the
-    // library linked in: the lengths the dimension chain prints add up to
-    // the calculated total height (or, standing on the steel, to the
-    // support's height). Left out: the seated springs (101-103), whose rod
-    // is printed from its upper end on the spring's seat above the steel,
-    // and the cold bearings (201 to 203), drawn at the picture's height:
-    // under the cold clamp the bearing's printed height is the length of
-    // the part above it (the clamp's "0-50", -E, no number: 0) on the
-    // bearing's slope less the picture's connection, while the total
-    // height of a bearing is its radius (201 at 2600 prints "0 600").
-    std::vector<const GridDrawn *> chainSupports;
-    for (const GridDrawn &s : drawnSupports)
-        if (s.design.configuration > 103 && (s.design.configuration < 201 || s.design.configuration > 203))
-            chainSupports.push_back(&s);
-    const std::size_t step = std::max<std::size_t>(1, chainSupports.size() / 20);
-    int sampled = 0;
-    for (std::size_t i = 0; i < chainSupports.size() && sampled < 20; i += step) {
-        const GridDrawn &s = *chainSupports[i];
-        SCOPED_TRACE(s.design.label());
-        ++sampled;
-        zapra::tools::SupportRecordSet set = s.records;
-        zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
-        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
-        zapra::gdi::RecordingDeviceContext dc;
-        std::vector<char16_t> message(2048, u'\0');
-        ASSERT_EQ(DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
-                               static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr),
-                  0);
-        long printed = 0;
-        std::string chain;
-        for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e) {
-            const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(e)];
-            printed += entry.value;
-            chain += " " + std::to_string(entry.value);
-        }
-        EXPECT_EQ(printed, s.total) << "printed:" << chain;
-    }
-    EXPECT_EQ(sampled, std::min<int>(20, static_cast<int>(chainSupports.size())));
-    std::printf("chain checked on %d of them\n", sampled);
 
     if (qEnvironmentVariableIntValue("ZAPRA_UPDATE_GOLDEN") == 1) {
         // 24 of them, round the configurations, each time another size.

@@ -101,8 +101,9 @@ TEST_F(DynamicDrawings, EachDynamicFamilyDrawsInBothViewsWithItsOwnPictures)
     // Inputs of the design grid that stopped at missing pictures before:
     // the pictures named are those of the rows the calculation takes.
     const Case cases[] = {
-        {"fixed point on a small pipe", {301, 21.3, 1.0, -50.0, 800.0, -20.0}, {"3603211"}, {"3603211S"}},
-        {"fixed point with the band clamp of variant 0", {301, 114.3, 2.0, 10.0, 800.0, 20.0}, {"3612011"}, {"3612011S"}},
+        {"rigid strut on a small pipe", {301, 21.3, 1.0, -50.0, 800.0, -20.0}, {"3603211"}, {"3603211S"}},
+        {"rigid strut with the band clamp of variant 0", {301, 114.3, 2.0, 10.0, 800.0, 20.0}, {"3612011"},
+         {"3612011S"}},
         {"strut on a large pipe", {302, 406.4, 40.0, -50.0, 1500.0, 100.0}, {}, {}},
         {"shock absorber on its extension", {303, 76.1, 8.0, -20.0, 1000.0, -20.0}, {"3609213"}, {"3609213S"}},
         {"energy absorber", {304, 76.1, 20.0, -20.0, 700.0, 450.0}, {"3609264"}, {"3609264S"}},
@@ -140,28 +141,30 @@ TEST_F(DynamicDrawings, EachDynamicFamilyDrawsInBothViewsWithItsOwnPictures)
 
 } // namespace
 
-TEST_F(DynamicDrawings, AFixedPointHasTheHeightOfItsPartsAndItsChainPrintsIt)
+TEST_F(DynamicDrawings, ARigidStrutOnItsBracketTakesTheTypedHeightAndItsChainPrintsIt)
 {
-    // A fixed point (configuration 301: the element by width on the steel
-    // and its dynamic clamp, nothing between them to stretch) reaches one
-    // height only. Typed 800 or 1500 mm, the calculation names the height
-    // of its parts and the user takes it; then the total height written on
-    // the drawing and the lengths of its dimension chain agree with the
-    // record's total height. Before, the typed height stayed, and the
-    // drawing printed "800" beside a chain of 120 + 100.
+    // Configuration 301: the bracket chosen by width on the steel, one
+    // rigid strut and the dynamic clamp. The strut takes the length between
+    // its connection points, so the typed height stays (by distances and by
+    // elevations); the total height written on the drawing and the lengths
+    // of its dimension chain agree with the record's total height. Before,
+    // it was a fixed point without a strut that reached the height of its
+    // two parts only ("Only headroom dimension of 247 mm possible!").
     const zapra::tools::GridDesign designs[] = {
         {301, 60.3, 10.0, 10.0, 800.0, 400.0},
         {301, 508.0, 100.0, 50.0, 1500.0, -20.0},
         {301, 114.3, 2.0, 10.0, 800.0, 20.0, zapra::tools::GridHeights::Elevations},
+        {301, 114.3, 5.0, 0.0, 1200.0, 200.0},
     };
     for (const zapra::tools::GridDesign &d : designs) {
         SCOPED_TRACE(d.label());
         zapra::tools::GridDesign design = d;
         const int result = zapra::tools::calculateGridSupport(design);
         ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
-        EXPECT_TRUE(design.heightCorrected);
-        EXPECT_LT(design.headroom, d.headroom);
+        EXPECT_FALSE(design.heightCorrected);
         const long total = KFields.K_HOEHE_GES;
+        EXPECT_EQ(total, static_cast<long>(d.headroom));
+        EXPECT_NE(dynamicPartsOf(Uebergabe1).find(" 39"), std::string::npos) << dynamicPartsOf(Uebergabe1);
         EXPECT_EQ(E2eText(Uebergabe2.TotalHeightText).trimmed(),
                   QString::number(total));
         const DynamicDrawing main = drawDynamicSupport(Uebergabe2);

@@ -247,31 +247,23 @@ TEST_F(DynamicWalk, StrutAngleAndMissingSection)
     EXPECT_EQ(ReadStatus, 1);
     EXPECT_EQ(CalcMessage.NR, 1634);
 
-    // A fixed point: the element by width and fixed parts, no place for a
-    // strut (configuration 301). Nothing is left to choose: the parts are
-    // complete, and their chain (100 + 200 + 200) is the one headroom
-    // they reach: any other is answered with it, as the input form's
-    // proposal for the first height field.
-    design("DXHYSSXX", 4, "350");
-    build();
-    EXPECT_EQ(ReadStatus, 6);
-    EXPECT_EQ(lastMessage(), QStringLiteral("Only headroom dimension of 500 mm possible!"));
-    EXPECT_EQ(Calc.CorrectionField, QStringLiteral("DimEdit_1"));
-    EXPECT_EQ(KFields.K_HOEHE_GES, 500);
-    EXPECT_EQ(KFields.K_HM_D_1, 500.0);
-    design("DXHYSSXX", 4, "350");
-    Calc.LevelDistance[1] = 500;
-    build();
-    EXPECT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
-    EXPECT_EQ(CalcMessage.NR, 0);
-
-    // Without the element by width the configuration names no dynamic
-    // element at all.
-    design("DXHYSSXX", 4, "350");
-    MoveStr2Chars(T_ABHG_Rec.Slot(1), QStringLiteral("350"));
-    build();
-    EXPECT_EQ(ReadStatus, 1);
-    EXPECT_EQ(CalcMessage.NR, calcmsg::NoDynamicElementSection.Identifier);
+    // No place for the element: the element by width and fixed parts
+    // only, at any height (also that of the parts, 100 + 200 + 200), or
+    // not even the element by width. Every dynamic support holds the pipe
+    // by an element between its connection points: refused.
+    for (const bool byWidth : {true, false}) {
+        for (const std::int32_t headroom : {1500, 500}) {
+            SCOPED_TRACE(headroom);
+            design("DXHYSSXX", 4, "350");
+            Calc.LevelDistance[1] = headroom;
+            if (!byWidth)
+                MoveStr2Chars(T_ABHG_Rec.Slot(1), QStringLiteral("350"));
+            build();
+            EXPECT_EQ(ReadStatus, 1);
+            EXPECT_EQ(CalcMessage.NR, calcmsg::NoDynamicElementSection.Identifier);
+            EXPECT_TRUE(lastMessage().isEmpty()) << lastMessage().toStdString();
+        }
+    }
 }
 
 } // namespace

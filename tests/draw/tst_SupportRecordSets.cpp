@@ -8,6 +8,7 @@
 #include "DrawEntryFixture.h"
 
 #include "SupportRecordSet.h"
+#include "draw/LayoutState.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "support/GoldenReview.h"
@@ -72,6 +73,40 @@ std::string recordSetTexts(const std::string &drawing)
         start = end + 1;
     }
     return out;
+}
+
+/// Whether the support stands on a cold bearing under its clamp (group 52
+/// or 53 after the first part).
+bool standsOnAColdBearing(const tools::SupportRecordSet &set)
+{
+    for (std::size_t i = 1; i < std::size(set.parts.Items) && set.parts.Items[i].TypeCode[0] > u'0'; ++i) {
+        const std::u16string code = test::textOf(set.parts.Items[i].TypeCode);
+        if (code.substr(0, 2) == u"52" || code.substr(0, 2) == u"53")
+            return true;
+    }
+    return false;
+}
+
+/// The sum of the dimension chain's values, laid out through the linked
+/// entry with the library's group layouts.
+long chainSumOf(tools::SupportRecordSet set)
+{
+    test::resetEntryState();
+    draw::installBuiltLayouts(draw::groupLayouts);
+    tools::setGraphicFolder(set, test::binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(4096, u'\0');
+    long sum = -1;
+    if (DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                     static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr) == 0) {
+        sum = 0;
+        for (std::int32_t e = 0; e < draw::dimensionChainCount; ++e)
+            sum += draw::dimensionChain[static_cast<std::size_t>(e)].value;
+    }
+    test::resetEntryState();
+    draw::drawCanvas = nullptr;
+    return sum;
 }
 
 class SupportRecordSets : public ::testing::Test
@@ -325,10 +360,24 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         // A section standing on the steel (group 79 first) dimensions the
         // whole height it carries.
         QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
+        // A clamp on a cold bearing stands at the bearing's own height,
+        // whatever the bearing's range let the design take: that height
+        // (the chain's sum) is written beside the clamp's dimension, the
+        // design's total is not.
+        const bool onColdBearing = set.view.BearingCode[0] == u'R' && standsOnAColdBearing(set);
+        if (onColdBearing) {
+            const QString own = QString::number(chainSumOf(set));
+            EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(own))))
+                << set.name << " bearing's own height " << own.toStdString();
+            if (own != total)
+                EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
+                    << set.name << " total " << total.toStdString() << " beside the bearing's " << own.toStdString();
+            total = own;
+        }
         // A standing part of one height (no length of its own) shows it.
         const bool hasLength = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt() != 0;
         const bool sectionFirst = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"79";
-        if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength) {
+        if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength && !onColdBearing) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
             const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
             // A further support body (group 29) is dimensioned at its length

@@ -622,14 +622,14 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         s.clamp({x, pipe}, 26);
         return TopAndPipe(s, top, pipe);
     }
-    case 201: { // cold hanger: rod to a clamp around the insulation
-        const double top = 40, pipe = 225;
-        SteelAbove(s, x, top - 26);
-        s.box(QRectF(x - 12, top, 24, 10));
-        s.rod(x, top + 10, pipe - 52);
-        s.box(QRectF(x - 10, pipe - 56, 20, 10));
+    case 201: { // insulated clamp on a cold support bearing, standing on the steel
+        const double pipe = 120, floor = 262;
+        Floor(s, floor);
+        s.box(QRectF(x - 46, floor - 16, 92, 16), QColor(235, 235, 240));
+        s.box(QRectF(x - 30, floor - 26, 60, 10));
+        s.box(QRectF(x - 10, pipe + 46, 20, floor - 26 - pipe - 46));
         ColdClamp(s, {x, pipe}, 20);
-        return TopAndPipe(s, top, pipe);
+        return PipeAndFloor(s, pipe, floor);
     }
     case 202: { // insulated clamp on a roller bearing
         const double pipe = 120, floor = 262;
@@ -660,7 +660,7 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         s.box(QRectF(x - 46, pipe + 40, 92, 6));
         return PipeAndFloor(s, pipe, floor);
     }
-    case 301: // rigid restraint: bracket and dynamic clamp on a fixed link
+    case 301: // rigid strut: bracket by width, one long strut, dynamic clamp
         return Dynamic(s, [&s, x](double y0, double y1) { s.box(QRectF(x - 7, y0, 14, y1 - y0)); });
     case 302: // strut: a tube with two rod ends
         return Dynamic(s, [&s, x](double y0, double y1) {

@@ -274,12 +274,6 @@ def pgcldsta():
                                 a=25 * iso, b=25 * iso + 25))
         rows.append(cld_row(58000000 + dd * 1000 + 1, heavy, 200, 2000, 6 + dd / 2, force_s=8 * heavy,
                             force_f=6 * heavy, n=150, a=300, b=0, per_metre=5 + dd / 4))
-    # Bearings by load group for the long hangers: installation range up to
-    # 6,000 mm, read after the row of the group (100..1500 mm).
-    for g, load in GROUPS.items():
-        if g > 19:
-            continue
-        rows.append(cld_row(52000000 + g * 1000 + 1, load, 1501, 6000, 2.5 + g / 4, axial=0.3 * load))
     rows.sort(key=lambda r: r['CLD_NRN'])
     emit('PGCLDSTA', rows, lambda r: int(float(r['CLD_NRN'])))
 
