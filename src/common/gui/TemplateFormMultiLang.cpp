@@ -3,6 +3,7 @@
 #include "common/LanguageModules.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,11 +14,26 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaObject>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
-enum TextKind { Caption = 0, Hint = 1, Items = 2 };
-constexpr const char *KindNames[] = {"Caption", "Hint", "Items"};
+enum TextKind { Caption = 0, Hint = 1, Items = 2, Tabs = 3, Headers = 4 };
+constexpr const char *KindNames[] = {"Caption", "Hint", "Items", "Tabs", "Headers"};
+
+/// The column titles of a view whose titles are items of their own (a
+/// table or tree widget, a view over a standard item model); null for a
+/// model that makes its titles itself.
+QStandardItemModel *StandardModel(const QObject *object)
+{
+    if (auto *view = qobject_cast<const QAbstractItemView *>(object))
+        return qobject_cast<QStandardItemModel *>(view->model());
+    return nullptr;
+}
 
 bool ReadText(const QObject *object, int kind, bool isForm, QVariant &value)
 {
@@ -60,6 +76,33 @@ bool ReadText(const QObject *object, int kind, bool isForm, QVariant &value)
             return false;
         }
         value = items;
+        return true;
+    }
+    case Tabs: {
+        auto *tabs = qobject_cast<const QTabBar *>(object);
+        if (!tabs)
+            return false;
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i) << tabs->tabToolTip(i);
+        value = texts;
+        return true;
+    }
+    case Headers: {
+        QStringList titles;
+        if (auto *table = qobject_cast<const QTableWidget *>(object)) {
+            for (int c = 0; c < table->columnCount(); ++c)
+                titles << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+        } else if (auto *tree = qobject_cast<const QTreeWidget *>(object)) {
+            for (int c = 0; c < tree->columnCount(); ++c)
+                titles << tree->headerItem()->text(c);
+        } else if (const QStandardItemModel *model = StandardModel(object)) {
+            for (int c = 0; c < model->columnCount(); ++c)
+                titles << (model->horizontalHeaderItem(c) ? model->horizontalHeaderItem(c)->text() : QString());
+        } else {
+            return false;
+        }
+        value = titles;
         return true;
     }
     default:
@@ -105,9 +148,46 @@ void WriteText(QObject *object, int kind, bool isForm, const QVariant &value)
         }
         break;
     }
+    case Tabs: {
+        const QStringList texts = value.toStringList();
+        if (auto *tabs = qobject_cast<QTabBar *>(object))
+            for (int i = 0; i < tabs->count() && 2 * i + 1 < texts.size(); ++i) {
+                tabs->setTabText(i, texts.at(2 * i));
+                tabs->setTabToolTip(i, texts.at(2 * i + 1));
+            }
+        break;
+    }
+    case Headers: {
+        const QStringList titles = value.toStringList();
+        if (auto *table = qobject_cast<QTableWidget *>(object)) {
+            for (int c = 0; c < table->columnCount() && c < titles.size(); ++c)
+                if (QTableWidgetItem *item = table->horizontalHeaderItem(c))
+                    item->setText(titles.at(c));
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(object)) {
+            for (int c = 0; c < tree->columnCount() && c < titles.size(); ++c)
+                tree->headerItem()->setText(c, titles.at(c));
+        } else if (QStandardItemModel *model = StandardModel(object)) {
+            for (int c = 0; c < model->columnCount() && c < titles.size(); ++c)
+                if (QStandardItem *item = model->horizontalHeaderItem(c))
+                    item->setText(titles.at(c));
+        }
+        break;
+    }
     default:
         break;
     }
+}
+
+/// The own texts of a text or of a list of texts, in the user-interface
+/// language (TranslatedWindowText, LanguageModules.h).
+QVariant TranslatedOwnTexts(int kind, const QVariant &own)
+{
+    if (kind == Caption || kind == Hint)
+        return TranslatedWindowText(own.toString());
+    QStringList texts = own.toStringList();
+    for (QString &text : texts)
+        text = TranslatedWindowText(text);
+    return texts;
 }
 
 } // namespace
@@ -126,7 +206,17 @@ bool TTemplateFormMultiLang::event(QEvent *event)
         fTextsRead = true;
         ReadFormTexts();
     }
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    // Texts a window fills as it is shown, once shown and once more when
+    // the events of its showing are done.
+    if (event->type() == QEvent::Show && TranslatesWindowTexts()) {
+        ReadFormTexts();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                ReadFormTexts();
+        });
+    }
+    return handled;
 }
 
 void TTemplateFormMultiLang::keyPressEvent(QKeyEvent *event)
@@ -147,6 +237,12 @@ void TTemplateFormMultiLang::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
+bool TTemplateFormMultiLang::TranslatesWindowTexts() const
+{
+    const TLanguageModuleHandle module = CurrentResourceModule();
+    return !fReadTexts.isEmpty() || (module && module->HasTextTranslations());
+}
+
 void TTemplateFormMultiLang::ReadFormTexts()
 {
     fTextsRead = true;
@@ -160,41 +256,51 @@ void TTemplateFormMultiLang::ReadFormTexts()
             break;
     }
 
+    // A form key names a control; the texts of every control, named or not,
+    // follow the language by their own text.
     QList<QObject *> objects{this};
     for (QObject *child : findChildren<QObject *>())
-        if (!child->objectName().isEmpty())
-            objects << child;
+        objects << child;
 
     for (QObject *object : objects) {
         const bool isForm = object == this;
-        for (int kind = Caption; kind <= Items; ++kind) {
+        for (int kind = Caption; kind <= Headers; ++kind) {
             QVariant current;
             if (!ReadText(object, kind, isForm, current))
                 continue;
-            QString translated;
+            auto read = std::find_if(fReadTexts.begin(), fReadTexts.end(), [object, kind](const TReadText &r) {
+                return r.Object == object && r.Kind == kind;
+            });
+            // A text the window changed since it was translated is its own again.
+            if (read != fReadTexts.end() && read->Written != current) {
+                fReadTexts.erase(read);
+                read = fReadTexts.end();
+            }
+            const QVariant own = read != fReadTexts.end() ? read->Original : current;
+
+            QString keyed;
             bool found = false;
-            if (module) {
+            if (module && kind <= Items && (isForm || !object->objectName().isEmpty())) {
                 for (const QString &cls : classes) {
                     const QString key = isForm ? cls + QLatin1Char('.') + QLatin1String(KindNames[kind])
                                                : cls + QLatin1Char('.') + object->objectName() + QLatin1Char('.')
                                                      + QLatin1String(KindNames[kind]);
-                    if (module->FindFormText(key, translated)) {
+                    if (module->FindFormText(key, keyed)) {
                         found = true;
                         break;
                     }
                 }
             }
-            const auto read = std::find_if(fReadTexts.begin(), fReadTexts.end(), [object, kind](const TReadText &r) {
-                return r.Object == object && r.Kind == kind;
-            });
-            if (found) {
-                if (read == fReadTexts.end())
-                    fReadTexts.append({object, kind, current});
-                WriteText(object, kind, isForm,
-                          kind == Items ? QVariant(translated.split(QLatin1Char('\n'))) : QVariant(translated));
-            } else if (read != fReadTexts.end()) {
-                WriteText(object, kind, isForm, read->Original);
+            const QVariant translated = found ? (kind == Items ? QVariant(keyed.split(QLatin1Char('\n'))) : QVariant(keyed))
+                                              : TranslatedOwnTexts(kind, own);
+            if (translated != current)
+                WriteText(object, kind, isForm, translated);
+            if (read != fReadTexts.end())
                 fReadTexts.erase(read);
+            if (translated != own) {
+                QVariant written;
+                ReadText(object, kind, isForm, written);
+                fReadTexts.append({object, kind, own, written});
             }
         }
     }

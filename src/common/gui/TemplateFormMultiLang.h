@@ -9,8 +9,11 @@
 // and actions and the title of group boxes and menus; Hint is the tool tip.
 //
 // A form reads its texts when it is first polished (before it is first
-// shown) and again when ReloadAllForms (reinit.h) switches the language; a
-// text the new module lacks goes back to the form's own.
+// shown), when it is shown (texts a window fills as it opens) and again when
+// ReloadAllForms (reinit.h) switches the language; a text the new module
+// lacks goes back to the form's own. Texts no [Forms] key names are looked
+// up by their own text (TranslatedWindowText, LanguageModules.h): a text a
+// resource string gave is read again, any other in the module's [Texts].
 //
 // Every such window is a top-level window with its own taskbar entry; an
 // owner given to the constructor only ends its life with the owner's.
@@ -44,7 +47,10 @@ private:
         QPointer<QObject> Object;
         int Kind;
         QVariant Original;
+        QVariant Written;
     };
+    /// Whether a module translates texts, or the window shows translated ones.
+    bool TranslatesWindowTexts() const;
     QList<TReadText> fReadTexts;
     bool fTextsRead = false;
 };
