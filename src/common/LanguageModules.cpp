@@ -387,10 +387,38 @@ bool ResourceStringOfShownText(const QString &text, int &id, QString &ownText)
     return true;
 }
 
-QString TranslatedWindowText(const QString &ownText)
+namespace {
+
+/// The window texts a module translated, back to the program's own text, so
+/// that a text a window was given already translated follows the next
+/// language too.
+QHash<QString, QString> &TranslatedWindowTexts()
 {
-    if (ownText.trimmed().isEmpty())
-        return ownText;
+    static QHash<QString, QString> texts;
+    return texts;
+}
+
+QString Remembered(const QString &ownText, const QString &translated)
+{
+    if (translated != ownText && translated.size() <= LongestRememberedText) {
+        const QMutexLocker locker(&ShownResStringsLock());
+        TranslatedWindowTexts().insert(translated, ownText);
+    }
+    return translated;
+}
+
+} // namespace
+
+QString TranslatedWindowText(const QString &shownText)
+{
+    if (shownText.trimmed().isEmpty())
+        return shownText;
+    QString ownText = shownText;
+    {
+        const QMutexLocker locker(&ShownResStringsLock());
+        if (const auto it = TranslatedWindowTexts().constFind(shownText); it != TranslatedWindowTexts().constEnd())
+            ownText = *it;
+    }
     int id = 0;
     QString resourceOwn;
     if (ResourceStringOfShownText(ownText, id, resourceOwn)) {
@@ -401,10 +429,10 @@ QString TranslatedWindowText(const QString &ownText)
         if (text != resourceOwn || !ResourceModule())
             return text;
         QString translated;
-        return ResourceModule()->FindTextTranslation(resourceOwn, translated) ? translated : text;
+        return ResourceModule()->FindTextTranslation(resourceOwn, translated) ? Remembered(resourceOwn, translated) : text;
     }
     QString translated;
     if (const TLanguageModuleHandle &module = ResourceModule(); module && module->FindTextTranslation(ownText, translated))
-        return translated;
+        return Remembered(ownText, translated);
     return ownText;
 }

@@ -16,6 +16,7 @@
 #include "common/MultiLang.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/MessageForm.h"
+#include "common/gui/TemplateFormMultiLang.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
@@ -518,14 +519,24 @@ const TEnglishTexts &EnglishCheck()
     return check;
 }
 
-/// "where: "text" (why)" for every text of `texts` that reads English. The
-/// program's file name in the window titles is a name and stays.
+/// A shown text without what is data: the program's file name in the window
+/// titles, file paths, the demo project's names.
+QString WithoutData(QString text)
+{
+    static const QRegularExpression path(QStringLiteral("(/[\\w.\\-]+){2,}"));
+    text.remove(QCoreApplication::applicationName()).remove(path);
+    for (const char *data : {"Demo project", "Demo Power Plant", "Demo Engineering Ltd.", "Plant Design",
+                             "Pipe Supports", "Unit 2", "Main steam", "J. Doe", "Drawing 100-1-7"})
+        text.remove(QString::fromLatin1(data));
+    return text;
+}
+
+/// "where: "text" (why)" for every text of `texts` that reads English.
 QStringList EnglishOf(const QString &window, const QList<TShownText> &texts)
 {
     QStringList found;
     for (const TShownText &t : texts)
-        if (const QString why = EnglishCheck().WhyEnglish(QString(t.text).remove(QCoreApplication::applicationName()));
-            !why.isEmpty())
+        if (const QString why = EnglishCheck().WhyEnglish(WithoutData(t.text)); !why.isEmpty())
             found << QStringLiteral("%1 / %2: \"%3\" (%4)").arg(window, t.where, t.text, why);
     return found;
 }
@@ -594,6 +605,7 @@ TEST_F(GermanSession, EveryWindowOfTheShellShowsGerman)
 {
     const SessionLanguage german(QStringLiteral("DE"));
     ASSERT_TRUE(german.loaded);
+    FollowLanguageInEveryWindow(); // as the start does
     QStringList found;
     int windows = 0;
     int texts = 0;

@@ -68,10 +68,14 @@ inline const QSet<QString> &NamesThatStayInGerman()
             "firebird", "windows", "linux", "qt", "html", "www", "http", "https", "png", "z3d", "ini",
             // units, catalogues and technical abbreviations
             "kn", "mm", "lbs", "kg", "unc", "ptfe", "auto", "hd", "id", "nr", "pos", "vgb", "tgk", "eur", "usd",
-            "in", "ft", "x", "y", "z", "h", "hz", "hs", "bk", "hy", "c", "w", "e", "r", "l", "t", "a", "b", "d", "f",
+            "in", "ft", "p", "x", "y", "z", "h", "hz", "hs", "bk", "hy", "c", "w", "e", "r", "l", "t", "a", "b", "d", "f",
             "max", "min", "nn", "std", "info", "alias", "demo", "version", "e-mail", "email", "internet", "web",
             "status", "system", "standard", "horizontal", "lateral", "axial", "minimum", "maximum", "tara",
-            "temp", "rev", "dim", "mail"};
+            "temp", "rev", "dim", "mail",
+            // standards and the programs the import reads from
+            "asme", "en", "isogen", "intergraph", "sigma", "autopipe", "bentley", "ii",
+            // the drawing window's show/clear switch, compared by its text
+            "clr", "shw"};
         QSet<QString> set;
         for (const char *w : list)
             set.insert(QString::fromUtf8(w));

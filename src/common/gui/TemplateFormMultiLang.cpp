@@ -11,8 +11,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -22,8 +24,8 @@
 
 namespace {
 
-enum TextKind { Caption = 0, Hint = 1, Items = 2, Tabs = 3, Headers = 4 };
-constexpr const char *KindNames[] = {"Caption", "Hint", "Items", "Tabs", "Headers"};
+enum TextKind { Caption = 0, Hint = 1, Items = 2, Tabs = 3, Headers = 4, Placeholder = 5 };
+constexpr const char *KindNames[] = {"Caption", "Hint", "Items", "Tabs", "Headers", "Placeholder"};
 
 /// The column titles of a view whose titles are items of their own (a
 /// table or tree widget, a view over a standard item model); null for a
@@ -78,6 +80,12 @@ bool ReadText(const QObject *object, int kind, bool isForm, QVariant &value)
         value = items;
         return true;
     }
+    case Placeholder:
+        if (auto *edit = qobject_cast<const QLineEdit *>(object)) {
+            value = edit->placeholderText();
+            return true;
+        }
+        return false;
     case Tabs: {
         auto *tabs = qobject_cast<const QTabBar *>(object);
         if (!tabs)
@@ -148,6 +156,10 @@ void WriteText(QObject *object, int kind, bool isForm, const QVariant &value)
         }
         break;
     }
+    case Placeholder:
+        if (auto *edit = qobject_cast<QLineEdit *>(object))
+            edit->setPlaceholderText(value.toString());
+        break;
     case Tabs: {
         const QStringList texts = value.toStringList();
         if (auto *tabs = qobject_cast<QTabBar *>(object))
@@ -182,7 +194,7 @@ void WriteText(QObject *object, int kind, bool isForm, const QVariant &value)
 /// language (TranslatedWindowText, LanguageModules.h).
 QVariant TranslatedOwnTexts(int kind, const QVariant &own)
 {
-    if (kind == Caption || kind == Hint)
+    if (kind == Caption || kind == Hint || kind == Placeholder)
         return TranslatedWindowText(own.toString());
     QStringList texts = own.toStringList();
     for (QString &text : texts)
@@ -196,6 +208,7 @@ TTemplateFormMultiLang::TTemplateFormMultiLang(QWidget *owner)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                            | Qt::WindowCloseButtonHint)
 {
+    FollowLanguageInEveryWindow();
     if (owner)
         connect(owner, &QObject::destroyed, this, [this] { delete this; });
 }
@@ -243,45 +256,36 @@ bool TTemplateFormMultiLang::TranslatesWindowTexts() const
     return !fReadTexts.isEmpty() || (module && module->HasTextTranslations());
 }
 
-void TTemplateFormMultiLang::ReadFormTexts()
+void ReadWindowTexts(QWidget *window, const QStringList &formClasses, QList<TWindowReadText> &record)
 {
-    fTextsRead = true;
     const TLanguageModuleHandle module = CurrentResourceModule();
-
-    // The form's classes, its own first, down to this base class.
-    QStringList classes;
-    for (const QMetaObject *meta = metaObject(); meta; meta = meta->superClass()) {
-        classes << QString::fromLatin1(meta->className());
-        if (meta == &TTemplateFormMultiLang::staticMetaObject)
-            break;
-    }
 
     // A form key names a control; the texts of every control, named or not,
     // follow the language by their own text.
-    QList<QObject *> objects{this};
-    for (QObject *child : findChildren<QObject *>())
+    QList<QObject *> objects{window};
+    for (QObject *child : window->findChildren<QObject *>())
         objects << child;
 
     for (QObject *object : objects) {
-        const bool isForm = object == this;
-        for (int kind = Caption; kind <= Headers; ++kind) {
+        const bool isForm = object == window;
+        for (int kind = Caption; kind <= Placeholder; ++kind) {
             QVariant current;
             if (!ReadText(object, kind, isForm, current))
                 continue;
-            auto read = std::find_if(fReadTexts.begin(), fReadTexts.end(), [object, kind](const TReadText &r) {
+            auto read = std::find_if(record.begin(), record.end(), [object, kind](const TWindowReadText &r) {
                 return r.Object == object && r.Kind == kind;
             });
             // A text the window changed since it was translated is its own again.
-            if (read != fReadTexts.end() && read->Written != current) {
-                fReadTexts.erase(read);
-                read = fReadTexts.end();
+            if (read != record.end() && read->Written != current) {
+                record.erase(read);
+                read = record.end();
             }
-            const QVariant own = read != fReadTexts.end() ? read->Original : current;
+            const QVariant own = read != record.end() ? read->Original : current;
 
             QString keyed;
             bool found = false;
             if (module && kind <= Items && (isForm || !object->objectName().isEmpty())) {
-                for (const QString &cls : classes) {
+                for (const QString &cls : formClasses) {
                     const QString key = isForm ? cls + QLatin1Char('.') + QLatin1String(KindNames[kind])
                                                : cls + QLatin1Char('.') + object->objectName() + QLatin1Char('.')
                                                      + QLatin1String(KindNames[kind]);
@@ -295,15 +299,94 @@ void TTemplateFormMultiLang::ReadFormTexts()
                                               : TranslatedOwnTexts(kind, own);
             if (translated != current)
                 WriteText(object, kind, isForm, translated);
-            if (read != fReadTexts.end())
-                fReadTexts.erase(read);
+            if (read != record.end())
+                record.erase(read);
             if (translated != own) {
                 QVariant written;
                 ReadText(object, kind, isForm, written);
-                fReadTexts.append({object, kind, own, written});
+                record.append({object, kind, own, written});
             }
         }
     }
-    fReadTexts.removeIf([](const TReadText &r) { return r.Object.isNull(); });
+    record.removeIf([](const TWindowReadText &r) { return r.Object.isNull(); });
+}
+
+namespace {
+
+/// The texts a window that is no form of this base showed before they were
+/// translated, kept as a child of the window.
+class TWindowTextsRecord : public QObject
+{
+public:
+    using QObject::QObject;
+    QList<TWindowReadText> Texts;
+};
+
+TWindowTextsRecord *RecordOf(const QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *record = dynamic_cast<TWindowTextsRecord *>(child))
+            return record;
+    return nullptr;
+}
+
+/// Follows the language in every window that is no form of this base: the
+/// platform's dialogs and the program's plain dialogs, as they are shown.
+class TWindowTextsFollower : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow() || qobject_cast<TTemplateFormMultiLang *>(widget))
+            return false;
+        const TLanguageModuleHandle module = CurrentResourceModule();
+        if (!(module && module->HasTextTranslations()) && !RecordOf(widget))
+            return false;
+        ReadPlainWindowTexts(widget);
+        QPointer<QWidget> later(widget);
+        QTimer::singleShot(0, widget, [later] {
+            if (later && later->isVisible())
+                ReadPlainWindowTexts(later);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void ReadPlainWindowTexts(QWidget *window)
+{
+    TWindowTextsRecord *record = RecordOf(window);
+    if (!record)
+        record = new TWindowTextsRecord(window);
+    QStringList classes;
+    ReadWindowTexts(window, classes, record->Texts);
+}
+
+void FollowLanguageInEveryWindow()
+{
+    static TWindowTextsFollower *follower = nullptr;
+    if (follower || !QCoreApplication::instance())
+        return;
+    follower = new TWindowTextsFollower(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(follower);
+}
+
+void TTemplateFormMultiLang::ReadFormTexts()
+{
+    fTextsRead = true;
+
+    // The form's classes, its own first, down to this base class.
+    QStringList classes;
+    for (const QMetaObject *meta = metaObject(); meta; meta = meta->superClass()) {
+        classes << QString::fromLatin1(meta->className());
+        if (meta == &TTemplateFormMultiLang::staticMetaObject)
+            break;
+    }
+    ReadWindowTexts(this, classes, fReadTexts);
     FormTextsRead();
 }

@@ -26,6 +26,26 @@
 #include <QPointer>
 #include <QVariant>
 
+/// A text of a window as the program set it and as it was translated.
+struct TWindowReadText
+{
+    QPointer<QObject> Object;
+    int Kind;
+    QVariant Original;
+    QVariant Written;
+};
+
+/// Brings the texts of `window` and its controls to the user-interface
+/// language: [Forms] keys of `formClasses` for named controls, else the
+/// texts by their own text. `record` keeps the texts as the program set them.
+void ReadWindowTexts(QWidget *window, const QStringList &formClasses, QList<TWindowReadText> &record);
+/// The same for a window that is no form of this base (a plain dialog, the
+/// platform's file dialog), keeping its record as a child of the window.
+void ReadPlainWindowTexts(QWidget *window);
+/// Makes every window the program shows follow the user-interface language
+/// (the forms of this base do it themselves); installed once.
+void FollowLanguageInEveryWindow();
+
 class TTemplateFormMultiLang : public QDialog
 {
     Q_OBJECT
@@ -42,15 +62,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    struct TReadText
-    {
-        QPointer<QObject> Object;
-        int Kind;
-        QVariant Original;
-        QVariant Written;
-    };
     /// Whether a module translates texts, or the window shows translated ones.
     bool TranslatesWindowTexts() const;
-    QList<TReadText> fReadTexts;
+    QList<TWindowReadText> fReadTexts;
     bool fTextsRead = false;
 };

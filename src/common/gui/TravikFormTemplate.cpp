@@ -71,12 +71,28 @@ void TTravikForm::FormCreate()
     SetFormTitle();
 }
 
+QString TTravikForm::SubTitleInLanguage(const QString &subTitle)
+{
+    // A sub-title is a window's own text, whole or in brackets.
+    if (const QString whole = TranslatedWindowText(subTitle); whole != subTitle)
+        return whole;
+    const QString trimmed = subTitle.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+        const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
+        if (const QString translated = TranslatedWindowText(inner); translated != inner)
+            return QStringLiteral(" [ %1 ] ").arg(translated);
+    }
+    if (const QString translated = TranslatedWindowText(trimmed); translated != trimmed)
+        return translated;
+    return subTitle;
+}
+
 void TTravikForm::SetFormTitle()
 {
     QString caption = ApplicationTitle() + QStringLiteral(" (") + FileVersionInfo1.DateiVersion();
     if (FCaptionSubTitle.isEmpty())
         caption += QLatin1Char(')');
     else
-        caption += QStringLiteral(") - ") + FCaptionSubTitle;
+        caption += QStringLiteral(") - ") + SubTitleInLanguage(FCaptionSubTitle);
     setWindowTitle(caption);
 }
