@@ -580,8 +580,8 @@ void TFMIVM::UpdateInfoLabels()
             ->setText(user.field(QStringLiteral("F_KATA_KZ")).asBoolean() ? TranslatedWindowText(QStringLiteral("Catalog: UNC"))
                                                                           : TranslatedWindowText(QStringLiteral("Catalog: Metric")));
         Label(QStringLiteral("lbIF_DesignKZ"))
-            ->setText(user.field(QStringLiteral("F_KERNTECH")).asBoolean() ? QStringLiteral("Design for increased requirments")
-                                                                           : QStringLiteral("Standard design"));
+            ->setText(user.field(QStringLiteral("F_KERNTECH")).asBoolean() ? TranslatedWindowText(QStringLiteral("Design for increased requirments"))
+                                                                           : TranslatedWindowText(QStringLiteral("Standard design")));
     } catch (const std::exception &e) {
         qWarning("The design parameters cannot be shown: %s", e.what());
     }

@@ -159,8 +159,14 @@ public:
             addWords(fGermanWords, text);
             germanTexts.insert(TGermanTexts::Normalised(text));
         }
+        // A German own text: one the English module gives otherwise, or one
+        // with German words.
+        const auto germanOwn = [&english](int id, const QString &text) {
+            return (english.strings.contains(id) && english.strings.value(id) != text)
+                   || !TGermanTexts::WhyByWordList(text).isEmpty();
+        };
         for (const auto &[id, string] : own)
-            if (english.strings.contains(id) || !TGermanTexts::WhyByWordList(string.text).isEmpty()) {
+            if (germanOwn(id, string.text)) {
                 addWords(fGermanWords, string.text);
                 germanTexts.insert(TGermanTexts::Normalised(string.text));
             }
@@ -170,7 +176,7 @@ public:
         for (const QString &text : english.strings)
             englishTexts << text;
         for (const auto &[id, string] : own)
-            if (!english.strings.contains(id) && TGermanTexts::WhyByWordList(string.text).isEmpty())
+            if (!germanOwn(id, string.text))
                 englishTexts << string.text;
         englishTexts << windowLiterals << germanWindowTexts.keys();
         for (const QString &text : englishTexts) {
