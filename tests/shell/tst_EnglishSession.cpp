@@ -118,13 +118,14 @@ QString NameOf(const QObject *object)
 /// boxes, tabs, menus and actions, column titles, choices, hints, tool
 /// tips, status lines, text views. Cells of grids and edits' contents are
 /// data and left out.
-QList<TShownText> WindowTexts(QWidget *window)
+QList<TShownText> WindowTexts(QWidget *window, bool namesToo = false)
 {
     QList<TShownText> texts;
     // A text equal to its object's name is the name standing in until the
-    // window fills the text (the drawing window's information items).
-    auto add = [&texts](const QObject *object, const QString &text) {
-        if (!text.trimmed().isEmpty() && text != object->objectName())
+    // window fills the text (the drawing window's information items);
+    // `namesToo` keeps those too (a command named by its caption).
+    auto add = [&texts, namesToo](const QObject *object, const QString &text) {
+        if (!text.trimmed().isEmpty() && (namesToo || text != object->objectName()))
             texts.append({NameOf(object), PlainText(text)});
     };
     add(window, window->windowTitle());
@@ -615,7 +616,10 @@ TEST_F(GermanSession, EveryWindowOfTheShellShowsGerman)
         std::unique_ptr<QWidget> window = shot.make();
         window->show();
         QApplication::processEvents();
-        const QList<TShownText> shown = WindowTexts(window.get());
+        QList<TShownText> shown = WindowTexts(window.get(), true);
+        // The drawing window's information items stand in with their names
+        // until a support fills them: German names, never shown as text.
+        shown.removeIf([](const TShownText &t) { return t.where.endsWith(t.text) && t.text.endsWith(u'1'); });
         texts += int(shown.size());
         found << EnglishOf(shot.file, shown) << EnglishBoxes(shot.file);
         window->hide();

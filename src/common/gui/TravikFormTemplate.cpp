@@ -84,6 +84,12 @@ QString TTravikForm::SubTitleInLanguage(const QString &subTitle)
     }
     if (const QString translated = TranslatedWindowText(trimmed); translated != trimmed)
         return translated;
+    // A window's name before the drawing's brackets: "Review  [ 17-3-4 ]".
+    if (const qsizetype bracket = subTitle.indexOf(QLatin1String(" [")); bracket > 0) {
+        const QString head = subTitle.left(bracket).trimmed();
+        if (const QString translated = TranslatedWindowText(head); translated != head)
+            return subTitle.left(subTitle.indexOf(head)) + translated + subTitle.mid(subTitle.indexOf(head) + head.size());
+    }
     return subTitle;
 }
 
