@@ -579,7 +579,8 @@ TEST(GermanSessionCheck, FindsEnglishAndPassesGermanAndNames)
     EXPECT_FALSE(EnglishCheck().WhyEnglish(QStringLiteral("Drawing saved under no. 1 -3- 1.")).isEmpty());
     EXPECT_FALSE(EnglishCheck().WhyEnglish(QStringLiteral("&File")).isEmpty());
     EXPECT_FALSE(EnglishCheck().WhyEnglish(QStringLiteral("Spring hangers")).isEmpty());
-    for (const char *english : {"Project", "Review", "Offer no.", "Standard design", "Catalog: Metric"})
+    for (const char *english : {"Project", "Review", "Offer no.", "Standard design", "Catalog: Metric", "Static",
+                                "Top connection", "Both", "Hot-dip galvanised", "Check angle of deflection"})
         EXPECT_FALSE(EnglishCheck().WhyEnglish(QString::fromLatin1(english)).isEmpty()) << english;
     EXPECT_TRUE(EnglishCheck().WhyEnglish(QStringLiteral("Zeichnung gespeichert unter Nr. 1 -3- 1.")).isEmpty());
     EXPECT_TRUE(EnglishCheck().WhyEnglish(QStringLiteral("&Datei")).isEmpty());
