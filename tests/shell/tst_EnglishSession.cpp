@@ -649,6 +649,15 @@ TEST_F(GermanSession, MessageBoxesHaveGermanCaptionsButtonsAndHideBox)
         EXPECT_EQ(box->windowTitle(), QString::fromUtf8(kind.caption));
         found << EnglishOf(box->windowTitle(), WindowTexts(box.get()));
     }
+    // A box of a window's own text, as it is shown.
+    FollowLanguageInEveryWindow();
+    for (const char *text : {"Update modifications?", "Exit program without saving drawing?", "Settings successfully stored"}) {
+        std::unique_ptr<TMessageForm> shown(BuildMessageForm(QString::fromLatin1(text), mtConfirmation, mbYesNo, false));
+        shown->show();
+        QApplication::processEvents();
+        found << EnglishOf(QString::fromLatin1(text), WindowTexts(shown.get()));
+        shown->hide();
+    }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     std::unique_ptr<TMessageForm> box(BuildMessageForm(QStringLiteral("Text"), mtInformation, mbOKOnly, true));
     EXPECT_EQ(box->HideMessage()->text(), QStringLiteral("Diese Meldung in der laufenden Sitzung nicht mehr anzeigen"));
