@@ -841,15 +841,17 @@ void TDrawingWindowBase::ShowStk()
     const bool stored = StoredDrawingWindow();
     StringGrid1->clearContents();
     StringGrid1->setRowCount(stored ? 2 : 1);
+    // The grid's first row holds its column titles, in the user-interface language.
+    const auto title = [](const QString &own) { return TranslatedWindowText(own); };
     const QString titles[GridColumns] = {
-        QStringLiteral("No."),
-        QStringLiteral("Type"),
-        QStringLiteral("Description"),
-        QStringLiteral("Quantity"),
-        QStringLiteral("Weight") + (KFields.K_EINH_KZ ? QStringLiteral(" [lbs]") : QStringLiteral(" [kg]")),
-        QStringLiteral("Material"),
-        QStringLiteral("Dimension"),
-        PrintSettings.PREISE ? QStringLiteral("Price") : QString()};
+        title(QStringLiteral("No.")),
+        title(QStringLiteral("Type")),
+        title(QStringLiteral("Description")),
+        title(QStringLiteral("Quantity")),
+        title(QStringLiteral("Weight")) + (KFields.K_EINH_KZ ? QStringLiteral(" [lbs]") : QStringLiteral(" [kg]")),
+        title(QStringLiteral("Material")),
+        title(QStringLiteral("Dimension")),
+        PrintSettings.PREISE ? title(QStringLiteral("Price")) : QString()};
     for (int c = 0; c < GridColumns; ++c)
         GridSetCell(StringGrid1, 0, c, titles[c]);
 
