@@ -619,8 +619,9 @@ TEST_F(GermanSession, EveryWindowOfTheShellShowsGerman)
         QApplication::processEvents();
         QList<TShownText> shown = WindowTexts(window.get(), true);
         // The drawing window's information items stand in with their names
-        // until a support fills them: German names, never shown as text.
-        shown.removeIf([](const TShownText &t) { return t.where.endsWith(t.text) && t.text.endsWith(u'1'); });
+        // until a support fills them (names, not texts a user reads).
+        if (shot.file == QLatin1String("designer_drawing_window"))
+            shown.removeIf([](const TShownText &t) { return t.where == QStringLiteral("QAction ") + t.text; });
         texts += int(shown.size());
         found << EnglishOf(shot.file, shown) << EnglishBoxes(shot.file);
         window->hide();
