@@ -652,11 +652,17 @@ TEST_F(GermanSession, MessageBoxesHaveGermanCaptionsButtonsAndHideBox)
     }
     // A box of a window's own text, as it is shown.
     FollowLanguageInEveryWindow();
-    for (const char *text : {"Update modifications?", "Exit program without saving drawing?", "Settings successfully stored"}) {
+    for (const char *text : {"Update modifications?", "Exit program without saving drawing?", "Settings successfully stored",
+                             "Proceed with next drawing?"}) {
         std::unique_ptr<TMessageForm> shown(BuildMessageForm(QString::fromLatin1(text), mtConfirmation, mbYesNo, false));
         shown->show();
         QApplication::processEvents();
         found << EnglishOf(QString::fromLatin1(text), WindowTexts(shown.get()));
+        // Sized to its German: the text is whole.
+        for (const QLabel *label : shown->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString();
         shown->hide();
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
