@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
+#include <QTranslator>
 
 namespace {
 
@@ -64,6 +67,78 @@ TLanguageModuleHandle &ResourceModule()
     return module;
 }
 
+/// The texts of the platform's own windows (file dialogs, standard
+/// buttons, edit menus) from the resource module's [Texts], while that
+/// module has any.
+class TModuleTranslator : public QTranslator
+{
+public:
+    QString translate(const char *, const char *sourceText, const char * = nullptr, int = -1) const override
+    {
+        QString text;
+        if (const TLanguageModuleHandle &module = ResourceModule(); module && sourceText)
+            module->FindTextTranslation(QString::fromUtf8(sourceText), text);
+        return text;
+    }
+    bool isEmpty() const override { return false; }
+};
+
+/// Installs the translator for a module with [Texts] and removes it
+/// otherwise (the platform's windows then re-read their texts).
+void FollowResourceModuleWithPlatformTexts()
+{
+    static TModuleTranslator *translator = nullptr;
+    if (!QCoreApplication::instance())
+        return;
+    const bool wanted = ResourceModule() && ResourceModule()->HasTextTranslations();
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        if (!wanted) {
+            delete translator;
+            translator = nullptr;
+            return;
+        }
+    }
+    if (!wanted)
+        return;
+    if (!translator)
+        translator = new TModuleTranslator;
+    QCoreApplication::installTranslator(translator);
+}
+
+/// The resource string each text a window may show came from (text ->
+/// id and own text); window texts are short, long ones are never kept.
+struct TShownResString
+{
+    int Identifier;
+    QString OwnText;
+};
+constexpr qsizetype LongestRememberedText = 300;
+
+QMutex &ShownResStringsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, TShownResString> &ShownResStrings()
+{
+    static QHash<QString, TShownResString> texts;
+    return texts;
+}
+
+void RememberShownText(const QString &text, const TResStringRec &rec)
+{
+    if (text.isEmpty() || text.size() > LongestRememberedText || rec.Text == nullptr)
+        return;
+    const QMutexLocker locker(&ShownResStringsLock());
+    QHash<QString, TShownResString> &texts = ShownResStrings();
+    const auto it = texts.constFind(text);
+    if (it != texts.constEnd() && it->Identifier == rec.Identifier)
+        return;
+    texts.insert(text, {rec.Identifier, rec.OwnText()});
+}
+
 } // namespace
 
 std::shared_ptr<const TLanguageModule> TLanguageModule::Load(const QString &fileName)
@@ -79,7 +154,7 @@ std::shared_ptr<const TLanguageModule> TLanguageModule::Load(const QString &file
     module->fFileVersion = QStringLiteral("0.0.0.0");
     module->fProductVersion = QStringLiteral("0.0.0.0");
 
-    enum class Section { Header, Strings, Forms, Other } section = Section::Header;
+    enum class Section { Header, Strings, Forms, Texts, Other } section = Section::Header;
     bool signed_ = false;
     for (QString line : lines) {
         if (line.endsWith(u'\r'))
@@ -101,7 +176,22 @@ std::shared_ptr<const TLanguageModule> TLanguageModule::Load(const QString &file
             const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
             section = name.compare(QLatin1String("Strings"), Qt::CaseInsensitive) == 0 ? Section::Strings
                       : name.compare(QLatin1String("Forms"), Qt::CaseInsensitive) == 0 ? Section::Forms
+                      : name.compare(QLatin1String("Texts"), Qt::CaseInsensitive) == 0 ? Section::Texts
                                                                                       : Section::Other;
+            continue;
+        }
+        if (section == Section::Texts) {
+            // The key is a text of its own and may hold "\=".
+            qsizetype at = 0;
+            while ((at = line.indexOf(u'=', at)) > 0 && line.at(at - 1) == u'\\')
+                ++at;
+            if (at <= 0)
+                continue;
+            QString key = line.left(at);
+            key.replace(QLatin1String("\\="), QLatin1String("="));
+            const QString value = Unescaped(line.mid(at + 1));
+            if (!value.isEmpty())
+                module->fTexts.insert(Unescaped(key), value);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -126,6 +216,7 @@ std::shared_ptr<const TLanguageModule> TLanguageModule::Load(const QString &file
         case Section::Forms:
             module->fFormTexts.insert(key, value);
             break;
+        case Section::Texts:
         case Section::Other:
             break;
         }
@@ -141,6 +232,15 @@ bool TLanguageModule::FindString(int id, QString &text) const
     if (it == fStrings.constEnd())
         return false;
     text = it->left(MaxResStringLength);
+    return true;
+}
+
+bool TLanguageModule::FindTextTranslation(const QString &ownText, QString &text) const
+{
+    const auto it = fTexts.constFind(ownText);
+    if (it == fTexts.constEnd())
+        return false;
+    text = *it;
     return true;
 }
 
@@ -234,12 +334,14 @@ TLanguageModuleHandle LoadLanguageResourceModule(const QString &abbreviation)
     if (!module)
         return nullptr;
     ResourceModule() = module;
+    FollowResourceModuleWithPlatformTexts();
     return module;
 }
 
 void UnloadLanguageResourceModule()
 {
     ResourceModule().reset();
+    FollowResourceModuleWithPlatformTexts();
 }
 
 QString BuiltInString(int id)
@@ -264,7 +366,73 @@ QString LoadResString(const TResStringRec &rec)
     }
     QString text;
     if (rec.Identifier < 65536)
-        if (const TLanguageModuleHandle &module = ResourceModule(); module && module->FindString(rec.Identifier, text))
+        if (const TLanguageModuleHandle &module = ResourceModule(); module && module->FindString(rec.Identifier, text)) {
+            RememberShownText(text, rec);
             return text;
-    return rec.OwnText();
+        }
+    text = rec.OwnText();
+    RememberShownText(text, rec);
+    return text;
+}
+
+bool ResourceStringOfShownText(const QString &text, int &id, QString &ownText)
+{
+    const QMutexLocker locker(&ShownResStringsLock());
+    const QHash<QString, TShownResString> &texts = ShownResStrings();
+    const auto it = texts.constFind(text);
+    if (it == texts.constEnd())
+        return false;
+    id = it->Identifier;
+    ownText = it->OwnText;
+    return true;
+}
+
+namespace {
+
+/// The window texts a module translated, back to the program's own text, so
+/// that a text a window was given already translated follows the next
+/// language too.
+QHash<QString, QString> &TranslatedWindowTexts()
+{
+    static QHash<QString, QString> texts;
+    return texts;
+}
+
+QString Remembered(const QString &ownText, const QString &translated)
+{
+    if (translated != ownText && translated.size() <= LongestRememberedText) {
+        const QMutexLocker locker(&ShownResStringsLock());
+        TranslatedWindowTexts().insert(translated, ownText);
+    }
+    return translated;
+}
+
+} // namespace
+
+QString TranslatedWindowText(const QString &shownText)
+{
+    if (shownText.trimmed().isEmpty())
+        return shownText;
+    QString ownText = shownText;
+    {
+        const QMutexLocker locker(&ShownResStringsLock());
+        if (const auto it = TranslatedWindowTexts().constFind(shownText); it != TranslatedWindowTexts().constEnd())
+            ownText = *it;
+    }
+    int id = 0;
+    QString resourceOwn;
+    if (ResourceStringOfShownText(ownText, id, resourceOwn)) {
+        const QByteArray utf8 = resourceOwn.toUtf8();
+        const QString text = LoadResString({id, utf8.constData()});
+        // A resource string the module lacks may still be a window text of
+        // its [Texts] (the same English in a window literal).
+        if (text != resourceOwn || !ResourceModule())
+            return text;
+        QString translated;
+        return ResourceModule()->FindTextTranslation(resourceOwn, translated) ? Remembered(resourceOwn, translated) : text;
+    }
+    QString translated;
+    if (const TLanguageModuleHandle &module = ResourceModule(); module && module->FindTextTranslation(ownText, translated))
+        return Remembered(ownText, translated);
+    return ownText;
 }

@@ -17,6 +17,14 @@
 //     [Forms]
 //     TFlanguageSelection.Caption=Sprache wählen
 //     TFlanguageSelection.OKBtn.Caption=OK
+//     [Texts]
+//     &File=&Datei
+//     Prints of drawings=Zeichnungen drucken
+//
+// [Texts] translates the windows' own texts by the text itself (the program's
+// English): a window's title, labels, buttons, menus, actions, tool tips,
+// choices, tabs and column titles that no [Forms] key names are looked up
+// there (TTemplateFormMultiLang). A "=" inside such a key is written "\=".
 //
 // Values run to the end of the line; "\n", "\t", "\\" stand for a line
 // break, a tab and a backslash. Lines starting with "#" or ";" are comments.
@@ -60,6 +68,10 @@ public:
     bool FindString(int id, QString &text) const;
     /// The text of a form key such as "TFlanguageSelection.OKBtn.Caption".
     bool FindFormText(const QString &key, QString &text) const;
+    /// The translation of a window's own text (its [Texts] line).
+    bool FindTextTranslation(const QString &ownText, QString &text) const;
+    /// Whether the module holds [Texts] lines at all.
+    bool HasTextTranslations() const { return !fTexts.isEmpty(); }
 
 private:
     QString fFileName;
@@ -67,6 +79,7 @@ private:
     QString fProductVersion;
     QHash<int, QString> fStrings;
     QHash<QString, QString> fFormTexts;
+    QHash<QString, QString> fTexts;
 };
 
 using TLanguageModuleHandle = std::shared_ptr<const TLanguageModule>;
@@ -117,5 +130,16 @@ QString LoadResString(const TResStringRec &rec);
 /// The string `id` of the user-interface language's tables, else the
 /// program's own; empty when neither has it.
 QString LoadStr(int id);
+/// The resource string a text shown in a window came from: the last
+/// LoadResString answer that gave `text` (its id and own text), so that a
+/// window switching its language reads the string again in the new one.
+/// False for a text no resource string gave.
+bool ResourceStringOfShownText(const QString &text, int &id, QString &ownText);
+
+/// A window's own text in the user-interface language: a text a resource
+/// string gave is read again from the current module; any other text is
+/// looked up in the module's [Texts]; else it stays as it is.
+QString TranslatedWindowText(const QString &ownText);
+
 /// The program's own string `id` (the language names of SysLocales.h).
 QString BuiltInString(int id);

@@ -1,5 +1,7 @@
 #include "forms/FtemplateSelGo.h"
 
+#include "common/LanguageModules.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStatusBar>
@@ -7,6 +9,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr TResStringRec SStartTransfer{65450, "Transfer starten"};
+
+} // namespace
 
 T_FtemplateSelGo::T_FtemplateSelGo(QWidget *owner)
     : T_TemplateFormSelGrids(owner)
@@ -23,7 +31,7 @@ T_FtemplateSelGo::T_FtemplateSelGo(QWidget *owner)
 
     BitBtn1 = AddToolButton("BitBtn1", QString(), QString());
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    START = AddToolButton("START", QStringLiteral("GO"), QStringLiteral("Transfer starten"));
+    START = AddToolButton("START", QStringLiteral("GO"), LoadResString(SStartTransfer));
     START->setEnabled(false);
 
     Panel6 = new QFrame(this);

@@ -1454,7 +1454,7 @@ void TFMIVO::BuildHdPage()
                 caption = LoadResString(entry.Name);
         if (std::find(std::begin(HdTypesNamedByNumber), std::end(HdTypesNamedByNumber), code)
             != std::end(HdTypesNamedByNumber))
-            caption += QStringLiteral(" Type") + QStringLiteral(" %1").arg(code);
+            caption += QLatin1Char(' ') + TranslatedWindowText(QStringLiteral("Type")) + QStringLiteral(" %1").arg(code);
         auto *box = new QCheckBox(caption, page);
         box->setObjectName(QStringLiteral("HD_%1").arg(code));
         box->setProperty("typeCode", QVariant::fromValue<qlonglong>(code));

@@ -257,6 +257,8 @@ TFMIVM::TFMIVM(QWidget *owner)
             StylesMenu->setTitle(QStringLiteral("Available Styles"));
         UpdateInfoLabels();
         Label(QStringLiteral("LVERSION"))->setText(version);
+        // The texts set again here follow the chosen language too.
+        ReadFormTexts();
     });
     QAction *manual = HelpMenu->addAction(QStringLiteral("Help (F1)"));
     connect(manual, &QAction::triggered, this, &TFMIVM::OpenManual);
@@ -556,30 +558,30 @@ void TFMIVM::UpdateInfoLabels()
     }
     const QString printer = QPrinterInfo::defaultPrinterName();
     Label(QStringLiteral("lblPRINTER_NAME"))
-        ->setText(QStringLiteral("Printer in use: ") + (printer.isEmpty() ? QStringLiteral("no printer") : printer));
+        ->setText(TranslatedWindowText(QStringLiteral("Printer in use: ")) + (printer.isEmpty() ? TranslatedWindowText(QStringLiteral("no printer")) : printer));
     if (DM_ZAPRA_GLOBDAT == nullptr)
         return;
     try {
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
         user.first();
         const auto v = [&](const char *column) { return user.value(QLatin1String(column)).toString().trimmed(); };
-        Label(QStringLiteral("lblF_DIFF"))->setText(QStringLiteral("Load deviation: ") + v("F_FDIFF") + QStringLiteral(" [%]"));
-        Label(QStringLiteral("lblF_BEWEGBER"))->setText(QStringLiteral("Max. travel: ") + v("F_BEWEGBER") + QStringLiteral(" [mm]"));
-        Label(QStringLiteral("lblF_WR_FH_MM"))->setText(QStringLiteral("Travel reserve: ") + v("F_WR_FH_MM") + QStringLiteral(" [mm]"));
-        Label(QStringLiteral("lblF_LR_FH"))->setText(QStringLiteral("Load reserve: ") + v("F_LR_FH") + QStringLiteral(" [%]"));
-        Label(QStringLiteral("lblF_WR_KH_MM"))->setText(QStringLiteral("Travel reserve: ") + v("F_WR_KH_MM") + QStringLiteral(" [mm]"));
-        Label(QStringLiteral("lblF_LR_KH"))->setText(QStringLiteral("Load reserve: ") + v("F_LR_KH") + QStringLiteral(" [%]"));
+        Label(QStringLiteral("lblF_DIFF"))->setText(TranslatedWindowText(QStringLiteral("Load deviation: ")) + v("F_FDIFF") + QStringLiteral(" [%]"));
+        Label(QStringLiteral("lblF_BEWEGBER"))->setText(TranslatedWindowText(QStringLiteral("Max. travel: ")) + v("F_BEWEGBER") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_WR_FH_MM"))->setText(TranslatedWindowText(QStringLiteral("Travel reserve: ")) + v("F_WR_FH_MM") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_LR_FH"))->setText(TranslatedWindowText(QStringLiteral("Load reserve: ")) + v("F_LR_FH") + QStringLiteral(" [%]"));
+        Label(QStringLiteral("lblF_WR_KH_MM"))->setText(TranslatedWindowText(QStringLiteral("Travel reserve: ")) + v("F_WR_KH_MM") + QStringLiteral(" [mm]"));
+        Label(QStringLiteral("lblF_LR_KH"))->setText(TranslatedWindowText(QStringLiteral("Load reserve: ")) + v("F_LR_KH") + QStringLiteral(" [%]"));
         Label(QStringLiteral("lblF_WR_SB"))
-            ->setText(QStringLiteral("Travel reserve for shock absorbers: ") + v("F_WR_SB") + QStringLiteral(" [mm]"));
+            ->setText(TranslatedWindowText(QStringLiteral("Travel reserve for shock absorbers: ")) + v("F_WR_SB") + QStringLiteral(" [mm]"));
         Label(QStringLiteral("lblF_WR_GS"))
-            ->setText(QStringLiteral("Installation reserve for rigid struts: ") + v("F_WR_GS") + QStringLiteral(" [mm]"));
+            ->setText(TranslatedWindowText(QStringLiteral("Installation reserve for rigid struts: ")) + v("F_WR_GS") + QStringLiteral(" [mm]"));
         Label(QStringLiteral("lblPrintLang"))->setText(LanguageNameOfAbbreviation(v("F_PRINT_LANG")));
         Label(QStringLiteral("lbIF_Kata_KZ"))
-            ->setText(user.field(QStringLiteral("F_KATA_KZ")).asBoolean() ? QStringLiteral("Catalog: UNC")
-                                                                          : QStringLiteral("Catalog: Metric"));
+            ->setText(user.field(QStringLiteral("F_KATA_KZ")).asBoolean() ? TranslatedWindowText(QStringLiteral("Catalog: UNC"))
+                                                                          : TranslatedWindowText(QStringLiteral("Catalog: Metric")));
         Label(QStringLiteral("lbIF_DesignKZ"))
-            ->setText(user.field(QStringLiteral("F_KERNTECH")).asBoolean() ? QStringLiteral("Design for increased requirments")
-                                                                           : QStringLiteral("Standard design"));
+            ->setText(user.field(QStringLiteral("F_KERNTECH")).asBoolean() ? TranslatedWindowText(QStringLiteral("Design for increased requirments"))
+                                                                           : TranslatedWindowText(QStringLiteral("Standard design")));
     } catch (const std::exception &e) {
         qWarning("The design parameters cannot be shown: %s", e.what());
     }

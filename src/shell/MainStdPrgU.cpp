@@ -1,5 +1,6 @@
 #include "shell/MainStdPrgU.h"
 
+#include "common/gui/TemplateFormMultiLang.h"
 #include "common/MultiLang.h"
 #include "common/SplashScreen.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -142,6 +143,7 @@ void LoadZapraUserLanguage()
 {
     static TLanguageModuleHandle userInterfaceModule;
     userInterfaceModule = LoadStartLanguageResourceModule(QLocale::system());
+    FollowLanguageInEveryWindow();
 }
 
 void ApplyZapraUserLook()

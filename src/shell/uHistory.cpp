@@ -1,6 +1,9 @@
 #include "shell/uHistory.h"
 
+#include "common/LanguageModules.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -29,6 +32,13 @@ TFHistory::TFHistory(QWidget *owner)
 
 QString TFHistory::ChangeLogText()
 {
+    // The change log of the user-interface language (CHANGELOG.DE beside
+    // CHANGELOG), else the program's own.
+    if (const TLanguageModuleHandle module = CurrentResourceModule()) {
+        QFile translated(QStringLiteral(":/zapra/shell/CHANGELOG.") + QFileInfo(module->FileName()).suffix().toUpper());
+        if (translated.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(translated.readAll());
+    }
     QFile log(QStringLiteral(":/zapra/shell/CHANGELOG"));
     if (!log.open(QIODevice::ReadOnly))
         return QString();

@@ -40,7 +40,7 @@ protected:
     /// otherwise.
     void writeModule(const QString &abbreviation, const QMap<int, QString> &strings,
                      const QMap<QString, QString> &forms = {}, QString fileVersion = QString(),
-                     QString productVersion = QString())
+                     QString productVersion = QString(), const QMap<QString, QString> &texts = {})
     {
         if (fileVersion.isEmpty())
             fileVersion = m_fileVersion;
@@ -56,6 +56,9 @@ protected:
         out << "[Forms]\n";
         for (auto it = forms.cbegin(); it != forms.cend(); ++it)
             out << it.key() << '=' << QString(it.value()).replace(QLatin1String("\n"), QLatin1String("\\n")) << '\n';
+        out << "[Texts]\n";
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            out << QString(it.key()).replace(QLatin1String("="), QLatin1String("\\=")) << '=' << it.value() << '\n';
     }
 
     /// The program's version with a different build number.

@@ -463,6 +463,61 @@ TEST_F(LanguageModules, SwitchingTheInterfaceLanguageRetranslatesOpenForms)
     EXPECT_EQ(GetLocaleOverride(LanguageModuleProgramFile()), QStringLiteral("DE")); // not remembered
 }
 
+// A module's [Texts] translate the windows' own texts by the text itself:
+// unnamed controls, plain dialogs, texts a resource string gave; switching
+// back gives every window its own texts again, and a text the window set
+// itself afterwards stays.
+TEST_F(LanguageModules, WindowsFollowTheLanguageByTheirOwnTexts)
+{
+    writeModule(QStringLiteral("DE"), {{62101, QStringLiteral("Projekt")}}, {}, {}, {},
+                {{QStringLiteral("Print"), QStringLiteral("Drucken")},
+                 {QStringLiteral("Result ="), QStringLiteral("Ergebnis =")},
+                 {QStringLiteral("Cancel"), QStringLiteral("Abbrechen")},
+                 {QStringLiteral("Spring hangers"), QStringLiteral("Federhänger")}});
+    writeModule(QStringLiteral("EN"), {});
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN")));
+
+    TFTestForm form;
+    auto *project = new QLabel(LoadResString(SProject), &form);
+    project->move(0, 150);
+    form.show();
+    QDialog plain;
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &plain);
+    auto *result = new QLabel(QStringLiteral("Result ="), &plain);
+    result->move(0, 40);
+    plain.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.text("btnPrint"), QStringLiteral("Print"));
+
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
+    ReloadAllForms();
+    EXPECT_EQ(form.text("btnPrint"), QStringLiteral("Drucken"));
+    EXPECT_EQ(project->text(), QStringLiteral("Projekt"));
+    EXPECT_EQ(form.text("lblData"), QStringLiteral("Hanger data")); // no translation: its own
+    EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(result->text(), QStringLiteral("Ergebnis ="));
+
+    QDialog later;
+    auto *laterCancel = new QPushButton(QStringLiteral("Cancel"), &later);
+    later.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(laterCancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(TranslatedWindowText(QStringLiteral("Spring hangers")), QStringLiteral("Federhänger"));
+
+    // The window sets a text of its own: it stays through the next switch.
+    form.findChild<QLabel *>(QStringLiteral("lblData"))->setText(QStringLiteral("Drawing 17"));
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN")));
+    ReloadAllForms();
+    EXPECT_EQ(form.text("btnPrint"), QStringLiteral("Print"));
+    EXPECT_EQ(project->text(), QStringLiteral("Project"));
+    EXPECT_EQ(form.text("lblData"), QStringLiteral("Drawing 17"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(result->text(), QStringLiteral("Result ="));
+    EXPECT_EQ(laterCancel->text(), QStringLiteral("Cancel"));
+    // A text given already translated finds its way back too.
+    EXPECT_EQ(TranslatedWindowText(QStringLiteral("Federhänger")), QStringLiteral("Spring hangers"));
+}
+
 TEST_F(LanguageModules, LanguageDialogAnswers)
 {
     RecordedBoxesScope boxes;

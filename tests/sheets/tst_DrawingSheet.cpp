@@ -698,6 +698,29 @@ TEST_F(DrawingSheetTest, GermanPrintLanguageHoldsUnderAnEnglishInterface)
     EXPECT_FALSE(LanguageResStringsActive());
 }
 
+// A part priced on request reads in the print language: "(O/R)*" on an
+// English sheet, as the lists give "O/R*", and "(a.A.)*" on a German one.
+TEST_F(DrawingSheetTest, APartOnRequestIsMarkedInThePrintLanguage)
+{
+    const struct
+    {
+        const char *language;
+        const char *shown;
+        const char *notShown;
+    } cases[] = {{"EN", "(O/R)*", "(a.A.)*"}, {"DE", "(a.A.)*", "(O/R)*"}};
+    const QString before = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(zapra::test::binDir() + QStringLiteral("/ZapraV10"));
+    for (const auto &c : cases) {
+        SetLanguageModule(QString::fromLatin1(c.language));
+        PartList.KB_PRS[2] = 0;
+        Compose({.prices = true, .rate = 1.0});
+        EXPECT_TRUE(Has(QString::fromLatin1(c.shown))) << c.language;
+        EXPECT_FALSE(Has(QString::fromLatin1(c.notShown))) << c.language;
+    }
+    SetLanguageModule(QString());
+    SetLanguageModuleProgramFile(before);
+}
+
 TEST_F(DrawingSheetTest, APdfPageAt360DpiReadBackByPoppler)
 {
     KFields.K_KD_KOM_NR_1 = 12;

@@ -16,6 +16,7 @@
 #include "common/MultiLang.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/MessageForm.h"
+#include "common/gui/TemplateFormMultiLang.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
@@ -37,6 +38,7 @@
 #include "sheets/DrawingPage.h"
 #include "sheets/PartsListSheet.h"
 #include "support/DataModulesFixture.h"
+#include "support/EnglishTexts.h"
 #include "support/GermanTexts.h"
 
 #include <QAbstractButton>
@@ -116,13 +118,14 @@ QString NameOf(const QObject *object)
 /// boxes, tabs, menus and actions, column titles, choices, hints, tool
 /// tips, status lines, text views. Cells of grids and edits' contents are
 /// data and left out.
-QList<TShownText> WindowTexts(QWidget *window)
+QList<TShownText> WindowTexts(QWidget *window, bool namesToo = false)
 {
     QList<TShownText> texts;
     // A text equal to its object's name is the name standing in until the
-    // window fills the text (the drawing window's information items).
-    auto add = [&texts](const QObject *object, const QString &text) {
-        if (!text.trimmed().isEmpty() && text != object->objectName())
+    // window fills the text (the drawing window's information items);
+    // `namesToo` keeps those too (a command named by its caption).
+    auto add = [&texts, namesToo](const QObject *object, const QString &text) {
+        if (!text.trimmed().isEmpty() && (namesToo || text != object->objectName()))
             texts.append({NameOf(object), PlainText(text)});
     };
     add(window, window->windowTitle());
@@ -499,3 +502,246 @@ TEST_F(EnglishSession, AGermanSessionStillShowsGerman)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// A German session shows German, as an English one shows English: every
+// resource string read through the German module, every window of the same
+// lists, the boxes, the sheets under the print language German. What reads
+// English is tests/support/EnglishTexts.h; its reviewed list of names that
+// stay is NamesThatStayInGerman().
+
+namespace {
+
+const TEnglishTexts &EnglishCheck()
+{
+    static const TEnglishTexts check(
+        GermanModule(), ReadModuleWindowTexts(ProgramFile() + QStringLiteral(".DE")), EnglishModule(), OwnStrings(),
+        WindowLiteralTexts(QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/src")));
+    return check;
+}
+
+/// A shown text without what is data: the program's file name in the window
+/// titles, file paths, the demo project's names.
+QString WithoutData(QString text)
+{
+    static const QRegularExpression path(QStringLiteral("(/[\\w.\\-]+){2,}"));
+    text.remove(QCoreApplication::applicationName()).remove(path);
+    for (const char *data : {"Demo project", "Demo Power Plant", "Demo Engineering Ltd.", "Plant Design",
+                             "Pipe Supports", "Unit 2", "Main steam", "J. Doe", "Drawing 100-1-7"})
+        text.remove(QString::fromLatin1(data));
+    return text;
+}
+
+/// "where: "text" (why)" for every text of `texts` that reads English.
+QStringList EnglishOf(const QString &window, const QList<TShownText> &texts)
+{
+    QStringList found;
+    for (const TShownText &t : texts)
+        if (const QString why = EnglishCheck().WhyEnglish(WithoutData(t.text)); !why.isEmpty())
+            found << QStringLiteral("%1 / %2: \"%3\" (%4)").arg(window, t.where, t.text, why);
+    return found;
+}
+
+class GermanSession : public EnglishSession
+{
+protected:
+    void PrepareDatabases() override
+    {
+        db::Connection &project = connection(data::DatabaseKind::Project);
+        demo::AddDemoProject(project, 2, QStringLiteral("Raffinerieerweiterung"));
+        QList<demo::DemoDrawing> drawings;
+        const char *marks[] = {"PS-1001", "PS-1002", "HG-2010"};
+        int running = 1;
+        for (const char *mark : marks) {
+            drawings.append({1, 100, running, QString::fromLatin1(mark), QStringLiteral("KZ-%1").arg(4700 + running),
+                             QStringLiteral("BP-%1").arg(running)});
+            ++running;
+        }
+        demo::AddDemoDrawings(project, drawings);
+    }
+
+    /// The boxes the windows raised so far that read English.
+    QStringList EnglishBoxes(const QString &window)
+    {
+        QList<TShownText> texts;
+        for (const TMessageRequest &r : messages.Requests())
+            texts.append({QStringLiteral("message box"), r.text});
+        messages.Clear();
+        return EnglishOf(window, texts);
+    }
+};
+
+} // namespace
+
+// The check knows English when it sees it, and German passes.
+TEST(GermanSessionCheck, FindsEnglishAndPassesGermanAndNames)
+{
+    EXPECT_FALSE(EnglishCheck().WhyEnglish(QStringLiteral("Drawing saved under no. 1 -3- 1.")).isEmpty());
+    EXPECT_FALSE(EnglishCheck().WhyEnglish(QStringLiteral("&File")).isEmpty());
+    EXPECT_FALSE(EnglishCheck().WhyEnglish(QStringLiteral("Spring hangers")).isEmpty());
+    for (const char *english : {"Project", "Review", "Offer no.", "Standard design", "Catalog: Metric", "Static",
+                                "Top connection", "Both", "Hot-dip galvanised", "Check angle of deflection"})
+        EXPECT_FALSE(EnglishCheck().WhyEnglish(QString::fromLatin1(english)).isEmpty()) << english;
+    EXPECT_TRUE(EnglishCheck().WhyEnglish(QStringLiteral("Zeichnung gespeichert unter Nr. 1 -3- 1.")).isEmpty());
+    EXPECT_TRUE(EnglishCheck().WhyEnglish(QStringLiteral("&Datei")).isEmpty());
+    EXPECT_TRUE(EnglishCheck().WhyEnglish(QStringLiteral("ZAPRA - DXF / PDF")).isEmpty());
+}
+
+TEST_F(GermanSession, EveryResourceStringOfTheProgramReadsGerman)
+{
+    const SessionLanguage german(QStringLiteral("DE"));
+    ASSERT_TRUE(german.loaded);
+    QStringList found;
+    for (const auto &[id, own] : OwnStrings()) {
+        const QByteArray ownText = own.text.toUtf8();
+        const QString shown = LoadResString({id, ownText.constData()});
+        if (const QString why = EnglishCheck().WhyEnglish(shown); !why.isEmpty())
+            found << QStringLiteral("%1 %2: \"%3\" (%4)")
+                         .arg(id)
+                         .arg(QDir(QStringLiteral(ZAPRA_TEST_SOURCE_DIR)).relativeFilePath(own.file), shown, why);
+    }
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.size() << " resource strings read English in a German session:\n"
+                                 << found.join(u'\n').toStdString();
+}
+
+TEST_F(GermanSession, EveryWindowOfTheShellShowsGerman)
+{
+    const SessionLanguage german(QStringLiteral("DE"));
+    ASSERT_TRUE(german.loaded);
+    FollowLanguageInEveryWindow(); // as the start does
+    QStringList found;
+    int windows = 0;
+    int texts = 0;
+    for (const ShellScreenshot &shot : ShellScreenshotList() + DesignAndImportWindows()) {
+        std::unique_ptr<QWidget> window = shot.make();
+        window->show();
+        QApplication::processEvents();
+        QList<TShownText> shown = WindowTexts(window.get(), true);
+        // The drawing window's information items stand in with their names
+        // until a support fills them (names, not texts a user reads).
+        if (shot.file == QLatin1String("designer_drawing_window"))
+            shown.removeIf([](const TShownText &t) { return t.where == QStringLiteral("QAction ") + t.text; });
+        texts += int(shown.size());
+        found << EnglishOf(shot.file, shown) << EnglishBoxes(shot.file);
+        window->hide();
+        ++windows;
+    }
+    found.removeDuplicates();
+    EXPECT_GE(windows, 60);
+    EXPECT_GE(texts, 1000);
+    EXPECT_TRUE(found.isEmpty()) << found.size() << " texts of the shell's windows read English:\n"
+                                 << found.join(u'\n').toStdString();
+}
+
+TEST_F(GermanSession, MessageBoxesHaveGermanCaptionsButtonsAndHideBox)
+{
+    const SessionLanguage german(QStringLiteral("DE"));
+    ASSERT_TRUE(german.loaded);
+    const struct
+    {
+        TMsgDlgType type;
+        const char *caption;
+    } kinds[] = {{mtWarning, "Warnung"}, {mtError, "Fehler"}, {mtInformation, "Informationen"}, {mtConfirmation, "Bestätigen"}};
+    QStringList found;
+    for (const auto &kind : kinds) {
+        std::unique_ptr<TMessageForm> box(
+            BuildMessageForm(LoadResString({64461, "Drawing saved under no. %d -3- %d."}), kind.type, 0x0FFF, true));
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(kind.caption));
+        found << EnglishOf(box->windowTitle(), WindowTexts(box.get()));
+    }
+    // A box of a window's own text, as it is shown.
+    FollowLanguageInEveryWindow();
+    for (const char *text : {"Update modifications?", "Exit program without saving drawing?", "Settings successfully stored",
+                             "Proceed with next drawing?"}) {
+        std::unique_ptr<TMessageForm> shown(BuildMessageForm(QString::fromLatin1(text), mtConfirmation, mbYesNo, false));
+        shown->show();
+        QApplication::processEvents();
+        found << EnglishOf(QString::fromLatin1(text), WindowTexts(shown.get()));
+        // Sized to its German: the text is whole.
+        for (const QLabel *label : shown->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString();
+        shown->hide();
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    std::unique_ptr<TMessageForm> box(BuildMessageForm(QStringLiteral("Text"), mtInformation, mbOKOnly, true));
+    EXPECT_EQ(box->HideMessage()->text(), QStringLiteral("Diese Meldung in der laufenden Sitzung nicht mehr anzeigen"));
+}
+
+TEST_F(GermanSession, SheetsAndTheDxfSheetUnderThePrintLanguageGerman)
+{
+    const SessionLanguage german(QStringLiteral("DE"));
+    ASSERT_TRUE(german.loaded);
+    QList<TShownText> texts;
+    for (const bool prices : {false, true}) {
+        LoadSheetSupport();
+        gdi::RecordingDeviceContext dc;
+        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 360);
+        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 360);
+        dc.setDeviceCaps(gdi::DeviceCap::HORZRES, 4209);
+        dc.setDeviceCaps(gdi::DeviceCap::VERTRES, 2976);
+        TMemorySettings settings;
+        settings.SetWidthMain(3);
+        settings.SetWidthHelp(1);
+        sheets::TZapraDrawingPage page;
+        page.SetSettings(&settings);
+        page.Generate(dc, 4209, 2976, 0, 0, QStringLiteral("EUR"), 1.0, prices, true, true, true, true, true, true,
+                      true, false, true, false, false, -1);
+        texts << RecordedTexts(dc, QStringLiteral("drawing sheet"));
+    }
+    {
+        gdi::RecordingDeviceContext dc;
+        const TLanguageResStringsScope printLanguage;
+        sheets::TZapraDrawingPage().Output_Settings(dc);
+        texts << RecordedTexts(dc, QStringLiteral("settings printout"));
+    }
+    for (const bool metric : {true, false}) {
+        LoadSheetSupport();
+        gdi::RecordingDeviceContext dc;
+        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 300);
+        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 300);
+        sheets::SetPartsListSheetMapping(dc);
+        sheets::TPartsListSheetOptions options;
+        options.UnitLetter = metric ? u'A' : u'C';
+        options.Metric = metric;
+        options.Prices = metric;
+        options.PriceUnit = QStringLiteral("EUR");
+        options.NetPricesNote = true;
+        sheets::PrintPartsListSheet(dc, 2480, 3508, options);
+        texts << RecordedTexts(dc, QStringLiteral("parts-list sheet"));
+    }
+    {
+        LoadSheetSupport();
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        CurrentSupportKeyText = QStringLiteral("100000001");
+        TdxfStringList list;
+        TDrwRect extent{0, 0, 400, 1000};
+        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+        const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines.at(i) == QLatin1String("  1") && !lines.at(i + 1).trimmed().isEmpty())
+                texts.append({QStringLiteral("DXF sheet"), lines.at(i + 1).trimmed()});
+    }
+    const auto has = [&texts](const char *text) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [text](const TShownText &t) { return t.text == QString::fromUtf8(text); });
+    };
+    for (const char *expected : {"Besteller:", "Bearbeiter:"})
+        EXPECT_TRUE(has(expected)) << expected;
+    // The demo support's own data (its user's company, plant and extra
+    // item) are data, and the settings printout writes its switches as
+    // ": Hot", ": Cold", ": True", ": False" in every language.
+    const QStringList data{QStringLiteral("Demo sheet"),       QStringLiteral("Plant Design"),
+                           QStringLiteral("Pipe Supports"),    QStringLiteral("Demo Power Plant"),
+                           QStringLiteral("Unit 2"),           QStringLiteral("Main steam"),
+                           QStringLiteral("Paint, extra coat")};
+    texts.removeIf([&data](const TShownText &t) { return data.contains(t.text); });
+    static const QRegularExpression fixedSwitch(QStringLiteral(": (Hot|Cold|True|False)$"));
+    for (TShownText &t : texts)
+        t.text.remove(fixedSwitch);
+    const QStringList found = EnglishOf(QStringLiteral("print language German"), texts);
+    EXPECT_TRUE(found.isEmpty()) << found.size() << " texts of the sheets read English:\n"
+                                 << found.join(u'\n').toStdString();
+}

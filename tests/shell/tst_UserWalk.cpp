@@ -13,6 +13,10 @@
 
 #include "input/InputFormTyping.h"
 
+#include "common/MultiLang.h"
+#include "common/gui/LangSelDlg.h"
+#include "forms/MIVO.h"
+
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV6.h"
@@ -29,6 +33,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QGroupBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -332,6 +338,94 @@ TEST_F(UserWalk, ThePreviewOfTheDesignersDrawingGoesBackToTheDrawingWindow)
     EXPECT_TRUE(backInTheDrawing) << "the drawing window goes on after the preview";
     EXPECT_TRUE(saved);
     EXPECT_TRUE(window->isVisible()) << "the main window comes back";
+}
+
+} // namespace
+
+namespace {
+
+using namespace zapra::test;
+
+/// The main window's texts a user reads first: the File menu, the spring
+/// hangers' heading, the project box.
+QStringList MainWindowTexts(TFMIVM &main)
+{
+    return {main.FileMenu->title(), main.Label(QStringLiteral("lblSpring"))->text(),
+            main.findChild<QGroupBox *>(QStringLiteral("ProjectPanel"))->title()};
+}
+
+/// Language -> the entry of `abbreviation` -> OK, as the user does it.
+void ChooseLanguage(TFMIVM &main, const QString &abbreviation)
+{
+    TScriptedUser user;
+    user.Then<TFlanguageSelection>(QStringLiteral("the language dialog"), [abbreviation](TFlanguageSelection &dialog) {
+        const QList<TLanguageListEntry> entries = LanguageModuleList();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).Locale.fLangAbbreviation == abbreviation)
+                dialog.ListBox1->setCurrentRow(i);
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+    main.LanguageMenu->actions().constFirst()->trigger();
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(u'\n').toStdString();
+}
+
+// Language -> German: the main window and every window opened afterwards
+// read German at once; the program started again is German from the start;
+// English chosen switches back and holds through the next start.
+TEST_F(UserWalk, TheChosenLanguageSwitchesEveryWindowAndHoldsAfterARestart)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SetLocaleOverrideFile(settings.filePath(QStringLiteral("locales.ini")));
+    const QStringList english{QStringLiteral("&File"), QStringLiteral("Spring hangers"), QStringLiteral("Current project")};
+    const QStringList german{QStringLiteral("&Datei"), QStringLiteral("Federhänger"), QStringLiteral("Aktuelles Projekt")};
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(MainWindowTexts(*window), english);
+
+    ChooseLanguage(*window, QStringLiteral("DE"));
+    EXPECT_EQ(MainWindowTexts(*window), german);
+    QTest::qWait(100); // laid out and drawn as the user sees it
+    Shot(*window, QStringLiteral("language-german-main-window"));
+    {
+        // A window opened afterwards: the options.
+        QString title;
+        QString firstTab;
+        TScriptedUser user;
+        user.Then<TFMIVO>(QStringLiteral("the options"), [&](TFMIVO &options) {
+            title = options.windowTitle();
+            if (auto *tabs = options.findChild<QTabBar *>())
+                firstTab = tabs->tabText(0);
+            QTest::qWait(100);
+            Shot(options, QStringLiteral("language-german-options"));
+            options.reject();
+        });
+        window->RunCommand(QStringLiteral("RUNMIVO"));
+        EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(u'\n').toStdString();
+        EXPECT_EQ(firstTab, QStringLiteral("Projektdaten")) << title.toStdString();
+    }
+
+    // The program started again: the remembered language from the start.
+    const auto restart = [this] {
+        window.reset();
+        UnloadLanguageResourceModule();
+        LoadZapraUserLanguage();
+        std::unique_ptr<QWidget> made = StandardStartUpSteps().CreateMainWindow();
+        window.reset(static_cast<TFMIVM *>(made.release()));
+        window->ProgramFolder = QCoreApplication::applicationDirPath();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    };
+    restart();
+    EXPECT_EQ(MainWindowTexts(*window), german);
+
+    ChooseLanguage(*window, QStringLiteral("EN"));
+    EXPECT_EQ(MainWindowTexts(*window), english);
+    restart();
+    EXPECT_EQ(MainWindowTexts(*window), english);
+    QTest::qWait(100);
+    Shot(*window, QStringLiteral("language-english-after-restart"));
+    SetLocaleOverrideFile(QString());
 }
 
 } // namespace

@@ -123,7 +123,9 @@ TMessageForm *BuildMessageForm(const QString &text, TMsgDlgType type, TMsgDlgBut
     const QRect screen = screenRect();
     const QRect available = AvailableScreenArea(nullptr);
 
-    QString shown = text;
+    // A window's own text in the user-interface language before the box is
+    // sized to it.
+    QString shown = TranslatedWindowText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     form->setWindowTitle(TypeCaption(type));

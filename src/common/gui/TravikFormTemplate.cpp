@@ -71,12 +71,34 @@ void TTravikForm::FormCreate()
     SetFormTitle();
 }
 
+QString TTravikForm::SubTitleInLanguage(const QString &subTitle)
+{
+    // A sub-title is a window's own text, whole or in brackets.
+    if (const QString whole = TranslatedWindowText(subTitle); whole != subTitle)
+        return whole;
+    const QString trimmed = subTitle.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+        const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
+        if (const QString translated = TranslatedWindowText(inner); translated != inner)
+            return QStringLiteral(" [ %1 ] ").arg(translated);
+    }
+    if (const QString translated = TranslatedWindowText(trimmed); translated != trimmed)
+        return translated;
+    // A window's name before the drawing's brackets: "Review  [ 17-3-4 ]".
+    if (const qsizetype bracket = subTitle.indexOf(QLatin1String(" [")); bracket > 0) {
+        const QString head = subTitle.left(bracket).trimmed();
+        if (const QString translated = TranslatedWindowText(head); translated != head)
+            return subTitle.left(subTitle.indexOf(head)) + translated + subTitle.mid(subTitle.indexOf(head) + head.size());
+    }
+    return subTitle;
+}
+
 void TTravikForm::SetFormTitle()
 {
     QString caption = ApplicationTitle() + QStringLiteral(" (") + FileVersionInfo1.DateiVersion();
     if (FCaptionSubTitle.isEmpty())
         caption += QLatin1Char(')');
     else
-        caption += QStringLiteral(") - ") + FCaptionSubTitle;
+        caption += QStringLiteral(") - ") + SubTitleInLanguage(FCaptionSubTitle);
     setWindowTitle(caption);
 }

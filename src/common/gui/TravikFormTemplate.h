@@ -44,6 +44,9 @@ public:
     /// Title: application title, " (", file version, ")"; with a sub-title
     /// ") - " and the sub-title in place of the closing ")".
     void SetFormTitle();
+    /// A sub-title in the user-interface language (a window's own text, whole
+    /// or in brackets " [ ... ] "); any other stays as it is.
+    static QString SubTitleInLanguage(const QString &subTitle);
 
 protected:
     /// The title is built, never read from the language module.

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 void ReloadAllForms()
 {
+    FollowLanguageInEveryWindow();
     // The windows are re-read in place: hiding a modal dialog to re-read it
     // would end its modal loop.
     QList<QPointer<QWidget>> windows;
@@ -18,8 +20,12 @@ void ReloadAllForms()
 
     for (const QPointer<QWidget> &window : windows) {
         auto *form = qobject_cast<TTemplateFormMultiLang *>(window.data());
-        if (!form)
+        if (!form) {
+            // A plain dialog or the platform's: its texts by their own text.
+            if (window && !qobject_cast<QMenu *>(window.data()))
+                ReadPlainWindowTexts(window);
             continue;
+        }
         const TFormSizeAndStateRec placement = GetFormSizeAndState(form);
         const bool visible = form->isVisible();
         form->ReadFormTexts();

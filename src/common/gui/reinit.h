@@ -7,7 +7,8 @@
 #include "common/LanguageModules.h"
 
 /// Every open window re-reads its texts from the current resource module
-/// (TTemplateFormMultiLang::ReadFormTexts), then every widget gets a
+/// (TTemplateFormMultiLang::ReadFormTexts; any other window by its own texts,
+/// ReadPlainWindowTexts), then every widget gets a
 /// QEvent::LanguageChange for the texts it builds itself. A window keeps its
 /// normal bounds, its window state and its visibility.
 void ReloadAllForms();

@@ -213,7 +213,7 @@ void TBatchExportForm::SyncDriveToFolder()
 
 void TBatchExportForm::FormActivate()
 {
-    SetStatusPanel0(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
+    SetStatusPanel0(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(SelektQuery.RecordCount()));
 }
 
 void TBatchExportForm::changeEvent(QEvent *event)

@@ -1,4 +1,6 @@
 #include "import/gui/MIV20.h"
+
+#include "common/LanguageModules.h"
 #include "common/CommonTexts.h"
 #include "common/gui/FormUtils.h"
 
@@ -120,8 +122,8 @@ QIcon StandardIcon(QWidget *w, QStyle::StandardPixmap pixmap) { return w->style(
 
 } // namespace
 
-QString ImportResNumber() { return QStringLiteral("Number"); }
-QString ImportResInclude() { return QStringLiteral("Include"); }
+QString ImportResNumber() { return TranslatedWindowText(QStringLiteral("Number")); }
+QString ImportResInclude() { return TranslatedWindowText(QStringLiteral("Include")); }
 
 bool ExcelNumberOfText(const QString &text, double &value)
 {
@@ -594,9 +596,10 @@ void TFMIV20::FormActivate()
 {
     if (!importing) {
         LoadUserDefaults();
-        StatusBar1->showMessage(QStringLiteral("Attention : ")
-                                + (ImpOpt_FeetInchInput ? QStringLiteral("Import data values will be read in as UNC dimensions!")
-                                                        : QStringLiteral("Import data values will be read in as kN, mm, \u00b0C units!")));
+        StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Attention : "))
+                                + TranslatedWindowText(ImpOpt_FeetInchInput
+                                                           ? QStringLiteral("Import data values will be read in as UNC dimensions!")
+                                                           : QStringLiteral("Import data values will be read in as kN, mm, \u00b0C units!")));
     }
     qCDebug(ImportFormLog).noquote() << "Activated, file to load:" << (CmdLineImportFile.isEmpty() ? QStringLiteral("none") : CmdLineImportFile);
     // Loaded once: loading empties the name. Queued, so that the boxes of

@@ -1,5 +1,6 @@
 #include "input/gui/FAllAbHgPictsU.h"
 
+#include "common/LanguageModules.h"
 #include "data/catalogue/uCatalogueTable.h"
 
 #include <QFrame>
@@ -114,7 +115,7 @@ void TFShowAllAbHgPicts::BuildGrid(const QString &caption, int groupOffset, std:
         picture->setPixmap(pictures.value(groupOffset + number, NumberPicture(groupOffset + number)));
         picture->setScaledContents(true);
         picture->setMinimumSize(120, 150);
-        auto *strip = new QLabel(QStringLiteral("No.: %1").arg(number), cell);
+        auto *strip = new QLabel(TranslatedWindowText(QStringLiteral("No.: %1")).arg(number), cell);
         strip->setObjectName(QStringLiteral("Caption_%1").arg(number));
         strip->setAlignment(Qt::AlignCenter);
         strip->setAutoFillBackground(true);

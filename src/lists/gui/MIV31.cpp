@@ -68,7 +68,7 @@ void TFMIV31::FormCreate()
 void TFMIV31::showEvent(QShowEvent *event)
 {
     T_FtemplateSelGoPrintExcel::showEvent(event);
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(SelektQuery.RecordCount()));
 }
 
 void TFMIV31::STARTClick()

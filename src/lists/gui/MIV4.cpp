@@ -272,7 +272,7 @@ void TFMIV4::showEvent(QShowEvent *event)
 {
     T_FtemplateSelGoPrintExcel::showEvent(event);
     DRUCK->setToolTip(ListPrinterHint());
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(SelektQuery.RecordCount()));
     Panel6Resize();
 }
 

@@ -1,5 +1,7 @@
 #include "lists/gui/MIVS12.h"
 
+#include "common/LanguageModules.h"
+
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/FPROGRESS.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -38,7 +40,7 @@ TFMIVS12::TFMIVS12(QWidget *owner)
     auto *dateRow = new QHBoxLayout(datePlace);
     dateRow->setContentsMargins(0, 0, 0, 0);
     dateRow->addWidget(Calendar->LSelectedDate);
-    Memo1 = new QPlainTextEdit(QStringLiteral("To remove the Check by flag recall drawing in Modify subprogram"), Panel6);
+    Memo1 = new QPlainTextEdit(TranslatedWindowText(QStringLiteral("To remove the Check by flag recall drawing in Modify subprogram")), Panel6);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(48);

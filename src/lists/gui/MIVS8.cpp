@@ -1,4 +1,6 @@
 #include "lists/gui/MIVS8.h"
+
+#include "common/LanguageModules.h"
 #include "common/gui/FormUtils.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
@@ -186,7 +188,7 @@ void TFMIVS8::FormCreate()
 
 void TFMIVS8::FormActivate()
 {
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(SelektQuery.RecordCount()));
 }
 
 void TFMIVS8::ListeAufbauen()

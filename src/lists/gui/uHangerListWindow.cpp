@@ -252,7 +252,7 @@ void THangerListWindow::showEvent(QShowEvent *event)
     T_FtemplateSelGoPrintExcel::showEvent(event);
     btnPreview->setMinimumWidth(btnPreview->fontMetrics().horizontalAdvance(btnPreview->text()) + 30);
     DRUCK->setToolTip(ListPrinterHint());
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(SelektQuery.RecordCount()));
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(SelektQuery.RecordCount()));
 }
 
 void THangerListWindow::PanelTotalsResize()

@@ -1,5 +1,7 @@
 #include "lists/gui/uListReportPrint.h"
 
+#include "common/LanguageModules.h"
+
 #include "common/ZA_MsgDlgBoxs.h"
 #include "platform/print/Printer.h"
 
@@ -28,4 +30,4 @@ bool PrintListReport(QWidget *form, const zapra::report::TReport &report, const 
 
 bool SetUpListPrinter(QWidget *form) { return zapra::print::PrinterSetupDialog(form); }
 
-QString ListPrinterHint() { return QStringLiteral("Printer : ") + zapra::print::Printer().PrinterName(); }
+QString ListPrinterHint() { return TranslatedWindowText(QStringLiteral("Printer : ")) + zapra::print::Printer().PrinterName(); }

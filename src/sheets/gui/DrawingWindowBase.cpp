@@ -63,6 +63,13 @@
 
 namespace {
 
+/// The box after a save, as the input form's Next gives it.
+constexpr TResStringRec SDrawingSavedUnderNo{64461, "Drawing saved under no. %d -3- %d."};
+
+} // namespace
+
+namespace {
+
 constexpr int GridColumns = 8;
 
 QString GridFixed(const QString &text, int width)
@@ -834,15 +841,17 @@ void TDrawingWindowBase::ShowStk()
     const bool stored = StoredDrawingWindow();
     StringGrid1->clearContents();
     StringGrid1->setRowCount(stored ? 2 : 1);
+    // The grid's first row holds its column titles, in the user-interface language.
+    const auto title = [](const QString &own) { return TranslatedWindowText(own); };
     const QString titles[GridColumns] = {
-        QStringLiteral("No."),
-        QStringLiteral("Type"),
-        QStringLiteral("Description"),
-        QStringLiteral("Quantity"),
-        QStringLiteral("Weight") + (KFields.K_EINH_KZ ? QStringLiteral(" [lbs]") : QStringLiteral(" [kg]")),
-        QStringLiteral("Material"),
-        QStringLiteral("Dimension"),
-        PrintSettings.PREISE ? QStringLiteral("Price") : QString()};
+        title(QStringLiteral("No.")),
+        title(QStringLiteral("Type")),
+        title(QStringLiteral("Description")),
+        title(QStringLiteral("Quantity")),
+        title(QStringLiteral("Weight")) + (KFields.K_EINH_KZ ? QStringLiteral(" [lbs]") : QStringLiteral(" [kg]")),
+        title(QStringLiteral("Material")),
+        title(QStringLiteral("Dimension")),
+        PrintSettings.PREISE ? title(QStringLiteral("Price")) : QString()};
     for (int c = 0; c < GridColumns; ++c)
         GridSetCell(StringGrid1, 0, c, titles[c]);
 
@@ -1202,7 +1211,7 @@ void TDrawingWindowBase::PrinterSetupClick()
 {
     if (!zapra::print::PrinterSetupDialog(this))
         return;
-    const QString hint = QStringLiteral("Printer") + QStringLiteral(" : ") + zapra::print::Printer().PrinterName();
+    const QString hint = TranslatedWindowText(QStringLiteral("Printer")) + QStringLiteral(" : ") + zapra::print::Printer().PrinterName();
     btnDRUCKEN->setToolTip(hint);
     if (QToolButton *b = Button(btnDRUCKEN))
         b->setToolTip(hint);
@@ -1342,7 +1351,8 @@ TDrawingWindowBase::TNewDrawingSave TDrawingWindowBase::StoreAsNewDrawing(const 
         partsStored = SavePartList();
         ExtraItemList.Key = PartList.KB_F_NR_AUS;
         SaveExtraItems(KFields.K_EINH_KZ);
-        saved = QStringLiteral("Drawing saved under no. %1 -3- %2.").arg(KFields.K_LFD_NR).arg(KFields.K_NR);
+        saved = LoadResString(SDrawingSavedUnderNo)
+                    .replace(QLatin1String("%d -3- %d"), QStringLiteral("%1 -3- %2").arg(KFields.K_LFD_NR).arg(KFields.K_NR));
         {
             // The counter of the global database, posted through the user's
             // row, whose check warns near the last number.

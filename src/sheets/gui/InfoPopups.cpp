@@ -1,5 +1,7 @@
 #include "sheets/gui/InfoPopups.h"
 
+#include "common/LanguageModules.h"
+
 #include "common/ArrayOfChar.h"
 #include "common/NumberText.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -62,7 +64,7 @@ void SetItem(QMenu *menu, const char *name, const QString &text)
 
 QString InfoText(const char *label, const QString &value, const char *unit)
 {
-    return QString::fromUtf8(label) + QStringLiteral(" = ") + value + QString::fromUtf8(unit);
+    return TranslatedWindowText(QString::fromUtf8(label)) + QStringLiteral(" = ") + value + QString::fromUtf8(unit);
 }
 
 } // namespace
@@ -87,8 +89,8 @@ TDrawingInfoPopups::TDrawingInfoPopups(QWidget *window, QWidget *grid) : QObject
                             QStringLiteral("N9262"), QString(), QStringLiteral("N9243"), QStringLiteral("N9253"),
                             QStringLiteral("SF11"), QStringLiteral("SF21"), QStringLiteral("KDN1"),
                             QStringLiteral("KDN2"), QStringLiteral("N9283")});
-    Item(QStringLiteral("ProjectData1"))->setText(QStringLiteral("Project Data"));
-    Item(QStringLiteral("PRJDATA"))->setText(QStringLiteral("Project Data"));
+    Item(QStringLiteral("ProjectData1"))->setText(TranslatedWindowText(QStringLiteral("Project Data")));
+    Item(QStringLiteral("PRJDATA"))->setText(TranslatedWindowText(QStringLiteral("Project Data")));
     connect(Item(QStringLiteral("ProjectData1")), &QAction::triggered, this, &TDrawingInfoPopups::PRJDATAClick);
     connect(Item(QStringLiteral("PRJDATA")), &QAction::triggered, this, &TDrawingInfoPopups::PRJDATAClick);
     for (QAction *action : PrjectDataPoper->actions())
@@ -117,7 +119,7 @@ void TDrawingInfoPopups::fuell_popup_info()
     Item(QStringLiteral("PresetLoad"))->setVisible(false);
     if (k.K_LAST_BERW == 0)
         k.K_LAST_BERW = k.K_LAST;
-    const QString input = k.K_KALWAR_KZ ? QStringLiteral("Input F(C)") : QStringLiteral("Input F(H)");
+    const QString input = k.K_KALWAR_KZ ? TranslatedWindowText(QStringLiteral("Input F(C)")) : TranslatedWindowText(QStringLiteral("Input F(H)"));
     const int rateDecimals = Settings().GetTRVL_DECIMAL() + 1;
     const bool reservesNone = k.K_RES_ACTUAL_S_TOP + k.K_RES_ACTUAL_S_BUT < 1;
 
@@ -145,12 +147,12 @@ void TDrawingInfoPopups::fuell_popup_info()
                      " inch"));
         SetItem(INFO, "Schweinaht1", InfoText("Weld dimension", k.K_NAHT_I, " inch"));
         SetItem(INFO, "TravelreserveTopBottom1",
-                reservesNone ? QStringLiteral("Travel reserve down/up = -/-")
+                reservesNone ? TranslatedWindowText(QStringLiteral("Travel reserve down/up = -/-"))
                              : InfoText("Travel reserve down/up",
                                     length(k.K_RES_ACTUAL_S_TOP) + QStringLiteral("/") + length(k.K_RES_ACTUAL_S_BUT),
                                     " inch"));
         if (fGrid)
-            fGrid->setToolTip(QStringLiteral("Weight in lbs"));
+            fGrid->setToolTip(TranslatedWindowText(QStringLiteral("Weight in lbs")));
     } else {
         const bool kg = k.K_KN_KG;
         const char *unit = kg ? " kg" : " kN";
@@ -176,17 +178,17 @@ void TDrawingInfoPopups::fuell_popup_info()
                      " mm"));
         SetItem(INFO, "Schweinaht1", InfoText("Weld dimension", k.K_NAHT, " mm"));
         SetItem(INFO, "TravelreserveTopBottom1",
-                reservesNone ? QStringLiteral("Travel reserve down/up = -/-")
+                reservesNone ? TranslatedWindowText(QStringLiteral("Travel reserve down/up = -/-"))
                              : InfoText("Travel reserve down/up",
                                     QString::number(k.K_RES_ACTUAL_S_TOP) + QStringLiteral("/") +
                                         QString::number(k.K_RES_ACTUAL_S_BUT),
                                     " mm"));
     }
     SetItem(INFO, "DeltaF",
-            QStringLiteral("Force deviation") + QStringLiteral(" ð F = ") + IntToStrWidth(k.K_FDIFF_EFF, 6) +
+            TranslatedWindowText(QStringLiteral("Force deviation")) + QStringLiteral(" ð F = ") + IntToStrWidth(k.K_FDIFF_EFF, 6) +
                 QStringLiteral(" %"));
     if (k.K_OB_ANSCH || k.K_AN_GEB == u'J' || k.K_AN_GEB == u'L' || k.K_AN_GEB == u'N')
-        SetItem(INFO, "Schweinaht1", QStringLiteral("Weld dimension") + QStringLiteral(" = ") + QStringLiteral(" ---"));
+        SetItem(INFO, "Schweinaht1", TranslatedWindowText(QStringLiteral("Weld dimension")) + QStringLiteral(" = ") + QStringLiteral(" ---"));
     PrjectDataPoperFuell();
 }
 
@@ -207,7 +209,7 @@ void TDrawingInfoPopups::fuell_popup_info_dyna()
         SetItem(Info_dyna, "KOLBENSTLLNG1", InfoText("Piston position", length(k.K_BLOCKIER), " inch"));
         SetItem(Info_dyna, "Schweinaht2", InfoText("Weld dimension", k.K_NAHT_I, " inch"));
         if (fGrid)
-            fGrid->setToolTip(QStringLiteral("Weight in lbs"));
+            fGrid->setToolTip(TranslatedWindowText(QStringLiteral("Weight in lbs")));
     } else {
         const bool kg = k.K_KN_KG;
         const char *unit = kg ? " kg" : " kN";
@@ -231,7 +233,7 @@ void TDrawingInfoPopups::PrjectDataPoperFuell()
 {
     const TKFields &k = KFields;
     const auto labelled = [](const char *label, const QString &value) {
-        return QString::fromUtf8(label) + QStringLiteral(": ") + value;
+        return TranslatedWindowText(QString::fromUtf8(label)) + QStringLiteral(": ") + value;
     };
     SetItem(PrjectDataPoper, "N9212", labelled("Customer", k.K_BEST));
     SetItem(PrjectDataPoper, "N9712", labelled("Plant", k.K_ANL));
@@ -250,8 +252,8 @@ void TDrawingInfoPopups::PrjectDataPoperFuell()
                                                  FieldChars(k.K_NR_ANL) + QStringLiteral(" ") + FieldChars(k.K_KDN_REVIS)));
     SetItem(PrjectDataPoper, "SF11", labelled("Additional information", k.K_SCHRIFT_1));
     SetItem(PrjectDataPoper, "SF21", labelled("Additional information", k.K_SCHRIFT_2));
-    SetItem(PrjectDataPoper, "KDN1", QStringLiteral("Registered name (1) :") + k.K_NAME);
-    SetItem(PrjectDataPoper, "KDN2", QStringLiteral("Registered name (2) :") + k.K_NAME_ZU);
+    SetItem(PrjectDataPoper, "KDN1", TranslatedWindowText(QStringLiteral("Registered name (1) :")) + k.K_NAME);
+    SetItem(PrjectDataPoper, "KDN2", TranslatedWindowText(QStringLiteral("Registered name (2) :")) + k.K_NAME_ZU);
     SetItem(PrjectDataPoper, "N9283", labelled("Customer drawing number", FieldChars(k.K_KDN_ZNR)));
 }
 

@@ -1,5 +1,7 @@
 #include "sheets/gui/MIV2.h"
 
+#include "common/LanguageModules.h"
+
 #include "common/gui/StyleManager.h"
 #include "calc/uCalcState.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -335,7 +337,7 @@ void TFMIV2::FillPopups()
         Popups->fuell_popup_info();
     else
         Popups->fuell_popup_info_dyna();
-    Panel1->setToolTip(StressFlagCold ? QString() : QStringLiteral("Right mouse button: design data"));
+    Panel1->setToolTip(StressFlagCold ? QString() : TranslatedWindowText(QStringLiteral("Right mouse button: design data")));
 }
 
 void TFMIV2::AUSWAHLClick()

@@ -1,4 +1,6 @@
 #include "sheets/gui/MIV5.h"
+
+#include "common/LanguageModules.h"
 #include "common/CommonTexts.h"
 
 #include "common/FormatSettings.h"
@@ -147,7 +149,7 @@ TFMIV5::TFMIV5(QWidget *owner)
     // "Print" has no job of its own; "Printer setup" only names the printer
     // again.
     connect(BitBtn2, &QToolButton::clicked, this, [this] {
-        DRUCK->setToolTip(QStringLiteral("Printer : ") + zapra::print::Printer().PrinterName());
+        DRUCK->setToolTip(TranslatedWindowText(QStringLiteral("Printer : ")) + zapra::print::Printer().PrinterName());
     });
     SortButton(btnLfdNrUp, &sort_K_LFD_NR, u'U', TDrawingListOrder::LfdNrAsc);
     SortButton(btnLfdNrDown, &sort_K_LFD_NR, u'D', TDrawingListOrder::LfdNrDesc);
@@ -243,7 +245,7 @@ void TFMIV5::CloseOpenQuery(TDrawingListOrder order)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             DBGrid1->setItem(r, c, item);
         }
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(rows.size()));
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(rows.size()));
 }
 
 void TFMIV5::TitleClick(int column)
@@ -298,8 +300,8 @@ void TFMIV5::FormActivate()
     sort_K_LFD_NR = u'U';
     CloseOpenQuery(TDrawingListOrder::LfdNrAsc);
     FormResize();
-    DRUCK->setToolTip(QStringLiteral("Printer : ") + zapra::print::Printer().PrinterName());
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(fKeys.size()));
+    DRUCK->setToolTip(TranslatedWindowText(QStringLiteral("Printer : ")) + zapra::print::Printer().PrinterName());
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(fKeys.size()));
 }
 
 void TFMIV5::FormResize()

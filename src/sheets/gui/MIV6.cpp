@@ -1,4 +1,6 @@
 #include "sheets/gui/MIV6.h"
+
+#include "common/LanguageModules.h"
 #include "common/CommonTexts.h"
 
 #include "common/gui/FormUtils.h"
@@ -287,7 +289,7 @@ void TFSELECT::showEvent(QShowEvent *event)
     TTemplateFormMultiLang::showEvent(event);
     FormResize();
 
-    StatusBar1->showMessage(QStringLiteral("Number of records: %1").arg(fRows.size()));
+    StatusBar1->showMessage(TranslatedWindowText(QStringLiteral("Number of records: %1")).arg(fRows.size()));
 }
 
 void TFSELECT::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,7 @@
 #include "sheets/gui/MIVGRAPH100.h"
 
+#include "common/LanguageModules.h"
+
 #include "calc/uCalcState.h"
 #include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
@@ -206,7 +208,7 @@ void TFMIVGRAPH100::FormActivate()
         Popups->fuell_popup_info();
     else
         Popups->fuell_popup_info_dyna();
-    Panel1->setToolTip(StressFlagCold ? QString() : QStringLiteral("Right mouse button: design data"));
+    Panel1->setToolTip(StressFlagCold ? QString() : TranslatedWindowText(QStringLiteral("Right mouse button: design data")));
     ResetDesignCodeNote();
     BEMAS->setChecked(Uebergabe2.ShowDimensions != 0);
     PosNr->setChecked(Uebergabe2.ShowPositions != 0);
@@ -228,7 +230,7 @@ void TFMIVGRAPH100::FormActivate()
     ScrollBar3->setValue(10);
     const QString printer = zapra::print::Printer().PrinterName();
     if (QToolButton *b = Button(btnDRUCKEN))
-        b->setToolTip(QStringLiteral("Printer") + QStringLiteral(" : ") + printer);
+        b->setToolTip(TranslatedWindowText(QStringLiteral("Printer")) + QStringLiteral(" : ") + printer);
 }
 
 void TFMIVGRAPH100::done(int result)
