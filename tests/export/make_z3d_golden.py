@@ -99,10 +99,10 @@ add(entry("660104", 500, 0, 0, 1000, 0, rod))
 add(entry("771531", 0, 0, 0, 1500, 0, base))
 add(entry("401203", 60, 219, 0, 1500, 0, clamp))
 add(entry("401203", 60, 219, 0, 1500, 0, clamp))
-# Accessories: the rod piece's and the rest piece's two nuts (630100) at their
+# Accessories: the rod piece's and the rest piece's two nuts (630129: 630 10 000) at their
 # ends; not completed from the parts list.
 for z in (0, 1000, 1000, 1500):
-    add(row % ("630100", 0, 0, 0, 0, 0, 0, 0, 0, z, 0, 0, "", 0, "0.00".rjust(7), "", "", ""))
+    add(row % ("630129", 0, 0, 0, 0, 0, 0, 0, 0, z, 0, 0, "", 0, "0.00".rjust(7), "", "", ""))
 add(" ")
 add("$*         partslist end")
 add(" ")
