@@ -5,7 +5,14 @@
 
 #include "EndToEndSupport.h"
 
+#include "../sheets/SheetsTestSupport.h"
+#include "SupportRecordSet.h"
+#include "platform/gdi/QPainterDeviceContext.h"
+#include "sheets/DrawingPage.h"
+
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextStream>
 
 #include <map>
@@ -41,6 +48,36 @@ QString HousingKey(QString key)
     key[2] = u'0';
     key[6] = u'1';
     return key;
+}
+
+/// With ZAPRA_SHEET_PNG set, the calculated support's drawing sheet (the
+/// real drawing library, parts list with prices) is saved there as
+/// `name`.png, for a person to look at.
+void KeepSheet(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZAPRA_SHEET_PNG");
+    if (folder.isEmpty())
+        return;
+    zapra::tools::SupportRecordSet set;
+    set.view = Uebergabe2;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    Uebergabe2 = set.view;
+    zapra::test::TMemorySettings settings;
+    settings.SetWidthMain(3);
+    settings.SetWidthHelp(1);
+    QImage image(3508, 2480, QImage::Format_RGB32);
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
+    image.fill(Qt::white);
+    {
+        zapra::gdi::QPainterDeviceContext dc(image);
+        zapra::sheets::TZapraDrawingPage page;
+        page.SetSettings(&settings);
+        page.Generate(dc, image.width(), image.height(), 0, 0, QStringLiteral("EUR"), 1.0, true, true, true, true,
+                      true, true, true, true, false, true, false, false, -1);
+    }
+    QDir().mkpath(folder);
+    image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -115,5 +152,6 @@ TEST_F(SeatedConstantHangers, ThePartsListCountsTheHangerOnce)
         EXPECT_LT(PartList.KB_GEW[brackets], PartList.KB_GEW[housing] / 2);
         EXPECT_LT(PartList.KB_PRS[brackets], PartList.KB_PRS[housing] / 2);
         EXPECT_GT(PartList.KB_PRS[housing], 0.0) << "the housing is priced";
+        KeepSheet(QStringLiteral("seated-constant-hanger-%1kN").arg(c.load));
     }
 }
