@@ -220,6 +220,19 @@ void AddNuts()
     T_STA_Rec.STA_E = keptE;
 }
 
+void AddNutsOfRod(const QString &rod)
+{
+    const QString lookedAt = PartNoChars;
+    PartNoChars = rod;
+    try {
+        AddNuts();
+    } catch (...) {
+        PartNoChars = lookedAt;
+        throw;
+    }
+    PartNoChars = lookedAt;
+}
+
 void AddNutsOfNextPart()
 {
     const std::int16_t kept = T_STA_Rec.STA_ADM;

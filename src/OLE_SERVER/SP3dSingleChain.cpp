@@ -290,7 +290,7 @@ void PlaceChainRod(bool centred)
     ++SlotIdx;
     FormPartNoChars(SlotIdx);
     if (PartNoChars.left(2) != QLatin1String("64")) {
-        // Rest length only; the nuts take their size from the part looked at.
+        // Rest length only.
         T_BTLE_rec &rec = ChainRecord(CurIdx);
         const int length = RestLength(RodCounter);
         rec.Z3D_Y = y;
@@ -299,7 +299,7 @@ void PlaceChainRod(bool centred)
         rec.Z3D_E = length;
         LinkToPrevious();
         AccZ += length;
-        AddNuts();
+        AddNutsOfRod(rod);
         SlotIdx = rodSlot;
         return;
     }

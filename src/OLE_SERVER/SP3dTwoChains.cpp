@@ -211,7 +211,7 @@ void PlaceTrapezeRods()
     const QString rod = PartNoChars;
     ++SlotIdx;
     FormPartNoChars(SlotIdx);
-    const auto restPieces = [](int length) {
+    const auto restPieces = [&rod](int length) {
         {
             T_BTLE_rec &first = PairRecord(CurIdx);
             first.Z3D_Y = AccY;
@@ -219,7 +219,7 @@ void PlaceTrapezeRods()
             first.Z3D_BTL = data::StandardPartOrderNo();
             first.Z3D_E = length;
         }
-        AddNuts();
+        AddNutsOfRod(rod);
         LinkIntoChain(BranchIdx1, false);
         TakeNextRecord();
         {
@@ -230,7 +230,7 @@ void PlaceTrapezeRods()
             second.Z3D_E = length;
         }
         AccZ += length;
-        AddNuts();
+        AddNutsOfRod(rod);
         LinkIntoChain(BranchIdx2, false);
     };
     if (PartNoChars.left(2) != QLatin1String("64")) {
@@ -375,7 +375,7 @@ int PlaceFirstChainRod(int s, const QString &rod)
         const int length = RestLength(RodCounter);
         PlaceStandardPart(AccY, AccZ2, length);
         AccZ2 += length;
-        AddNuts();
+        AddNutsOfRod(rod);
         LinkIntoChain(BranchIdx1, true);
         if (RodCounter == 3) {
             RodCounter = 2;
@@ -415,12 +415,11 @@ void PlaceSecondChainRod(int e)
     ++RodCounter;
     FormPartNoChars(e + 1);
     if (PartNoChars.left(2) != QLatin1String("64")) {
-        // The nuts take their size from the part looked at (slot e + 1).
         ReadSlotRow(TCatalogueKind::Standard, KFields.K_BTL_8[e]);
         const int length = RestLength(RodCounter);
         PlaceStandardPart(HalfWidth, AccZ, length);
         AccZ += length;
-        AddNuts();
+        AddNutsOfRod(QString::number(KFields.K_BTL_8[e], 'f', 0));
         LinkIntoChain(BranchIdx2, true);
         SlotIdx = e;
         return;

@@ -102,6 +102,11 @@ void AddTrapezeRodsWithCouplings();
 /// The nuts of record CurIdx from the current standard-part row (STA_ADM of
 /// them, at its upper and lower end); the row is restored afterwards.
 void AddNuts();
+/// AddNuts for a rod placed as one rest piece while PartNoChars looks at the
+/// slot after it: the nuts are of the rod's own thread (the size digits of
+/// `rod`, its part number), not of the part below, whose digits 4 and 5 mean
+/// something else (a clamp's diameter and temperature class).
+void AddNutsOfRod(const QString &rod);
 void AddNutsOfNextPart();
 /// The standard-part row of the nut of a thread size ("630", the size, "0",
 /// "00"); PartNoChars is restored.

@@ -191,6 +191,7 @@ protected:
             {11012010, {TRowKind::Standard, "110120", 200}},
             {76012000, {TRowKind::Standard, "760120", 40}},
             {66012600, {TRowKind::Standard, "660126", 1000, 20, 2}},
+            {63012000, {TRowKind::Standard, "630120", 0, 16}},
             {63020000, {TRowKind::Standard, "630200", 0, 16}},
             // Cold parts a single chain hands over to.
             {57002190, {TRowKind::Cold, "570219", 0}},

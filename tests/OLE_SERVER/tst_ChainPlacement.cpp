@@ -36,16 +36,18 @@ TEST_F(ChainPlacement, ARodOfThreePiecesWithCouplingsAndItsRestPieceHangInOneCha
     EXPECT_EQ(AccZ, 7050);
 }
 
-TEST_F(ChainPlacement, ARodWithoutCouplingIsOneRestPieceWithTheNutsOfThePartBelowIt)
+TEST_F(ChainPlacement, ARodWithoutCouplingIsOneRestPieceWithTheNutsOfItsOwnThread)
 {
-    // The rod (two nuts of its row) takes the rest length; its nuts take the
-    // thread size of the part looked at, the clamp 43120210: 630 + "20" + 000.
+    // The rod (two nuts of its row) takes the rest length; its nuts are of
+    // the rod's thread, 630 + "12" + 000, not of the clamp 43120210 looked
+    // at after it (whose "20" are diameter and temperature digits).
     Slots({{66012600, 1}, {43120210, 1}});
     PlaceSingleChain();
     ExpectRecords({{"660126", 0, 0, 0, 900, -1, 1}, {"431202", 0, 0, 900, 150, 0, -1}});
     ASSERT_EQ(Z3D_HX.size(), 2) << "the clamp brings no nuts of its own";
     // Upper nut at Z - STA_X + nut height / 2, lower at Z + E + STA_X - 8.
-    EXPECT_EQ(Z3D_HX[0].Z3D_BTL, QStringLiteral("630200"));
+    EXPECT_EQ(Z3D_HX[0].Z3D_BTL, QStringLiteral("630120"));
+    EXPECT_EQ(Z3D_HX[1].Z3D_BTL, QStringLiteral("630120"));
     EXPECT_EQ(Z3D_HX[0].Z3D_Z, -20 + 8);
     EXPECT_EQ(Z3D_HX[1].Z3D_Z, 900 + 20 - 8);
 }

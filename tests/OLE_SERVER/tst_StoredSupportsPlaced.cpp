@@ -265,11 +265,11 @@ TEST_F(StoredSupportsPlaced, TheTwoRodHangerRecordByRecord)
     // chain's offset, Prev_Idx and Prev_Idx2 the two rods.
     expect(6, "792130", -224, 0, 436 + blocking + 39 + rest2, 4, -1);
     EXPECT_EQ(int(Z3D_BTLE[6].Prev_Idx2), 5);
-    // Nuts: the rods' two each, sized by the part after them (660127 then
-    // 660127: size 12; 660127 then 792130: size 13), and one of the beam.
+    // Nuts: the rods' two each, of the rods' thread (660127: size 12, nut
+    // 630 12 000 numbered 630228), and one of the beam.
     ASSERT_EQ(Z3D_HX.size(), 5);
-    EXPECT_EQ(Z3D_HX[0].Z3D_BTL, QStringLiteral("630120"));
-    EXPECT_EQ(Z3D_HX[2].Z3D_BTL, QStringLiteral("630130"));
+    EXPECT_EQ(Z3D_HX[0].Z3D_BTL, QStringLiteral("630228"));
+    EXPECT_EQ(Z3D_HX[2].Z3D_BTL, QStringLiteral("630228"));
     EXPECT_EQ(Z3D_HX[4].Z3D_Y_ORG, 0);
     EXPECT_EQ(Positioned().Support->Get_PartList()->Get_ItemCount(), 12);
 }

@@ -1,7 +1,9 @@
 // A picture for every catalogue row a calculation can select: every row of
 // the catalogue's CSV files (PGSTAT, PGRSRSL, PGDYNA, PGCLDSTA) is put into
 // a support the calculation designed over the demo catalogue, in the slot of
-// a part of its kind, the dimension chain writes the drawing records, and
+// a part of its kind (in each variant of host that holds the kind: its
+// configuration and the rods' rest lengths name some pictures), the
+// dimension chain writes the drawing records, and
 // the support is drawn with the built graphic database in the main and the
 // side view (tools/graphics/CatalogueWalk). A picture name the database
 // lacks fails the test with the rows that ask for it; the pictures come from
@@ -77,10 +79,11 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
         if (whole)
             ++drawn;
     });
-    std::printf("catalogue rows %zu: %d placed in %d hosts and drawn whole %d; %d refused by the chain in their "
-                "host, %zu of kinds no demo configuration places; %zu picture names missing\n",
-                rows.size(), counts.placed, counts.hosts, drawn, counts.chainFailed, counts.unplaced.size(),
-                missing.size());
+    std::printf("catalogue rows %zu: %d placed in %d hosts (%d placements, one per variant of host) and drawn "
+                "whole %d; %d refused by the chain in their hosts, %zu of kinds no demo configuration places; %zu "
+                "picture names missing\n",
+                rows.size(), counts.placed, counts.hosts, counts.placements, drawn, counts.chainFailed,
+                counts.unplaced.size(), missing.size());
 
     std::map<std::string, int> unplacedKinds;
     for (const zapra::tools::CatalogueRow &row : counts.unplaced)

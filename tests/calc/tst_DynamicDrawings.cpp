@@ -115,6 +115,10 @@ TEST_F(DynamicDrawings, EachDynamicFamilyDrawsInBothViewsWithItsOwnPictures)
          {"191103B", "191103H"}, {"191103BS", "191103HS"}},
         {"angulation support, 10 kN", {306, 88.9, 10.0, -50.0, 587.0, 100.0}, {"191161B", "191161H"},
          {"191161BS", "191161HS"}},
+        // The spring alone between the element's pin and the clamp: no rod,
+        // so it hangs by the fork 205 (201 with a rod).
+        {"angulation spring hung straight from its element", {306, 33.7, 5.0, -50.0, 631.0, -20.0}, {"205010"},
+         {"205010S"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

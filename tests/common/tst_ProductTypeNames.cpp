@@ -47,7 +47,7 @@ QSet<int> CatalogueCodes(const QString &file, const QString &column)
 TEST_F(TypeNamesTest, CodeTextIsTrimmedAndMustBeANumber)
 {
     EXPECT_EQ(BtlKbezIdToName(QStringLiteral(" 42 ")), ProductTypeName(42));
-    EXPECT_EQ(ProductTypeName(42), QStringLiteral("Pipe clamp, horizontal, three-bolt"));
+    EXPECT_EQ(ProductTypeName(42), QStringLiteral("Pipe clamp, 3-bolt"));
     EXPECT_EQ(ErrorOf([] { BtlKbezIdToName(QStringLiteral("4x")); }),
               "BtlKbezIdToName: Parameter kBezStr string \"4x\" isn't a number!");
     EXPECT_EQ(ErrorOf([] { BtlKbezIdToName(QString()); }),
@@ -66,7 +66,7 @@ TEST_F(TypeNamesTest, PrintLanguageWithFallbackAndUserInterfaceUntouched)
     SetLanguageModule(QStringLiteral("DE"));
 
     EXPECT_EQ(ProductTypeName(42), QStringLiteral("Dreischraubige Schelle"));
-    EXPECT_EQ(ProductTypeName(41), QStringLiteral("Pipe clamp, horizontal, two-bolt")) << "the module lacks it";
+    EXPECT_EQ(ProductTypeName(41), QStringLiteral("Pipe clamp, 2-bolt")) << "the module lacks it";
     EXPECT_FALSE(LanguageResStringsActive());
     EXPECT_EQ(LoadResString({62101, "Project"}), QStringLiteral("Projet"));
     EXPECT_THROW(ProductTypeName(4711), std::invalid_argument);

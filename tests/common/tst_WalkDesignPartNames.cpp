@@ -46,17 +46,18 @@ std::vector<std::pair<int, QString>> CodesAndRoles(const QString &file, const QS
 
 TEST_F(WalkDesignPartNames, EveryCatalogueRowIsNamedForItsRole)
 {
-    // The words one of which the English name of a row of that role holds.
+    // The words one of which the English name of a row of that role holds
+    // (names are short for the parts list column: "Const.", "Conn.", "ext.").
     const QMap<QString, QStringList> words{
         {QStringLiteral("ZP_NUT"), {QStringLiteral("nut")}},
-        {QStringLiteral("ZP_CLEVIS"), {QStringLiteral("Clevis"), QStringLiteral("Connecting plate"), QStringLiteral("Intermediate piece")}},
+        {QStringLiteral("ZP_CLEVIS"), {QStringLiteral("Clevis"), QStringLiteral("Connecting plate"), QStringLiteral("Conn. plate"), QStringLiteral("Intermediate piece")}},
         {QStringLiteral("ZP_EYE_NUT"), {QStringLiteral("Eye nut"), QStringLiteral("Connecting plate")}},
         {QStringLiteral("ZP_PAD_PLATE"), {QStringLiteral("plate")}},
         {QStringLiteral("ZP_SLIDE_PLATE"), {QStringLiteral("Slide plate")}},
-        {QStringLiteral("ZP_CONST_HANGER"), {QStringLiteral("Constant hanger")}},
+        {QStringLiteral("ZP_CONST_HANGER"), {QStringLiteral("Constant hanger"), QStringLiteral("Const. hanger"), QStringLiteral("Turnbuckle")}},
         {QStringLiteral("ZP_SHOCK_ABSORBER"), {QStringLiteral("Shock absorber")}},
         {QStringLiteral("ZP_ENERGY_ABSORBER"), {QStringLiteral("Energy absorber")}},
-        {QStringLiteral("ZP_EXTENSION"), {QStringLiteral("extension")}},
+        {QStringLiteral("ZP_EXTENSION"), {QStringLiteral("extension"), QStringLiteral("ext.")}},
         {QStringLiteral("ZP_STRUT"), {QStringLiteral("strut")}},
         {QStringLiteral("ZP_DYN_CLAMP"), {QStringLiteral("clamp")}},
         {QStringLiteral("ZP_SWAY_BRACE"), {QStringLiteral("Sway brace")}},

@@ -170,9 +170,11 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      "740020",
                                                      // drawn round the pin they sit on, adding no height: the
                                                      // energy absorber's and the sway brace's rod ends, the
-                                                     // angulation spring's fork and eye
-                                                     "01-00-1-0", "272213", "201030", "203030",
+                                                     // angulation spring's forks (with a rod, and
+                                                     // straight from the pin) and eye
+                                                     "01-00-1-0", "272213", "201030", "203030", "205030",
                                                      "01-00-3-A36", "272213S", "192-3-A36", "201030S", "203030S",
+                                                     "205030S",
                                                      // the bolt through a lug under a weld-on clevis, side view
                                                      "602020A73",
                                                      // cold bearing and roller bearing of a DN 150 pipe, the

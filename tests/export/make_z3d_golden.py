@@ -51,7 +51,7 @@ add("$*     401                                      [kg]")
 add("$*     410 01|660104 L=1000|Tie rod             |M10x1000            |02|    2.50|S235JR  ")
 add("$*     410 02|640100       |Coupling            |M10                 |01|    0.33|        ")
 add("$*     410 03|771531       |Beam attachment     |                    |01|    4.50|S355J2+N")
-add("$*     410 04|401203 DN200 |Pipe clamp, horizont|219.1               |01|    3.75|S235JR  ")
+add("$*     410 04|401203 DN200 |Pipe clamp, 2-bolt  |219.1               |01|    3.75|S235JR  ")
 add("$*")
 add("$*     997 ZAPRA Version: " + "V10".ljust(20))
 add("$*     998 Z3D Version: 10.0.3 2016/06/23")
@@ -80,7 +80,7 @@ row = "%-15s %6d %6d %10d %6d %7d %7d %7d %7d %7d %7d %3d %-15s %5d %7s %-15s %-
 rod = (1, "660104 L=1000", 1, 1.25, "S235JR", "Tie rod", "M10x1000")
 coupling = (2, "640100", 1, 0.333, "", "Coupling", "M10")
 base = (3, "771531", 1, 4.5, "S355J2+N", "Beam attachment", "")
-clamp = (4, "401203 DN200", 1, 3.75, "S235JR", "Pipe clamp, horizontal, two-bolt", "219.1")
+clamp = (4, "401203 DN200", 1, 3.75, "S235JR", "Pipe clamp, 2-bolt", "219.1")
 
 
 def entry(order, e, pipe, x, z, top, pl):
@@ -99,10 +99,10 @@ add(entry("660104", 500, 0, 0, 1000, 0, rod))
 add(entry("771531", 0, 0, 0, 1500, 0, base))
 add(entry("401203", 60, 219, 0, 1500, 0, clamp))
 add(entry("401203", 60, 219, 0, 1500, 0, clamp))
-# Accessories: the rod piece's and the rest piece's two nuts (630100) at their
+# Accessories: the rod piece's and the rest piece's two nuts (630129: 630 10 000) at their
 # ends; not completed from the parts list.
 for z in (0, 1000, 1000, 1500):
-    add(row % ("630100", 0, 0, 0, 0, 0, 0, 0, 0, z, 0, 0, "", 0, "0.00".rjust(7), "", "", ""))
+    add(row % ("630129", 0, 0, 0, 0, 0, 0, 0, 0, z, 0, 0, "", 0, "0.00".rjust(7), "", "", ""))
 add(" ")
 add("$*         partslist end")
 add(" ")
@@ -172,7 +172,7 @@ add(" ".join(h.ljust(w) for h, w in heading))
 add(row % ("K00301", 0, 0, 1, 1150, 0, 0, 0, 0, 0, 0, 1, "K00301 L=1150", 1, "12.00".rjust(7), "S235JR",
            "Shock absorber", "L=1150"))
 add(row % ("330500", 0, 0, 0, 600, 0, 0, 0, 0, 700, 0, 2, "330500", 1, "18.00".rjust(7), "S355J2+N",
-           "Shock absorber extension", "DN200"))
+           "Shock absorber ext.", "DN200"))
 add(row % ("361201", 0, 0, 0, 160, 219, 0, 0, 0, 1300, 4, 3, "361201-4", 1, "9.50".rjust(7), "",
            "Dynamic pipe clamp", "219.1"))
 add(" ")

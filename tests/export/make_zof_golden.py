@@ -179,7 +179,7 @@ def walk_r():
     parts = [(1, "611130", "Connecting plate", 1, 1.1, "S235JR"),
              (2, "660104 L=1200", "Tie rod", 4, 1.6, "S235JR"),
              (3, "640100", "Coupling", 3, 0.4, ""),                     # WST has no 9999
-             (4, "431201", "Pipe clamp, horizontal, heavy", 1, 9.04, "S355J2+N")]
+             (4, "431201", "Pipe clamp, heavy", 1, 9.04, "S355J2+N")]
     lines = header_static(mark, parts) + restraint_static(mark, False, 0)
     lines += hanger(mark, "M10", "100")          # rod 660104 size 10; pipe code 12 -> DN 100
     lines += clamp43("M10", "    DESP  10 10 0 114.3")   # size 10 of the rod above, other column

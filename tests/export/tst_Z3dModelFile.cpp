@@ -176,14 +176,14 @@ TEST_F(Z3dModelFile, TheChainPlacesRodsCouplingsAccessoriesAndFlags)
          },
          {"660104 E1000 Y0 Z0", "640100 E0 Y0 Z1000", "660104 E1000 Y0 Z1000", "640100 E0 Y0 Z2000",
           "660104 E800 Y0 Z2000"},
-         {"630100 Z0", "630100 Z1000", "630100 Z1000", "630100 Z2000", "630100 Z2000", "630100 Z2800"}},
+         {"630129 Z0", "630129 Z1000", "630129 Z1000", "630129 Z2000", "630129 Z2000", "630129 Z2800"}},
         {"a rod without coupling: its rest, accessories by the next part's size",
          [] {
              Slots({66010400, 72010000});
              KFields.K_RESTLAENGE_1 = 500;
          },
          {"660104 E500 Y0 Z0", "720100 E30 Y0 Z0"}, // group 72 sits at Z 0
-         {"630100 Z0", "630100 Z500"}},
+         {"630129 Z0", "630129 Z500"}},
         {"the imperial catalogue's 3000 mm pieces are 3657 mm",
          [] {
              Slots({66025400, 64010000, 66025400});
@@ -201,7 +201,7 @@ TEST_F(Z3dModelFile, TheChainPlacesRodsCouplingsAccessoriesAndFlags)
              KFields.K_DREHUNG_KH = true;
          },
          {"112201 E58 Y0 Z0 Ori Rot90", "720100 E30 Y0 Z0 Rot90"}, // group 11 turns itself too
-         {"630200 Z0", "630200 Z58"}},
+         {"631028 Z0", "631028 Z58"}},
         {"group 63 never gives an entry of the chain",
          [] { Slots({20210213, 63010000, 20210213}); },
          {"202102 E352 Y0 Z0", "202102 E352 Y0 Z352"},

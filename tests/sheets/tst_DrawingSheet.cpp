@@ -13,6 +13,7 @@
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "support/TestEnvironment.h"
 #include "sheets/DrawingPage.h"
+#include "common/btlname_rc.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 #include "platform/gdi/FontMetricsModel.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include <deque>
@@ -719,6 +722,91 @@ TEST_F(DrawingSheetTest, APartOnRequestIsMarkedInThePrintLanguage)
     }
     SetLanguageModule(QString());
     SetLanguageModuleProgramFile(before);
+}
+
+/// A painter's context that keeps the texts it writes: the sheet measured
+/// with the shipped fonts as a print or a preview paints it.
+class TextKeepingPainterContext : public gdi::QPainterDeviceContext
+{
+public:
+    using gdi::QPainterDeviceContext::QPainterDeviceContext;
+    QSet<QString> texts;
+
+protected:
+    void paintText(gdi::Point at, const std::u16string &text) override
+    {
+        texts.insert(QString::fromStdU16String(text).trimmed());
+        gdi::QPainterDeviceContext::paintText(at, text);
+    }
+};
+
+TEST_F(DrawingSheetTest, EveryTypeNameFitsTheDescriptionColumnInBothLanguages)
+{
+    // The list cuts a description to its column; every name of a part type
+    // must stand whole, in the print and in previews of any size, in the
+    // program's own language and in the shipped German module.
+    const QString before = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(test::binDir() + QStringLiteral("/ZapraV10"));
+    struct Sheet
+    {
+        int width, height, dpi;
+        bool preview;
+    };
+    std::vector<Sheet> sheets{{4209, 2976, 360, false}};
+    for (int width = 260; width <= 1700; width += 3) // page scales 0.23 to 1.5 at 96 dpi
+        sheets.push_back({width, width * 707 / 1000, 96, true});
+    const std::vector<Sheet> painted{{4209, 2976, 360, false}, {1122, 793, 96, true}, {842, 595, 96, true},
+                                     {560, 396, 96, true}, {340, 240, 96, true}};
+
+    std::map<QString, QString> cut; // name -> the first sheet that cuts it
+    for (const QString language : {QString(), QStringLiteral("DE")}) {
+        SetLanguageModule(language);
+        ASSERT_TRUE(language.isEmpty() || PrintLanguageModule != nullptr);
+        const auto names = ProductTypeNames();
+        for (std::size_t first = 0; first < names.size(); first += 24) {
+            ClearPartList();
+            QStringList expected;
+            for (std::size_t i = first; i < std::min(names.size(), first + 24); ++i) {
+                AddPart(int(i - first) + 1, QString::number(names[i].Code), QStringLiteral("123456"), 1, 1.0, 1.0);
+                expected << ProductTypeName(names[i].Code);
+            }
+            for (const Sheet &sheet : sheets) {
+                gdi::RecordingDeviceContext dc;
+                dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, sheet.dpi);
+                dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, sheet.dpi);
+                dc.setDeviceCaps(gdi::DeviceCap::HORZRES, sheet.width);
+                dc.setDeviceCaps(gdi::DeviceCap::VERTRES, sheet.height);
+                Compose(dc, {.width = sheet.width, .height = sheet.height, .preview = sheet.preview});
+                QSet<QString> written;
+                for (const gdi::RecordedCall &c : dc.callsOf(Kind::TextOut))
+                    written.insert(QString::fromStdU16String(c.text).trimmed());
+                for (const QString &name : expected)
+                    if (!written.contains(name))
+                        cut.try_emplace(name, QStringLiteral("%1 px at %2 dpi").arg(sheet.width).arg(sheet.dpi));
+            }
+            for (const Sheet &sheet : painted) {
+                QImage image(sheet.width, sheet.height, QImage::Format_RGB32);
+                image.setDotsPerMeterX(int(std::lround(sheet.dpi / 0.0254)));
+                image.setDotsPerMeterY(int(std::lround(sheet.dpi / 0.0254)));
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                TextKeepingPainterContext dc(painter);
+                sheets::TZapraDrawingPage &page = m_page.emplace();
+                page.SetSettings(&m_settings);
+                page.Generate(dc, sheet.width, sheet.height, 0, 0, QStringLiteral("EUR"), 1.0, false, true, true,
+                              true, true, false, true, true, false, true, sheet.preview, false, -1);
+                for (const QString &name : expected)
+                    if (!dc.texts.contains(name))
+                        cut.try_emplace(name, QStringLiteral("%1 px at %2 dpi, painted").arg(sheet.width).arg(sheet.dpi));
+            }
+        }
+    }
+    SetLanguageModule(QString());
+    SetLanguageModuleProgramFile(before);
+    std::string report;
+    for (const auto &[name, where] : cut)
+        report += "\n  \"" + name.toStdString() + "\" (" + where.toStdString() + ")";
+    EXPECT_TRUE(cut.empty()) << cut.size() << " type names cut on the sheet:" << report;
 }
 
 TEST_F(DrawingSheetTest, APdfPageAt360DpiReadBackByPoppler)

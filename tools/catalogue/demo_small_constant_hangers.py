@@ -14,7 +14,8 @@ part 110 GG 3 15 the seated one is read by. The groups continue the series
 of the load groups below 2.5 kN (each about 1.6 times the one below), so
 that with the usual 15 % load reserve every load from the least a constant
 hanger takes (130 N at the lower end of the band) up to group 9 has its
-group. Weights, heights and prices step down from group 9's row; the price
+group. Weights, heights and prices step down from group 9's row (the
+brackets weigh and cost what demo_seated_hanger_brackets.py gives them); the price
 of currency 2 is 1.1 times, the K number 1.25 times, as in the existing rows.
 
 The LGK rows go before group 9 (the file is read in its order); the other
@@ -25,12 +26,15 @@ import io
 import os
 import sys
 
+from demo_seated_hanger_brackets import bracket_price, bracket_weight, r2
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CAT = os.path.join(HERE, '..', '..', 'assets', 'catalogue')
 
 # Load group -> (maximum load kN, size text)
 GROUPS = {4: (0.25, 'X'), 5: (0.4, 'Y'), 6: (0.63, 'Z'), 7: (1.0, 'A'), 8: (1.6, 'B')}
 RANGE = 3  # 300 mm, the only range below group 10
+HOUSING_OF_GROUP_9_KG = 33.0  # PGSTAT 110 09 3 15
 
 
 def path(table):
@@ -67,10 +71,13 @@ def pgstat_rows():
                                             ('715', '71509365', '65', 'M')):
             r = dict(by_key[model])
             number = '%s%02d%d' % (stem, g, RANGE)
+            weight = float(r['STA_GEW']) - 1.5 * steps
+            if stem == '715':  # the brackets of the seated hanger (demo_seated_hanger_brackets.py)
+                weight = bracket_weight(float(by_key['11009315']['STA_GEW']) - 1.5 * steps)
             r.update({'STA_NRN': number + last, 'STA_L_NR': number, 'STA_L_NR_K': k_letter + number[1:],
                       'STA_L_NR_I': 'U' + number[1:], 'STA_L_NR_K_I': 'V' + number[1:],
-                      'STA_GEW': '%.2f' % (float(r['STA_GEW']) - 1.5 * steps),
-                      'STA_GEW_UNC': '%.2f' % ((float(r['STA_GEW']) - 1.5 * steps) * 2.20462),
+                      'STA_GEW': '%.2f' % weight,
+                      'STA_GEW_UNC': '%.2f' % (weight * 2.20462),
                       'STA_E': str(int(r['STA_E']) - 15 * steps)})
             rows.append((r['STA_NRN'], line([r[c] for c in columns])))
     return rows
@@ -85,9 +92,15 @@ def pgcure_rows():
         for stem, k_letter in (('114', 'K'), ('110', 'K'), ('715', 'M')):
             number = '%s%02d%d' % (stem, g, RANGE)
             for currency, factor in ((1, 1.0), (2, 1.1)):
-                for part, price in ((number, base * factor), (k_letter + number[1:], base * factor * 1.25)):
-                    rows.append(((currency, part), line([currency, part, 0, '%.2f' % price, '1.30',
-                                                         '%.2f' % (price * 1.25), '1.35', 1])))
+                prices = ((number, base * factor), (k_letter + number[1:], base * factor * 1.25))
+                if stem == '715':
+                    weight = bracket_weight(HOUSING_OF_GROUP_9_KG - 1.5 * (9 - g))
+                    prices = ((number, bracket_price(weight, str(currency), False)),
+                              (k_letter + number[1:], bracket_price(weight, str(currency), True)))
+                fmt = r2 if stem == '715' else (lambda v: '%.2f' % v)
+                for part, price in prices:
+                    rows.append(((currency, part), line([currency, part, 0, fmt(price), '1.30',
+                                                         fmt(price * 1.25), '1.35', 1])))
     return rows
 
 

@@ -65,6 +65,11 @@ std::string eightDigits(const std::string &text)
 struct HostState
 {
     std::string label;
+    /// What besides a part's own number names its pictures: the
+    /// configuration (the letters and neighbours its layout reads) and the
+    /// rods' rest lengths (an angulation spring hung from its pin without a
+    /// rod takes another fork than one on a rod, 205 against 201).
+    std::string variant;
     TKFields kfields;
     TCalcState calc;
     TCalcInputs inputs;
@@ -77,6 +82,9 @@ HostState captureHost(const GridDesign &design)
 {
     HostState host;
     host.label = design.label();
+    const auto rest = [](std::int32_t length) { return length == 0 ? '0' : length <= 50 ? 's' : 'l'; };
+    host.variant = std::to_string(design.configuration) + ' ' + rest(KFields.K_RESTLAENGE_1) +
+                   rest(KFields.K_RESTLAENGE_2);
     host.kfields = KFields;
     host.calc = Calc;
     host.inputs = CalcInputs;
@@ -162,6 +170,15 @@ std::vector<GridDesign> catalogueHostDesigns()
     for (const GridDesign &design : demoGrid())
         if (diameters.count(design.diameter) != 0)
             designs.push_back(design);
+    // Every configuration at its least height: the headroom the grid starts
+    // from is too small, the calculation proposes the least one, and the
+    // parts hang straight from each other without rods (an angulation
+    // spring from its element's pin), which the grid's headrooms may miss.
+    for (const GridConfiguration &c : demoGridConfigurations())
+        for (double diameter : diameters)
+            for (double load : demoGridLoads(diameter))
+                designs.push_back({c.configuration, diameter, load * c.loadFactor, c.movements.front(), 300.0,
+                                   c.temperatures.front()});
     // Movements a spring cannot take: constant hangers, hung and seated on
     // a bracket.
     for (int configuration : {101, 102, 104})
@@ -175,9 +192,13 @@ CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,
                                   const std::function<void(const CataloguePlacement &)> &visit)
 {
     CatalogueWalkCounts counts;
-    // The first calculated host of each kind of part.
+    // The first calculated host of each kind of part in each variant of
+    // host: a row is drawn in every variant that holds its kind, since the
+    // names of its pictures may differ between them.
     std::vector<HostState> hosts;
-    std::map<std::string, std::pair<std::size_t, int>> hostOfKind; // kind -> host, slot
+    using Places = std::vector<std::pair<std::size_t, int>>; // host, slot
+    std::map<std::string, Places> hostOfKind;                // kind -> one place per variant
+    std::set<std::pair<std::string, std::string>> variantsOfKind;
     for (GridDesign design : catalogueHostDesigns()) {
         const int result = calculateGridSupport(design);
         if (result != 0 && result != 2)
@@ -185,12 +206,13 @@ CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,
         HostState host = captureHost(design);
         bool adds = false;
         for (const auto &[slot, kind] : host.partSlots)
-            adds = adds || hostOfKind.count(kind) == 0;
+            adds = adds || variantsOfKind.count({kind, host.variant}) == 0;
         if (!adds)
             continue;
         ++counts.hosts;
         for (const auto &[slot, kind] : host.partSlots)
-            hostOfKind.emplace(kind, std::make_pair(hosts.size(), slot));
+            if (variantsOfKind.insert({kind, host.variant}).second)
+                hostOfKind[kind].emplace_back(hosts.size(), slot);
         hosts.push_back(std::move(host));
     }
 
@@ -221,22 +243,29 @@ CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,
             counts.unplaced.push_back(row);
             continue;
         }
-        const HostState &host = hosts[found->second.first];
-        const int slot = found->second.second;
-        if (!chainWith(host, slot, std::stod(row.number))) {
-            ++counts.chainFailed;
-            continue;
+        bool placed = false, refused = false;
+        for (const auto &[hostIndex, slot] : found->second) {
+            const HostState &host = hosts[hostIndex];
+            if (!chainWith(host, slot, std::stod(row.number))) {
+                refused = true;
+                continue;
+            }
+            CataloguePlacement placement;
+            placement.row = row;
+            placement.host = host.label + " slot " + std::to_string(slot);
+            placement.records.name = row.table + " " + row.number;
+            placement.records.parts = Uebergabe1;
+            placement.records.view = Uebergabe2;
+            placement.records.dimensions = Uebergabe3;
+            placement.records.rods = Uebergabe4;
+            ++counts.placements;
+            placed = true;
+            visit(placement);
         }
-        CataloguePlacement placement;
-        placement.row = row;
-        placement.host = host.label + " slot " + std::to_string(slot);
-        placement.records.name = row.table + " " + row.number;
-        placement.records.parts = Uebergabe1;
-        placement.records.view = Uebergabe2;
-        placement.records.dimensions = Uebergabe3;
-        placement.records.rods = Uebergabe4;
-        ++counts.placed;
-        visit(placement);
+        if (placed)
+            ++counts.placed;
+        else if (refused)
+            ++counts.chainFailed;
     }
     return counts;
 }

@@ -6,6 +6,7 @@
 // designed over the demo catalogue (a host: a design of the demo grid, or
 // one of the designs that reach constant hangers and brackets), in the
 // slot of a part of the same kind (the first three digits of the number),
+// in each variant of host that holds the kind (configuration, rods),
 // and the dimension chain writes the drawing records from it as it does
 // after a calculation. So a row's picture names come from the same rules
 // the calculation and the layouts use, whatever rows the catalogue gains.
@@ -51,18 +52,21 @@ struct CataloguePlacement
 
 struct CatalogueWalkCounts
 {
-    int hosts = 0;      ///< host designs calculated
-    int placed = 0;     ///< rows put into a host and handed on
-    int chainFailed = 0; ///< rows the dimension chain refused in their host
+    int hosts = 0;       ///< host designs calculated
+    int placed = 0;      ///< rows put into at least one host and handed on
+    int placements = 0;  ///< rows handed on, once for each host variant
+    int chainFailed = 0; ///< rows the dimension chain refused in every host
     /// Rows of kinds no host's parts list holds (no calculation of the
     /// demo configurations places them).
     std::vector<CatalogueRow> unplaced;
 };
 
 /// Calculates the hosts, then hands every row that a host's slot takes to
-/// `visit`, once (the first host whose slot holds a part of the row's
-/// kind). Rows whose chain the dimension chain refuses in that host are
-/// counted, not handed on.
+/// `visit`, once for each variant of host holding a part of the row's kind
+/// (its first host of each configuration and rod rest lengths: none, up to
+/// 50 mm, longer; the layouts name some pictures by these). Rows whose chain
+/// the dimension chain refuses in every such host are counted, not handed
+/// on.
 CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,
                                   const std::function<void(const CataloguePlacement &)> &visit);
 

@@ -142,9 +142,10 @@ int main(int argc, char **argv)
                 set.name = p.row.table + " " + p.row.number + " in " + p.host;
                 probeSupport(set, true);
             });
-            std::printf("catalogue rows %zu: %d placed in %d hosts, %d refused by the chain in their host, %zu of "
-                        "kinds no host holds\n",
-                        rows.size(), counts.placed, counts.hosts, counts.chainFailed, counts.unplaced.size());
+            std::printf("catalogue rows %zu: %d placed in %d hosts (%d placements), %d refused by the chain in "
+                        "their hosts, %zu of kinds no host holds\n",
+                        rows.size(), counts.placed, counts.hosts, counts.placements, counts.chainFailed,
+                        counts.unplaced.size());
         } else {
             for (zapra::tools::GridDesign design : zapra::tools::demoGrid()) {
                 ++tried;

@@ -499,6 +499,25 @@ def family_clamp_bases():
     return out
 
 
+def family_lift_off_guards():
+    """Lift-off guards over a clamp base (PGRSRSL 49 00 00 0g, g 1 to 9: the
+    drawing's code is the row's number 49000g), the angles growing with the
+    guard's number from the hand-drawn 490001 (and its side view "S")."""
+    hand = hand_drawn()
+    out = []
+    for row in rows('PGRSRSL'):
+        number = '%08d' % int(float(row['RSL_NRN']))
+        if not number.startswith('4900000') or number[7] == '0':
+            continue
+        f = 1.0 + 0.1 * (int(number[7]) - 1)
+        for suffix in ('', 'S'):
+            name = row['RSL_L_NR'][:6] + suffix
+            if name in hand or ('490001' + suffix) not in hand:
+                continue
+            out.append(stretch(hand['490001' + suffix], name, f, f))
+    return out
+
+
 def family_cold_clamps():
     """Insulated clamps of group 56 and their inserts (I) on a cold bearing,
     the pipe 600 above the insertion point as on 561521: the insulation
@@ -807,11 +826,12 @@ def family_angulation():
     """Angulation springs (group 20) by load group LL (recoded RR) and variant
     v of the PGSTAT rows 202 LL v 13: 202 RR v the spring body (auxWidth the
     row's E, the length the chain prints; the drawing stretched to it), 201
-    RR 0 the fork and 203 RR 0 the eye round their pins, 209 RR 9 the first
-    rod's piece (drawn at its picture's length), each with the thread of the
+    RR 0 the fork and 203 RR 0 the eye round their pins, 205 RR 0 the fork
+    of a spring hung from the pin without a rod, 209 RR 9 the first rod's
+    piece (drawn at its picture's length), each with the thread of the
     group (the body's width with its square root); the side views "S" of
-    fork, body and eye. From the pictures of
-    load group 13 (201030, 202032, 203030, 209039)."""
+    forks, body and eye. From the pictures of
+    load group 13 (201030, 202032, 203030, 205030, 209039)."""
     hand = hand_drawn()
     out = []
     done = set()
@@ -826,7 +846,7 @@ def family_angulation():
         e = int(float(row['STA_E']))
         parts = [('202032', '202' + rr + v, e / 388.0, {'auxWidth': e}, math.sqrt(t))]
         parts += [('201030', '201' + rr + '0', t, {}, t), ('203030', '203' + rr + '0', t, {}, t),
-                  ('209039', '209' + rr + '9', 1.0, {}, t)]
+                  ('205030', '205' + rr + '0', t, {}, t), ('209039', '209' + rr + '9', 1.0, {}, t)]
         for template, base, fy, exact, fx in parts:
             for suffix in ('', 'S'):
                 name, tname = base + suffix, template + suffix
@@ -1345,6 +1365,7 @@ FAMILIES = {
     'cold-bearings': family_cold_bearings,
     'clamps': family_clamps,
     'clamp-bases': family_clamp_bases,
+    'lift-off-guards': family_lift_off_guards,
     'cold-clamps': family_cold_clamps,
     'stanchions': family_stanchions,
     'trapeze-beams': family_trapeze_beams,
