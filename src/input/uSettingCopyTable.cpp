@@ -286,15 +286,24 @@ void LookUpProfileIntoKFields(const QString &beamType, std::int32_t beamHeight)
     ClearProfileValues();
 }
 
-/// The series text of the profile named K_KLM_TXT; empty when the table has
-/// none. Errors reach the caller.
-bool ProfileSeriesOfName(const QString &profileName, QString &series)
+/// The profile row a support's beam connection names: by its name
+/// K_KLM_TXT, else by its number and nominal height (K_KLM_NR, K_KLM_HH),
+/// as the calculation reads it. The series and the height the beam frames
+/// list (TXT_PRF_HOEHE, which differs from the nominal height of some
+/// series); false when the table holds neither.
+bool StoredProfile(QString &series, std::int32_t &height)
 {
     const TProfileTable t;
-    const int row = t.Find([&](int r) { return t.TextIs(r, t.name, profileName); });
+    int row = t.Find([&](int r) { return t.TextIs(r, t.name, KFields.K_KLM_TXT); });
     if (row < 0)
+        row = t.Find([&](int r) {
+            return t.IsProfile(r) && !t.table->IsNull(r, t.nr) && t.table->AsInteger(r, t.nr) == KFields.K_KLM_NR &&
+                   !t.table->IsNull(r, t.num) && Round(t.table->AsFloat(r, t.num)) == KFields.K_KLM_HH;
+        });
+    if (row < 0 || t.table->IsNull(row, t.height))
         return false;
     series = t.table->AsString(row, t.text);
+    height = t.table->AsInteger(row, t.height);
     return true;
 }
 
@@ -404,10 +413,15 @@ bool TopConnection(TsettingsRecord &s, QStringView requested, QStringView entry,
         s.TopCon.ConPart = KFields.K_AN_GEB;
         s.TopCon.CantileverLength = KFields.K_TRAGARM_L;
         if (isBeamConnection(KFields.K_AN_GEB)) {
+            // The height as the beam frames list it, so that the stored
+            // profile is shown and copied back as it is.
             s.TopCon.BeamHeight = KFields.K_KLM_HH;
             QString series;
-            if (ProfileSeriesOfName(KFields.K_KLM_TXT, series))
+            std::int32_t height = 0;
+            if (StoredProfile(series, height)) {
+                s.TopCon.BeamHeight = height;
                 ClearAndCopy(s.TopCon.BeamType, series, GUI_TOP_CON);
+            }
         } else {
             s.TopCon.BeamHeight = 0;
             s.TopCon.BeamType.fill(u'\0');

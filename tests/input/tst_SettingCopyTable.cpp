@@ -373,6 +373,15 @@ TEST_F(SettingCopyTableTest, TopConnections)
     CopySetting2Kfield(MakeTopConSetting(76, QStringLiteral("HEA"), 190, 0), GUI_TOP_CON);
     EXPECT_EQ(KFields.K_KLM_TXT, QStringLiteral("HEA 200"));
     EXPECT_EQ(KFields.K_KLM_HH, 200);
+    // Read back, the beam is the one chosen: the height the frames list
+    // (190), also for a support that holds only the profile's number and
+    // nominal height, as the calculation reads them.
+    for (const QString &name : {QStringLiteral("HEA 200"), QString()}) {
+        KFields.K_KLM_TXT = name;
+        const TsettingsRecord beam = FromKFields(GUI_TOP_CON);
+        EXPECT_EQ(FixedCharsText(beam.TopCon.BeamType), QStringLiteral("HEA")) << name.toStdString();
+        EXPECT_EQ(beam.TopCon.BeamHeight, 190) << name.toStdString();
+    }
 
     KFields.K_AN_GEB = 60;
     const TsettingsRecord plain = FromKFields(GUI_TOP_CON);
