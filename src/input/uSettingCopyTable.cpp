@@ -319,15 +319,24 @@ QString ProfileSeriesOfNumber(int profileNr)
 
 /// The hanger row of catalogue key `key` in the constant hangers, then in
 /// the spring hangers (the table of the last hit counts); false when neither
-/// holds it.
-bool FindPreselectedHanger(double key, QString &partNo, std::int32_t &nrn)
+/// holds it. With `sameGroup`, a row of the same kind (spring hangers' keys
+/// begin with 2) and the same load group and range (digits 4 to 6) counts.
+bool FindPreselectedHanger(double key, QString &partNo, std::int32_t &nrn, bool sameGroup = false)
 {
+    const QString wanted = NumberText(key);
+    const auto matches = [&](double rowKey) {
+        if (!sameGroup)
+            return rowKey == key;
+        const QString text = NumberText(rowKey);
+        return text.size() == wanted.size() && wanted.size() >= 6 && (text.at(0) == u'2') == (wanted.at(0) == u'2') &&
+               text.mid(3, 3) == wanted.mid(3, 3);
+    };
     bool found = false;
     for (const char *tableName : {"HAENGER", "HAENGER_SH"}) {
         const auto table = zapra::data::CatalogueTable(QString::fromLatin1(tableName));
         const int keyColumn = table->Column(QStringLiteral("STA_NRN"));
         for (int row = 0; row < table->RowCount(); ++row) {
-            if (table->IsNull(row, keyColumn) || table->AsFloat(row, keyColumn) != key)
+            if (table->IsNull(row, keyColumn) || !matches(table->AsFloat(row, keyColumn)))
                 continue;
             const auto column = [&](const char *name) {
                 return table->AsString(row, table->Column(QString::fromLatin1(name)));
@@ -754,7 +763,11 @@ bool HangerPreselection(TsettingsRecord &s, QStringView requested, QStringView e
         const double hangerKey = key.toDouble(&isNumber);
         QString partNo;
         std::int32_t nrn = 0;
-        if (isNumber && FindPreselectedHanger(hangerKey, partNo, nrn)) {
+        // A variant of the hanger (with base plate, constant hangers seated
+        // on brackets) differs from the listed row in more digits than the
+        // second: then the listed hanger of its kind, load group and range.
+        if (isNumber && (FindPreselectedHanger(hangerKey, partNo, nrn) ||
+                         FindPreselectedHanger(KFields.K_STA_NRN, partNo, nrn, true))) {
             CalcInputs.PreselectedHangerPartNo = partNo;
             CalcInputs.PreselectedHangerKey = nrn;
         }

@@ -499,7 +499,10 @@ TEST_F(SettingCopyTableTest, HangerPreselectionIsRebuiltFromTheHangerTables)
                          Case{"SXHASSAH", 25123401, "251234", 21123401}, Case{"SXHASSCH", 21123401, "211234", 21123401},
                          // the spring hanger table is read last and wins
                          Case{"SXHFSSXH", 20555501, "205555", 21555501}, Case{"SXHXSSXX", 20123401, "", 21123401},
-                         Case{"SXHFSSXH", 20999901, "", 0}}) {
+                         Case{"SXHFSSXH", 20999901, "", 0},
+                         // a variant beyond the second digit (hanger on a base
+                         // plate): the listed hanger of its load group and range
+                         Case{"SXHASSAH", 25423401, "251234", 21123401}}) {
         SCOPED_TRACE(c.letters);
         Letters(c.letters);
         KFields.K_VGB_KZ = true;

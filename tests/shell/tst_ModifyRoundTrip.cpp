@@ -11,6 +11,7 @@
 #include "ImportFixture.h"
 
 #include "calc/uCalcState.h"
+#include "common/CblTools.h"
 #include "common/TextFiles.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -24,6 +25,7 @@
 #include "input/gui/MIV100.h"
 #include "input/gui/ufrmConfigOptions.h"
 #include "input/gui/ufrmConnectionParts.h"
+#include "input/gui/ufrmDesignInput.h"
 #include "sheets/gui/MIV2.h"
 
 #include <QPushButton>
@@ -54,12 +56,17 @@ struct TRoundTripDesign
     /// The beam of a beam clamp the form's user picks ("HEA 190"); the
     /// import names none.
     const char *beam = nullptr;
+    /// The spring hanger the form's user preselects ("210113 21011318"); the
+    /// import's rows preselect none.
+    const char *preselected = nullptr;
 };
 
 // clang-format off
 const TRoundTripDesign Designs[] = {
     {101, 139.7,  4.0,  25.0, 2400.0,  180.0},
     {101, 168.3, 60.0,-150.0, 2600.0,  200.0}, // a constant hanger
+    {101, 139.7,  4.0,  25.0, 2400.0,  180.0, nullptr, "210113 21011318"},
+    {102, 114.3, 10.0, -20.0, 2600.0,  200.0, nullptr, "210132 21013218"},
     {103, 168.3, 60.0,-150.0, 3000.0,  200.0}, // a constant hanger
     {102, 114.3, 10.0, -20.0, 2600.0,  200.0},
     {103, 168.3, 10.0, -20.0, 2200.0,  200.0},
@@ -120,11 +127,12 @@ TDesigned DesignedNow()
     h << (k.K_ST_E_6 ? QStringLiteral("distances") : QStringLiteral("levels"));
     for (const double v : k.K_ST_E_6 ? distances : levels)
         h << QString::number(v);
-    h << QStringLiteral("width %1 total %2 mounted %3 rest %4")
+    h << QStringLiteral("width %1 total %2 mounted %3 rest %4 preselected %5")
              .arg(k.K_BREITE)
              .arg(k.K_GES_E_MASS)
              .arg(k.K_HOEHE_GES)
-             .arg(k.K_RESTLAENGE_1);
+             .arg(k.K_RESTLAENGE_1)
+             .arg(k.K_VGB_KZ);
     d.heights = h.join(u' ');
     return d;
 }
@@ -237,6 +245,18 @@ protected:
                 top->cbProfilTyp->setCurrentText(beam.at(0));
                 top->cbProfileHeight->setCurrentText(beam.at(1));
                 EXPECT_EQ(top->cbProfileHeight->currentText(), beam.at(1));
+            }
+            if (d.preselected != nullptr) {
+                auto *input = qobject_cast<TfrmStaticInput *>(form.frmInput);
+                EXPECT_NE(input, nullptr);
+                const QStringList hanger = QString::fromLatin1(d.preselected).split(u' ');
+                THangerPreSelRec chosen{true, {}, hanger.at(1).toInt()};
+                MoveStr2Chars(chosen.xHG_VGB_6, hanger.at(0));
+                const THangerPreselectionRunner before =
+                    SetHangerPreselectionRunner([chosen](bool, bool) { return std::optional<THangerPreSelRec>(chosen); });
+                if (input != nullptr)
+                    input->frmHangerType1->HG_VOR_SHClick();
+                SetHangerPreselectionRunner(before);
             }
             QTest::qWait(600); // the frames' broadcasts
             messages.Clear();
