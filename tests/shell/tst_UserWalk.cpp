@@ -238,13 +238,35 @@ TEST_F(UserWalk, AStoredDrawingIsModifiedThroughTheMainWindowAndReadBack)
     EXPECT_EQ(Column(key, "K_POS_NR").trimmed(), QStringLiteral("WALK-M1"));
 }
 
-TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedSupport)
+/// A static support of configuration 101 typed into the input form as a
+/// user does, the headroom as its one difference. False when a control is
+/// missing or Next stays disabled.
+bool TypeSupport101(TFMIV100 &form, const QString &mark, const char *load, const char *pipe, const char *temperature,
+                    const char *movement, const char *headroom)
+{
+    TypeInto(form.UPOS, mark);
+    auto *input = qobject_cast<TfrmStaticInput *>(form.frmInput);
+    if (input == nullptr || form.ABHG_NR->Value() + form.ABHG_GROUP_100 != 101)
+        return false;
+    TypeInto(input->frmStaticLoads->frmHotColdLoad->edLoad, QString::fromLatin1(load));
+    TypeInto(input->frmPipeData1->frmPipeDiameter->editMmUncDistance, QString::fromLatin1(pipe));
+    TypeInto(input->frmPipeData1->frmTemperatureEdit1->TemperatureEdit1, QString::fromLatin1(temperature));
+    TypeInto(input->frmStaticMovement1->frmVerticalMovement->editMmUncDistance, QString::fromLatin1(movement));
+    QTest::mouseClick(form.DiffKnopf, Qt::LeftButton);
+    if (form.EditFeld[1] == nullptr)
+        return false;
+    TypeInto(form.EditFeld[1], QString::fromLatin1(headroom));
+    QTest::qWait(600); // the frames' broadcasts
+    return form.Weiter->isEnabled();
+}
+
+TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedAndTheDesignedSupports)
 {
     // Supports the import stored (a spring hanger and a constant hanger,
-    // both seated on the base plate the user's options ask for): Modify,
-    // the support data, Next without touching a field, save over the
-    // drawing. The form shows the stored top connection, and the drawing
-    // keeps its parts.
+    // both seated on the base plate the user's options ask for) and three
+    // the user typed into the designer's input form: Modify, the support
+    // data, Next without touching a field, save over the drawing. The form
+    // shows the stored top connection, and each drawing keeps its parts.
     RegisterConfigurationFrames(); // as the program's start does
     ResetImportOptions();
     zapra::test::RecordingDialogs dialogs;
@@ -269,20 +291,58 @@ TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedSupport)
     }
     SetImportDialogs(previousDialogs);
     ResetImportOptions();
+    window->FirstActivation();
+
+    // The designer: the user types each support, presses Next, saves the
+    // drawing and returns to the main window.
+    const struct
+    {
+        const char *mark, *load, *pipe, *temperature, *movement, *headroom;
+    } typed[] = {{"D-1", "4", "139.7", "180", "25", "2400"},
+                 {"D-2", "10", "114.3", "200", "-20", "2600"},
+                 {"D-3", "8", "168.3", "200", "-12", "3000"}};
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.mark);
+        messages.Clear();
+        messages.Answer(mrOk); // Drawing saved under ...
+        messages.Answer(mrNo); // Proceed with next drawing?
+        TScriptedUser designer;
+        designer
+            .Then<TFMIV100>(QStringLiteral("type the support and press Next"),
+                            [&](TFMIV100 &form) {
+                                EXPECT_TRUE(TypeSupport101(form, QString::fromLatin1(t.mark), t.load, t.pipe,
+                                                           t.temperature, t.movement, t.headroom));
+                                QTest::mouseClick(form.Weiter, Qt::LeftButton);
+                                if (form.isVisible()) {
+                                    ADD_FAILURE() << "Next refused: " << MessagesShown();
+                                    form.reject();
+                                }
+                            })
+            .Then<TFMIVGRAPH100>(
+                QStringLiteral("save and return"),
+                [](TFMIVGRAPH100 &drawing) {
+                    drawing.btnSTORE->trigger();
+                    drawing.BACKMAIN->trigger();
+                },
+                [](TFMIVGRAPH100 &drawing) { return drawing.isActiveWindow(); });
+        window->RunDesigner();
+        EXPECT_TRUE(designer.NotDone().isEmpty()) << designer.NotDone().join(QStringLiteral(", ")).toStdString()
+                                                  << "\nmessages: " << MessagesShown();
+    }
+
     std::vector<std::pair<QString, std::int64_t>> stored;
     QSqlQuery q = connection(DatabaseKind::Project)
                       .exec(QStringLiteral("SELECT TRIM(K_POS_NR), K_F_NR_AUS FROM KONSTR10 WHERE K_FMT_NR <= 0 ORDER BY K_LFD_NR"));
     while (q.next())
         stored.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
-    ASSERT_EQ(stored.size(), 2u) << MessagesShown();
-    window->FirstActivation();
+    ASSERT_EQ(stored.size(), 5u) << MessagesShown();
 
     for (const auto &[mark, key] : stored) {
         SCOPED_TRACE(mark.toStdString());
-        // Seated: the spring hanger of low height on its pad plate, the
+        // Seated: the spring hangers of low height on their pad plates, the
         // constant hanger on its brackets.
         const QString parts = PartsListOf(key);
-        const QString seated = mark == QLatin1String("I-10") ? QStringLiteral("<254") : QStringLiteral("<715");
+        const QString seated = mark == QLatin1String("I-11") ? QStringLiteral("<715") : QStringLiteral("<254");
         ASSERT_TRUE(parts.contains(seated)) << parts.toStdString();
         messages.Clear();
         messages.Answer(mrYes); // Overwrite drawing?
@@ -323,6 +383,7 @@ TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedSupport)
         EXPECT_EQ(topConnection, QStringLiteral("Hanger with base plate / brackets"));
         EXPECT_EQ(PartsListOf(key), parts);
         EXPECT_EQ(Column(key, "K_REVIS").toInt(), 1);
+        EXPECT_EQ(Column(key, "K_POS_NR").trimmed(), mark) << "the hanger mark as stored";
     }
 }
 
