@@ -359,7 +359,7 @@ TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedAndTheDesignedSupport
                                 auto *plate = form.frmOptions ? form.frmOptions->findChild<TfrmBasePlate_Brackets *>() : nullptr;
                                 topConnection = plate == nullptr ? QStringLiteral("(no base plate choice)")
                                                                  : plate->TravikImageComboBox1->currentText();
-                                Shot(form, QStringLiteral("modify-imported-") + mark);
+                                Shot(form, QStringLiteral("modify-support-data-") + mark);
                                 QTest::mouseClick(form.Weiter, Qt::LeftButton);
                                 if (form.isVisible()) { // Next refused the support
                                     ADD_FAILURE() << "Next refused: " << MessagesShown();
@@ -369,6 +369,7 @@ TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedAndTheDesignedSupport
             .Then<TFMIV2>(QStringLiteral("save"),
                           [&](TFMIV2 &drawing) {
                               saveOffered = drawing.btnSTORE->isEnabled();
+                              Shot(drawing, QStringLiteral("modify-next-") + mark);
                               drawing.btnSTORE->trigger();
                           })
             .Then<TFKDN_REVIS>(QStringLiteral("confirm the customer's revision"),
