@@ -26,8 +26,11 @@
 #include "input/gui/ufrmConfigOptions.h"
 #include "input/gui/ufrmConnectionParts.h"
 #include "input/gui/ufrmDesignInput.h"
+#include "input/gui/ufrmOptionParts.h"
 #include "sheets/gui/MIV2.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -59,7 +62,19 @@ struct TRoundTripDesign
     /// The spring hanger the form's user preselects ("210113 21011318"); the
     /// import's rows preselect none.
     const char *preselected = nullptr;
+    /// An option of the configuration the form's user chooses besides its
+    /// first item; the import's rows take the first.
+    void (*choose)(QWidget &options) = nullptr;
 };
+
+/// The `index`th item of the first picture choice of kind `Frame`.
+template <class Frame>
+void PictureItem(QWidget &options, int index)
+{
+    if (auto *frame = options.findChild<Frame *>())
+        if (auto *choice = frame->template findChild<TTravikImageComboBox *>())
+            choice->SetItemIndex(index);
+}
 
 // clang-format off
 const TRoundTripDesign Designs[] = {
@@ -71,16 +86,32 @@ const TRoundTripDesign Designs[] = {
     {102, 114.3, 10.0, -20.0, 2600.0,  200.0},
     {103, 168.3, 10.0, -20.0, 2200.0,  200.0},
     {104, 114.3, 10.0, -20.0, 3500.0,  200.0, "HEA 190"}, // a beam clamp (headroom above 3,000 mm)
+    {104, 114.3, 10.0, -20.0, 2600.0,  200.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmTrapezeSelection>(o, 1); }},
+    {102, 168.3, 60.0,-150.0, 2600.0,  200.0, nullptr, nullptr, [](QWidget &o) { // a constant hanger of low profile
+         if (auto *c = o.findChild<TfrmConstSel *>())
+             c->ChkBConstSel->click();
+     }},
+    {111, 168.3, 10.0, -20.0, 1200.0,   60.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmClampBaseOnly>(o, 1); }},
     {110, 168.3, 10.0,   0.0,  800.0,  200.0},
     {111, 168.3, 10.0, -20.0, 1200.0,  200.0},
     {112, 168.3, 10.0, -20.0, 1500.0,  -50.0},
     {120, 114.3, 10.0,  20.0, 2600.0,  200.0},
     {120, 114.3, 10.0,  20.0, 3500.0,  200.0, "HEA 290"},
     {201, 114.3, 10.0, -20.0, 2600.0,  -50.0},
+    {201, 114.3, 10.0, -20.0, 2600.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // U-bolts of stainless steel
+         if (auto *u = o.findChild<TfrmUboltMaterial *>())
+             u->rgUboltMaterial->SetItemIndex(1);
+     }},
     {202, 168.3, 15.0,   0.0,  500.0,  -50.0},
+    {202, 168.3, 15.0,   0.0,  500.0,  -50.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmCryoBaseType>(o, 1); }},
     {203, 168.3, 15.0,   0.0,  500.0,  -50.0},
     {204, 168.3, 10.0,   0.0, 1000.0,  -50.0},
+    {204, 168.3, 10.0,   0.0, 1000.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // a sliding stanchion
+         if (auto *st = o.findChild<TfrmStanchion *>())
+             st->Stanchion->SetItemIndex(1);
+     }},
     {301, 168.3, 20.0,  10.0,  274.0,  200.0},
+    {301, 168.3, 20.0,  10.0,  274.0,  200.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmShearLugsInlay>(o, 2); }},
     {302, 168.3, 20.0,  10.0, 1500.0,  200.0},
     {303, 168.3, 20.0,  10.0, 1500.0,  200.0},
     {304, 168.3, 10.0,  10.0,  800.0,  200.0},
@@ -258,6 +289,8 @@ protected:
                     input->frmHangerType1->HG_VOR_SHClick();
                 SetHangerPreselectionRunner(before);
             }
+            if (d.choose != nullptr && form.frmOptions != nullptr)
+                d.choose(*form.frmOptions);
             QTest::qWait(600); // the frames' broadcasts
             messages.Clear();
             QTest::mouseClick(form.Weiter, Qt::LeftButton);
