@@ -286,15 +286,24 @@ void LookUpProfileIntoKFields(const QString &beamType, std::int32_t beamHeight)
     ClearProfileValues();
 }
 
-/// The series text of the profile named K_KLM_TXT; empty when the table has
-/// none. Errors reach the caller.
-bool ProfileSeriesOfName(const QString &profileName, QString &series)
+/// The profile row a support's beam connection names: by its name
+/// K_KLM_TXT, else by its number and nominal height (K_KLM_NR, K_KLM_HH),
+/// as the calculation reads it. The series and the height the beam frames
+/// list (TXT_PRF_HOEHE, which differs from the nominal height of some
+/// series); false when the table holds neither.
+bool StoredProfile(QString &series, std::int32_t &height)
 {
     const TProfileTable t;
-    const int row = t.Find([&](int r) { return t.TextIs(r, t.name, profileName); });
+    int row = t.Find([&](int r) { return t.TextIs(r, t.name, KFields.K_KLM_TXT); });
     if (row < 0)
+        row = t.Find([&](int r) {
+            return t.IsProfile(r) && !t.table->IsNull(r, t.nr) && t.table->AsInteger(r, t.nr) == KFields.K_KLM_NR &&
+                   !t.table->IsNull(r, t.num) && Round(t.table->AsFloat(r, t.num)) == KFields.K_KLM_HH;
+        });
+    if (row < 0 || t.table->IsNull(row, t.height))
         return false;
     series = t.table->AsString(row, t.text);
+    height = t.table->AsInteger(row, t.height);
     return true;
 }
 
@@ -310,15 +319,24 @@ QString ProfileSeriesOfNumber(int profileNr)
 
 /// The hanger row of catalogue key `key` in the constant hangers, then in
 /// the spring hangers (the table of the last hit counts); false when neither
-/// holds it.
-bool FindPreselectedHanger(double key, QString &partNo, std::int32_t &nrn)
+/// holds it. With `sameGroup`, a row of the same kind (spring hangers' keys
+/// begin with 2) and the same load group and range (digits 4 to 6) counts.
+bool FindPreselectedHanger(double key, QString &partNo, std::int32_t &nrn, bool sameGroup = false)
 {
+    const QString wanted = NumberText(key);
+    const auto matches = [&](double rowKey) {
+        if (!sameGroup)
+            return rowKey == key;
+        const QString text = NumberText(rowKey);
+        return text.size() == wanted.size() && wanted.size() >= 6 && (text.at(0) == u'2') == (wanted.at(0) == u'2') &&
+               text.mid(3, 3) == wanted.mid(3, 3);
+    };
     bool found = false;
     for (const char *tableName : {"HAENGER", "HAENGER_SH"}) {
         const auto table = zapra::data::CatalogueTable(QString::fromLatin1(tableName));
         const int keyColumn = table->Column(QStringLiteral("STA_NRN"));
         for (int row = 0; row < table->RowCount(); ++row) {
-            if (table->IsNull(row, keyColumn) || table->AsFloat(row, keyColumn) != key)
+            if (table->IsNull(row, keyColumn) || !matches(table->AsFloat(row, keyColumn)))
                 continue;
             const auto column = [&](const char *name) {
                 return table->AsString(row, table->Column(QString::fromLatin1(name)));
@@ -404,10 +422,15 @@ bool TopConnection(TsettingsRecord &s, QStringView requested, QStringView entry,
         s.TopCon.ConPart = KFields.K_AN_GEB;
         s.TopCon.CantileverLength = KFields.K_TRAGARM_L;
         if (isBeamConnection(KFields.K_AN_GEB)) {
+            // The height as the beam frames list it, so that the stored
+            // profile is shown and copied back as it is.
             s.TopCon.BeamHeight = KFields.K_KLM_HH;
             QString series;
-            if (ProfileSeriesOfName(KFields.K_KLM_TXT, series))
+            std::int32_t height = 0;
+            if (StoredProfile(series, height)) {
+                s.TopCon.BeamHeight = height;
                 ClearAndCopy(s.TopCon.BeamType, series, GUI_TOP_CON);
+            }
         } else {
             s.TopCon.BeamHeight = 0;
             s.TopCon.BeamType.fill(u'\0');
@@ -740,7 +763,11 @@ bool HangerPreselection(TsettingsRecord &s, QStringView requested, QStringView e
         const double hangerKey = key.toDouble(&isNumber);
         QString partNo;
         std::int32_t nrn = 0;
-        if (isNumber && FindPreselectedHanger(hangerKey, partNo, nrn)) {
+        // A variant of the hanger (with base plate, constant hangers seated
+        // on brackets) differs from the listed row in more digits than the
+        // second: then the listed hanger of its kind, load group and range.
+        if (isNumber && (FindPreselectedHanger(hangerKey, partNo, nrn) ||
+                         FindPreselectedHanger(KFields.K_STA_NRN, partNo, nrn, true))) {
             CalcInputs.PreselectedHangerPartNo = partNo;
             CalcInputs.PreselectedHangerKey = nrn;
         }

@@ -190,7 +190,7 @@ TEST_F(InputForm, ASupportLoadsIntoTheFormAndIsCollectedAgain)
     EXPECT_EQ(form->ABHG_NR->Value(), 3);
     EXPECT_EQ(form->UPOS->text(), QStringLiteral("H-101"));
     ASSERT_NE(qobject_cast<TfrmColdInput *>(form->frmInput), nullptr);
-    EXPECT_EQ(optionClass(), QStringLiteral("TfrmConfig203Options"));
+    EXPECT_EQ(optionClass(), QStringLiteral("TfrmConfig210Options"));
     auto *cold = static_cast<TfrmColdInput *>(form->frmInput);
     EXPECT_TRUE(cold->frmColdLoadAxial1->isVisible());
     EXPECT_DOUBLE_EQ(cold->frmColdLoad1->frmLoad->edLoad->ValueInKN(), 12.5);

@@ -373,6 +373,15 @@ TEST_F(SettingCopyTableTest, TopConnections)
     CopySetting2Kfield(MakeTopConSetting(76, QStringLiteral("HEA"), 190, 0), GUI_TOP_CON);
     EXPECT_EQ(KFields.K_KLM_TXT, QStringLiteral("HEA 200"));
     EXPECT_EQ(KFields.K_KLM_HH, 200);
+    // Read back, the beam is the one chosen: the height the frames list
+    // (190), also for a support that holds only the profile's number and
+    // nominal height, as the calculation reads them.
+    for (const QString &name : {QStringLiteral("HEA 200"), QString()}) {
+        KFields.K_KLM_TXT = name;
+        const TsettingsRecord beam = FromKFields(GUI_TOP_CON);
+        EXPECT_EQ(FixedCharsText(beam.TopCon.BeamType), QStringLiteral("HEA")) << name.toStdString();
+        EXPECT_EQ(beam.TopCon.BeamHeight, 190) << name.toStdString();
+    }
 
     KFields.K_AN_GEB = 60;
     const TsettingsRecord plain = FromKFields(GUI_TOP_CON);
@@ -490,7 +499,10 @@ TEST_F(SettingCopyTableTest, HangerPreselectionIsRebuiltFromTheHangerTables)
                          Case{"SXHASSAH", 25123401, "251234", 21123401}, Case{"SXHASSCH", 21123401, "211234", 21123401},
                          // the spring hanger table is read last and wins
                          Case{"SXHFSSXH", 20555501, "205555", 21555501}, Case{"SXHXSSXX", 20123401, "", 21123401},
-                         Case{"SXHFSSXH", 20999901, "", 0}}) {
+                         Case{"SXHFSSXH", 20999901, "", 0},
+                         // a variant beyond the second digit (hanger on a base
+                         // plate): the listed hanger of its load group and range
+                         Case{"SXHASSAH", 25423401, "251234", 21123401}}) {
         SCOPED_TRACE(c.letters);
         Letters(c.letters);
         KFields.K_VGB_KZ = true;

@@ -125,12 +125,28 @@ TEST_F(StoredDrawingWindow, OpenedFromTheReviewItShowsTheStoredViewWithoutTheLis
 
 TEST_F(StoredDrawingWindow, InputDimensionsLeadsNowhereHereAndSaysSoInTheStatusBar)
 {
+    // Loaded, after Modify -> Next (a design) and after saving it: the item
+    // stays disabled and the status bar says why whenever the mouse rests on it.
     Open(Stored());
-    EXPECT_FALSE(window->Konfiguration1->isEnabled());
-    EXPECT_TRUE(window->Eingabedaten1->isEnabled()); // the way to the input form
-    const QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Input dimensions:"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("\"Support data\""))) << said.toStdString();
+    window->RunInputForm = [](TFMIV100 &) { return ModalResultNext; };
+    window->ExecDialog = [](QDialog &) { return 1; };
+    messages.Answer(mrYes); // Overwrite drawing?
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"loaded", [] {}},
+        {"designed", [this] { window->btnShowMIV100->trigger(); }},
+        {"saved", [this] { window->btnSTORE->trigger(); }},
+    };
+    for (const auto &[state, step] : steps) {
+        SCOPED_TRACE(state);
+        step();
+        EXPECT_FALSE(window->Konfiguration1->isEnabled());
+        EXPECT_TRUE(window->Eingabedaten1->isEnabled()); // the way to the input form
+        window->StatusBar1->clearMessage();
+        const QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Input dimensions:"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("\"Support data\""))) << said.toStdString();
+    }
+    EXPECT_FALSE(window->btnSTORE->isEnabled()) << "saved";
 }
 
 TEST_F(StoredDrawingWindow, ACancelledListLeavesAlmostEveryCommandDisabled)

@@ -227,6 +227,14 @@ protected:
         const int b = out.indexOf(u'>', a);
         return a < 0 || b < 0 ? QStringLiteral("(none)") : out.mid(a + 1, b - a - 1);
     }
+    /// The parts list of stored drawing `key` as the project holds it, one
+    /// part a line: number, quantity, length text.
+    QString PartsListOf(std::int64_t key)
+    {
+        return Project(QStringLiteral("select '<' || KB_BTL_8 || ' x' || KB_ANZ || ' ' || TRIM(KB_ZUS) || '>' from "
+                                      "KONBTL10 where KB_F_NR_AUS = %1 order by KB_POS;")
+                           .arg(key));
+    }
     void Shot(QWidget &widget, const QString &name)
     {
         if (fitWatch != nullptr && widget.isWindow())

@@ -9,9 +9,17 @@
 
 #include "UserWalkFixture.h"
 
+#include "ImportFixture.h"
+
 #include "support/TestEnvironment.h"
 
 #include "input/InputFormTyping.h"
+#include "input/gui/ufrmConfigOptions.h"
+#include "input/gui/ufrmConnectionParts.h"
+#include "TRAVIK_PACKAGE/uTravikImageComboBox.h"
+#include "common/TextFiles.h"
+#include "import/ImportOpt.h"
+#include "import/gui/MIV20.h"
 
 #include "common/MultiLang.h"
 #include "common/gui/LangSelDlg.h"
@@ -32,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QSet>
 #include <QGroupBox>
 #include <QTabBar>
@@ -233,6 +242,156 @@ TEST_F(UserWalk, AStoredDrawingIsModifiedThroughTheMainWindowAndReadBack)
     EXPECT_NEAR(Column(key, "K_LAST").toDouble(), 12.0, 1e-6);
     EXPECT_EQ(Column(key, "K_REVIS").toInt(), revision + 1);
     EXPECT_EQ(Column(key, "K_POS_NR").trimmed(), QStringLiteral("WALK-M1"));
+}
+
+/// A static support of configuration 101 typed into the input form as a
+/// user does, the headroom as its one difference. False when a control is
+/// missing or Next stays disabled.
+bool TypeSupport101(TFMIV100 &form, const QString &mark, const char *load, const char *pipe, const char *temperature,
+                    const char *movement, const char *headroom)
+{
+    TypeInto(form.UPOS, mark);
+    auto *input = qobject_cast<TfrmStaticInput *>(form.frmInput);
+    if (input == nullptr || form.ABHG_NR->Value() + form.ABHG_GROUP_100 != 101)
+        return false;
+    TypeInto(input->frmStaticLoads->frmHotColdLoad->edLoad, QString::fromLatin1(load));
+    TypeInto(input->frmPipeData1->frmPipeDiameter->editMmUncDistance, QString::fromLatin1(pipe));
+    TypeInto(input->frmPipeData1->frmTemperatureEdit1->TemperatureEdit1, QString::fromLatin1(temperature));
+    TypeInto(input->frmStaticMovement1->frmVerticalMovement->editMmUncDistance, QString::fromLatin1(movement));
+    QTest::mouseClick(form.DiffKnopf, Qt::LeftButton);
+    if (form.EditFeld[1] == nullptr)
+        return false;
+    TypeInto(form.EditFeld[1], QString::fromLatin1(headroom));
+    QTest::qWait(600); // the frames' broadcasts
+    return form.Weiter->isEnabled();
+}
+
+TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedAndTheDesignedSupports)
+{
+    // Supports the import stored (a spring hanger and a constant hanger,
+    // both seated on the base plate the user's options ask for) and three
+    // the user typed into the designer's input form: Modify, the support
+    // data, Next without touching a field, save over the drawing. The form
+    // shows the stored top connection, and each drawing keeps its parts.
+    RegisterConfigurationFrames(); // as the program's start does
+    ResetImportOptions();
+    zapra::test::RecordingDialogs dialogs;
+    dialogs.firstRow = true;
+    IImportDialogs *previousDialogs = SetImportDialogs(&dialogs);
+    const QString file = folder() + QStringLiteral("/plant.txt");
+    zapra::SaveTextFileLines(file,
+                             {QStringLiteral("Hanger mark;Config. No;Temp;DIM 1;Load;Move Z;Pipe"),
+                              QStringLiteral("I-10;1;180;2400;4;25;139,7"), QStringLiteral("I-11;1;200;2600;60;-150;168,3")},
+                             zapra::TTextEncoding::Windows1252);
+    {
+        TFMIV20 import;
+        import.OptionsChecked = true;
+        import.ShowProtocolAfterRun = false;
+        import.ImportData->OpenDialogImportFile = [file](QString &chosen, int &index) {
+            chosen = file;
+            index = 1;
+            return true;
+        };
+        import.ImportDataBtnClick();
+        import.RunGeneration();
+    }
+    SetImportDialogs(previousDialogs);
+    ResetImportOptions();
+    window->FirstActivation();
+
+    // The designer: the user types each support, presses Next, saves the
+    // drawing and returns to the main window.
+    const struct
+    {
+        const char *mark, *load, *pipe, *temperature, *movement, *headroom;
+    } typed[] = {{"D-1", "4", "139.7", "180", "25", "2400"},
+                 {"D-2", "10", "114.3", "200", "-20", "2600"},
+                 {"D-3", "8", "168.3", "200", "-12", "3000"}};
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.mark);
+        messages.Clear();
+        messages.Answer(mrOk); // Drawing saved under ...
+        messages.Answer(mrNo); // Proceed with next drawing?
+        TScriptedUser designer;
+        designer
+            .Then<TFMIV100>(QStringLiteral("type the support and press Next"),
+                            [&](TFMIV100 &form) {
+                                EXPECT_TRUE(TypeSupport101(form, QString::fromLatin1(t.mark), t.load, t.pipe,
+                                                           t.temperature, t.movement, t.headroom));
+                                QTest::mouseClick(form.Weiter, Qt::LeftButton);
+                                if (form.isVisible()) {
+                                    ADD_FAILURE() << "Next refused: " << MessagesShown();
+                                    form.reject();
+                                }
+                            })
+            .Then<TFMIVGRAPH100>(
+                QStringLiteral("save and return"),
+                [](TFMIVGRAPH100 &drawing) {
+                    drawing.btnSTORE->trigger();
+                    drawing.BACKMAIN->trigger();
+                },
+                [](TFMIVGRAPH100 &drawing) { return drawing.isActiveWindow(); });
+        window->RunDesigner();
+        EXPECT_TRUE(designer.NotDone().isEmpty()) << designer.NotDone().join(QStringLiteral(", ")).toStdString()
+                                                  << "\nmessages: " << MessagesShown();
+    }
+
+    std::vector<std::pair<QString, std::int64_t>> stored;
+    QSqlQuery q = connection(DatabaseKind::Project)
+                      .exec(QStringLiteral("SELECT TRIM(K_POS_NR), K_F_NR_AUS FROM KONSTR10 WHERE K_FMT_NR <= 0 ORDER BY K_LFD_NR"));
+    while (q.next())
+        stored.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
+    ASSERT_EQ(stored.size(), 5u) << MessagesShown();
+
+    for (const auto &[mark, key] : stored) {
+        SCOPED_TRACE(mark.toStdString());
+        // Seated: the spring hangers of low height on their pad plates, the
+        // constant hanger on its brackets.
+        const QString parts = PartsListOf(key);
+        const QString seated = mark == QLatin1String("I-11") ? QStringLiteral("<715") : QStringLiteral("<254");
+        ASSERT_TRUE(parts.contains(seated)) << parts.toStdString();
+        messages.Clear();
+        messages.Answer(mrYes); // Overwrite drawing?
+        QString topConnection;
+        bool saveOffered = false;
+        TScriptedUser user;
+        user.Then<TFSELECT>(QStringLiteral("choose the drawing"), [key](TFSELECT &list) { ChooseDrawing(list, key); })
+            .Then<TFMIV2>(
+                QStringLiteral("open the support data"), [](TFMIV2 &drawing) { drawing.btnShowMIV100->trigger(); },
+                [](TFMIV2 &drawing) { return drawing.btnShowMIV100->isEnabled(); })
+            .Then<TFMIV100>(QStringLiteral("look at the support and press Next"),
+                            [&](TFMIV100 &form) {
+                                QTest::qWait(600); // the frames' broadcasts
+                                auto *plate = form.frmOptions ? form.frmOptions->findChild<TfrmBasePlate_Brackets *>() : nullptr;
+                                topConnection = plate == nullptr ? QStringLiteral("(no base plate choice)")
+                                                                 : plate->TravikImageComboBox1->currentText();
+                                Shot(form, QStringLiteral("modify-support-data-") + mark);
+                                QTest::mouseClick(form.Weiter, Qt::LeftButton);
+                                if (form.isVisible()) { // Next refused the support
+                                    ADD_FAILURE() << "Next refused: " << MessagesShown();
+                                    form.reject();
+                                }
+                            })
+            .Then<TFMIV2>(QStringLiteral("save"),
+                          [&](TFMIV2 &drawing) {
+                              saveOffered = drawing.btnSTORE->isEnabled();
+                              Shot(drawing, QStringLiteral("modify-next-") + mark);
+                              drawing.btnSTORE->trigger();
+                          })
+            .Then<TFKDN_REVIS>(QStringLiteral("confirm the customer's revision"),
+                               [](TFKDN_REVIS &dialog) { QTest::mouseClick(dialog.Bok, Qt::LeftButton); })
+            .Then<TFMIV2>(
+                QStringLiteral("return to the main window"), [](TFMIV2 &drawing) { drawing.ENDE->trigger(); },
+                [](TFMIV2 &drawing) { return !drawing.btnSTORE->isEnabled(); });
+        window->RunCommand(QStringLiteral("RUNMIV2"));
+        EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                              << "\nmessages: " << MessagesShown();
+        EXPECT_TRUE(saveOffered) << MessagesShown();
+        EXPECT_EQ(topConnection, QStringLiteral("Hanger with base plate / brackets"));
+        EXPECT_EQ(PartsListOf(key), parts);
+        EXPECT_EQ(Column(key, "K_REVIS").toInt(), 1);
+        EXPECT_EQ(Column(key, "K_POS_NR").trimmed(), mark) << "the hanger mark as stored";
+    }
 }
 
 TEST_F(UserWalk, AStoredDrawingIsReviewedAndItsModifyLeadsIntoTheDrawingWindow)

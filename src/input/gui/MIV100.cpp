@@ -3,11 +3,13 @@
 
 #include "input/gui/FAllAbHgPictsU.h"
 #include "input/gui/ufrmConfigOptions.h"
+#include "input/gui/ufrmConnectionParts.h"
 #include "input/gui/ufrmDesignInput.h"
 #include "input/uSettingCopyTable.h"
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "TRAVIK_PACKAGE/TravikEdit.h"
+#include "TRAVIK_PACKAGE/uTravikImageComboBox.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
 #include "calc/uCalcState.h"
 #include "common/CblTools.h"
@@ -401,14 +403,41 @@ void TFMIV100::SetGuiDataFromKfields()
 {
     fInitialInputDataDict.Clear();
     BuildSettingsFromKfields(fInitialInputDataDict);
+    fLoadedConfiguration = KFields.K_A_NR;
+    fLoadedBasePlate = KFields.K_AUFLAGER_KZ;
     fTimerAttached = false;
     try {
         SetGuiData(fInitialInputDataDict);
+        ShowLoadedBasePlate();
     } catch (...) {
         fTimerAttached = true;
         throw;
     }
     fTimerAttached = true;
+}
+
+TfrmBasePlate_Brackets *TFMIV100::BasePlateFrame() const
+{
+    return frmOptions != nullptr ? frmOptions->findChild<TfrmBasePlate_Brackets *>() : nullptr;
+}
+
+void TFMIV100::ShowLoadedBasePlate()
+{
+    // The import stores "hanger with base plate" as the flag beside a top
+    // connection code of its own (75), which the base plate choice does not
+    // list: the choice shows the flag instead of nothing.
+    TfrmBasePlate_Brackets *plate = BasePlateFrame();
+    if (plate != nullptr && plate->TravikImageComboBox1->ItemIndex() < 0)
+        plate->TravikImageComboBox1->SetItemIndex(fLoadedBasePlate ? 0 : 1);
+}
+
+void TFMIV100::KeepStoredChoicesNoFrameShows()
+{
+    // A stored support of a configuration whose frames offer no base plate
+    // choice (the import sets the flag from the user's options for every
+    // hanger) keeps its flag: Next without a change designs it again.
+    if (fModifyMode && CurrentConfiguration() == fLoadedConfiguration && BasePlateFrame() == nullptr)
+        KFields.K_AUFLAGER_KZ = fLoadedBasePlate;
 }
 
 void TFMIV100::UpdateGuiDataFromKfields()

@@ -35,6 +35,7 @@
 #include <vector>
 
 class QButtonGroup;
+class TfrmBasePlate_Brackets;
 class QDialog;
 class QComboBox;
 class QGroupBox;
@@ -253,6 +254,14 @@ public:
     bool CheckHangerMark(const QString &mark);
     bool ConfirmConfigurationInputs();
     void CopyFrameData2_K_fields();
+    /// The base plate choice of the configuration's option frame, if it has one.
+    TfrmBasePlate_Brackets *BasePlateFrame() const;
+    /// Shows the loaded support's base plate flag where its top connection
+    /// code is none the base plate choice lists.
+    void ShowLoadedBasePlate();
+    /// In Modify, the stored choices the configuration's frames do not
+    /// show go back into the support record after the copy.
+    void KeepStoredChoicesNoFrameShows();
     bool Check_K_Field_InputValues();
     /// Stores the input as a support without parts (K_KONST_KZ 'X').
     void SaveNonStandard();
@@ -365,6 +374,10 @@ private:
     std::vector<int> fFiltered; ///< table rows under the filter, ascending A_NR
     int fCurrent = -1;          ///< index into fFiltered
     bool fModifyMode = false;
+    /// The support the form was loaded with (SetGuiDataFromKfields): its
+    /// configuration and its base plate flag K_AUFLAGER_KZ.
+    int fLoadedConfiguration = 0;
+    bool fLoadedBasePlate = false;
     bool fActivationAttached = true;
     bool IN_InitializeForm4AbhgNr = false;
     bool InSetUnitSystem = false;

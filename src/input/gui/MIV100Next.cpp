@@ -305,6 +305,7 @@ bool TFMIV100::ConfirmConfigurationInputs()
 void TFMIV100::CopyFrameData2_K_fields()
 {
     CopyAllSettings2Kfields(fInputDataDict);
+    KeepStoredChoicesNoFrameShows();
 }
 
 bool TFMIV100::Check_K_Field_InputValues()
