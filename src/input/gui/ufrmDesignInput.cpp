@@ -487,6 +487,14 @@ void TfrmHangerType::FrameMessage(TFrameMessage &message)
         HG_VOR_CH->setVisible(hanger);
         HG_VOR_SH->setVisible(hanger);
         DHP->setVisible(false);
+        // A preselected type belongs to the configuration it was chosen for
+        // (the lists offer the family of its letters). Kept over a change,
+        // the status bar would go on saying "Manually" with no reset
+        // button left, and the next configuration would design it.
+        if (myHangerPreSelRec.xVGB_KZ) {
+            myHangerPreSelRec = NoPreselection();
+            BroadcastPreselection();
+        }
     }
     TfrmCustomEdit::FrameMessage(message);
 }
