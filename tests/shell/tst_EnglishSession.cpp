@@ -119,10 +119,10 @@ QString NameOf(const QObject *object)
 QList<TShownText> WindowTexts(QWidget *window)
 {
     QList<TShownText> texts;
-    // A text equal to its object's name is the name standing in until the
-    // window fills the text (the drawing window's information items).
+    // Every text counts, also one equal to its object's name: a name that
+    // stands in for a text is shown to the user all the same.
     auto add = [&texts](const QObject *object, const QString &text) {
-        if (!text.trimmed().isEmpty() && text != object->objectName())
+        if (!text.trimmed().isEmpty())
             texts.append({NameOf(object), PlainText(text)});
     };
     add(window, window->windowTitle());
