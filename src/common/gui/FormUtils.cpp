@@ -7,6 +7,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -140,6 +142,17 @@ bool IsPlaced(const QWidget *window)
 
 void WidenColumnsToTitles(QWidget *window);
 
+/// A window narrower than its title needs is widened where it may be (its
+/// maximum width allows) and the screen has the room.
+void WidenToTitle(QWidget *window, const QRect &inner)
+{
+    const QMargins frame = ExpectedFrameOf(window);
+    const int needed = std::min(TitleBarLeastWidth(window) - frame.left() - frame.right(), inner.width());
+    if (window->width() >= needed || window->maximumWidth() < needed)
+        return;
+    window->resize(needed, window->height());
+}
+
 class TScreenFit : public QObject
 {
 public:
@@ -260,6 +273,7 @@ void FitWindowIntoScreen(QWidget *window)
     const QRect inner = InnerAvailableArea(window);
     if (inner.isEmpty())
         return;
+    WidenToTitle(window, inner);
     QSize least = window->minimumSize();
     if (window->layout() != nullptr)
         least = least.expandedTo(window->layout()->totalMinimumSize());
@@ -285,6 +299,22 @@ void KeepWindowOnScreen(QWidget *window)
     const TFormSizeAndStateRec fitted = FitIntoScreen(now, available);
     if (fitted.Width != now.Width || fitted.Height != now.Height || fitted.Left != now.Left || fitted.Top != now.Top)
         window->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+}
+
+int TitleBarLeastWidth(const QWidget *window)
+{
+    // The title font of the window systems seen: the bold application font.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const Qt::WindowFlags flags = window->windowFlags();
+    int buttons = 1; // the window's icon or menu
+    if (!(flags & Qt::CustomizeWindowHint))
+        buttons += 3; // close, minimise and maximise
+    else
+        for (const Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            if (flags & hint)
+                ++buttons;
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + buttons * 32;
 }
 
 int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix)

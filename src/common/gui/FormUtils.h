@@ -43,6 +43,13 @@ bool WrapInScrollArea(QWidget *window);
 /// Fits `window` now (as InstallScreenFit does when it is shown).
 void FitWindowIntoScreen(QWidget *window);
 
+/// The least width of a window (its frame included) that shows its title
+/// whole in the title bar: the title in the title font (the bold
+/// application font) beside room for the frame's icon and buttons (32
+/// pixels each; close, minimise and maximise unless the window's flags
+/// leave them out).
+int TitleBarLeastWidth(const QWidget *window);
+
 class QHeaderView;
 class QTableView;
 /// The width a header section needs to show its title in full (the style's

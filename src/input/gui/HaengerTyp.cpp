@@ -54,7 +54,9 @@ TFTyp::TFTyp(QWidget *owner, const char *tableName, int formWidth) : TTemplateFo
 {
     setObjectName(QStringLiteral("FTyp"));
     setWindowTitle(QStringLiteral("Type"));
-    setWindowFlag(Qt::Tool);
+    // A tool window with its close button only: the list is narrow, and
+    // beside a full set of buttons its title shrank to "...".
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     fTable = zapra::data::CatalogueTable(QString::fromLatin1(tableName));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -75,11 +77,15 @@ TFTyp::TFTyp(QWidget *owner, const char *tableName, int formWidth) : TTemplateFo
     layout->addWidget(BitBtn1);
     setFixedWidth(fFormWidth);
 
-    // Placed over the active window: centred, its top and height.
-    if (QWidget *form = QApplication::activeWindow()) {
-        const QRect area = form->frameGeometry();
-        move(area.left() + area.width() / 2 - fFormWidth / 2, area.top());
-        resize(fFormWidth, area.height());
+    // Placed over the active window: centred, its top and height (of its
+    // inside: the list's frame then ends where the window's does, on the
+    // screen).
+    QWidget *form = QApplication::activeWindow();
+    if (form == nullptr && owner != nullptr)
+        form = owner->window();
+    if (form != nullptr) {
+        const QRect area = form->geometry();
+        setGeometry(area.left() + area.width() / 2 - fFormWidth / 2, area.top(), fFormWidth, area.height());
     } else {
         resize(fFormWidth, 400);
     }

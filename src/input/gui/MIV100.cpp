@@ -16,6 +16,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
+#include "common/gui/FormUtils.h"
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
@@ -1124,7 +1125,9 @@ void TFMIV100::ShowConfigurationPictures()
         browser = std::make_unique<TFShowAllAbHgPictsDynamic>(this);
     else
         browser = std::make_unique<TFShowAllAbHgPictsCold>(this);
-    browser->resize(size());
+    // Where the form is, at its size and state: placed by nobody, a dialog
+    // of the form's size was put with its title bar above the screen.
+    CopyFormSizeAndState(this, browser.get());
     if (browser->exec() == QDialog::Accepted)
         ABHG_NR->SetValue(browser->FSelected_ABHG_NR);
 }
