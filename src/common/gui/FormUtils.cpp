@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -161,6 +163,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
+            // A title set while the window is shown (a file's name) wants
+            // its room too.
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isVisible() && IsFramedWindow(window) && !IsPlaced(window))
+                if (const QRect inner = InnerAvailableArea(window); !inner.isEmpty()) {
+                    WidenToTitle(window, inner);
+                    KeepWindowOnScreen(window);
+                }
+        }
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *window = static_cast<QWidget *>(watched);
             if (IsFramedWindow(window)) {
@@ -299,6 +311,22 @@ void KeepWindowOnScreen(QWidget *window)
     const TFormSizeAndStateRec fitted = FitIntoScreen(now, available);
     if (fitted.Width != now.Width || fitted.Height != now.Height || fitted.Left != now.Left || fitted.Top != now.Top)
         window->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+}
+
+void LimitTextLength(QPlainTextEdit *edit, int maxLength)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength] {
+        const int excess = static_cast<int>(edit->toPlainText().size()) - maxLength;
+        if (excess <= 0)
+            return;
+        // The characters just entered stand before the cursor.
+        QTextCursor cursor = edit->textCursor();
+        const int end = cursor.position() >= excess ? cursor.position() : static_cast<int>(edit->toPlainText().size());
+        cursor.setPosition(end - excess);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+    });
 }
 
 int TitleBarLeastWidth(const QWidget *window)

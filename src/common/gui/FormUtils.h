@@ -50,6 +50,12 @@ void FitWindowIntoScreen(QWidget *window);
 /// leave them out).
 int TitleBarLeastWidth(const QWidget *window);
 
+class QPlainTextEdit;
+/// What QLineEdit::setMaxLength is for a line edit: typing or pasting
+/// into `edit` stops at `maxLength` characters (the excess just entered is
+/// taken out again), so that a text is never cut when it is stored.
+void LimitTextLength(QPlainTextEdit *edit, int maxLength);
+
 class QHeaderView;
 class QTableView;
 /// The width a header section needs to show its title in full (the style's
