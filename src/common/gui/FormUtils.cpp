@@ -144,14 +144,18 @@ bool IsPlaced(const QWidget *window)
 
 void WidenColumnsToTitles(QWidget *window);
 
-/// A window narrower than its title needs is widened where it may be (its
-/// maximum width allows) and the screen has the room.
+/// A window narrower than its title needs is widened as far as the screen
+/// has room, beyond its designed maximum width if need be: a title cut to
+/// "..." (a file's name, a short title beside the frame's buttons) tells the
+/// user nothing.
 void WidenToTitle(QWidget *window, const QRect &inner)
 {
     const QMargins frame = ExpectedFrameOf(window);
     const int needed = std::min(TitleBarLeastWidth(window) - frame.left() - frame.right(), inner.width());
-    if (window->width() >= needed || window->maximumWidth() < needed)
+    if (window->width() >= needed)
         return;
+    if (window->maximumWidth() < needed)
+        window->setMaximumWidth(needed);
     window->resize(needed, window->height());
 }
 
@@ -334,14 +338,9 @@ int TitleBarLeastWidth(const QWidget *window)
     // The title font of the window systems seen: the bold application font.
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
-    const Qt::WindowFlags flags = window->windowFlags();
-    int buttons = 1; // the window's icon or menu
-    if (!(flags & Qt::CustomizeWindowHint))
-        buttons += 3; // close, minimise and maximise
-    else
-        for (const Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
-            if (flags & hint)
-                ++buttons;
+    // The icon or menu, close, minimise and maximise: the window managers
+    // seen draw all of them whatever a window's hints ask for.
+    const int buttons = 4;
     return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + buttons * 32;
 }
 

@@ -45,9 +45,8 @@ void FitWindowIntoScreen(QWidget *window);
 
 /// The least width of a window (its frame included) that shows its title
 /// whole in the title bar: the title in the title font (the bold
-/// application font) beside room for the frame's icon and buttons (32
-/// pixels each; close, minimise and maximise unless the window's flags
-/// leave them out).
+/// application font) beside room for the frame's icon and its buttons
+/// close, minimise and maximise (32 pixels each).
 int TitleBarLeastWidth(const QWidget *window);
 
 class QPlainTextEdit;

@@ -3,6 +3,7 @@
 #include "common/FormatSettings.h"
 #include "common/NumberText.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
@@ -54,9 +55,10 @@ TFTyp::TFTyp(QWidget *owner, const char *tableName, int formWidth) : TTemplateFo
 {
     setObjectName(QStringLiteral("FTyp"));
     setWindowTitle(QStringLiteral("Type"));
-    // A tool window with its close button only: the list is narrow, and
-    // beside a full set of buttons its title shrank to "...".
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::Tool);
+    // At its narrow width the frame's buttons left no room for the title
+    // ("..."): the list is as wide as its title bar needs.
+    fFormWidth = std::max(fFormWidth, TitleBarLeastWidth(this));
     fTable = zapra::data::CatalogueTable(QString::fromLatin1(tableName));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
