@@ -13,12 +13,12 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
