@@ -2,6 +2,7 @@
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ TFMIVP_EDIT::TFMIVP_EDIT(QWidget *owner)
     MemoPrjDescription->setFixedHeight(60);
     // Tab goes on to the next field, as in every other edit of the dialog.
     MemoPrjDescription->setTabChangesFocus(true);
+    LimitTextLength(MemoPrjDescription, 400);
     form->addRow(QStringLiteral("Description"), MemoPrjDescription);
     EditF_BEST = line("EditF_BEST", QStringLiteral("Customer"), 20);
     auto *offer = new QHBoxLayout();

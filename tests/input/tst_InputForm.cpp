@@ -10,6 +10,7 @@
 #include "TRAVIK_PACKAGE/TravikEdit.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
 #include "common/CblTools.h"
+#include "common/btlname_rc.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/CatalogueFixture.h"
@@ -18,6 +19,7 @@
 #include "input/gui/ufrmConfigOptions.h"
 #include "input/gui/ufrmConnectionParts.h"
 #include "input/gui/ufrmDesignInput.h"
+#include "input/gui/ufrmValueEdits.h"
 #include "input/uSettingCopyTable.h"
 #include "data/store/uSupportRecordStore.h"
 
@@ -654,3 +656,43 @@ TEST_F(DimensionFields, ValuesCarryOverByRoleAndAreCollected)
 }
 
 } // namespace
+
+TEST_F(InputForm, AnotherStressConditionKeepsTheLoadsHotOrColdAndThePartLabelNamesTheConfigurationShown)
+{
+    for (const bool cold : {false, true}) {
+        SCOPED_TRACE(cold ? "cold load" : "hot load");
+        supportOf(101);
+        KFields.K_KALWAR_KZ = cold;
+        form->SetGuiDataFromKfields();
+        const auto load = [this] {
+            auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);
+            return input != nullptr ? input->frmStaticLoads->frmHotColdLoad : nullptr;
+        };
+        ASSERT_NE(load(), nullptr);
+        const QString shown = cold ? QStringLiteral("[ cold ]") : QStringLiteral("[ hot ]");
+        EXPECT_EQ(load()->lblHotCold->text(), shown);
+
+        // A rigid configuration and back: the same input frame.
+        form->InitializeForm4AbhgNr(120, true, form->InitialInputDataDict());
+        form->InitializeForm4AbhgNr(101, true, form->InitialInputDataDict());
+        EXPECT_EQ(load()->lblHotCold->text(), shown);
+
+        // Dynamic: 305 has no part of its own, 304 its connecting part.
+        QTest::mouseClick(form->rbDynamic, Qt::LeftButton);
+        form->InitializeForm4AbhgNr(305, true, form->InitialInputDataDict());
+        EXPECT_TRUE(form->Bauteilname_label->isHidden()) << form->Bauteilname_label->text().toStdString();
+        form->InitializeForm4AbhgNr(304, true, form->InitialInputDataDict());
+        EXPECT_FALSE(form->Bauteilname_label->isHidden());
+        EXPECT_EQ(form->Bauteilname_label->text(), ProductTypeName(32));
+        form->InitializeForm4AbhgNr(305, true, form->InitialInputDataDict());
+        EXPECT_TRUE(form->Bauteilname_label->isHidden());
+
+        // Static again: a new load frame with the support's choice, and no
+        // label of the dynamic configuration left standing.
+        QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+        ASSERT_NE(load(), nullptr);
+        EXPECT_EQ(load()->IsColdLoad(), cold);
+        EXPECT_EQ(load()->lblHotCold->text(), shown);
+        EXPECT_TRUE(form->Bauteilname_label->isHidden()) << form->Bauteilname_label->text().toStdString();
+    }
+}

@@ -808,3 +808,83 @@ TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheF
         EXPECT_GT(PartList.Count, 0) << c.configuration;
     }
 }
+
+// ---------------------------------------------------------------- hanger preselection
+
+TEST_F(InputFormNext, APreselectionStaysAfterARefusalAndGoesWithItsConfigurationOrWhenTheRunDropsIt)
+{
+    TsettingsRecord chosen = ZeroSettingsRecord();
+    MakeHangerPreSelSetting(chosen, true, QStringLiteral("180125"), 11012515);
+    struct TRestoreRunner
+    {
+        THangerPreselectionRunner previous;
+        ~TRestoreRunner() { SetHangerPreselectionRunner(previous); }
+    } restore{SetHangerPreselectionRunner(
+        [&chosen](bool, bool) { return std::optional<THangerPreSelRec>(chosen.HangerPreSel); })};
+    TfrmHangerType *hanger = nullptr;
+    const auto openSupport = [&](double load) {
+        open(101, load, QStringLiteral("P-1"), 139.7);
+        ASSERT_NE(form->EditFeld[1], nullptr);
+        form->EditFeld[1]->SetMM(2600);
+        auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);
+        ASSERT_NE(input, nullptr);
+        hanger = input->frmHangerType1;
+    };
+    const auto preselect = [&] {
+        QTest::mouseClick(hanger->HG_VOR_CH, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const auto status = [&] {
+        QCoreApplication::processEvents();
+        return form->StatusHangerState->text();
+    };
+    const QString manual = QStringLiteral("Manually: 180125");
+    const QString automatic = QStringLiteral("AUTO");
+
+    // 10 kN fits the type, 10 kN and the parts' own weight do not: the run
+    // refuses, and the preselection stays with its reset beside it.
+    openSupport(10);
+    preselect();
+    ASSERT_EQ(status(), manual);
+    next();
+    ASSERT_NE(form->result(), ModalResultNext);
+    ASSERT_EQ(boxTexts().filter(QStringLiteral("Problem was probably caused by dead weight")).size(), 1)
+        << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(status(), manual);
+    EXPECT_TRUE(hanger->myHangerPreSelRec.xVGB_KZ);
+    ASSERT_TRUE(hanger->DHP->isVisible());
+    // One click back to the automatic selection.
+    QTest::mouseClick(hanger->DHP, Qt::LeftButton);
+    EXPECT_EQ(status(), automatic);
+    EXPECT_FALSE(hanger->myHangerPreSelRec.xVGB_KZ);
+    EXPECT_FALSE(hanger->DHP->isVisible());
+
+    // Another configuration: the type chosen for 101 goes with it.
+    preselect();
+    ASSERT_EQ(status(), manual);
+    form->InitializeForm4AbhgNr(102, true, form->InitialInputDataDict());
+    EXPECT_EQ(status(), automatic);
+    EXPECT_FALSE(hanger->myHangerPreSelRec.xVGB_KZ);
+    EXPECT_FALSE(hanger->DHP->isVisible());
+    form->GetGuiData();
+    TsettingsRecord collected = UnknownSettingsRecord();
+    ASSERT_TRUE(form->InputDataDict().TryGetValue(HANGER_PRE_SEL, collected));
+    EXPECT_FALSE(collected.HangerPreSel.xVGB_KZ);
+
+    // Another stress condition: its input holds no preselection, nor does the status bar.
+    form->InitializeForm4AbhgNr(101, true, form->InitialInputDataDict());
+    preselect();
+    ASSERT_EQ(status(), manual);
+    QTest::mouseClick(form->rbDynamic, Qt::LeftButton);
+    EXPECT_EQ(status(), automatic);
+
+    // 1 kN is below the type's range: the run drops the type and selects
+    // on its own; the form drops it too, so the next Next does the same.
+    openSupport(1);
+    preselect();
+    ASSERT_EQ(status(), manual);
+    next();
+    EXPECT_EQ(status(), automatic) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(hanger->myHangerPreSelRec.xVGB_KZ);
+    EXPECT_FALSE(KFields.K_VGB_KZ);
+}

@@ -7,6 +7,7 @@
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/DURDAT.h"
 #include "input/InputTestSupport.h"
+#include "common/gui/FormUtils.h"
 #include "input/gui/HDurdat.h"
 #include "input/gui/HaengerTyp.h"
 #include "input/gui/Achsenbez.h"
@@ -264,8 +265,11 @@ TEST_F(PickLists, AHangerTypeListFollowsItsCurrentRow)
     EXPECT_EQ(us.Cell(0, 1), QString::number(imperial.toDouble(), 'g', 15));
     TFTyp constant(nullptr);
     EXPECT_EQ(constant.DBGrid1->columnCount(), 1);
-    EXPECT_EQ(constant.width(), 118);
-    EXPECT_EQ(us.width(), 158);
+    // Their designed widths, widened where the title bar needs more.
+    EXPECT_GE(constant.width(), 118);
+    EXPECT_GE(us.width(), 158);
+    for (const TFTyp *list : {static_cast<const TFTyp *>(&constant), static_cast<const TFTyp *>(&us)})
+        EXPECT_GE(list->width(), TitleBarLeastWidth(list));
 }
 
 TEST_F(PickLists, TheAxisDialogWritesTheUsersThreeNamesOnOkOnly)

@@ -4,6 +4,7 @@
 #include "SheetsTestSupport.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 #include "data/store/KFields.h"
 #include "sheets/gui/SmallEditDialogs.h"
 
@@ -64,7 +65,7 @@ TEST(ProjectDataEditor, WidthByTheCaptionAndTheTextBackOnEveryClose)
     TFPRJDATAMOD wide(nullptr, QString(50, QLatin1Char('C')), &text);
     wide.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
-    EXPECT_EQ(wide.width(), 350);
+    EXPECT_EQ(wide.width(), TitleBarLeastWidth(&wide)); // the caption whole in the title bar
     EXPECT_EQ(wide.Edit1->text(), QStringLiteral("Unit 2"));
     wide.Edit1->setText(QStringLiteral("Unit 3"));
     QTest::keyClick(&wide, Qt::Key_Escape);

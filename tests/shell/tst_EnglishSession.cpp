@@ -118,14 +118,13 @@ QString NameOf(const QObject *object)
 /// boxes, tabs, menus and actions, column titles, choices, hints, tool
 /// tips, status lines, text views. Cells of grids and edits' contents are
 /// data and left out.
-QList<TShownText> WindowTexts(QWidget *window, bool namesToo = false)
+QList<TShownText> WindowTexts(QWidget *window)
 {
     QList<TShownText> texts;
-    // A text equal to its object's name is the name standing in until the
-    // window fills the text (the drawing window's information items);
-    // `namesToo` keeps those too (a command named by its caption).
-    auto add = [&texts, namesToo](const QObject *object, const QString &text) {
-        if (!text.trimmed().isEmpty() && (namesToo || text != object->objectName()))
+    // Every text counts, also one equal to its object's name: a name that
+    // stands in for a text is shown to the user all the same.
+    auto add = [&texts](const QObject *object, const QString &text) {
+        if (!text.trimmed().isEmpty())
             texts.append({NameOf(object), PlainText(text)});
     };
     add(window, window->windowTitle());
@@ -617,7 +616,7 @@ TEST_F(GermanSession, EveryWindowOfTheShellShowsGerman)
         std::unique_ptr<QWidget> window = shot.make();
         window->show();
         QApplication::processEvents();
-        QList<TShownText> shown = WindowTexts(window.get(), true);
+        QList<TShownText> shown = WindowTexts(window.get());
         // The drawing window's information items stand in with their names
         // until a support fills them (names, not texts a user reads).
         if (shot.file == QLatin1String("designer_drawing_window"))

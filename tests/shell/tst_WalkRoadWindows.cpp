@@ -12,7 +12,11 @@
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
+#include "input/gui/FAllAbHgPictsU.h"
+#include "input/gui/HaengerTyp.h"
 #include "input/gui/MIV8.h"
+#include "input/gui/ufrmDesignInput.h"
+#include "shell/InputDesignerSteps.h"
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIV3V.h"
 #include "sheets/gui/MIV6.h"
@@ -20,6 +24,8 @@
 #include "data/store/KFields.h"
 
 #include <QMenu>
+#include <QScreen>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -246,3 +252,59 @@ TEST_F(UserWalk, TheCatalogueSavesNothingAfterAFailedSearchAndNoHangerValuesWith
 }
 
 } // namespace
+
+TEST_F(UserWalk, ThePictureBrowserAndTheHangerTypeListsOpenOnTheScreenWithTheirTitlesWhole)
+{
+    // The fixture's watch checks every window shown here on the laptop
+    // screen: the frame inside the screen, the title bar wide enough for
+    // the title.
+    QRect form;
+    QStringList opened;
+    const auto preselection = [](TFMIV100 &input, bool spring) {
+        auto *frame = qobject_cast<TfrmStaticInput *>(input.frmInput);
+        ASSERT_NE(frame, nullptr);
+        QToolButton *button = spring ? frame->frmHangerType1->HG_VOR_SH : frame->frmHangerType1->HG_VOR_CH;
+        ASSERT_TRUE(button->isVisible());
+        button->click();
+    };
+    const auto look = [&](QDialog &dialog, const QString &picture) {
+        opened << dialog.windowTitle();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(frame))
+            << picture.toStdString() << " " << frame.y() << " " << frame.height();
+        EXPECT_GE(frame.width(), TitleBarLeastWidth(&dialog)) << picture.toStdString();
+        Shot(dialog, picture);
+        dialog.reject();
+    };
+    TScriptedUser user;
+    user.Then<TFMIV100>(QStringLiteral("open the configuration pictures"),
+                        [&](TFMIV100 &input) {
+                            form = input.geometry();
+                            input.btnShowAbHgPicts->click();
+                        })
+        .Then<TFShowAllAbHgPicts>(QStringLiteral("look at the pictures"),
+                                  [&](TFShowAllAbHgPicts &browser) {
+                                      // Where the form is, at its size.
+                                      EXPECT_EQ(browser.geometry(), form);
+                                      look(browser, QStringLiteral("picture-browser"));
+                                  })
+        .Then<TFMIV100>(QStringLiteral("preselect a constant hanger"), [&](TFMIV100 &input) { preselection(input, false); })
+        .Then<TFTyp>(QStringLiteral("look at the constant hangers"),
+                     [&](TFTyp &list) {
+                         EXPECT_EQ(list.geometry().top(), form.top());
+                         EXPECT_EQ(list.geometry().height(), form.height());
+                         look(list, QStringLiteral("constant-hanger-types"));
+                     })
+        .Then<TFMIV100>(QStringLiteral("preselect a spring hanger"), [&](TFMIV100 &input) { preselection(input, true); })
+        .Then<TFTypSH>(QStringLiteral("look at the spring hangers"),
+                       [&](TFTypSH &list) { look(list, QStringLiteral("spring-hanger-types")); })
+        .Then<TFMIV100>(QStringLiteral("leave"), [](TFMIV100 &input) { input.reject(); });
+    window->DesignerSteps = [] { return std::unique_ptr<IDesignerSteps>(std::make_unique<TInputDesignerSteps>()); };
+    window->show();
+    window->RunDesigner();
+
+    EXPECT_TRUE(user.NotDone().isEmpty()) << user.NotDone().join(QStringLiteral(", ")).toStdString()
+                                          << "\nmessages: " << MessagesShown();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Configuration selection for horizontal and vertical pipes"),
+                                   QStringLiteral("Type"), QStringLiteral("Type")}));
+}

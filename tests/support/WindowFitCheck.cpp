@@ -1,5 +1,7 @@
 #include "support/WindowFitCheck.h"
 
+#include "common/gui/FormUtils.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -69,6 +71,11 @@ QStringList FitFaultsOf(QWidget &window)
     };
     if (!window.isVisible())
         return faults;
+    if (!window.windowTitle().isEmpty() && window.frameGeometry().width() < TitleBarLeastWidth(&window))
+        faults << QStringLiteral("%1: title bar %2 wide < %3 its title needs")
+                      .arg(name)
+                      .arg(window.frameGeometry().width())
+                      .arg(TitleBarLeastWidth(&window));
     const QScreen *screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr && !screen->availableGeometry().contains(window.frameGeometry()))
         faults << QStringLiteral("%1: frame %2,%3 %4x%5 beyond the available area %6x%7")

@@ -1,7 +1,8 @@
 #pragma once
 
 // Whether a window fits its screen with its texts whole, measured the way
-// a user sees it: the frame inside the screen's available area, no label,
+// a user sees it: the frame inside the screen's available area, a title bar
+// wide enough for the whole title (TitleBarLeastWidth), no label,
 // button, check box or group title whose text (in the widget's font) is
 // wider than the room the widget gives it, no column narrower than its
 // title, no button outside the window.

@@ -7,14 +7,18 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -140,6 +144,21 @@ bool IsPlaced(const QWidget *window)
 
 void WidenColumnsToTitles(QWidget *window);
 
+/// A window narrower than its title needs is widened as far as the screen
+/// has room, beyond its designed maximum width if need be: a title cut to
+/// "..." (a file's name, a short title beside the frame's buttons) tells the
+/// user nothing.
+void WidenToTitle(QWidget *window, const QRect &inner)
+{
+    const QMargins frame = ExpectedFrameOf(window);
+    const int needed = std::min(TitleBarLeastWidth(window) - frame.left() - frame.right(), inner.width());
+    if (window->width() >= needed)
+        return;
+    if (window->maximumWidth() < needed)
+        window->setMaximumWidth(needed);
+    window->resize(needed, window->height());
+}
+
 class TScreenFit : public QObject
 {
 public:
@@ -148,6 +167,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
+            // A title set while the window is shown (a file's name) wants
+            // its room too.
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isVisible() && IsFramedWindow(window) && !IsPlaced(window))
+                if (const QRect inner = InnerAvailableArea(window); !inner.isEmpty()) {
+                    WidenToTitle(window, inner);
+                    KeepWindowOnScreen(window);
+                }
+        }
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *window = static_cast<QWidget *>(watched);
             if (IsFramedWindow(window)) {
@@ -260,6 +289,7 @@ void FitWindowIntoScreen(QWidget *window)
     const QRect inner = InnerAvailableArea(window);
     if (inner.isEmpty())
         return;
+    WidenToTitle(window, inner);
     QSize least = window->minimumSize();
     if (window->layout() != nullptr)
         least = least.expandedTo(window->layout()->totalMinimumSize());
@@ -285,6 +315,33 @@ void KeepWindowOnScreen(QWidget *window)
     const TFormSizeAndStateRec fitted = FitIntoScreen(now, available);
     if (fitted.Width != now.Width || fitted.Height != now.Height || fitted.Left != now.Left || fitted.Top != now.Top)
         window->setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+}
+
+void LimitTextLength(QPlainTextEdit *edit, int maxLength)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength] {
+        const int excess = static_cast<int>(edit->toPlainText().size()) - maxLength;
+        if (excess <= 0)
+            return;
+        // The characters just entered stand before the cursor.
+        QTextCursor cursor = edit->textCursor();
+        const int end = cursor.position() >= excess ? cursor.position() : static_cast<int>(edit->toPlainText().size());
+        cursor.setPosition(end - excess);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+    });
+}
+
+int TitleBarLeastWidth(const QWidget *window)
+{
+    // The title font of the window systems seen: the bold application font.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    // The icon or menu, close, minimise and maximise: the window managers
+    // seen draw all of them whatever a window's hints ask for.
+    const int buttons = 4;
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + buttons * 32;
 }
 
 int TitleWidthOf(const QHeaderView *header, int section, const QString &suffix)

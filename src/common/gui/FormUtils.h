@@ -43,6 +43,18 @@ bool WrapInScrollArea(QWidget *window);
 /// Fits `window` now (as InstallScreenFit does when it is shown).
 void FitWindowIntoScreen(QWidget *window);
 
+/// The least width of a window (its frame included) that shows its title
+/// whole in the title bar: the title in the title font (the bold
+/// application font) beside room for the frame's icon and its buttons
+/// close, minimise and maximise (32 pixels each).
+int TitleBarLeastWidth(const QWidget *window);
+
+class QPlainTextEdit;
+/// What QLineEdit::setMaxLength is for a line edit: typing or pasting
+/// into `edit` stops at `maxLength` characters (the excess just entered is
+/// taken out again), so that a text is never cut when it is stored.
+void LimitTextLength(QPlainTextEdit *edit, int maxLength);
+
 class QHeaderView;
 class QTableView;
 /// The width a header section needs to show its title in full (the style's

@@ -3,6 +3,7 @@
 #include "common/FormatSettings.h"
 #include "common/NumberText.h"
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
@@ -55,6 +56,9 @@ TFTyp::TFTyp(QWidget *owner, const char *tableName, int formWidth) : TTemplateFo
     setObjectName(QStringLiteral("FTyp"));
     setWindowTitle(QStringLiteral("Type"));
     setWindowFlag(Qt::Tool);
+    // At its narrow width the frame's buttons left no room for the title
+    // ("..."): the list is as wide as its title bar needs.
+    fFormWidth = std::max(fFormWidth, TitleBarLeastWidth(this));
     fTable = zapra::data::CatalogueTable(QString::fromLatin1(tableName));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -75,11 +79,15 @@ TFTyp::TFTyp(QWidget *owner, const char *tableName, int formWidth) : TTemplateFo
     layout->addWidget(BitBtn1);
     setFixedWidth(fFormWidth);
 
-    // Placed over the active window: centred, its top and height.
-    if (QWidget *form = QApplication::activeWindow()) {
-        const QRect area = form->frameGeometry();
-        move(area.left() + area.width() / 2 - fFormWidth / 2, area.top());
-        resize(fFormWidth, area.height());
+    // Placed over the active window: centred, its top and height (of its
+    // inside: the list's frame then ends where the window's does, on the
+    // screen).
+    QWidget *form = QApplication::activeWindow();
+    if (form == nullptr && owner != nullptr)
+        form = owner->window();
+    if (form != nullptr) {
+        const QRect area = form->geometry();
+        setGeometry(area.left() + area.width() / 2 - fFormWidth / 2, area.top(), fFormWidth, area.height());
     } else {
         resize(fFormWidth, 400);
     }

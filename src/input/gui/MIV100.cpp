@@ -18,6 +18,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
+#include "common/gui/FormUtils.h"
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
@@ -730,6 +731,18 @@ void TFMIV100::InitializeInputFrames(TRange Range)
     frame->show();
     frmInput = frame;
     delete previous;
+    // The new frame holds no preselection (only the static one can).
+    StatusHangerState->setText(LoadResString(SAutoPreselection));
+    // A new load takes the support's hot or cold choice (the user's setting
+    // for a new support), as the frame loaded with the form did; the frame's
+    // own start ("[ cold ]") would silently turn a hot load into a cold one.
+    if (auto *input = qobject_cast<TfrmStaticInput *>(frame)) {
+        TsettingsRecord load = UnknownSettingsRecord();
+        const bool cold = fInitialInputDataDict.TryGetValue(GUI_HOTCOLD_LOAD, load) && load.DataType == dtHotColdLoad
+                              ? load.HotColdLoadValue.IsCold
+                              : KFields.K_KALWAR_KZ;
+        input->frmStaticLoads->frmHotColdLoad->SetIsColdLoad(cold);
+    }
 }
 
 void TFMIV100::SetABHGDBFilterAndInitForm()
@@ -903,19 +916,6 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     } guard{IN_InitializeForm4AbhgNr};
     Set_fX_fY();
     Bauteilname_label->hide();
-
-    // The part label of the configuration read last.
-    int partType = 0;
-    if (ABHG_GROUP_100 == 100 && ConfigurationLetter(4) == u'F')
-        partType = 202;
-    else if (ABHG_GROUP_100 == 100 && ConfigurationLetter(4) == u'G')
-        partType = 270;
-    else if (ABHG_GROUP_100 == 300 && ConfigurationLetter(7) == u'C')
-        partType = 32;
-    if (partType != 0) {
-        Bauteilname_label->setText(ProductTypeName(partType));
-        Bauteilname_label->show();
-    }
     if (fFiltered.empty())
         return;
     if (NewAbhgNr < 101 || NewAbhgNr > 399)
@@ -963,6 +963,7 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     LeseKoordinaten();
     ABHG_NR->setCursorPosition(ABHG_NR->text().size());
     ShowConfigurationPicture();
+    ShowPartLabel();
 
     SetOptionFrame(OptionFrameClassName());
     if (frmOptions != nullptr) {
@@ -994,6 +995,22 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     else if (T_ABHG_Rec.A_ANZ_D != 0)
         DiffKnopfClick(nullptr);
     update();
+}
+
+void TFMIV100::ShowPartLabel()
+{
+    // The part that names the configuration now shown; taken from the
+    // letters read before, the label named the previous configuration's
+    // part (after a dynamic one, a "Guide bolt" beside a static hanger).
+    int partType = 0;
+    if (ABHG_GROUP_100 == 100 && ConfigurationLetter(4) == u'F')
+        partType = 202;
+    else if (ABHG_GROUP_100 == 100 && ConfigurationLetter(4) == u'G')
+        partType = 270;
+    else if (ABHG_GROUP_100 == 300 && ConfigurationLetter(7) == u'C')
+        partType = 32;
+    Bauteilname_label->setVisible(partType != 0);
+    Bauteilname_label->setText(partType != 0 ? ProductTypeName(partType) : QString());
 }
 
 void TFMIV100::LeseKoordinaten()
@@ -1137,7 +1154,9 @@ void TFMIV100::ShowConfigurationPictures()
         browser = std::make_unique<TFShowAllAbHgPictsDynamic>(this);
     else
         browser = std::make_unique<TFShowAllAbHgPictsCold>(this);
-    browser->resize(size());
+    // Where the form is, at its size and state: placed by nobody, a dialog
+    // of the form's size was put with its title bar above the screen.
+    CopyFormSizeAndState(this, browser.get());
     if (browser->exec() == QDialog::Accepted)
         ABHG_NR->SetValue(browser->FSelected_ABHG_NR);
 }

@@ -357,6 +357,9 @@ private:
     void SelectStress(TRange range);
     void SetNumberQuietly(int value);
     void ShowConfigurationPicture();
+    /// The part label of the configuration now shown (letter 4 'F' or 'G'
+    /// of a static, letter 7 'C' of a dynamic configuration).
+    void ShowPartLabel();
     QString OptionFrameClassName() const;
     int RowNumber(int row) const;
     QString CurrentCode() const;

@@ -4,6 +4,7 @@
 
 #include "input/gui/MIV100.h"
 
+#include "input/gui/ufrmDesignInput.h"
 #include "input/gui/ufrmMessages.h"
 #include "input/uSettingCopyTable.h"
 #include "input/uSupportDataFile.h"
@@ -86,6 +87,26 @@ QString ProposalText(long double mm)
     return DistanceDisplayText(KFields.K_EINH_KZ, true, false, mm);
 }
 
+/// The form's hanger status panel for the calculation. The run says
+/// "AUTO" there when it drops a preselected type that does not take the
+/// load and designs without it; the form drops the preselection too, so
+/// that the status bar, the reset button and the next Next agree.
+class TPreselectionStatusPanel : public ICalculationStatusPanel
+{
+public:
+    explicit TPreselectionStatusPanel(TFMIV100 &form) : m_form(form) {}
+    void SetText(const QString &text) override
+    {
+        m_form.StatusHangerState->setText(text);
+        auto *input = qobject_cast<TfrmStaticInput *>(m_form.frmInput);
+        if (input != nullptr && input->frmHangerType1->myHangerPreSelRec.xVGB_KZ)
+            input->frmHangerType1->DHPClick();
+    }
+
+private:
+    TFMIV100 &m_form;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- Next
@@ -123,7 +144,7 @@ void TFMIV100::WeiterClick()
         r = RunCalculation(configuration);
     } else {
         TCalculationFormWindow window(this);
-        TCalculationStatusLabel panel(StatusHangerState);
+        TPreselectionStatusPanel panel(*this);
         r = CalculateSupport(&window, &panel, 0, MatRohrbuegel_ItemIndex, true, configuration);
     }
 

@@ -89,10 +89,10 @@ THangerPreselectionRunner &PreselectionRunner()
 }
 
 /// The preselection lists of input/gui/HaengerTyp.h over the active window.
-std::optional<THangerPreSelRec> RunHangerTypeList(bool spring, bool specialDesign)
+std::optional<THangerPreSelRec> RunHangerTypeList(bool spring, bool specialDesign, QWidget *form)
 {
-    std::unique_ptr<TFTyp> list = spring ? std::make_unique<TFTypSH>(QApplication::activeWindow())
-                                         : std::make_unique<TFTyp>(QApplication::activeWindow());
+    QWidget *owner = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : form;
+    std::unique_ptr<TFTyp> list = spring ? std::make_unique<TFTypSH>(owner) : std::make_unique<TFTyp>(owner);
     list->SetIsSpecialHangerDesign(specialDesign);
     if (list->exec() != QDialog::Accepted)
         return std::nullopt;
@@ -487,6 +487,14 @@ void TfrmHangerType::FrameMessage(TFrameMessage &message)
         HG_VOR_CH->setVisible(hanger);
         HG_VOR_SH->setVisible(hanger);
         DHP->setVisible(false);
+        // A preselected type belongs to the configuration it was chosen for
+        // (the lists offer the family of its letters). Kept over a change,
+        // the status bar would go on saying "Manually" with no reset
+        // button left, and the next configuration would design it.
+        if (myHangerPreSelRec.xVGB_KZ) {
+            myHangerPreSelRec = NoPreselection();
+            BroadcastPreselection();
+        }
     }
     TfrmCustomEdit::FrameMessage(message);
 }
@@ -496,7 +504,7 @@ void TfrmHangerType::Preselect(bool spring)
     RefocusActiveControl();
     const bool special = spring ? f_SpringSupportType_KZ : f_ConstantDesign_KZ;
     const THangerPreselectionRunner &runner = PreselectionRunner();
-    const std::optional<THangerPreSelRec> chosen = runner ? runner(spring, special) : RunHangerTypeList(spring, special);
+    const std::optional<THangerPreSelRec> chosen = runner ? runner(spring, special) : RunHangerTypeList(spring, special, window());
     if (!chosen)
         return;
     DHP->setVisible(true);

@@ -50,7 +50,9 @@ QMenu *Menu(QWidget *owner, const char *name, const QStringList &items)
             menu->addSeparator();
             continue;
         }
-        QAction *action = menu->addAction(item);
+        // No text until the drawing fills it: the item's name (German words
+        // such as "Kaltlast1") is no text for the user.
+        QAction *action = menu->addAction(QString());
         action->setObjectName(item);
     }
     return menu;

@@ -1,6 +1,7 @@
 #include "sheets/gui/SmallEditDialogs.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "common/gui/FormUtils.h"
 #include "data/store/KFields.h"
 
 #include <QKeyEvent>
@@ -159,7 +160,8 @@ void TFPRJDATAMOD::Build()
 void TFPRJDATAMOD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const int width = std::max(229, 7 * static_cast<int>(windowTitle().size()));
+    // Wide enough for its caption in the title bar.
+    const int width = std::max(229, TitleBarLeastWidth(this));
     resize(width, 32);
     Edit1->setGeometry(4, 5, width - 60, 22);
     Button1->setGeometry(width - 52, 4, 48, 24);

@@ -108,29 +108,26 @@ TEST(ProcessIsolation, TheChildDiesWithTheProgramThatStartedIt)
 
 TEST(ProcessIsolation, TheWaitHookSeesTheWaitAndCanCancelIt)
 {
+    // The hook cancels at its third question. When it is asked depends on
+    // the machine's load, so only the order of the questions is checked; a
+    // child that never ends makes a wait the hook could not cancel hang
+    // (the test's time limit), not pass.
     std::vector<qint64> calls;
     const auto previous = SetIsolationWaitHook([&calls](qint64 elapsedMs) {
         calls.push_back(elapsedMs);
-        return elapsedMs < 300;
+        return calls.size() < 3;
     });
-    QElapsedTimer clock;
-    clock.start();
-    const TIsolatedResult result = RunIsolated([](QByteArray &) {
-        ::sleep(60);
-        return true;
+    const TIsolatedResult result = RunIsolated([](QByteArray &) -> bool {
+        for (;;)
+            ::sleep(1);
     });
-    const qint64 waited = clock.elapsed();
     SetIsolationWaitHook(previous);
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QStringLiteral("Reading the file was cancelled."));
-    EXPECT_LT(waited, 30000) << "the cancelled wait did not wait for the child's 60 s";
-    ASSERT_GE(calls.size(), 3u);
-    // Asked from the start of the wait and again while it goes on; the exact
-    // milliseconds depend on the machine's load.
-    EXPECT_LT(calls.front(), 300);
-    EXPECT_GE(calls.at(calls.size() - 2), 300) << "cancelled by the hook, not before";
-    EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end() - 1));
+    ASSERT_EQ(calls.size(), 4u) << "asked until it cancelled, then told once that the wait is over";
+    EXPECT_GE(calls.front(), 0) << "asked from the start of the wait";
+    EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end() - 1)) << "asked again while the wait goes on";
     EXPECT_EQ(calls.back(), -1) << "told when the wait is over";
 
     // A quick read: the hook is asked, the result comes back.
