@@ -97,8 +97,8 @@ const TRoundTripDesign Designs[] = {
     {112, 168.3, 10.0, -20.0, 1500.0,  -50.0},
     {120, 114.3, 10.0,  20.0, 2600.0,  200.0},
     {120, 114.3, 10.0,  20.0, 3500.0,  200.0, "HEA 290"},
-    {201, 114.3, 10.0, -20.0, 2600.0,  -50.0},
-    {201, 114.3, 10.0, -20.0, 2600.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // U-bolts of stainless steel
+    {201, 114.3, 10.0,   0.0, 1000.0,  -50.0},
+    {201, 114.3, 10.0,   0.0, 1000.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // U-bolts of stainless steel
          if (auto *u = o.findChild<TfrmUboltMaterial *>())
              u->rgUboltMaterial->SetItemIndex(1);
      }},
@@ -110,8 +110,8 @@ const TRoundTripDesign Designs[] = {
          if (auto *st = o.findChild<TfrmStanchion *>())
              st->Stanchion->SetItemIndex(1);
      }},
-    {301, 168.3, 20.0,  10.0,  274.0,  200.0},
-    {301, 168.3, 20.0,  10.0,  274.0,  200.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmShearLugsInlay>(o, 2); }},
+    {301, 168.3, 20.0,  10.0, 1500.0,  200.0},
+    {301, 168.3, 20.0,  10.0, 1500.0,  200.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmShearLugsInlay>(o, 2); }},
     {302, 168.3, 20.0,  10.0, 1500.0,  200.0},
     {303, 168.3, 20.0,  10.0, 1500.0,  200.0},
     {304, 168.3, 10.0,  10.0,  800.0,  200.0},
