@@ -89,16 +89,21 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         const char *name;
         const char *seat; ///< the seat picture; empty: a hanging spring
         std::int32_t spring, rod, below;
+        const char *under; ///< the picture of the part under the rod
     } cases[] = {
         // 388 - blocking 25 above the steel; rod 2888 from the seat's nuts
         // (42 higher) to the clamp 117 above the pipe: 363 + 42 + 2600.
-        {"calc-101", "720030", 363, 2888, 117},
+        {"calc-101", "720030", 363, 2888, 117, "431212"},
+        // The low spring of load group 12 (316 - 10) under its pad plate: the
+        // rod's picture is shorter than the spring is high, and is drawn on
+        // to the clamp 104 above the pipe (2441 = 306 + 39 + 2200 - 104).
+        {"calc-102-low", "720020", 306, 2441, 104, "431011"},
         // Twin springs 436 - 98; both rods 2801 from the pads down to the
         // beam's underside (the first rod's entry stands for both); the pipe
         // on the beam's saddle 224 above the rods' ends.
-        {"calc-103", "720020", 338, 2801, -224},
+        {"calc-103", "720020", 338, 2801, -224, "792030"},
         // A hanging spring can: the rod follows the can's entry.
-        {"spring-hanger", "", 300, 400, 85},
+        {"spring-hanger", "", 300, 400, 85, "620020"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +124,14 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
             EXPECT_EQ(rod.fromLength, static_cast<std::int32_t>(std::min(seat->y, seat->nextY))) << "from the seat's top";
             EXPECT_LE(rod.fromLength, above.fromLength) << "not below the spring's top";
             EXPECT_EQ(above.toLength, 0) << "the spring's dimension ends at the steel";
+            // Drawn as dimensioned: the part under the rod hangs below the
+            // steel where its dimension starts (not in the spring's can),
+            // and the total height runs down from the steel.
+            const draw::DrawListItem *under = itemNamed(c.under);
+            ASSERT_NE(under, nullptr);
+            EXPECT_EQ(static_cast<std::int32_t>(under->y), below.fromLength) << "drawn where its dimension starts";
+            EXPECT_GT(under->y, 0.0) << "below the steel";
+            EXPECT_GT(draw::chainLength, 0) << "the total height runs down from the steel";
         } else {
             EXPECT_EQ(rod.fromLength, above.toLength) << "the chain goes on";
         }
