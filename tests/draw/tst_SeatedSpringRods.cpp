@@ -138,4 +138,55 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
     }
 }
 
+TEST_F(SeatedSpringRods, TheRodReachesThePartUnderItWhateverTheSpringsHeight)
+{
+    // One rod picture per load group (806 high, drawn for a spring 364
+    // high under a seat 42 thick) under the springs of that group, from the
+    // lowest to the highest: the rod's dimension ends 400 below the steel,
+    // or at the picture's end where the picture reaches further; a shorter
+    // picture is drawn on by a plain rod piece; the clamp hangs where the
+    // rod's dimension ends.
+    const struct
+    {
+        const char *spring;
+        std::int32_t rodEnd;   ///< where the rod's dimension ends
+        bool piece;            ///< drawn on by a rod piece
+    } cases[] = {
+        {"2540D118", 806 - 225 - 25, false}, // 225 high: the picture ends 556 below the steel
+        {"2540D318", 400, true},             // 387 high: it ends 394 below, 6 short
+        {"2540D218", 806 - 330 - 25, false}, // 330 high
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spring);
+        start();
+        set = tools::parseSupportRecordSet(std::string("support seated\npart ") + c.spring +
+                                           " 0300 01\npart 7200D000 0030 02\npart 6600D700 3000 05\n"
+                                           "part 43131200 0130 03\npart 6300D000 0010 04\nrod 0 2725 0\n"
+                                           "set SuspensionCode ES\nset TotalHeightText 2600\n"
+                                           "set PipeDiameter 139\nset Blocking 20\n");
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        double scale = 1.0;
+        std::vector<char16_t> message(4096, u'\0');
+        ASSERT_EQ(DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, &scale, message.data(),
+                               static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr),
+                  0);
+        const std::int32_t r = firstRodEntry();
+        ASSERT_GT(r, 0);
+        const draw::DimensionChainEntry &rod = draw::dimensionChain[static_cast<std::size_t>(r)];
+        EXPECT_EQ(rod.toLength, c.rodEnd);
+        const draw::DrawListItem *clamp = itemNamed("4313");
+        ASSERT_NE(clamp, nullptr);
+        EXPECT_EQ(static_cast<std::int32_t>(clamp->y), rod.toLength) << "the clamp hangs at the rod's end";
+        const draw::DrawListItem *piece = itemNamed("300000");
+        ASSERT_EQ(piece != nullptr, c.piece);
+        if (piece) {
+            const draw::DrawListItem *rodPicture = itemNamed("660000");
+            ASSERT_NE(rodPicture, nullptr);
+            EXPECT_EQ(piece->y, rodPicture->y + 806) << "from the picture's end";
+            EXPECT_EQ(piece->y + piece->nextY, rod.toLength) << "to the rod's end";
+        }
+    }
+}
+
 } // namespace
