@@ -193,6 +193,38 @@ void startAtSeatedRodTop(DimensionChainEntry &entry)
     seatedRodTop = 0;
 }
 
+/// A rod hung through a spring seated on the steel starts at the seat's
+/// top, a spring's height above the steel, while its picture is drawn for
+/// the rod of its load group whatever the spring: left alone the picture may
+/// end inside the spring (the clamp then hangs in the can) or well below the
+/// point its dimension ends at. Its dimension ends at the point the chain
+/// counts to or, where the picture reaches further, at the picture's end;
+/// a shorter picture is drawn on to that point by a plain rod piece, so the
+/// part under the rod hangs where its dimension starts.
+void reachSeatedRodEnd(DimensionChainEntry &entry)
+{
+    DrawListItem *rod = lastDrawListItem();
+    if (!rod)
+        return;
+    const std::int32_t drawnEnd = truncatedInt32(rod->nextY);
+    if (drawnEnd >= entry.toLength) {
+        entry.toLength = drawnEnd;
+        endSegmentAt(drawnEnd);
+        return;
+    }
+    const std::int32_t gap = heldInt32(static_cast<std::int64_t>(entry.toLength) - drawnEnd);
+    const double halfWidth = std::abs(static_cast<double>(indexRecord.markX));
+    const double x = rod->nextX;
+    rod->nextY = entry.toLength;
+    DrawListItem &piece = appendPseudoItem("300000");
+    piece.x = x;
+    piece.y = drawnEnd;
+    piece.nextX = halfWidth;
+    piece.nextY = gap;
+    cursorMain.y = entry.toLength;
+    levelOffsetSum = heldInt32(static_cast<std::int64_t>(levelOffsetSum) + gap);
+}
+
 void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
 {
     const std::int32_t i = rodIndex;
@@ -206,12 +238,15 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
     const auto closeEntry = [&] {
         const std::int64_t base = static_cast<std::int64_t>(upperLength) + rotatedHangerOffset + blockingLevel;
         std::int32_t to = heldInt32(e + base);
+        const bool seated = seatedRodTop != 0;
+        endSegmentAt(to);
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
             entry->fromLength = heldInt32(base - connectionHeight);
             entry->toLength = to;
             startAtSeatedRodTop(*entry);
+            if (seated)
+                reachSeatedRodEnd(*entry);
         }
-        endSegmentAt(to);
     };
     if (full > 0) {
         if (top) {

@@ -39,6 +39,12 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
          {}},
         // Low enough for each rod to be one piece: the two-rod layout under
         // seated springs does not draw a full piece with its coupling.
+        // A light load and a short headroom: the low spring hanger of the
+        // demo catalogue on its pad plate, a tie rod under it.
+        {"calc-102-low", 102, 6.0, -10.0, 88.9, 2200.0,
+         "Configuration 102 (low spring hanger on a pad plate) calculated: 6 kN, -10 mm, D 88.9, 100 degC, "
+         "headroom 2200 mm.",
+         [] { KFields.K_TEM = 100; }},
         {"calc-103", 103, 15.0, -30.0, 168.3, 2200.0,
          "Configuration 103 (twin seated springs over a beam) calculated: 15 kN, -30 mm, D 168.3, 200 degC, "
          "both tops 2200 mm above the pipe, width 400 mm.",

@@ -89,16 +89,21 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         const char *name;
         const char *seat; ///< the seat picture; empty: a hanging spring
         std::int32_t spring, rod, below;
+        const char *under; ///< the picture of the part under the rod
     } cases[] = {
         // 388 - blocking 25 above the steel; rod 2888 from the seat's nuts
         // (42 higher) to the clamp 117 above the pipe: 363 + 42 + 2600.
-        {"calc-101", "720030", 363, 2888, 117},
+        {"calc-101", "720030", 363, 2888, 117, "431212"},
+        // The low spring of load group 12 (316 - 10) under its pad plate: the
+        // rod's picture is shorter than the spring is high, and is drawn on
+        // to the clamp 104 above the pipe (2441 = 306 + 39 + 2200 - 104).
+        {"calc-102-low", "720020", 306, 2441, 104, "431011"},
         // Twin springs 436 - 98; both rods 2801 from the pads down to the
         // beam's underside (the first rod's entry stands for both); the pipe
         // on the beam's saddle 224 above the rods' ends.
-        {"calc-103", "720020", 338, 2801, -224},
+        {"calc-103", "720020", 338, 2801, -224, "792030"},
         // A hanging spring can: the rod follows the can's entry.
-        {"spring-hanger", "", 300, 400, 85},
+        {"spring-hanger", "", 300, 400, 85, "620020"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +124,67 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
             EXPECT_EQ(rod.fromLength, static_cast<std::int32_t>(std::min(seat->y, seat->nextY))) << "from the seat's top";
             EXPECT_LE(rod.fromLength, above.fromLength) << "not below the spring's top";
             EXPECT_EQ(above.toLength, 0) << "the spring's dimension ends at the steel";
+            // Drawn as dimensioned: the part under the rod hangs below the
+            // steel where its dimension starts (not in the spring's can),
+            // and the total height runs down from the steel.
+            const draw::DrawListItem *under = itemNamed(c.under);
+            ASSERT_NE(under, nullptr);
+            EXPECT_EQ(static_cast<std::int32_t>(under->y), below.fromLength) << "drawn where its dimension starts";
+            EXPECT_GT(under->y, 0.0) << "below the steel";
+            EXPECT_GT(draw::chainLength, 0) << "the total height runs down from the steel";
         } else {
             EXPECT_EQ(rod.fromLength, above.toLength) << "the chain goes on";
+        }
+    }
+}
+
+TEST_F(SeatedSpringRods, TheRodReachesThePartUnderItWhateverTheSpringsHeight)
+{
+    // One rod picture per load group (806 high, drawn for a spring 364
+    // high under a seat 42 thick) under the springs of that group, from the
+    // lowest to the highest: the rod's dimension ends 400 below the steel,
+    // or at the picture's end where the picture reaches further; a shorter
+    // picture is drawn on by a plain rod piece; the clamp hangs where the
+    // rod's dimension ends.
+    const struct
+    {
+        const char *spring;
+        std::int32_t rodEnd;   ///< where the rod's dimension ends
+        bool piece;            ///< drawn on by a rod piece
+    } cases[] = {
+        {"2540D118", 806 - 225 - 25, false}, // 225 high: the picture ends 556 below the steel
+        {"2540D318", 400, true},             // 387 high: it ends 394 below, 6 short
+        {"2540D218", 806 - 330 - 25, false}, // 330 high
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spring);
+        start();
+        set = tools::parseSupportRecordSet(std::string("support seated\npart ") + c.spring +
+                                           " 0300 01\npart 7200D000 0030 02\npart 6600D700 3000 05\n"
+                                           "part 43131200 0130 03\npart 6300D000 0010 04\nrod 0 2725 0\n"
+                                           "set SuspensionCode ES\nset TotalHeightText 2600\n"
+                                           "set PipeDiameter 139\nset Blocking 20\n");
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        double scale = 1.0;
+        std::vector<char16_t> message(4096, u'\0');
+        ASSERT_EQ(DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, &scale, message.data(),
+                               static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr),
+                  0);
+        const std::int32_t r = firstRodEntry();
+        ASSERT_GT(r, 0);
+        const draw::DimensionChainEntry &rod = draw::dimensionChain[static_cast<std::size_t>(r)];
+        EXPECT_EQ(rod.toLength, c.rodEnd);
+        const draw::DrawListItem *clamp = itemNamed("4313");
+        ASSERT_NE(clamp, nullptr);
+        EXPECT_EQ(static_cast<std::int32_t>(clamp->y), rod.toLength) << "the clamp hangs at the rod's end";
+        const draw::DrawListItem *piece = itemNamed("300000");
+        ASSERT_EQ(piece != nullptr, c.piece);
+        if (piece) {
+            const draw::DrawListItem *rodPicture = itemNamed("660000");
+            ASSERT_NE(rodPicture, nullptr);
+            EXPECT_EQ(piece->y, rodPicture->y + 806) << "from the picture's end";
+            EXPECT_EQ(piece->y + piece->nextY, rod.toLength) << "to the rod's end";
         }
     }
 }

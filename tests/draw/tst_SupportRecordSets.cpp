@@ -9,6 +9,7 @@
 
 #include "SupportRecordSet.h"
 #include "draw/LayoutState.h"
+#include "platform/gdi/FontMetricsModel.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "support/GoldenReview.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -107,6 +109,68 @@ long chainSumOf(tools::SupportRecordSet set)
     test::resetEntryState();
     draw::drawCanvas = nullptr;
     return sum;
+}
+
+/// A text of a recorded drawing and the box its letters take on the device
+/// (turned with the font's escapement about the point it is written at).
+struct RecordedTextBox
+{
+    std::u16string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    bool overlaps(const RecordedTextBox &other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+    std::string describe() const
+    {
+        char place[96];
+        std::snprintf(place, sizeof place, " at %.0f,%.0f-%.0f,%.0f", left, top, right, bottom);
+        return "\"" + QString::fromStdU16String(text).toStdString() + "\"" + place;
+    }
+};
+
+/// The boxes of the texts the library wrote into a recording context.
+/// The box is that of the font model's cell, one device unit smaller on
+/// each side, so texts that merely touch do not count as lying on each other.
+std::vector<RecordedTextBox> recordedTextBoxes(const gdi::RecordingDeviceContext &dc)
+{
+    std::vector<RecordedTextBox> boxes;
+    for (const gdi::RecordedCall &call : dc.calls()) {
+        if (call.kind != gdi::RecordedCall::Kind::TextOut || call.points.empty())
+            continue;
+        const std::u16string trimmed = QString::fromStdU16String(call.text).trimmed().toStdU16String();
+        if (trimmed.empty())
+            continue;
+        const gdi::Size size = gdi::FontMetricsModel::extent(call.font, call.text);
+        const gdi::TextMetrics metrics = gdi::FontMetricsModel::metrics(call.font);
+        double u0 = 0;
+        switch (gdi::horizontalAlign(call.textAlign)) {
+        case gdi::HorizontalAlign::Left: break;
+        case gdi::HorizontalAlign::Right: u0 = -size.cx; break;
+        case gdi::HorizontalAlign::Center: u0 = -size.cx / 2.0; break;
+        }
+        double v0 = 0;
+        switch (gdi::verticalAlign(call.textAlign)) {
+        case gdi::VerticalAlign::Top: v0 = 0; break;
+        case gdi::VerticalAlign::Bottom: v0 = -size.cy; break;
+        case gdi::VerticalAlign::Baseline: v0 = -metrics.ascent; break;
+        }
+        const double angle = -call.font.escapement / 10.0 * M_PI / 180.0;
+        const double c = std::cos(angle), s = std::sin(angle);
+        RecordedTextBox box{trimmed, 1e300, 1e300, -1e300, -1e300};
+        for (double u : {u0 + 1, u0 + size.cx - 1})
+            for (double v : {v0 + 1, v0 + size.cy - 1}) {
+                const double x = call.points[0].x + u * c - v * s;
+                const double y = call.points[0].y + u * s + v * c;
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        boxes.push_back(box);
+    }
+    return boxes;
 }
 
 class SupportRecordSets : public ::testing::Test
@@ -431,6 +495,44 @@ TEST_F(SupportRecordSets, TwoRodsCloserThanTheClampIsWideAreWarnedOf)
     EXPECT_EQ(drawRecordSet(library.entry, set, 0, 0).result, 100001);
     set.view.Printing = 1;
     EXPECT_EQ(drawRecordSet(library.entry, set, 0, 0).result, 0) << "not when printing";
+}
+
+TEST_F(SupportRecordSets, NoTwoNumbersOfADrawingLieOnEachOther)
+{
+    // The whole numbers of a drawing (the total height and the lengths of
+    // the dimension chain in their two columns left of the support, the
+    // balloons' position numbers, the sizes written at the parts) must each
+    // stand free: a total written beside a segment's length at the same
+    // height, or the lengths of neighbouring segments on each other, read as
+    // one number. A text the library writes twice at one place is one text
+    // to the reader.
+    ASSERT_NE(library.entry, nullptr);
+    const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(supportFixturesDir())) {
+        SCOPED_TRACE(set.name);
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        gdi::RecordingDeviceContext dc;
+        std::vector<char16_t> message(4096, u'\0');
+        TDrwRect extents{};
+        ASSERT_EQ(library.entry(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                                static_cast<std::int32_t>(message.size() * sizeof(char16_t)), &extents),
+                  0);
+        std::vector<RecordedTextBox> numbers;
+        for (const RecordedTextBox &box : recordedTextBoxes(dc)) {
+            if (!wholeNumber.match(QString::fromStdU16String(box.text)).hasMatch())
+                continue;
+            const bool again = std::any_of(numbers.begin(), numbers.end(), [&](const RecordedTextBox &seen) {
+                return seen.text == box.text && std::abs(seen.left - box.left) <= 2 && std::abs(seen.top - box.top) <= 2;
+            });
+            if (!again)
+                numbers.push_back(box);
+        }
+        EXPECT_GE(numbers.size(), 1U);
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            for (std::size_t j = i + 1; j < numbers.size(); ++j)
+                EXPECT_FALSE(numbers[i].overlaps(numbers[j])) << numbers[i].describe() << " on " << numbers[j].describe();
+    }
 }
 
 } // namespace

@@ -114,6 +114,7 @@ int main(int argc, char **argv)
         {"spring-hanger", "spring-hanger", 101, false, true, false, [] {}},
         {"spring-hanger-imperial", "spring-hanger", 101, true, true, false, [] {}},
         {"constant-hanger", "constant-hanger", 101, false, false, false, [] {}},
+        {"low-spring-hanger", "calc-102-low", 102, false, true, false, [] {}},
         {"cold-pipe-shoe", "cold-pipe-shoe", 301, false, false, true, [] {}},
         {"two-rods", "bracket-two-rods", 101, false, true, false, [] { KFields.K_BREITE = 600; }},
         {"special-design", "spring-hanger", 101, false, true, false, [] { KFields.K_KONST_KZ[0] = u'X'; }},
