@@ -150,6 +150,10 @@ void WidenColumnsToTitles(QWidget *window);
 /// user nothing.
 void WidenToTitle(QWidget *window, const QRect &inner)
 {
+    // Without a title nothing can be cut: a bare widget shown as a window
+    // (a control under test, a popup) keeps the size it was given.
+    if (window->windowTitle().isEmpty())
+        return;
     const QMargins frame = ExpectedFrameOf(window);
     const int needed = std::min(TitleBarLeastWidth(window) - frame.left() - frame.right(), inner.width());
     if (window->width() >= needed)
