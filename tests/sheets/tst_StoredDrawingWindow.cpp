@@ -15,6 +15,7 @@
 #include "input/gui/MIV100.h"
 #include "platform/print/Printer.h"
 #include "common/FormatSettings.h"
+#include "common/LanguageModules.h"
 #include "sheets/gui/CHECKDWG.h"
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVOPRJ.h"
@@ -170,6 +171,22 @@ TEST_F(StoredDrawingWindow, InputDimensionsLeadsNowhereHereAndSaysSoInTheStatusB
         ExpectKeysDoWhatTheTextSays(*window, said);
     }
     EXPECT_FALSE(window->btnSTORE->isEnabled()) << "saved";
+}
+
+TEST_F(StoredDrawingWindow, InputDimensionsSaysWhichKeyLeadsOnInAGermanSessionToo)
+{
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QStringLiteral(ZAPRA_TEST_BIN_DIR "/ZapraV10"));
+    ASSERT_NE(LoadLanguageResourceModule(QStringLiteral("DE")), nullptr);
+    Open(Stored());
+    window->StatusBar1->clearMessage();
+    const QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
+    ExpectKeysDoWhatTheTextSays(*window, said);
+    window.reset();
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(programFile);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Eingabemaße:"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\"Halterungsdaten\" im Menü \"Ändern\" (F5)"))) << said.toStdString();
 }
 
 TEST_F(StoredDrawingWindow, ACancelledListLeavesAlmostEveryCommandDisabled)
