@@ -128,6 +128,7 @@ bool TCustomFloatEdit::KeyPress(QChar &key)
 {
     if (!FAdditionalDecimalSeparator.isNull() && key == FAdditionalDecimalSeparator)
         key = FDec;
+    key = TypedDecimalSeparator(key, FDec);
     const char16_t k = key.unicode();
     if (k == 10 || k == 13) {
         if (OnEnterPress)

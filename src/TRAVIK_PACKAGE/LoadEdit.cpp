@@ -189,6 +189,7 @@ void TLoadEdit::Loaded()
 
 bool TLoadEdit::KeyPress(QChar &key)
 {
+    key = TypedDecimalSeparator(key, FDec);
     const char16_t k = key.unicode();
     if (k == 10 || k == 13)
         return false;

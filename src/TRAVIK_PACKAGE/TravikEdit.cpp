@@ -119,6 +119,12 @@ QChar DecimalSeparatorChar()
     return ProgramDecimalSeparator();
 }
 
+QChar TypedDecimalSeparator(QChar key, QChar separator)
+{
+    const auto mark = [](QChar c) { return c == u'.' || c == u','; };
+    return mark(key) && mark(separator) ? separator : key;
+}
+
 bool TryStrToFloat(const QString &text, long double &value)
 {
     const QChar separator = DecimalSeparatorChar();

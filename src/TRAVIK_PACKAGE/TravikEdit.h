@@ -57,6 +57,12 @@ void BroadcastUnitMessage(QWidget *form, int msg, qintptr lParam);
 
 QChar DecimalSeparatorChar();
 
+/// The key a number field takes for `key` typed under the decimal separator
+/// `separator`: a point or a comma typed where the other is the separator is
+/// the decimal separator the user meant (number fields have no thousands
+/// separators, so neither mark may be dropped: "114.3" must not become 1143).
+QChar TypedDecimalSeparator(QChar key, QChar separator);
+
 /// Reads a number as the run time's text-to-float does: blanks around it, an
 /// optional sign, digits with the decimal separator ("1." and ".5" count),
 /// an optional exponent; nothing else.

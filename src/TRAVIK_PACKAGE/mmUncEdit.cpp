@@ -332,6 +332,7 @@ bool TmmUncEdit::KeyDown(QKeyEvent *event)
 
 bool TmmUncEdit::KeyPress(QChar &key)
 {
+    key = TypedDecimalSeparator(key, FDec);
     return IsUNC() ? KeyPressUNC(key) : KeyPressMM(key);
 }
 

@@ -374,7 +374,10 @@ void plOwnItem(int &n, int partNumber, const QString &number, const QString &des
     pl.KB_BTL_8[p] = partNumber;
     pl.KB_BREITE[p] = 0;
     pl.KB_BREITE_2[p] = 0;
-    pl.KB_BTL[p] = number;
+    // The part number column holds the six characters of a catalogue
+    // number; the whole number (inlay plates of nine characters, the shear
+    // lug's "3L1522-02") is the order text.
+    pl.KB_BTL[p] = number.left(6);
     pl.KB_BTL_ZUS[p] = number;
     pl.KB_KBEZ[p] = designation;
     pl.KB_PRS[p] = price;

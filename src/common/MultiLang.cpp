@@ -151,6 +151,17 @@ TLanguageModuleHandle LoadRememberedLanguageResourceModule()
     return LoadLanguageResourceModule(abbreviation);
 }
 
+QLocale InterfaceLanguageLocale()
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const TLanguageModuleHandle module = CurrentResourceModule();
+    if (!module)
+        return english;
+    // The module file's extension is its language ("ZapraV10.DE").
+    const QLocale locale(QFileInfo(module->FileName()).suffix().toLower());
+    return locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage ? english : locale;
+}
+
 QString SystemLanguageAbbreviation(const QLocale &locale)
 {
     const QLocale::Language language = locale.language();

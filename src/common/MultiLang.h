@@ -74,6 +74,11 @@ TLanguageModuleHandle LoadRememberedLanguageResourceModule();
 /// English and for the C/POSIX locale) of `locale`.
 QString SystemLanguageAbbreviation(const QLocale &locale);
 
+/// The locale of the user interface's language (the loaded module's, English
+/// for the program's own texts): month and day names of date pickers. Numbers
+/// keep the program's format settings.
+QLocale InterfaceLanguageLocale();
+
 /// What the program's start loads for the user interface: the remembered
 /// language; when none is remembered (a fresh user) or its module is gone,
 /// the module of the system's language, else the English module; null when

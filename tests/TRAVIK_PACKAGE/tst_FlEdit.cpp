@@ -1,7 +1,11 @@
 // The numeric edits, typed into and left like a user does.
 #include "TRAVIK_PACKAGE/FlEdit.h"
+#include "TRAVIK_PACKAGE/LoadEdit.h"
+#include "TRAVIK_PACKAGE/mmUncEdit.h"
+#include "common/FormatSettings.h"
 #include "TravikTestHost.h"
 
+#include <QLocale>
 #include <QMenu>
 
 namespace {
@@ -361,5 +365,86 @@ TEST(UncHoehe, ModeSetsTheStartTextAndLength)
     edit.setText(QStringLiteral("1.5'-6.0\""));
     EXPECT_THROW(edit.Value(), std::invalid_argument); // feet must be whole
 }
+
+} // namespace
+
+namespace {
+
+/// A run under the decimal separator of a locale: the number fields take
+/// their separator when they are made.
+class SessionSeparator
+{
+public:
+    explicit SessionSeparator(QLocale::Language language) : fSaved(FormatSettings().DecimalSeparator)
+    {
+        QLocale::setDefault(QLocale(language, language == QLocale::German ? QLocale::Germany : QLocale::UnitedStates));
+        FormatSettings().DecimalSeparator = QChar();
+    }
+    ~SessionSeparator()
+    {
+        QLocale::setDefault(QLocale::c());
+        FormatSettings().DecimalSeparator = fSaved;
+    }
+
+private:
+    QChar fSaved;
+};
+
+struct MarkCase
+{
+    const char *name;
+    QLocale::Language language;
+    const char *keys;
+    double value;
+};
+
+class DecimalMarkTyping : public ::testing::TestWithParam<MarkCase>
+{
+};
+
+TEST_P(DecimalMarkTyping, APointOrACommaIsTheDecimalSeparatorInEveryNumberField)
+{
+    // Neither mark is a thousands separator: "114.3" typed in a German
+    // session is 114.3 mm, not 1143.
+    const MarkCase &c = GetParam();
+    const SessionSeparator session(c.language);
+    const QString keys = QString::fromLatin1(c.keys);
+    const QString shown = QString::number(c.value, 'f', 1).replace(u'.', ProgramDecimalSeparator());
+    {
+        SCOPED_TRACE("float");
+        ControlHost<TFloatEdit> host;
+        ASSERT_TRUE(host.active());
+        host.control()->SetMax(10000);
+        host.typeFresh(keys);
+        EXPECT_EQ(host.control()->text(), shown);
+        EXPECT_NEAR(static_cast<double>(host.control()->Value()), c.value, 1e-9);
+    }
+    {
+        SCOPED_TRACE("millimetres");
+        ControlHost<TmmUncEdit> host;
+        ASSERT_TRUE(host.active());
+        host.control()->SetMmPrec(1);
+        host.typeFresh(keys);
+        EXPECT_EQ(host.control()->text(), shown);
+        EXPECT_NEAR(static_cast<double>(host.control()->MM()), c.value, 1e-9);
+    }
+    {
+        SCOPED_TRACE("load");
+        ControlHost<TLoadEdit> host;
+        ASSERT_TRUE(host.active());
+        host.control()->SetDigits(1);
+        host.control()->SetMax(10000);
+        host.typeFresh(keys);
+        EXPECT_EQ(host.control()->text(), shown);
+        EXPECT_NEAR(host.control()->Value(), c.value, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecimalMarkTyping,
+                         ::testing::Values(MarkCase{"GermanComma", QLocale::German, "114,3", 114.3},
+                                           MarkCase{"GermanPoint", QLocale::German, "114.3", 114.3},
+                                           MarkCase{"EnglishPoint", QLocale::English, "114.3", 114.3},
+                                           MarkCase{"EnglishComma", QLocale::English, "114,3", 114.3}),
+                         CaseName());
 
 } // namespace

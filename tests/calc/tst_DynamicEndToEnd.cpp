@@ -341,3 +341,30 @@ TEST_F(DynamicEndToEnd, EveryFamilyCalculatesOrRefusesWithANumber)
 }
 
 } // namespace
+
+TEST_F(DynamicEndToEnd, AStrutWithAShearLugStoresWithItsWholeOrderNumber)
+{
+    // Configuration 301 (rigid strut on a bracket by width) and 302 with a
+    // shear lug of each material at the dynamic clamp: the lug's order text
+    // is "3L" and four digits of the clamp, "-0" and the material; its part
+    // number the leading six characters. The support is stored and read back.
+    for (const int configuration : {301, 302})
+        for (const int material : {1, 3, 10}) {
+            SCOPED_TRACE(QStringLiteral("%1, material %2").arg(configuration).arg(material).toStdString());
+            DesignDynamic(configuration, 10, configuration == 301 ? 1200 : 1500, 10, 5, 0);
+            KFields.K_INLAYSHEARLOG = 1;
+            KFields.K_SHEAR_LUG_MATERIAL = static_cast<std::int16_t>(material);
+            ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+            int lug = 0;
+            for (int p = 1; p <= PartList.Count; ++p)
+                if (PartList.KB_BTL_8[p] == 81003002)
+                    lug = p;
+            ASSERT_GT(lug, 0);
+            const QString order = PartList.KB_BTL_ZUS[lug];
+            EXPECT_EQ(order.size(), 9) << order.toStdString();
+            EXPECT_TRUE(order.startsWith(QLatin1String("3L"))) << order.toStdString();
+            EXPECT_EQ(order.right(3), QStringLiteral("-0") + QString::number(material - 1)) << order.toStdString();
+            EXPECT_EQ(PartList.KB_BTL[lug], order.left(6));
+            EXPECT_GT(ExpectStoredAndReadBackIdentical(), 0);
+        }
+}

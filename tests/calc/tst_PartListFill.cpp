@@ -5,6 +5,10 @@
 #include "ChainTestSupport.h"
 
 #include "calc/uDimensionChain.h"
+#include "data/store/KONBTL.h"
+#include "data/store/uTableColumns.h"
+
+#include <QSqlQuery>
 
 #include <cstring>
 #include <vector>
@@ -377,16 +381,19 @@ TEST_F(PartListFill, InlayPlatesShearLugAndInlayStrip)
     BuildDimensionChain();
     EXPECT_EQ(PartList.Count, 5);
     EXPECT_EQ(PartList.KB_BTL_8[3], 81003001);
-    EXPECT_EQ(PartList.KB_BTL[3], QStringLiteral("IP3600S"));
+    EXPECT_EQ(PartList.KB_BTL[3], QStringLiteral("IP3600"));
+    EXPECT_EQ(PartList.KB_BTL_ZUS[3], QStringLiteral("IP3600S"));
     EXPECT_EQ(PartList.KB_KBEZ[3], QStringLiteral("370"));
     EXPECT_EQ(PartList.KB_WST[3], 91);
     EXPECT_DOUBLE_EQ(PartList.KB_GEW[3], 0.8);
     EXPECT_EQ(PartList.KB_BTL_8[4], 81003002);
     EXPECT_EQ(PartList.KB_BTL_ZUS[4], QStringLiteral("3L3456-02"));
+    EXPECT_EQ(PartList.KB_BTL[4], QStringLiteral("3L3456"));
     EXPECT_EQ(PartList.KB_WST[4], 102);
     EXPECT_EQ(PartList.KB_KBEZ[4], QStringLiteral("369"));
     EXPECT_EQ(PartList.KB_BTL_8[5], 81004002);
-    EXPECT_EQ(PartList.KB_BTL[5], QStringLiteral("IP4301S"));
+    EXPECT_EQ(PartList.KB_BTL[5], QStringLiteral("IP4301"));
+    EXPECT_EQ(PartList.KB_BTL_ZUS[5], QStringLiteral("IP4301S"));
     EXPECT_EQ(PartList.KB_ANZ[5], 2);
     EXPECT_EQ(entryCode(3), QStringLiteral("81003001 "));
     EXPECT_EQ(entryCode(4), QStringLiteral("81003002 "));
@@ -403,6 +410,102 @@ TEST_F(PartListFill, InlayPlatesShearLugAndInlayStrip)
     EXPECT_EQ(PartList.KB_ZUS_I[3], QStringLiteral("(5)"));
     EXPECT_EQ(PartList.KB_WST[3], 99);
     EXPECT_EQ(PartList.KB_KBEZ[3], QStringLiteral("420"));
+}
+
+/// The parts list over the demo catalogue as shipped.
+class DemoCataloguePartList : public ChainCatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        ResetCalcGlobals();
+        zapra::data::ReleaseCatalogueTables();
+        resetChain();
+        insertMinimalRow(project(), QStringLiteral("KONSTR10"), {"ID", "K_PRJINF_ID", "K_F_NR_AUS"}, {0, 1, 1000007});
+    }
+
+    std::vector<double> keys(const QString &sql)
+    {
+        std::vector<double> out;
+        QSqlQuery q = catalogue().exec(sql);
+        while (q.next())
+            out.push_back(q.value(0).toDouble());
+        return out;
+    }
+};
+
+TEST_F(DemoCataloguePartList, EveryOwnNumberOfTheCatalogueFitsTheColumnsOfTheStoredList)
+{
+    // Inlay plates (nine characters, "S" for stainless), the shear lug
+    // ("3L...-0n") and the inlay strip are positions of their own number:
+    // for every demo row that gives one, each option and material, the
+    // list must store as it is made.
+    struct TCase
+    {
+        const char *what;
+        QString sql;
+        int shear, clampInlay;
+    };
+    const TCase cases[] = {
+        {"dynamic part with shear lug and inlay plate", QStringLiteral("SELECT DYN_NRN FROM PGDYNA"), 3, 0},
+        {"clamp with inlay plate", QStringLiteral("SELECT RSL_NRN FROM PGRSRSL WHERE RSL_IP_NR > ''"), 0, 1},
+        {"clamp with inlay strip", QStringLiteral("SELECT RSL_NRN FROM PGRSRSL WHERE TMBRX_NR > ''"), 0, 2},
+    };
+    int ownPositions = 0;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> rows = keys(c.sql);
+        ASSERT_FALSE(rows.empty());
+        for (const double key : rows)
+            for (const bool nuclear : {false, true})
+                for (const char *stainless : {"", "S"})
+                    for (int material = 1; material <= 10; material += c.shear ? 9 : 10) {
+                        resetChain();
+                        setSlot(1, key);
+                        KFields.K_BRT_ZAEHL = 1;
+                        KFields.K_INLAYSHEARLOG = static_cast<std::int16_t>(c.shear);
+                        KFields.K_SHEAR_LUG_MATERIAL = static_cast<std::int16_t>(material);
+                        KFields.K_INLAYTAMBERIN = static_cast<std::int16_t>(c.clampInlay);
+                        KFields.K_KERNTECH = nuclear;
+                        MoveStr2Chars(KFields.K_RDM_KZ, QLatin1String(stainless));
+                        BuildDimensionChain();
+                        PartList.KB_F_NR_AUS = 1000007;
+                        for (int p = 1; p <= PartList.Count; ++p) {
+                            if (PartList.KB_BTL_8[p] / 100000 != 810)
+                                continue;
+                            ++ownPositions;
+                            // The order text is the whole number; the part
+                            // number its leading six characters.
+                            EXPECT_EQ(PartList.KB_BTL[p], PartList.KB_BTL_ZUS[p].left(6));
+                        }
+                        try {
+                            CheckPartList();
+                        } catch (const ::zapra::data::ERecordRefused &e) {
+                            ADD_FAILURE() << QString::number(key, 'f', 0).toStdString() << " " << stainless << " "
+                                          << material << ": " << e.what();
+                        }
+                    }
+    }
+    EXPECT_GT(ownPositions, 0);
+
+    // And a support with a shear lug stores.
+    resetChain();
+    setSlot(1, keys(QStringLiteral("SELECT DYN_NRN FROM PGDYNA WHERE DYN_NRN >= 36000000")).front());
+    KFields.K_BRT_ZAEHL = 1;
+    KFields.K_INLAYSHEARLOG = 1;
+    KFields.K_SHEAR_LUG_MATERIAL = 3;
+    BuildDimensionChain();
+    ASSERT_EQ(PartList.KB_BTL_8[PartList.Count], 81003002);
+    PartList.KB_F_NR_AUS = 1000007;
+    CurrentSupportKeyText = QStringLiteral("1000007");
+    ASSERT_TRUE(SavePartList());
+    const TPartList made = PartList;
+    ClearPartList();
+    LoadPartList();
+    ASSERT_EQ(PartList.Count, made.Count);
+    EXPECT_EQ(PartList.KB_BTL_ZUS[made.Count].trimmed(), made.KB_BTL_ZUS[made.Count]);
+    EXPECT_TRUE(PartList.KB_BTL_ZUS[made.Count].startsWith(QLatin1String("3L")));
 }
 
 TEST_F(PartListFill, DynamicBracketAndTensionRules)

@@ -8,6 +8,7 @@
 #include "lists/gui/MIVS21.h"
 #include "lists/gui/uCalendarGroup.h"
 #include "lists/uBatchUpdates.h"
+#include "common/LanguageModules.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -289,4 +290,31 @@ TEST(CalendarGroup, MonthsYearAndTheChosenDate)
     panel.show();
     QTest::mouseClick(calendar.Button1, Qt::LeftButton);
     EXPECT_FALSE(panel.isVisible()) << "Done hides the date panel";
+}
+
+TEST(CalendarGroup, MonthAndDayNamesAreThoseOfTheSessionsLanguage)
+{
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QStringLiteral(ZAPRA_TEST_BIN_DIR "/ZapraV10"));
+    const struct
+    {
+        const char *module;
+        const char *month;
+        QLocale::Language language;
+    } sessions[] = {{"DE", "Januar 2026", QLocale::German}, {"EN", "January 2026", QLocale::English}};
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.module);
+        ASSERT_NE(LoadLanguageResourceModule(QString::fromLatin1(s.module)), nullptr);
+        QWidget panel;
+        QWidget place;
+        TCalendarGroup calendar(&panel, &place);
+        calendar.Calendar1->setSelectedDate(QDate(2026, 1, 31));
+        calendar.FormActivate();
+        calendar.Calendar1->setSelectedDate(QDate(2026, 1, 31));
+        EXPECT_EQ(calendar.Label5->text(), QString::fromUtf8(s.month));
+        EXPECT_EQ(calendar.Calendar1->locale().language(), s.language);
+        EXPECT_EQ(calendar.Calendar1->firstDayOfWeek(), Qt::Sunday);
+    }
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(programFile);
 }

@@ -15,6 +15,7 @@
 #include "input/gui/MIV100.h"
 #include "platform/print/Printer.h"
 #include "common/FormatSettings.h"
+#include "common/LanguageModules.h"
 #include "sheets/gui/CHECKDWG.h"
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVOPRJ.h"
@@ -23,6 +24,8 @@
 #include "support/UserHome.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
@@ -123,6 +126,26 @@ TEST_F(StoredDrawingWindow, OpenedFromTheReviewItShowsTheStoredViewWithoutTheLis
     EXPECT_EQ(window->ScrollBar3->value(), 10);
 }
 
+/// Every key the text names in brackets belongs to the command named just
+/// before it: '"Modify" menu (F5)' needs F5 to open the menu "Modify".
+static void ExpectKeysDoWhatTheTextSays(const QWidget &window, const QString &text)
+{
+    static const QRegularExpression named(QStringLiteral(R"re("([^"]+)"[^"(]*\(([^)]+)\))re"));
+    int keys = 0;
+    for (auto it = named.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QKeySequence key(m.captured(2));
+        ASSERT_FALSE(key.isEmpty()) << m.captured(2).toStdString();
+        ++keys;
+        QStringList commands;
+        for (const QAction *action : window.findChildren<QAction *>())
+            if (action->shortcut() == key)
+                commands << action->text().remove(u'&');
+        EXPECT_EQ(commands, QStringList{m.captured(1)}) << m.captured(2).toStdString() << " in: " << text.toStdString();
+    }
+    EXPECT_GT(keys, 0) << text.toStdString();
+}
+
 TEST_F(StoredDrawingWindow, InputDimensionsLeadsNowhereHereAndSaysSoInTheStatusBar)
 {
     // Loaded, after Modify -> Next (a design) and after saving it: the item
@@ -145,8 +168,25 @@ TEST_F(StoredDrawingWindow, InputDimensionsLeadsNowhereHereAndSaysSoInTheStatusB
         const QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
         EXPECT_TRUE(said.startsWith(QStringLiteral("Input dimensions:"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("\"Support data\""))) << said.toStdString();
+        ExpectKeysDoWhatTheTextSays(*window, said);
     }
     EXPECT_FALSE(window->btnSTORE->isEnabled()) << "saved";
+}
+
+TEST_F(StoredDrawingWindow, InputDimensionsSaysWhichKeyLeadsOnInAGermanSessionToo)
+{
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QStringLiteral(ZAPRA_TEST_BIN_DIR "/ZapraV10"));
+    ASSERT_NE(LoadLanguageResourceModule(QStringLiteral("DE")), nullptr);
+    Open(Stored());
+    window->StatusBar1->clearMessage();
+    const QString said = zapra::test::StatusWhileHovered(*window, *window->miDatei, *window->Konfiguration1);
+    ExpectKeysDoWhatTheTextSays(*window, said);
+    window.reset();
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(programFile);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Eingabemaße:"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\"Halterungsdaten\" im Menü \"Ändern\" (F5)"))) << said.toStdString();
 }
 
 TEST_F(StoredDrawingWindow, ACancelledListLeavesAlmostEveryCommandDisabled)

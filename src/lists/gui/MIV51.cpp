@@ -3,6 +3,7 @@
 
 #include "TRAVIK_PACKAGE/FlEdit.h"
 #include "common/FormatSettings.h"
+#include "common/MultiLang.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -10,6 +11,7 @@
 #include "platform/db/DbError.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -143,6 +145,10 @@ QDateEdit *NewDate(QWidget *parent, const char *name)
     auto *edit = new QDateEdit(QDate::currentDate(), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
+    // The popup is a window of its own: it takes the user's language only
+    // when given it.
+    edit->setLocale(InterfaceLanguageLocale());
+    edit->calendarWidget()->setLocale(InterfaceLanguageLocale());
     if (!DateFormatPattern.isEmpty())
         edit->setDisplayFormat(DateFormatPattern);
     return edit;

@@ -1,6 +1,7 @@
 #include "lists/gui/uCalendarGroup.h"
 
 #include "common/FormatSettings.h"
+#include "common/MultiLang.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -15,6 +16,8 @@ TCalendarGroup::TCalendarGroup(QWidget *panel, QWidget *datePlace)
 {
     Calendar1 = new QCalendarWidget(panel);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    // Month and day names in the user's language.
+    Calendar1->setLocale(InterfaceLanguageLocale());
     Calendar1->setFirstDayOfWeek(Qt::Sunday);
     Calendar1->setNavigationBarVisible(false);
     Calendar1->setSelectedDate(QDate::currentDate());
@@ -82,9 +85,10 @@ TCalendarGroup::TCalendarGroup(QWidget *panel, QWidget *datePlace)
 
 QString TCalendarGroup::MonthName(int month)
 {
-    static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
-    return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
+    // "January" to "December" in an English session, the session's own names
+    // in any other.
+    return month >= 1 && month <= 12 ? InterfaceLanguageLocale().standaloneMonthName(month, QLocale::LongFormat)
+                                     : QString();
 }
 
 QDate TCalendarGroup::Date() const
@@ -96,6 +100,8 @@ void TCalendarGroup::FormActivate()
 {
     const QSignalBlocker block(SpinEdit1);
     SpinEdit1->setValue(QDate::currentDate().year());
+    Calendar1->setLocale(InterfaceLanguageLocale());
+    Calendar1->setFirstDayOfWeek(Qt::Sunday);
     Refresh();
 }
 

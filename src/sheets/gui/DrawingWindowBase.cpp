@@ -674,7 +674,7 @@ bool TDrawingWindowBase::eventFilter(QObject *watched, QEvent *event)
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
             const QAction *action = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
             if (action != nullptr && !action->isEnabled() && !action->statusTip().isEmpty())
-                StatusBar1->showMessage(action->statusTip());
+                StatusBar1->showMessage(TranslatedWindowText(action->statusTip()));
             return false;
         }
     switch (event->type()) {

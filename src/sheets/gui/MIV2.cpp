@@ -106,8 +106,10 @@ TFMIV2::TFMIV2(QWidget *owner) : TDrawingWindowBase(owner)
     Konfiguration1 = AddAction(miDatei, "Konfiguration1", QStringLiteral("Input dimensions"));
     // A stored drawing goes back to the input form through "Support data"
     // only; this item leads nowhere here.
+    // F5 opens the Modify menu; "Support data" has no key of its own.
     DisableWithReason(Konfiguration1, QStringLiteral("Input dimensions: the dimensions of a stored drawing are changed "
-                                                     "in the input form, through \"Support data\" (F5) or \"Modify\"."));
+                                                     "in the input form, through \"Support data\" in the \"Modify\" "
+                                                     "menu (F5) or the \"Modify\" button."));
     btnOPTIONEN = AddAction(nullptr, "btnOPTIONEN_action", QStringLiteral("Optionen bearbeiten"));
     btnCheckStatusEditDlg = AddAction(nullptr, "btnCheckStatusEditDlg_action", QStringLiteral("Checked by"));
     EditCheckstatus1 = AddAction(miDatei, "EditCheckstatus1", QStringLiteral("Set 'Checked by' flag"));
