@@ -164,6 +164,9 @@ struct PrintedHeights
     /// The printed lengths in the outer column (beside the total) and in
     /// the inner one.
     long outer = 0, inner = 0;
+    /// The first printed length when it starts above the top (a bracket
+    /// standing on the steel), else 0.
+    long aboveTheTop = 0;
 };
 
 /// What a chain must add up to depends on the support it dimensions.
@@ -180,6 +183,11 @@ enum class ChainKind {
     /// added or taken off (by its picture and variant): the chain is the
     /// total plus or minus the blocking.
     LowConstantSupportFillingTheHeight,
+    /// A constant hanger seated on its brackets: the chain starts with the
+    /// brackets' piece above the hanger, over the steel (the upward
+    /// dimension writes that height); the hanger's own length, the rod and
+    /// the clamp below it reach the total.
+    HangerOnItsBrackets,
     /// A clamp on a cold bearing stands at its bearing's height; no total
     /// is written.
     ColdBearing,
@@ -192,6 +200,7 @@ struct ChainFacts
     long outer = 0, inner = 0;
     long seat = 0;     ///< the seat's length over a seated spring
     long blocking = 0; ///< the blocking of a low constant support
+    long aboveTheTop = 0; ///< the brackets' piece above a seated hanger
 };
 
 /// Whether the printed lengths keep the rule of their kind of chain.
@@ -205,6 +214,8 @@ bool HeightsAddUp(const ChainFacts &c)
         return c.outer > 0 && c.inner == c.outer + c.total + c.seat;
     case ChainKind::LowConstantSupportFillingTheHeight:
         return sum == c.total + c.blocking || sum == c.total - c.blocking;
+    case ChainKind::HangerOnItsBrackets:
+        return c.aboveTheTop > 0 && sum - c.aboveTheTop == c.total;
     case ChainKind::ColdBearing:
         return true;
     }
@@ -228,6 +239,8 @@ PrintedHeights PrintedHeightsOf(const zapra::tools::SupportRecordSet &records)
         const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(e)];
         out.sum += entry.value;
         (entry.altTextPlace1 == 1 || entry.altTextPlace2 == 1 ? out.outer : out.inner) += entry.value;
+        if (e == 0 && entry.fromLength < 0 && entry.toLength <= 0)
+            out.aboveTheTop = entry.value;
         out.chain += " " + std::to_string(entry.value);
     }
     return out;
@@ -285,6 +298,9 @@ ChainFacts ChainFactsOf(int configuration, const zapra::tools::SupportRecordSet 
     else if (HasPart(records.parts, u"25") && HasPart(records.parts, u"72") && printed.outer > 0) {
         c.kind = ChainKind::RodThroughASeatedSpring;
         c.seat = LengthOfPart(records.parts, u"72");
+    } else if (HasPart(records.parts, u"71")) {
+        c.kind = ChainKind::HangerOnItsBrackets;
+        c.aboveTheTop = printed.aboveTheTop;
     } else if (ConfigurationLetter(4) == u'F' && HasPart(records.parts, u"19")) {
         c.kind = ChainKind::LowConstantSupportFillingTheHeight;
         c.blocking = records.dimensions.Blocking;
@@ -508,6 +524,14 @@ TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
          {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 210 + 83, 0, 165}, false},
         {"a low constant support printed at its catalogue length",
          {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 275 + 83, 0, 165}, false},
+        // 101 D406.4 100kN m100 H2600: brackets 20 above hanger 932, rod
+        // 1385, clamp 283.
+        {"a seated constant hanger on its brackets",
+         {ChainKind::HangerOnItsBrackets, 2600, 0, 20 + 932 + 1385 + 283, 0, 0, 20}, true},
+        {"a seated constant hanger printed at another hanger's length",
+         {ChainKind::HangerOnItsBrackets, 2600, 0, 20 + 1106 + 1385 + 283, 0, 0, 20}, false},
+        {"the brackets' piece not above the top", {ChainKind::HangerOnItsBrackets, 2600, 0, 932 + 1385 + 283, 0, 0, 0},
+         false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HeightsAddUp(c.chain), c.holds) << c.what;
