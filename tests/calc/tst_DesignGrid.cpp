@@ -161,7 +161,66 @@ struct PrintedHeights
     bool totalWritten = false;
     long sum = 0;
     std::string chain;
+    /// The printed lengths in the outer column (beside the total) and in
+    /// the inner one.
+    long outer = 0, inner = 0;
+    /// The first printed length when it starts above the top (a bracket
+    /// standing on the steel), else 0.
+    long aboveTheTop = 0;
 };
+
+/// What a chain must add up to depends on the support it dimensions.
+enum class ChainKind {
+    /// The lengths reach the total height written beside them.
+    ReachesTheTotal,
+    /// A rod through a spring seated on the steel: the outer column holds
+    /// the spring above the steel and the total under it, the inner one
+    /// the rod from its nuts on the seat down to the pipe, so the inner
+    /// column is the outer one plus the seat.
+    RodThroughASeatedSpring,
+    /// A low constant support hung from a dynamic element fills the height
+    /// the other parts leave, and prints that length with its blocking
+    /// added or taken off (by its picture and variant): the chain is the
+    /// total plus or minus the blocking.
+    LowConstantSupportFillingTheHeight,
+    /// A constant hanger seated on its brackets: the chain starts with the
+    /// brackets' piece above the hanger, over the steel (the upward
+    /// dimension writes that height); the hanger's own length, the rod and
+    /// the clamp below it reach the total.
+    HangerOnItsBrackets,
+    /// A clamp on a cold bearing stands at its bearing's height; no total
+    /// is written.
+    ColdBearing,
+};
+
+struct ChainFacts
+{
+    ChainKind kind = ChainKind::ReachesTheTotal;
+    long total = 0;
+    long outer = 0, inner = 0;
+    long seat = 0;     ///< the seat's length over a seated spring
+    long blocking = 0; ///< the blocking of a low constant support
+    long aboveTheTop = 0; ///< the brackets' piece above a seated hanger
+};
+
+/// Whether the printed lengths keep the rule of their kind of chain.
+bool HeightsAddUp(const ChainFacts &c)
+{
+    const long sum = c.outer + c.inner;
+    switch (c.kind) {
+    case ChainKind::ReachesTheTotal:
+        return sum == c.total;
+    case ChainKind::RodThroughASeatedSpring:
+        return c.outer > 0 && c.inner == c.outer + c.total + c.seat;
+    case ChainKind::LowConstantSupportFillingTheHeight:
+        return sum == c.total + c.blocking || sum == c.total - c.blocking;
+    case ChainKind::HangerOnItsBrackets:
+        return c.aboveTheTop > 0 && sum - c.aboveTheTop == c.total;
+    case ChainKind::ColdBearing:
+        return true;
+    }
+    return false;
+}
 
 PrintedHeights PrintedHeightsOf(const zapra::tools::SupportRecordSet &records)
 {
@@ -179,6 +238,9 @@ PrintedHeights PrintedHeightsOf(const zapra::tools::SupportRecordSet &records)
     for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e) {
         const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(e)];
         out.sum += entry.value;
+        (entry.altTextPlace1 == 1 || entry.altTextPlace2 == 1 ? out.outer : out.inner) += entry.value;
+        if (e == 0 && entry.fromLength < 0 && entry.toLength <= 0)
+            out.aboveTheTop = entry.value;
         out.chain += " " + std::to_string(entry.value);
     }
     return out;
@@ -195,6 +257,55 @@ bool StandsOnAColdBearing(const TUebergabe1 &parts)
             return true;
     }
     return false;
+}
+
+/// The number a part of the list carries (its length), 0 when none has
+/// the type code's beginning.
+long LengthOfPart(const TUebergabe1 &parts, std::u16string_view prefix)
+{
+    for (const TUebergabe1Item &item : parts.Items) {
+        if (item.TypeCode[0] <= u'0')
+            break;
+        if (std::u16string_view(item.TypeCode, 8).starts_with(prefix))
+            return QString::fromStdU16String(std::u16string(item.LengthText, 4)).trimmed().toLong();
+    }
+    return 0;
+}
+
+bool HasPart(const TUebergabe1 &parts, std::u16string_view prefix)
+{
+    for (const TUebergabe1Item &item : parts.Items) {
+        if (item.TypeCode[0] <= u'0')
+            break;
+        if (std::u16string_view(item.TypeCode, 8).starts_with(prefix))
+            return true;
+    }
+    return false;
+}
+
+/// The rule the drawing of a designed support keeps: which kind of chain
+/// it prints, read from its parts and its configuration.
+ChainFacts ChainFactsOf(int configuration, const zapra::tools::SupportRecordSet &records,
+                        const PrintedHeights &printed, long total)
+{
+    ChainFacts c;
+    c.total = total;
+    c.outer = printed.outer;
+    c.inner = printed.inner;
+    ABHGLesen(configuration);
+    if (!printed.totalWritten && StandsOnAColdBearing(records.parts))
+        c.kind = ChainKind::ColdBearing;
+    else if (HasPart(records.parts, u"25") && HasPart(records.parts, u"72") && printed.outer > 0) {
+        c.kind = ChainKind::RodThroughASeatedSpring;
+        c.seat = LengthOfPart(records.parts, u"72");
+    } else if (HasPart(records.parts, u"71")) {
+        c.kind = ChainKind::HangerOnItsBrackets;
+        c.aboveTheTop = printed.aboveTheTop;
+    } else if (ConfigurationLetter(4) == u'F' && HasPart(records.parts, u"19")) {
+        c.kind = ChainKind::LowConstantSupportFillingTheHeight;
+        c.blocking = records.dimensions.Blocking;
+    }
+    return c;
 }
 
 struct GridDrawn
@@ -322,8 +433,7 @@ protected:
                 // picture's height under the clamp.
                 const PrintedHeights printed = PrintedHeightsOf(records);
                 ++f.chainChecked[design.configuration];
-                const bool adds =
-                    printed.sum == total || (!printed.totalWritten && StandsOnAColdBearing(records.parts));
+                const bool adds = HeightsAddUp(ChainFactsOf(design.configuration, records, printed, total));
                 if (!printed.laidOut || !adds) {
                     auto &failure = chainFailures[design.configuration];
                     if (failure.first++ == 0)
@@ -355,9 +465,11 @@ protected:
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
         // Every configuration that designs has its drawings checked.
-        for (const auto &[configuration, counts] : f.byConfiguration)
-            if (counts.second > 0)
+        for (const auto &[configuration, counts] : f.byConfiguration) {
+            if (counts.second > 0) {
                 EXPECT_GT(f.chainChecked[configuration], 0) << mode << ": " << configuration;
+            }
+        }
         // A refusal says what is wrong with the input, never that the demo
         // catalogue lacks a row; what is designed draws in both views.
         for (const std::string &gap : gaps)
@@ -382,6 +494,47 @@ bool CatalogueHasElevationLevels()
             return true;
     }
     return false;
+}
+
+TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
+{
+    // Printed lengths of grid designs, each beside the same chain broken:
+    // a rod hanger (101 D76.1 4kN m-20 H1200 on a seated spring: spring
+    // 341 beside the total, rod 1479 and clamp 98 from its seat of 36), an
+    // angulation support whose low constant support (blocking 165) fills
+    // the 413 mm left by its element (120) and clamp (83).
+    const struct
+    {
+        const char *what;
+        ChainFacts chain;
+        bool holds;
+    } cases[] = {
+        {"a hanger's lengths reach its total", {ChainKind::ReachesTheTotal, 2600, 0, 2600}, true},
+        {"a hanger's lengths fall short of its total", {ChainKind::ReachesTheTotal, 2600, 0, 2575}, false},
+        {"a rod through a seated spring, its own length", {ChainKind::RodThroughASeatedSpring, 1200, 341, 1479 + 98, 36},
+         true},
+        {"the rod printed as a piece of the total", {ChainKind::RodThroughASeatedSpring, 1200, 341, 1102 + 98, 36}, false},
+        {"the rod printed without its seat", {ChainKind::RodThroughASeatedSpring, 1200, 341, 1443 + 98, 36}, false},
+        {"the spring not written beside the total", {ChainKind::RodThroughASeatedSpring, 1200, 0, 1479 + 98, 36}, false},
+        {"a low constant support with its blocking added",
+         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 375 + 83, 0, 165}, true},
+        {"a low constant support with its blocking taken off",
+         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 45 + 83, 0, 165}, true},
+        {"a low constant support printed without its blocking",
+         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 210 + 83, 0, 165}, false},
+        {"a low constant support printed at its catalogue length",
+         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 275 + 83, 0, 165}, false},
+        // 101 D406.4 100kN m100 H2600: brackets 20 above hanger 932, rod
+        // 1385, clamp 283.
+        {"a seated constant hanger on its brackets",
+         {ChainKind::HangerOnItsBrackets, 2600, 0, 20 + 932 + 1385 + 283, 0, 0, 20}, true},
+        {"a seated constant hanger printed at another hanger's length",
+         {ChainKind::HangerOnItsBrackets, 2600, 0, 20 + 1106 + 1385 + 283, 0, 0, 20}, false},
+        {"the brackets' piece not above the top", {ChainKind::HangerOnItsBrackets, 2600, 0, 932 + 1385 + 283, 0, 0, 0},
+         false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HeightsAddUp(c.chain), c.holds) << c.what;
 }
 
 TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)

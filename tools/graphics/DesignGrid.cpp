@@ -23,7 +23,6 @@ namespace {
 /// above the plant's floor.
 constexpr double gridPipeElevation = 4000.0;
 
-bool isCold(int configuration) { return configuration / 100 == 2 || configuration == 112; }
 bool isDynamic(int configuration) { return configuration / 100 == 3; }
 
 /// The millimetres a "... of N mm ..." note names (the additional base a
