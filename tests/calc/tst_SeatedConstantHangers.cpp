@@ -112,7 +112,7 @@ TEST_F(SeatedConstantHangers, EveryBracketsRowWeighsAndCostsOnlyItsBrackets)
         EXPECT_LT(row.at(weight).toDouble(), h.at(weight).toDouble() / 2);
         // The seated hanger is as long as its housing: the chain measures it so.
         EXPECT_EQ(row.at(length), h.at(length));
-        for (const QString currency : {QStringLiteral("1"), QStringLiteral("2")})
+        for (const QString &currency : {QStringLiteral("1"), QStringLiteral("2")})
             for (const auto &[own, ofHousing] : {std::pair{row.at(number), h.at(number)}, std::pair{row.at(numberK), h.at(numberK)}}) {
                 SCOPED_TRACE((currency + QLatin1Char(' ') + own).toStdString());
                 ASSERT_EQ(prices.count({currency, own}), 1u);

@@ -268,8 +268,8 @@ TEST_F(PickLists, AHangerTypeListFollowsItsCurrentRow)
     // Their designed widths, widened where the title bar needs more.
     EXPECT_GE(constant.width(), 118);
     EXPECT_GE(us.width(), 158);
-    for (const TFTyp *list : {static_cast<const TFTyp *>(&constant), static_cast<const TFTyp *>(&us)})
-        EXPECT_GE(list->width(), TitleBarLeastWidth(list));
+    for (const TFTyp *typeList : {static_cast<const TFTyp *>(&constant), static_cast<const TFTyp *>(&us)})
+        EXPECT_GE(typeList->width(), TitleBarLeastWidth(typeList));
 }
 
 TEST_F(PickLists, TheAxisDialogWritesTheUsersThreeNamesOnOkOnly)

@@ -759,7 +759,7 @@ TEST_F(DrawingSheetTest, EveryTypeNameFitsTheDescriptionColumnInBothLanguages)
                                      {560, 396, 96, true}, {340, 240, 96, true}};
 
     std::map<QString, QString> cut; // name -> the first sheet that cuts it
-    for (const QString language : {QString(), QStringLiteral("DE")}) {
+    for (const QString &language : {QString(), QStringLiteral("DE")}) {
         SetLanguageModule(language);
         ASSERT_TRUE(language.isEmpty() || PrintLanguageModule != nullptr);
         const auto names = ProductTypeNames();

@@ -658,10 +658,12 @@ TEST_F(GermanSession, MessageBoxesHaveGermanCaptionsButtonsAndHideBox)
         QApplication::processEvents();
         found << EnglishOf(QString::fromLatin1(text), WindowTexts(shown.get()));
         // Sized to its German: the text is whole.
-        for (const QLabel *label : shown->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
+        for (const QLabel *label : shown->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                     << label->text().toStdString();
+            }
+        }
         shown->hide();
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();

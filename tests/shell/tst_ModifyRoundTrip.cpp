@@ -228,9 +228,9 @@ protected:
             TFMIV20 form;
             form.OptionsChecked = true;
             form.ShowProtocolAfterRun = false;
-            form.ImportData->OpenDialogImportFile = [file](QString &chosen, int &index) {
+            form.ImportData->OpenDialogImportFile = [file](QString &chosen, int &filterIndex) {
                 chosen = file;
-                index = 1;
+                filterIndex = 1;
                 return true;
             };
             form.ImportDataBtnClick();
@@ -390,9 +390,10 @@ TEST_F(ModifyRoundTrip, NextWithoutAChangeGivesTheImportedSupportBack)
             const bool insulated = d.configuration == 202 || d.configuration == 203;
             EXPECT_EQ(keys.count(mark), insulated ? 0u : 1u) << mark.toStdString() << " " << mode.toStdString() << ": "
                                                              << refused[mark].toStdString();
-            if (insulated)
+            if (insulated) {
                 EXPECT_TRUE(refused[mark].contains(QStringLiteral("Insulation thickness not available!")))
                     << refused[mark].toStdString();
+            }
         }
         for (const auto &[mark, key] : keys)
             ExpectModifyNextGivesItBack(key, QStringLiteral("imported %1, %2").arg(mark, mode));
