@@ -398,6 +398,15 @@ protected:
             EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
 
             const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+            // ZAPRA_GRID_SETS=<folder>: every design's record set, for
+            // `SupportGallery build/bin <out> <folder>`.
+            if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
+                QDir().mkpath(sets);
+                QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
+                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    out.write(QByteArray::fromStdString(
+                        zapra::tools::formatSupportRecordSet(records, "Grid design " + design.label())));
+            }
             const GridDrawing d = drawGridSupport(library.entry, records);
             // Parts wider than the span the user gave (twin hangers on their
             // brackets) draw completely and warn that they could overlap
