@@ -72,6 +72,8 @@ struct GridDrawing
 {
     std::int32_t result = -1;
     std::string message;
+    /// The support's own lines are on the page.
+    bool showsSupport = false;
 };
 
 GridDrawing drawGridSupport(DLLFunction2_t entry, zapra::tools::SupportRecordSet set)
@@ -84,6 +86,19 @@ GridDrawing drawGridSupport(DLLFunction2_t entry, zapra::tools::SupportRecordSet
     out.result = entry(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
                        static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
     out.message = QString::fromStdU16String(message.data()).toStdString();
+    if (out.result == 0 || (out.result >= 100001 && out.result <= 100003)) {
+        // The answer only says the layout found its pictures: the support
+        // itself, drawn without dimensions and balloons, must be on the page.
+        set.view.ShowDimensions = 0;
+        set.view.ShowPositions = 0;
+        zapra::gdi::RecordingDeviceContext bare;
+        entry(&bare, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+              static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
+        // The calls are in logical units: the window moved by the viewport.
+        const zapra::gdi::Point o = bare.viewportOrg();
+        out.showsSupport =
+            zapra::tools::drawingShowsTheSupport(bare.calls(), {20 - o.x, 20 - o.y, 820 - o.x, 620 - o.y});
+    }
     return out;
 }
 
@@ -398,12 +413,26 @@ protected:
             EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
 
             const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+            // ZAPRA_GRID_SETS=<folder>: every design's record set, for
+            // `SupportGallery build/bin <out> <folder>`.
+            if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
+                QDir().mkpath(sets);
+                QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
+                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    out.write(QByteArray::fromStdString(
+                        zapra::tools::formatSupportRecordSet(records, "Grid design " + design.label())));
+            }
             const GridDrawing d = drawGridSupport(library.entry, records);
             // Parts wider than the span the user gave (twin hangers on their
             // brackets) draw completely and warn that they could overlap
             // (100001 to 100003): drawn, counted apart.
-            const bool drawn = d.result == 0 || (d.result >= 100001 && d.result <= 100003);
-            if (!drawn) {
+            const bool answered = d.result == 0 || (d.result >= 100001 && d.result <= 100003);
+            const bool drawn = answered && d.showsSupport;
+            if (answered && !drawn) {
+                auto &failure = notDrawn["blank page: " + std::to_string(d.result)];
+                if (failure.first++ == 0)
+                    failure.second = design.label();
+            } else if (!drawn) {
                 auto &failure = notDrawn[std::to_string(d.result) + " " + d.message];
                 if (failure.first++ == 0)
                     failure.second = design.label();
@@ -415,8 +444,13 @@ protected:
             // A twin support seen from the side may be wider than its span:
             // the drawing is complete and warns (100001 to 100003).
             const GridDrawing s = drawGridSupport(library.entry, side);
-            const bool sideDrawn = s.result == 0 || (s.result >= 100001 && s.result <= 100003);
-            if (!sideDrawn) {
+            const bool sideAnswered = s.result == 0 || (s.result >= 100001 && s.result <= 100003);
+            const bool sideDrawn = sideAnswered && s.showsSupport;
+            if (sideAnswered && !sideDrawn) {
+                auto &failure = notDrawn["side view: blank page: " + std::to_string(s.result)];
+                if (failure.first++ == 0)
+                    failure.second = design.label();
+            } else if (!sideDrawn) {
                 auto &failure = notDrawn["side view: " + std::to_string(s.result) + " " + s.message];
                 if (failure.first++ == 0)
                     failure.second = design.label();

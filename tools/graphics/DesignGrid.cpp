@@ -8,6 +8,7 @@
 #include "data/store/KFields.h"
 #include "data/store/uPartBuffer.h"
 #include "data/store/uSupportRecordStore.h"
+#include "platform/gdi/RecordingDeviceContext.h"
 
 #include <QRegularExpression>
 
@@ -294,6 +295,49 @@ int calculateGridSupport(GridDesign &design)
         result = again(proposal);
     }
     return result;
+}
+
+} // namespace zapra::tools
+
+namespace zapra::tools {
+
+bool drawingShowsTheSupport(const std::vector<gdi::RecordedCall> &calls, const GridWindow &window)
+{
+    using Kind = gdi::RecordedCall::Kind;
+    int left = window.right, right = window.left, top = window.bottom, bottom = window.top;
+    bool any = false;
+    for (const gdi::RecordedCall &call : calls) {
+        switch (call.kind) {
+        case Kind::LineTo:
+        case Kind::SetPixel:
+        case Kind::Polygon:
+        case Kind::Rectangle:
+        case Kind::Ellipse:
+        case Kind::Arc:
+        case Kind::FillRgn:
+        case Kind::StretchBitmap:
+            break;
+        default:
+            continue; // texts and clip boxes show no part
+        }
+        // Only the corners and ends count (an arc's start and end rays lie
+        // on its box), held to the window.
+        const std::size_t count = call.kind == Kind::Arc ? 2 : call.points.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const gdi::Point &p = call.points[i];
+            if (p.x < window.left || p.x > window.right || p.y < window.top || p.y > window.bottom)
+                continue;
+            any = true;
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    if (!any)
+        return false;
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    return (right - left) * 4 >= width || (bottom - top) * 4 >= height;
 }
 
 } // namespace zapra::tools

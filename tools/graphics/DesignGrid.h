@@ -84,3 +84,26 @@ void designGridSupport(const GridDesign &design);
 int calculateGridSupport(GridDesign &design);
 
 } // namespace zapra::tools
+
+namespace zapra::gdi {
+struct RecordedCall;
+}
+
+namespace zapra::tools {
+
+/// The box (device units) in which a drawing was to appear.
+struct GridWindow
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+/// Whether the painting calls of a drawing made without dimensions and
+/// position balloons show a support in its window: lines, shapes or fills
+/// inside the window whose extent reaches a quarter of the window's width or
+/// height (the fit fills the window in one direction). An answer code of 0
+/// says only that the layout found its pictures; a blank page, a page of
+/// texts only or a support drawn off the page or shrunk to a dot is no
+/// drawing.
+bool drawingShowsTheSupport(const std::vector<gdi::RecordedCall> &calls, const GridWindow &window);
+
+} // namespace zapra::tools

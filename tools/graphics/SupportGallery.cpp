@@ -10,13 +10,14 @@
 // degrees and upright in inches, into a window framed in grey (nothing may
 // be drawn outside the frame), and upright on a PDF page; <name>-names.txt
 // lists the pictures of its upright drawing; contact-sheet.png shows every
-// upright metric drawing on one page. Product groups whose layout is
-// not built yet are placed one under the other on the support axis. Exit
+// upright metric drawing on one page. The supports are laid out as the
+// program lays them out: a part of a group without a layout of its own (a
+// sub-part such as 81001100, which only lends its position text to a
+// balloon) is passed over, never placed as a picture of its code. Exit
 // code 0 when every drawing answered 0.
 
 #include "draw/Draw.h"
 #include "draw/GraphicPlacement.h"
-#include "draw/SupportLayout.h"
 #include "draw/DrawList.h"
 #include "SupportRecordSet.h"
 #include "SupportRendering.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int imageWidth = tools::supportImageWidth;
 constexpr int imageHeight = tools::supportImageHeight;
-
-void placeOnTheAxis(std::int32_t part, std::int32_t, std::int32_t) { draw::placeTheCode(part); }
 
 /// The pictures and pseudo symbols of the last layout, one a line.
 std::string drawListNames()
@@ -118,10 +117,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot create %s\n", argv[2]);
         return 1;
     }
-    for (draw::GroupLayout &layout : draw::groupLayouts)
-        if (!layout)
-            layout = placeOnTheAxis;
-
     std::vector<tools::SupportRecordSet> sets;
     try {
         sets = tools::readSupportRecordSets(argc > 3 ? argv[3] : ZAPRA_SUPPORT_RECORDS_DIR);
