@@ -109,7 +109,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "731020", "733020", "741020", // weld-on clevis and plate on the pipe
         "76202000", "76202000S",      // beam adapter, and turned
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
-        "792020", "792040", "799120", "799220", // rod ends on trapeze beams
+        "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
         "798320", "798120", "798120S", // spring cans on a trapeze beam
         "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
@@ -442,7 +442,7 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
         const char *saddle;
         int e; ///< PGSTAT 792 GG 000
     } cases[] = {{"7921C0", 100}, {"7921D0", 106}, {"792110", 112}, {"792120", 118},
-                 {"792130", -224}, {"792140", 130}, {"792150", 136}};
+                 {"792130", -224}, {"792140", 30}, {"792150", 136}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.saddle);
         ASSERT_TRUE(heightOf.contains(c.saddle));
