@@ -127,6 +127,11 @@ TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
                         // Only a numbered refusal, never a silent one.
                         ++failed;
                         EXPECT_TRUE(result == 7 || result == 5) << result;
+                        // Only the light pipe moving: no spring follows it
+                        // and no constant hanger is that light.
+                        EXPECT_EQ(load, 1.0);
+                        EXPECT_NE(movement, 0.0);
+                        EXPECT_EQ(KFields.K_FMT_NR, 2173);
                         EXPECT_GT(KFields.K_FMT_NR, 0) << LastMessageText.toStdString();
                         std::printf("refused %d: %g kN %g mm D %g H %g: %d %s\n", configuration, load, movement, pipe.diameter, headroom,
                                     KFields.K_FMT_NR, qPrintable(LastMessageText.simplified()));
@@ -154,9 +159,9 @@ TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
             }
         }
     }
-    // The demo springs start at 2.5 kN groups; 1 kN on the small pipe moving
-    // 100 mm hangs on a light constant hanger (groups 4 to 8).
-    EXPECT_EQ(calculated, 8 * 5 * 3);
+    // The demo springs and constant hangers start at the 2.5 kN group: 1 kN
+    // on the small pipe designs only where it does not move.
+    EXPECT_EQ(calculated, 8 * 5 * 3 - 4 * 3);
     EXPECT_GT(springs, 50);
     std::printf("calculated %d (springs %d), refused %d\n", calculated, springs, failed);
 }

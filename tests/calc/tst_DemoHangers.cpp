@@ -61,13 +61,13 @@ TEST_F(HangersOfTheDemoCatalogue, EverySpringObeysHookesLawAndTheDeviationLimit)
     EXPECT_GT(constants, 20);
 }
 
-TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFarHangOnTheLightConstantHangersOfTheirOwnRodLine)
+TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFartherThanASpringFollowsFindNoHanger)
 {
-    // No spring keeps 25 % deviation over 150 mm; below 2.5 kN the constant
-    // hangers of groups 4 to 8 (300 mm only) carry a hanger on the pipe's
-    // own rod line, which connects with the parts of group 9. A hanger under
-    // a building connection takes no group below 10, and a band below 130 N
-    // is too light for any constant hanger.
+    // No spring keeps 25 % deviation over 150 mm, and the constant hangers
+    // start at group 9 (2.5 kN): a drawing writes the groups 14 to 18 as "04"
+    // to "08", so a lighter group could not be told from them. Below group
+    // 9's band the selection refuses, seated or hung, on the pipe's own rod
+    // line or under a building connection.
     const struct
     {
         const char *configuration;
@@ -76,14 +76,14 @@ TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFarHangOnTheLightConstantHange
         double key;  ///< 0: refused
         int message;
     } cases[] = {
-        {"SXHASSAH", 0.5, false, 11406315, 0},
-        {"SXHASSAH", 1.0, false, 11408315, 0},
-        {"SXHASSAH", 0.18, false, 11404315, 0},
-        {"SXHASSAH", 0.2, false, 11405315, 0}, // group 4 would leave 174 of the 175 mm
-        {"SXHASSAH", 0.5, true, 71506365, 0},
-        {"SXHADSAH", 0.3, true, 71505365, 0},
+        {"SXHASSAH", 0.5, false, 0, 2173},
+        {"SXHASSAH", 1.0, false, 0, 2173},
+        {"SXHASSAH", 0.5, true, 0, 2173},
+        {"SXHADSAH", 0.3, true, 0, 2173},
         {"SXHASSAH", 0.14, false, 0, 2712},
         {"SXHBSSBH", 0.5, false, 0, 2173},
+        {"SXHASSAH", 1.6, false, 11409315, 0}, // the lightest group's band
+        {"SXHASSAH", 1.6, true, 71509365, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 kN").arg(QLatin1String(c.configuration)).arg(c.load).toStdString());

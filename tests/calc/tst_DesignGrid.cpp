@@ -139,13 +139,13 @@ bool RefusalIsADataGap(int number, const std::string &text)
 }
 
 /// A refusal whose number also stands for a missing row, here for an input
-/// the family cannot take: a standard constant hanger below
-/// group 10 serves only a hanger on the pipe's own rod line (fourth letter
-/// "A"), so a hanger under a building connection or a spring support (not
-/// the low-profile ones, letter "F") whose load lies below group 10's band
-/// (1.6 kN at the least, over the 15 % load reserve) and that moves 50 mm
-/// or more, farther than a spring of these loads follows within 25 %, finds
-/// none (2173 "No hanger selectable!").
+/// the family cannot take: the standard constant hangers begin at group 9,
+/// which serves only a hanger on the pipe's own rod line (fourth letter
+/// "A"). A hanger (not the low-profile ones, letter "F") whose load, per
+/// rod, lies below group 9's band (1.0 kN over the 15 % load reserve) and
+/// moves finds none, nor one below group 10's band (1.6 kN) off its own rod
+/// line that moves 50 mm or more, farther than a spring of these loads
+/// follows within 25 % (2173 "No hanger selectable!").
 ///
 /// A hanger of the low-profile family (fourth letter "F", the angulation
 /// support) has springs from group 10 and low-profile constant hangers from
@@ -163,7 +163,9 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
         return hanging && lowProfile && design.load * 1.15 > 100.0;
     if (lowProfile)
         return hanging && design.load < 1.26 / 0.85;
-    return hanging && ConfigurationLetter(4) != u'A' && design.load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0;
+    // Twin hangers ("I") carry half the load each.
+    const double load = T_ABHG_Rec.A_BER[0] == u'I' ? design.load / 2.0 : design.load;
+    return hanging && (load < 1.0 / 0.85 || (load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
 }
 
 /// What a drawing writes of its heights, laid out again by the drawing
@@ -334,6 +336,8 @@ struct GridDrawn
 struct GridFigures
 {
     int tried = 0, designed = 0, corrected = 0, drawn = 0, drawnSide = 0;
+    /// Refused at a limit of the family (IsALimitOfTheFamily).
+    int atALimit = 0;
     /// Drawn in front complete with a warning (100001 to 100003).
     int warned = 0;
     /// "number text" -> designs refused so, with the first of them.
@@ -382,6 +386,8 @@ protected:
                 if (reason.first++ == 0)
                     reason.second = design.label();
                 const std::string gap = std::to_string(KFields.K_FMT_NR) + " " + text;
+                if (IsALimitOfTheFamily(design, KFields.K_FMT_NR))
+                    ++f.atALimit;
                 if (RefusalIsADataGap(KFields.K_FMT_NR, text) && !IsALimitOfTheFamily(design, KFields.K_FMT_NR) &&
                     std::find(gaps.begin(), gaps.end(), gap) == gaps.end())
                     gaps.push_back(gap);
@@ -480,9 +486,10 @@ protected:
                 ++f.drawnSide;
         }
         std::printf("%s: designs tried %d, designed %d (%.1f%%; %d of them on the height the calculation proposed), "
-                    "drawn %d (%d of them warning that parts could overlap), drawn in the side view %d\n",
-                    mode, f.tried, f.designed, f.tried > 0 ? 100.0 * f.designed / f.tried : 0.0, f.corrected, f.drawn,
-                    f.warned, f.drawnSide);
+                    "at a limit of the family %d, drawn %d (%d of them warning that parts could overlap), drawn in "
+                    "the side view %d\n",
+                    mode, f.tried, f.designed, f.tried > 0 ? 100.0 * f.designed / f.tried : 0.0, f.corrected,
+                    f.atALimit, f.drawn, f.warned, f.drawnSide);
         for (const auto &[configuration, counts] : f.byConfiguration)
             std::printf("  %d: designed %d of %d\n", configuration, counts.second, counts.first);
         std::vector<std::pair<int, std::string>> reasons;
@@ -509,9 +516,9 @@ protected:
         for (const std::string &gap : gaps)
             ADD_FAILURE() << mode << ": refused for a missing catalogue row or by a fault: " << gap;
         EXPECT_TRUE(notDrawn.empty()) << mode << ": " << notDrawn.size() << " reasons of supports not drawn";
-        // Nineteen in twenty design at these ordinary inputs; every one of
-        // them draws.
-        EXPECT_GE(f.designed * 20, f.tried * 19) << mode;
+        // Nineteen in twenty design at these ordinary inputs or meet a limit
+        // of their family; every design draws.
+        EXPECT_GE((f.designed + f.atALimit) * 20, f.tried * 19) << mode;
         EXPECT_EQ(f.drawn, f.designed) << mode;
         EXPECT_EQ(f.drawnSide, f.designed) << mode;
         return f;
@@ -581,9 +588,7 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     // the strut ..."), and the same at 20 kN ("Clamp with load group
     // connection 4 not available!"), a strut at twice the largest pipe's
     // load, an angulation spring between its own adjustment and its shortest
-    // extension; light pipes moving 100 or 150 mm on a hanger of their own
-    // rod line ("No hanger selectable!": no constant hanger below 2.5 kN),
-    // also the twin springs over a beam, whose two long rod lines need more nuts of one
+    // extension; also the twin springs over a beam, whose two long rod lines need more nuts of one
     // size than a slot of the support record holds ("Too many parts!").
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
@@ -610,9 +615,6 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         // and the shortest extension meet.
         {{306, 457.0, 50.0, -50.0, 1000.0, -20.0, GridHeights::Distances}, -50.0, 0},
         {{306, 610.0, 25.0, 10.0, 1000.0, 300.0, GridHeights::Distances}, 10.0, 0},
-        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}, -150.0, 0},
-        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}, -100.0, 0},
-        {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances}, -150.0, 0},
         {{103, 26.9, 3.0, 20.0, 6000.0, 450.0, GridHeights::Distances}, 20.0, 0},
         {{103, 406.4, 100.0, 100.0, 6000.0, 300.0, GridHeights::Elevations}, 100.0, 0},
     };
@@ -637,7 +639,9 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
     // "Redesign?" is answered yes), an angulation support below its least
     // load (its springs and constant hangers begin at group 10), and one
     // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
-    // the constant hangers of the family end at 100 kN with the reserve).
+    // the constant hangers of the family end at 100 kN with the reserve),
+    // light pipes moving 100 or 150 mm (no spring follows them, and the
+    // constant hangers begin at 2.5 kN).
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -655,6 +659,15 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
         {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
          2172,
          {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
+        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances},
+         2173,
+         {101, 21.3, 2.0, -150.0, 1200.0, -20.0, GridHeights::Distances}},
+        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations},
+         2173,
+         {102, 88.9, 2.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
+        {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances},
+         2173,
+         {103, 60.3, 4.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
     };
     for (const auto &c : cases) {
         GridDesign refused = c.refused;

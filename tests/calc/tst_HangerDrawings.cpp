@@ -101,9 +101,9 @@ TEST_F(HangerDrawings, ConstantAndSpringHangersDrawInBothViews)
         {"seated on a bracket, 100 mm up", 101, 10.0, 100.0, 2600.0, nullptr, 0, nullptr},
         {"seated on a bracket, 100 mm down", 101, 10.0, -100.0, 2600.0, nullptr, 0, nullptr},
         {"hung from a bracket, 100 mm down", 102, 10.0, -100.0, 2600.0, nullptr, 0, nullptr},
-        // Light constant hangers (groups below 9) on the rod line of group 9.
-        {"light pipe seated on a bracket, 150 mm down", 101, 0.8, -150.0, 2600.0, nullptr, 0, nullptr},
-        {"light pipe hung from a bracket, 100 mm down", 102, 0.5, -100.0, 2600.0, nullptr, 0, nullptr},
+        // The lightest constant hangers (group 9) on the pipe's own rod line.
+        {"light pipe seated on a bracket, 150 mm down", 101, 1.6, -150.0, 2600.0, nullptr, 0, nullptr},
+        {"light pipe hung from a bracket, 100 mm down", 102, 1.6, -100.0, 2600.0, nullptr, 0, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -121,7 +121,7 @@ TEST_F(SeatedConstantHangers, EveryBracketsRowWeighsAndCostsOnlyItsBrackets)
                 EXPECT_LT(bracketsPrice, housingPrice / 2);
             }
     }
-    EXPECT_EQ(brackets, 82);
+    EXPECT_EQ(brackets, 77);
 }
 
 TEST_F(SeatedConstantHangers, ThePartsListCountsTheHangerOnce)

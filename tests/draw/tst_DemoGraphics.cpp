@@ -377,3 +377,75 @@ TEST_F(DemoGraphics, AShiftMovesOnlyTheLengtheningLinesAfterIt)
 }
 
 } // namespace
+
+TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
+{
+    // The drawing names a housing by the recoded load group of its part
+    // number (characters 4 and 5) and prints its picture's heightStep as the
+    // hanger's length, where the calculation counted the row's E: the two
+    // must agree for every housing row, and two rows that end in one
+    // picture name would print the same length for different hangers.
+    static const std::map<std::string, std::string> recoded = {
+        {"09", "0C"}, {"10", "0D"}, {"11", "01"}, {"12", "02"}, {"13", "03"}, {"14", "04"},
+        {"15", "05"}, {"16", "06"}, {"17", "07"}, {"18", "08"}, {"19", "09"}, {"20", "10"},
+        {"21", "20"}, {"22", "30"}, {"23", "40"}, {"24", "50"}};
+    std::map<std::string, GraphicIndexRecord> pictures;
+    for (const GraphicIndexRecord &record : shippedRecords())
+        pictures[nameOf(record)] = record;
+    const QList<QByteArray> lines =
+        zapra::test::readAll(zapra::test::sourceDir() + QStringLiteral("/assets/catalogue/PGSTAT.csv")).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    const QList<QByteArray> columns = lines.front().trimmed().split(',');
+    const auto numberAt = columns.indexOf("STA_NRN");
+    const auto heightAt = columns.indexOf("STA_E");
+    ASSERT_GE(numberAt, 0);
+    ASSERT_GE(heightAt, 0);
+    std::map<std::string, std::string> rowOfPicture;
+    int housings = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].trimmed().split(',');
+        if (fields.size() <= std::max(numberAt, heightAt))
+            continue;
+        const std::string number = fields[numberAt].toStdString();
+        if (number.size() != 8 || number.compare(0, 3, "110") != 0 || number.compare(6, 2, "15") != 0)
+            continue;
+        ++housings;
+        const std::string group = number.substr(3, 2);
+        const auto code = recoded.find(group);
+        const std::string drawn = code == recoded.end() ? group : code->second;
+        // The heavy groups (codes 10 to 50) are drawn from pictures named by
+        // their frame size, not by their code.
+        if (drawn[1] == '0')
+            continue;
+        const std::string name = "110" + drawn + number.substr(5, 1);
+        SCOPED_TRACE(number + " drawn as " + name);
+        const auto [other, fresh] = rowOfPicture.emplace(name, number);
+        EXPECT_TRUE(fresh) << "the picture of " << other->second << " too";
+        const auto picture = pictures.find(name);
+        ASSERT_NE(picture, pictures.end());
+        EXPECT_EQ(picture->second.heightStep, fields[heightAt].toInt());
+    }
+    EXPECT_GT(housings, 50);
+}
+
+TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
+{
+    // The beam under the twin springs is drawn as the section at the rods'
+    // ends and the saddle carrying the pipe, named by the load group's
+    // drawing character (7921 c 0); the saddle's heightStep is what the
+    // chain prints for the beam, where the calculation counted the row's E.
+    std::map<std::string, int> heightOf;
+    for (const GraphicIndexRecord &record : shippedRecords())
+        heightOf[nameOf(record)] = record.heightStep;
+    const struct
+    {
+        const char *saddle;
+        int e; ///< PGSTAT 792 GG 000
+    } cases[] = {{"7921C0", 100}, {"7921D0", 106}, {"792110", 112}, {"792120", 118},
+                 {"792130", -224}, {"792140", 30}, {"792150", 136}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saddle);
+        ASSERT_TRUE(heightOf.contains(c.saddle));
+        EXPECT_EQ(heightOf[c.saddle], c.e);
+    }
+}
