@@ -250,8 +250,9 @@ TEST_F(DemoGraphics, EachPictureCoversItsConnectionPointAndNuts)
         // It reaches its connection point (the load parts of standing
         // supports start above their insertion point, inside the housing).
         EXPECT_LE(e.minY, std::min(0.0, record.insertY + 1.0));
-        if (record.insertY >= 0)
+        if (record.insertY >= 0) {
             EXPECT_GE(e.maxY, record.insertY - 1.0);
+        }
         for (std::int16_t nutY : {record.nutY1, record.nutY2}) {
             if (nutY == 0)
                 continue;
