@@ -248,6 +248,64 @@ protected:
         return GermanOf(window, texts);
     }
 
+    /// Every text of the sheets under the current print language: the
+    /// drawing sheet with and without prices, the settings printout, the
+    /// parts-list sheet in both unit systems and the DXF sheet.
+    static QList<TShownText> SheetTexts()
+    {
+        QList<TShownText> texts;
+        for (const bool prices : {false, true}) {
+            LoadSheetSupport();
+            gdi::RecordingDeviceContext dc;
+            dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 360);
+            dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 360);
+            dc.setDeviceCaps(gdi::DeviceCap::HORZRES, 4209);
+            dc.setDeviceCaps(gdi::DeviceCap::VERTRES, 2976);
+            TMemorySettings settings;
+            settings.SetWidthMain(3);
+            settings.SetWidthHelp(1);
+            sheets::TZapraDrawingPage page;
+            page.SetSettings(&settings);
+            page.Generate(dc, 4209, 2976, 0, 0, QStringLiteral("EUR"), 1.0, prices, true, true, true, true, true, true,
+                          true, false, true, false, false, -1);
+            texts << RecordedTexts(dc, QStringLiteral("drawing sheet"));
+        }
+        {
+            gdi::RecordingDeviceContext dc;
+            const TLanguageResStringsScope printLanguage;
+            sheets::TZapraDrawingPage().Output_Settings(dc);
+            texts << RecordedTexts(dc, QStringLiteral("settings printout"));
+        }
+        for (const bool metric : {true, false}) {
+            LoadSheetSupport();
+            gdi::RecordingDeviceContext dc;
+            dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 300);
+            dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 300);
+            sheets::SetPartsListSheetMapping(dc);
+            sheets::TPartsListSheetOptions options;
+            options.UnitLetter = metric ? u'A' : u'C';
+            options.Metric = metric;
+            options.Prices = metric;
+            options.PriceUnit = QStringLiteral("EUR");
+            options.NetPricesNote = true;
+            sheets::PrintPartsListSheet(dc, 2480, 3508, options);
+            texts << RecordedTexts(dc, QStringLiteral("parts-list sheet"));
+        }
+        {
+            LoadSheetSupport();
+            LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+            CurrentSupportKeyText = QStringLiteral("100000001");
+            TdxfStringList list;
+            TDrwRect extent{0, 0, 400, 1000};
+            WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+            const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                if (lines.at(i) == QLatin1String("  1") && !lines.at(i + 1).trimmed().isEmpty())
+                    texts.append({QStringLiteral("DXF sheet"), lines.at(i + 1).trimmed()});
+        }
+        return texts;
+    }
+
     /// The demo spring hanger in the drawing records, drawn by the real
     /// library, its hanger preselected, with an extra item.
     static void LoadSheetSupport()
@@ -416,56 +474,7 @@ TEST_F(EnglishSession, SheetsAndTheDxfSheetUnderThePrintLanguageEnglish)
 {
     const SessionLanguage english(QStringLiteral("EN"));
     ASSERT_TRUE(english.loaded);
-    QList<TShownText> texts;
-    for (const bool prices : {false, true}) {
-        LoadSheetSupport();
-        gdi::RecordingDeviceContext dc;
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 360);
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 360);
-        dc.setDeviceCaps(gdi::DeviceCap::HORZRES, 4209);
-        dc.setDeviceCaps(gdi::DeviceCap::VERTRES, 2976);
-        TMemorySettings settings;
-        settings.SetWidthMain(3);
-        settings.SetWidthHelp(1);
-        sheets::TZapraDrawingPage page;
-        page.SetSettings(&settings);
-        page.Generate(dc, 4209, 2976, 0, 0, QStringLiteral("EUR"), 1.0, prices, true, true, true, true, true, true,
-                      true, false, true, false, false, -1);
-        texts << RecordedTexts(dc, QStringLiteral("drawing sheet"));
-    }
-    {
-        gdi::RecordingDeviceContext dc;
-        const TLanguageResStringsScope printLanguage;
-        sheets::TZapraDrawingPage().Output_Settings(dc);
-        texts << RecordedTexts(dc, QStringLiteral("settings printout"));
-    }
-    for (const bool metric : {true, false}) {
-        LoadSheetSupport();
-        gdi::RecordingDeviceContext dc;
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 300);
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 300);
-        sheets::SetPartsListSheetMapping(dc);
-        sheets::TPartsListSheetOptions options;
-        options.UnitLetter = metric ? u'A' : u'C';
-        options.Metric = metric;
-        options.Prices = metric;
-        options.PriceUnit = QStringLiteral("EUR");
-        options.NetPricesNote = true;
-        sheets::PrintPartsListSheet(dc, 2480, 3508, options);
-        texts << RecordedTexts(dc, QStringLiteral("parts-list sheet"));
-    }
-    {
-        LoadSheetSupport();
-        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
-        CurrentSupportKeyText = QStringLiteral("100000001");
-        TdxfStringList list;
-        TDrwRect extent{0, 0, 400, 1000};
-        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
-        const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-            if (lines.at(i) == QLatin1String("  1") && !lines.at(i + 1).trimmed().isEmpty())
-                texts.append({QStringLiteral("DXF sheet"), lines.at(i + 1).trimmed()});
-    }
+    const QList<TShownText> texts = SheetTexts();
     const auto has = [&texts](const char *text) {
         return std::any_of(texts.begin(), texts.end(),
                            [text](const TShownText &t) { return t.text == QString::fromUtf8(text); });
@@ -675,56 +684,7 @@ TEST_F(GermanSession, SheetsAndTheDxfSheetUnderThePrintLanguageGerman)
 {
     const SessionLanguage german(QStringLiteral("DE"));
     ASSERT_TRUE(german.loaded);
-    QList<TShownText> texts;
-    for (const bool prices : {false, true}) {
-        LoadSheetSupport();
-        gdi::RecordingDeviceContext dc;
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 360);
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 360);
-        dc.setDeviceCaps(gdi::DeviceCap::HORZRES, 4209);
-        dc.setDeviceCaps(gdi::DeviceCap::VERTRES, 2976);
-        TMemorySettings settings;
-        settings.SetWidthMain(3);
-        settings.SetWidthHelp(1);
-        sheets::TZapraDrawingPage page;
-        page.SetSettings(&settings);
-        page.Generate(dc, 4209, 2976, 0, 0, QStringLiteral("EUR"), 1.0, prices, true, true, true, true, true, true,
-                      true, false, true, false, false, -1);
-        texts << RecordedTexts(dc, QStringLiteral("drawing sheet"));
-    }
-    {
-        gdi::RecordingDeviceContext dc;
-        const TLanguageResStringsScope printLanguage;
-        sheets::TZapraDrawingPage().Output_Settings(dc);
-        texts << RecordedTexts(dc, QStringLiteral("settings printout"));
-    }
-    for (const bool metric : {true, false}) {
-        LoadSheetSupport();
-        gdi::RecordingDeviceContext dc;
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSX, 300);
-        dc.setDeviceCaps(gdi::DeviceCap::LOGPIXELSY, 300);
-        sheets::SetPartsListSheetMapping(dc);
-        sheets::TPartsListSheetOptions options;
-        options.UnitLetter = metric ? u'A' : u'C';
-        options.Metric = metric;
-        options.Prices = metric;
-        options.PriceUnit = QStringLiteral("EUR");
-        options.NetPricesNote = true;
-        sheets::PrintPartsListSheet(dc, 2480, 3508, options);
-        texts << RecordedTexts(dc, QStringLiteral("parts-list sheet"));
-    }
-    {
-        LoadSheetSupport();
-        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
-        CurrentSupportKeyText = QStringLiteral("100000001");
-        TdxfStringList list;
-        TDrwRect extent{0, 0, 400, 1000};
-        WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
-        const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-            if (lines.at(i) == QLatin1String("  1") && !lines.at(i + 1).trimmed().isEmpty())
-                texts.append({QStringLiteral("DXF sheet"), lines.at(i + 1).trimmed()});
-    }
+    QList<TShownText> texts = SheetTexts();
     const auto has = [&texts](const char *text) {
         return std::any_of(texts.begin(), texts.end(),
                            [text](const TShownText &t) { return t.text == QString::fromUtf8(text); });
