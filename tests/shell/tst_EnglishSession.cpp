@@ -625,11 +625,7 @@ TEST_F(GermanSession, EveryWindowOfTheShellShowsGerman)
         std::unique_ptr<QWidget> window = shot.make();
         window->show();
         QApplication::processEvents();
-        QList<TShownText> shown = WindowTexts(window.get());
-        // The drawing window's information items stand in with their names
-        // until a support fills them (names, not texts a user reads).
-        if (shot.file == QLatin1String("designer_drawing_window"))
-            shown.removeIf([](const TShownText &t) { return t.where == QStringLiteral("QAction ") + t.text; });
+        const QList<TShownText> shown = WindowTexts(window.get());
         texts += int(shown.size());
         found << EnglishOf(shot.file, shown) << EnglishBoxes(shot.file);
         window->hide();
