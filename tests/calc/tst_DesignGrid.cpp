@@ -24,6 +24,7 @@
 #include "data/catalogue/ABHGNR.h"
 #include "data/store/BRIDGE.h"
 #include "draw/Draw.h"
+#include "draw/DrawState.h"
 #include "draw/LayoutState.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
@@ -35,6 +36,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -325,6 +328,109 @@ ChainFacts ChainFactsOf(int configuration, const zapra::tools::SupportRecordSet 
     return c;
 }
 
+/// The widths of the pipe outlines a drawing shows, in millimetres: the
+/// circles and closed polygons drawn with the pipe's thin dash-dot-dot pen
+/// (a clamp's pipe is a circle, a cradle's a ring of lines), measured with
+/// the scale the drawing took.
+std::vector<double> PipeOutlineWidths(const std::vector<zapra::gdi::RecordedCall> &calls, double scale)
+{
+    using Kind = zapra::gdi::RecordedCall::Kind;
+    std::vector<double> widths;
+    // As wide as high, to the whole millimetres the pictures are drawn in.
+    const auto keepIfRound = [&](int w, int h) {
+        const double width = w / scale, height = h / scale;
+        if (std::fabs(width - height) <= std::max(1.5, 0.02 * std::max(width, height)))
+            widths.push_back(0.5 * (width + height));
+    };
+    std::vector<std::pair<zapra::gdi::Point, zapra::gdi::Point>> segments;
+    for (const zapra::gdi::RecordedCall &call : calls) {
+        if (call.pen.style != zapra::gdi::PenStyle::psDashDotDot || call.points.size() < 2)
+            continue;
+        if (call.kind == Kind::Ellipse)
+            keepIfRound(std::abs(call.points[1].x - call.points[0].x), std::abs(call.points[1].y - call.points[0].y));
+        else if (call.kind == Kind::LineTo)
+            segments.emplace_back(call.points[0], call.points[1]);
+    }
+    // Lines drawn one after the other, each from where the last ended, that
+    // come back to their start.
+    const auto near = [](zapra::gdi::Point a, zapra::gdi::Point b) {
+        return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+    };
+    for (std::size_t start = 0; start < segments.size(); ++start) {
+        int left = segments[start].first.x, right = left, top = segments[start].first.y, bottom = top;
+        for (std::size_t i = start; i < segments.size() && i < start + 400; ++i) {
+            if (i > start && !near(segments[i].first, segments[i - 1].second))
+                break;
+            const zapra::gdi::Point p = segments[i].second;
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+            if (i > start + 2 && near(p, segments[start].first)) {
+                keepIfRound(right - left, bottom - top);
+                start = i;
+                break;
+            }
+        }
+    }
+    return widths;
+}
+
+/// Why a drawn support does not show what was designed, empty when it
+/// does: the pipe at the design's diameter (seen along its axis) and a
+/// balloon for every part of the parts list that carries one (nuts are
+/// numbered only while their positions are shown, the two pieces of a
+/// single type-27 column carry their own numbers).
+std::string ShownAsDesigned(const zapra::tools::SupportRecordSet &records, double pipeDiameter)
+{
+    zapra::tools::SupportRecordSet set = records;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    std::vector<char16_t> message(2048, u'\0');
+    const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
+    // The balloons of the drawing as the user sees it.
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    zapra::gdi::RecordingDeviceContext dc;
+    DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
+    // A balloon's text is the position number, with or without its
+    // leading zero.
+    std::vector<int> marks;
+    for (std::int32_t m = 0; m < zapra::draw::positionMarkCount; ++m) {
+        const char *text = zapra::draw::positionMarks[static_cast<std::size_t>(m)].text;
+        marks.push_back(QByteArray(text, static_cast<int>(strnlen(text, sizeof zapra::draw::positionMarks[0].text)))
+                            .trimmed()
+                            .toInt());
+    }
+    for (const TUebergabe1Item &item : set.parts.Items) {
+        if (item.TypeCode[0] <= u'0')
+            break;
+        const int position = QString::fromStdU16String(std::u16string(item.PositionText, 2)).trimmed().toInt();
+        const std::u16string code(item.TypeCode, 8);
+        if (position == 0 || (code.starts_with(u"63") && set.view.ShowNutPositions == 0) ||
+            (code.starts_with(u"27") && code[3] != u'2'))
+            continue;
+        if (std::find(marks.begin(), marks.end(), position) == marks.end())
+            return "part " + std::to_string(position) + " (" + QString::fromStdU16String(code).toStdString() +
+                   ") not placed";
+    }
+    // The support alone, large, for the pipe's width.
+    set.view.ShowDimensions = 0;
+    set.view.ShowPositions = 0;
+    set.view.SideView = 0;
+    set.view.Window = {20.0F, 20.0F, 12020.0F, 16020.0F};
+    zapra::gdi::RecordingDeviceContext bare;
+    DLLFunction2(&bare, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
+    const std::vector<double> widths = PipeOutlineWidths(bare.calls(), zapra::draw::drawScale);
+    const double tolerance = std::max(1.5, 0.02 * pipeDiameter);
+    if (std::any_of(widths.begin(), widths.end(),
+                    [&](double w) { return std::fabs(w - pipeDiameter) <= tolerance; }))
+        return {};
+    std::string seen;
+    for (const double w : widths)
+        seen += " " + std::to_string(std::lround(w));
+    return "no pipe " + QString::number(pipeDiameter).toStdString() + " mm wide (pipe outlines:" +
+           (seen.empty() ? std::string(" none") : seen) + ")";
+}
+
 struct GridDrawn
 {
     zapra::tools::GridDesign design;
@@ -433,11 +539,20 @@ protected:
             // brackets) draw completely and warn that they could overlap
             // (100001 to 100003): drawn, counted apart.
             const bool answered = d.result == 0 || (d.result >= 100001 && d.result <= 100003);
-            const bool drawn = answered && d.showsSupport;
-            if (answered && !drawn) {
+            // Drawn means drawn as designed: the pipe at its diameter and
+            // every part of the list in its place.
+            const std::string unlike = answered && d.showsSupport ? ShownAsDesigned(records, design.diameter) : "";
+            const bool drawn = answered && d.showsSupport && unlike.empty();
+            if (answered && !d.showsSupport) {
                 auto &failure = notDrawn["blank page: " + std::to_string(d.result)];
                 if (failure.first++ == 0)
                     failure.second = design.label();
+            } else if (answered && !drawn) {
+                const bool pipe = unlike.starts_with("no pipe");
+                auto &failure = notDrawn[std::to_string(design.configuration) +
+                                         (pipe ? ": pipe not at its diameter" : ": a part not placed")];
+                if (failure.first++ == 0)
+                    failure.second = design.label() + ": " + unlike;
             } else if (!drawn) {
                 auto &failure = notDrawn[std::to_string(d.result) + " " + d.message];
                 if (failure.first++ == 0)

@@ -76,6 +76,15 @@ struct HostState
     TChainInputs chainInputs;
     /// The slots and the kind (first three digits) of their parts.
     std::vector<std::pair<int, std::string>> partSlots;
+    /// The beam a beam clamp grips (series and height): the cantilever's
+    /// picture is named by its flange's width.
+    std::string beam;
+
+    /// The variant of host a part of `kind` is drawn in.
+    std::string variantOf(const std::string &kind) const
+    {
+        return kind.starts_with("76") || kind.starts_with("78") ? variant + beam : variant;
+    }
 };
 
 HostState captureHost(const GridDesign &design)
@@ -85,6 +94,8 @@ HostState captureHost(const GridDesign &design)
     const auto rest = [](std::int32_t length) { return length == 0 ? '0' : length <= 50 ? 's' : 'l'; };
     host.variant = std::to_string(design.configuration) + ' ' + rest(KFields.K_RESTLAENGE_1) +
                    rest(KFields.K_RESTLAENGE_2);
+    if (KFields.K_AN_GEB == 76 || KFields.K_AN_GEB == 78)
+        host.beam = " beam " + std::to_string(KFields.K_KLM_NR) + '/' + std::to_string(KFields.K_KLM_HH);
     host.kfields = KFields;
     host.calc = Calc;
     host.inputs = CalcInputs;
@@ -179,6 +190,44 @@ std::vector<GridDesign> catalogueHostDesigns()
             for (double load : demoGridLoads(diameter))
                 designs.push_back({c.configuration, diameter, load * c.loadFactor, c.movements.front(), 300.0,
                                    c.temperatures.front()});
+    // What the input form lets the user choose besides (the import reaches
+    // the same): each top connection of the hangers' option frames, a beam
+    // clamp or cantilever on every beam of the profile table, the clamp
+    // type 42 in the selection, the product supplements of the clamps.
+    static const int topConnections[] = {75, 73, 78, 76, 74, 61, 60, 63, 7271, 2511};
+    static const int beamSeries[] = {1, 2, 3, 4, 5};
+    static const int beamHeights[] = {100, 200, 300};
+    for (const GridConfiguration &c : demoGridConfigurations()) {
+        if (c.configuration >= 200) // the cold and dynamic families offer none of these
+            continue;
+        for (double diameter : diameters) {
+            const std::vector<double> loads = demoGridLoads(diameter);
+            GridDesign base{c.configuration, diameter, loads[1] * c.loadFactor, c.movements.front(), 2600.0,
+                            c.temperatures.front()};
+            for (int top : topConnections) {
+                GridDesign design = base;
+                design.choices.topConnection = top;
+                if (top != 76 && top != 78) {
+                    designs.push_back(design);
+                    continue;
+                }
+                for (int series : beamSeries)
+                    for (int height : beamHeights) {
+                        design.choices.beamSeries = series;
+                        design.choices.beamHeight = height;
+                        designs.push_back(design);
+                    }
+            }
+            GridDesign design = base;
+            design.choices.clampType42 = true;
+            designs.push_back(design);
+            for (int supplement : {1, 2}) {
+                design = base;
+                design.choices.productSupplement = supplement;
+                designs.push_back(design);
+            }
+        }
+    }
     // Movements a spring cannot take: constant hangers, hung and seated on
     // a bracket.
     for (int configuration : {101, 102, 104})
@@ -206,12 +255,12 @@ CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,
         HostState host = captureHost(design);
         bool adds = false;
         for (const auto &[slot, kind] : host.partSlots)
-            adds = adds || variantsOfKind.count({kind, host.variant}) == 0;
+            adds = adds || variantsOfKind.count({kind, host.variantOf(kind)}) == 0;
         if (!adds)
             continue;
         ++counts.hosts;
         for (const auto &[slot, kind] : host.partSlots)
-            if (variantsOfKind.insert({kind, host.variant}).second)
+            if (variantsOfKind.insert({kind, host.variantOf(kind)}).second)
                 hostOfKind[kind].emplace_back(hosts.size(), slot);
         hosts.push_back(std::move(host));
     }

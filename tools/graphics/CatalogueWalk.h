@@ -37,8 +37,11 @@ struct CatalogueRow
 std::vector<CatalogueRow> selectableCatalogueRows(const std::filesystem::path &folder);
 
 /// The designs the walk puts the rows into: the demo grid's configurations
-/// over a spread of its pipes, loads, movements and headrooms, and designs
-/// whose movements call for constant hangers and brackets.
+/// over a spread of its pipes, loads, movements and headrooms, the same
+/// with each choice of the input form that selects other parts (top
+/// connections with every beam of the profile table, clamp type 42,
+/// product supplements), and designs whose movements call for constant
+/// hangers and brackets.
 std::vector<GridDesign> catalogueHostDesigns();
 
 /// One row in one host's slot, with the drawing records the dimension

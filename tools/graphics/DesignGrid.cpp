@@ -76,7 +76,16 @@ std::string GridDesign::label() const
     char text[128];
     std::snprintf(text, sizeof text, "%d D%g %gkN m%g H%g T%g %s", configuration, diameter, load, movement, headroom,
                   temperature, heights == GridHeights::Distances ? "dist" : "elev");
-    return text;
+    std::string out = text;
+    if (choices.topConnection != 0)
+        out += " top " + std::to_string(choices.topConnection);
+    if (choices.beamSeries != 0)
+        out += " beam " + std::to_string(choices.beamSeries) + "/" + std::to_string(choices.beamHeight);
+    if (choices.clampType42)
+        out += " clamp 42";
+    if (choices.productSupplement != 0)
+        out += " supplement " + std::to_string(choices.productSupplement);
+    return out;
 }
 
 const std::vector<GridConfiguration> &demoGridConfigurations()
@@ -214,6 +223,22 @@ void designGridSupport(const GridDesign &design)
     default:
         break;
     }
+    // What the user chose on the form besides (the import's columns reach
+    // the same fields).
+    const GridDesign::FormChoices &choice = design.choices;
+    if (choice.topConnection != 0) {
+        const int top = choice.topConnection;
+        KFields.K_AN_GEB = static_cast<std::int16_t>(top);
+        KFields.K_AUFLAGER_KZ = top == 7271;
+        KFields.K_OB_ANSCH = top == 60 || top == 61 || top == 63;
+        const bool beam = top == 76 || top == 78;
+        KFields.K_KLM_NR = static_cast<std::int16_t>(beam ? choice.beamSeries : 0);
+        KFields.K_KLM_HH = beam ? choice.beamHeight : 0;
+    }
+    if (choice.clampType42)
+        KFields.K_TYP_42_KZ = true;
+    if (choice.productSupplement != 0)
+        KFields.K_INLAYTAMBERIN = static_cast<decltype(KFields.K_INLAYTAMBERIN)>(choice.productSupplement);
     if (isDynamic(configuration)) {
         KFields.K_BREITE = 150;
         if (configuration <= 304) { // struts and absorbers take the horizontal movements

@@ -33,8 +33,20 @@ struct GridDesign
     /// Designed again on the height the calculation proposed (an
     /// additional base, a reachable headroom).
     bool heightCorrected = false;
+    /// Choices of the input form beyond what a new support starts with;
+    /// 0 or false: the configuration's own.
+    struct FormChoices
+    {
+        int topConnection = 0; ///< K_AN_GEB
+        int beamSeries = 0;    ///< the beam of a beam clamp 76/78 (K_KLM_NR)
+        int beamHeight = 0;    ///< and its height (K_KLM_HH)
+        bool clampType42 = false;
+        int productSupplement = 0; ///< of pipe clamps and clamp bases (K_INLAYTAMBERIN)
+    };
+    FormChoices choices{};
 
-    /// "101 D114.3 10kN m-20 H2600 T200 dist": the design in a line.
+    /// "101 D114.3 10kN m-20 H2600 T200 dist": the design in a line (its
+    /// form choices after it: "top 78 beam 2/200", "clamp 42", "supplement 1").
     std::string label() const;
 };
 

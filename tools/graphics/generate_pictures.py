@@ -397,6 +397,56 @@ def family_beam_clamps():
     return out
 
 
+def family_cantilevers():
+    """Beam clamps with a cantilever arm, group 760 (top connection 76): the
+    chain names each by its row's first five characters and the width of
+    the flange it grips (TXTTAB TXT_PRF_B, three digits), 760 L G WWW. The
+    insertion point is the rod's pin axis under the flange's underside, the
+    pin the row's E below it; the clamp on the flange, the beam's web and
+    the arm's end at the beam follow the layout's reference point (the arm's
+    length), so the arm runs from the beam to the rod."""
+    widths = sorted({int(round(float(r['TXT_PRF_B']))) for r in rows('TXTTAB')
+                     if r['TXT_KZ'].strip() == 'PRF' and r['TXT_PRF_B']})
+    out = []
+    for number, row in statics('760'):
+        e = int(float(row['STA_E']))
+        least = int(float(row['STA_X']))  # the narrowest flange it grips
+        for w in widths:
+            if w < least:
+                continue
+            name = number[:5] + '%03d' % w
+            h = w // 2
+            out.append('\n'.join([
+                'graphic %s' % name,
+                '  # cantilever %s on a flange %d wide, pin %d below it' % (number[:6], w, e),
+                '  insertY %d' % e,
+                '  heightStep %d' % e,
+                '  markX 30',
+                '  markYExtra %d' % (e - 10),
+                '  dimensionX 120',
+                '  # arm end at the rod: a plate with the pin hole',
+                '  rectangle -14 14 14 %d' % (e + 15),
+                '  circle 0 %d 8' % e,
+                '  line -22 %d 22 %d class=7 style=2' % (e, e),
+                '  line 0 0 0 %d class=7 style=2' % (e + 25),
+                '  # the arm under the flange, out to the beam',
+                '  refline 14 14 0 14',
+                '  refline 14 30 0 30',
+                '  shift 1',
+                '  # the flange and the web, the clamp round the flange',
+                '  line %d -10 %d -10 class=7' % (-h, h),
+                '  line %d 0 %d 0 class=7' % (-h, h),
+                '  line %d -10 %d 0 class=7 mode=1' % (h, h),
+                '  line 4 -40 4 -10 class=7 mode=1',
+                '  line %d -16 %d -16 mode=1' % (h - 8, h + 8),
+                '  line %d -16 %d 14 mode=1' % (h + 8, h + 8),
+                '  line %d 14 %d 14' % (-h - 8, h + 8),
+                '  line %d -16 %d -10 mode=1' % (h - 8, h - 8),
+                '  line 0 -50 0 40 class=7 style=2',
+                'end', '']))
+    return out
+
+
 def pipe_diameters():
     """Diameter class -> pipe outside diameter (DURDAT)."""
     return {int(r['D_R_DM_KZ']): float(r['D_R_DM']) for r in rows('DURDAT')}
@@ -415,19 +465,23 @@ def pipe_map(centre_t, centre, s, t, keep):
     return point
 
 
-def family_clamps():
-    """Hanging pipe clamps of group 43 (the clamps of the rod hangers): one
-    per part number (RSL_L_NR, the drawing's code) of the PGRSRSL rows 43
-    DD .., the first row of a number giving its E, from 431212 (114.3, E
-    117) and its turned view: the pipe and bands scale with the pipe, the
-    boss with the thread, the pin stays E above the pipe's centre."""
+def hanging_clamps(prefix, template, template_e, template_group, keep, extra=None):
+    """Hanging pipe clamps of one product group: one picture per part number
+    (RSL_L_NR, the drawing's code) of the PGRSRSL rows `prefix` DD .., the
+    first row of a number giving its E (the rows DD 02 v0 first), drawn from
+    `template` (round a 168.3 or 114.3 pipe, its centre `template_e` below the
+    pin, the thread of load group `template_group`) and its turned view: the
+    pipe and bands scale with the row's pipe about its centre, which stands
+    the row's E below the pin; what `keep(y)` holds at the pin stays, bosses
+    and lugs on the axis follow the thread. `extra(part, dd, done)` adds
+    further pictures of a part number."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
     done = set()
-    clamps = [r for r in rows('PGRSRSL') if r['RSL_NRN'].startswith('43')]
-    # the rows 43 DD 02 v0 first: their pictures keep their heights
+    clamps = [r for r in rows('PGRSRSL') if r['RSL_NRN'].startswith(prefix)]
     first = [r for r in clamps if r['RSL_NRN'][4:6] == '02' and r['RSL_NRN'][7] == '0']
+    template_radius = {'431212': 57.0, '421020': 84.0}[template]
     for row in first + clamps:
         number = '%08d' % int(float(row['RSL_NRN']))
         dd, part = int(number[2:4]), row['RSL_L_NR'][:6]
@@ -436,31 +490,48 @@ def family_clamps():
         done.add(part)
         e = int(float(row['RSL_E']))
         g = min(max(int(float(row['RSL_LG_VON'])) + 1, 9), 24)
-        s = (dia[dd] / 2) / 57.0
-        t = THREAD[g] / THREAD[13]
+        s = (dia[dd] / 2) / template_radius
+        t = THREAD[g] / THREAD[template_group]
         for suffix in ('', 'S'):
             name = part + suffix
             if name in hand:
                 continue
             exact = {'heightStep': e, 'insertY': e}
-            texts = {'M20': 'M%d' % THREAD[g]}
-            out.append(stretch(hand['431212' + suffix], name, s, s, exact, texts,
-                               point=pipe_map(117, e, s, t, lambda y: y <= 0),
+            texts = {'M%d' % THREAD[template_group]: 'M%d' % THREAD[g]}
+            out.append(stretch(hand[template + suffix], name, s, s, exact, texts,
+                               point=pipe_map(template_e, e, s, t, keep),
                                radius=lambda r: max(1.0, r * s), arc_radius=lambda r: max(1.0, r * s)))
-        if part[5] == '7':
-            # A clamp of variant 7 is drawn with its lower shell as a piece
-            # of its own, named with an X and the code's last two
-            # characters (the chain writes 00): under the pipe, adding no
-            # height.
-            name = part[:4] + 'X00'
-            r = rnd(dia[dd] / 2)
-            if name not in hand and name not in done:
-                done.add(name)
-                out.append('graphic %s\n  # lower shell of %s round a %.1f pipe (its centre the insertion point)\n'
-                           '  markX %d\n  markY %d\n  dimensionX %d\n  arc 0 0 185.5 354.5 %d\n'
-                           '  arc 0 0 187 353 %d\n  line %d 0 %d 0 mode=1\nend\n'
-                           % (name, part, dia[dd], r + 10, r // 2, r + 60, r + 1, r + 9, r + 1, r + 9))
+        if extra:
+            out.extend(extra(part, dia[dd], done, hand))
     return out
+
+
+def family_clamps():
+    """Hanging pipe clamps of group 43 (the clamps of the rod hangers), from
+    431212 (114.3, E 117, M20): the boss keeps its place above the pipe."""
+    def lower_shell(part, diameter, done, hand):
+        if part[5] != '7':
+            return []
+        # A clamp of variant 7 is drawn with its lower shell as a piece
+        # of its own, named with an X and the code's last two
+        # characters (the chain writes 00): under the pipe, adding no
+        # height.
+        name = part[:4] + 'X00'
+        r = rnd(diameter / 2)
+        if name in hand or name in done:
+            return []
+        done.add(name)
+        return ['graphic %s\n  # lower shell of %s round a %.1f pipe (its centre the insertion point)\n'
+                '  markX %d\n  markY %d\n  dimensionX %d\n  arc 0 0 185.5 354.5 %d\n'
+                '  arc 0 0 187 353 %d\n  line %d 0 %d 0 mode=1\nend\n'
+                % (name, part, diameter, r + 10, r // 2, r + 60, r + 1, r + 9, r + 1, r + 9)]
+    return hanging_clamps('43', '431212', 117, 13, lambda y: y <= 0, lower_shell)
+
+
+def family_two_bolt_clamps():
+    """Two-bolt clamps of group 42 (chosen with "clamp type 42 in the
+    selection"), from 421020 (168.3, E 170, M16): pin and lug tops stay."""
+    return hanging_clamps('42', '421020', 170, 12, lambda y: y <= 0)
 
 
 def family_clamp_bases():
@@ -564,8 +635,9 @@ def family_stanchions():
     """Cold stanchions 58 DD 0 under an insulated pipe, from 580150: the
     tube and plate scale with the pipe, the saddle after the shift with
     the pipe and its insulation about the pipe's centre (300 above the
-    shifted origin), the connection point with it at the pipe's centre; the
-    layout draws the stanchion at its length."""
+    shifted origin), the connection point with it at the pipe's centre, the
+    pipe itself at the row's diameter; the layout draws the stanchion at
+    its length."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
@@ -590,8 +662,19 @@ def family_stanchions():
             # The connection point is the pipe's centre where the saddle
             # puts it (the template's, 150 above the tube's top, scaled).
             a = stretch(head + 'end\n', name, s, 1.0, {'insertY': rnd(-150 - 150 * s_ins)})
-            b = stretch('graphic x\n' + tail, name, s_ins, s_ins, {}, point=lambda x, y: (x * s_ins, -150 + (y + 150) * s_ins))
-            b = b.split('\n', 2)[2]  # without its name and note
+            # The pipe inside them (its thin dash-dot-dot lines, radius 84
+            # about the template's centre 300 above the shifted origin) is
+            # drawn at the row's own diameter about the moved centre; seen
+            # from the side it keeps its length across the drawing.
+            centre = -150 - 150 * s_ins
+            saddle_point = lambda x, y: (x * s_ins, -150 + (y + 150) * s_ins)
+            pipe_point = lambda x, y, turned=turned: (x * (s_ins if turned else s), centre + (y + 300) * s)
+            b = ''
+            for element in tail.splitlines(keepends=True):
+                is_pipe = element.lstrip().startswith('line') and 'class=7 style=1' in element
+                piece = stretch('graphic x\n' + element, name, s_ins, s_ins, {},
+                                point=pipe_point if is_pipe else saddle_point)
+                b += piece.split('\n', 2)[2] if piece.count('\n') > 2 else ''
             out.append(a[:a.rindex('end\n')] + '  shift 1\n' + b)
     return out
 
@@ -1168,7 +1251,8 @@ def family_brackets():
 
 
 def family_weld_on_plates():
-    """Eye plates welded under the steel (group 75) of every load group of
+    """Eye plates welded under the steel (group 75) and weld-on plates on
+    top of it (740) of every load group of
     the catalogue's rows 750 LL 000, by the layout's names 75 c RR 0: c '0'
     in front, '2' with the steel connection turned, '5' and '6' the same
     where the drawing shows the profiles; from 750020 and 752020 (load
@@ -1178,6 +1262,18 @@ def family_weld_on_plates():
     out = []
     for prefix, template in (('750', '750020'), ('755', '750020'), ('752', '752020'), ('756', '752020')):
         out += rod_line_family('750', template, 12, lg(prefix), e_exact=True)
+    # Weld-on plates on top of the steel (top connection 74), 740 RR 0, from
+    # 740020 (load group 12): plate and nut above the steel scaled by the
+    # thread, the steel's flange under them as it is.
+    hand = hand_drawn()
+    src = hand['740020']
+    for group in sorted({int(n[3:5]) for n, _ in statics('740') if n.endswith('000') and n[3:5].isdigit()}):
+        name = lg('740')(group)
+        if group not in THREAD or name in hand:
+            continue
+        f = THREAD[group] / THREAD[12]
+        out.append(stretch(src, name, f, f, {'heightStep': 15, 'insertY': 15}, thread_texts(12, group),
+                           point=lambda x, y, f=f: (x * f, y * f if y < 0 else y)))
     return out
 
 
@@ -1364,6 +1460,8 @@ FAMILIES = {
     'spring-supports': family_supports_and_columns,
     'cold-bearings': family_cold_bearings,
     'clamps': family_clamps,
+    'two-bolt-clamps': family_two_bolt_clamps,
+    'cantilevers': family_cantilevers,
     'clamp-bases': family_clamp_bases,
     'lift-off-guards': family_lift_off_guards,
     'cold-clamps': family_cold_clamps,
