@@ -17,7 +17,11 @@
 #include "draw/Draw.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,7 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
 
     std::map<std::string, std::vector<std::string>> missing; // name -> the rows asking for it
     int drawn = 0;
+    std::set<std::string> kept;
     const auto counts = zapra::tools::walkCatalogue(rows, [&](const zapra::tools::CataloguePlacement &p) {
         zapra::tools::SupportRecordSet side = p.records;
         side.view.SideView = 1;
@@ -78,6 +83,16 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
         }
         if (whole)
             ++drawn;
+        // ZAPRA_CATALOGUE_SETS=<folder>: the record set of each row's first
+        // placement, for `SupportGallery build/bin <out> <folder>`.
+        if (const QString sets = qEnvironmentVariable("ZAPRA_CATALOGUE_SETS");
+            !sets.isEmpty() && kept.insert(p.row.number).second) {
+            QDir().mkpath(sets);
+            QFile out(sets + QLatin1Char('/') + QString::fromStdString(p.row.number) + QStringLiteral(".support"));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(QByteArray::fromStdString(zapra::tools::formatSupportRecordSet(
+                    p.records, p.row.table + " " + p.row.number + " in " + p.host)));
+        }
     });
     std::printf("catalogue rows %zu: %d placed in %d hosts (%d placements, one per variant of host) and drawn "
                 "whole %d; %d refused by the chain in their hosts, %zu of kinds no demo configuration places; %zu "
