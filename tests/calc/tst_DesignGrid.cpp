@@ -693,6 +693,54 @@ TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
         EXPECT_EQ(HeightsAddUp(c.chain), c.holds) << c.what;
 }
 
+TEST(DesignGridPipe, APipeIsACircleOrRingDrawnWithThePipesPenAndMeasuredAtTheDrawingsScale)
+{
+    using zapra::gdi::PenStyle;
+    using zapra::gdi::RecordedCall;
+    const auto call = [](RecordedCall::Kind kind, std::vector<zapra::gdi::Point> points,
+                         PenStyle style = PenStyle::psDashDotDot) {
+        RecordedCall c;
+        c.kind = kind;
+        c.points = std::move(points);
+        c.pen.style = style;
+        return c;
+    };
+    // A ring of lines, each from where the last ended, round to its start.
+    const auto ring = [&](int cx, int cy, int r, bool closed) {
+        std::vector<RecordedCall> calls;
+        const int n = 36;
+        for (int i = 0; i < (closed ? n : n - 3); ++i) {
+            const auto at = [&](int k) {
+                const double a = 2.0 * 3.14159265358979 * k / n;
+                return zapra::gdi::Point{cx + static_cast<int>(std::lround(r * std::cos(a))),
+                                         cy + static_cast<int>(std::lround(r * std::sin(a)))};
+            };
+            calls.push_back(call(RecordedCall::Kind::LineTo, {at(i), at(i + 1)}));
+        }
+        return calls;
+    };
+    using K = RecordedCall::Kind;
+    const struct
+    {
+        const char *drawing;
+        std::vector<RecordedCall> calls;
+        double scale;
+        std::vector<double> widths;
+    } cases[] = {
+        {"a clamp's pipe, 114 mm at 2 units a millimetre", {call(K::Ellipse, {{100, 100}, {328, 328}})}, 2.0, {114.0}},
+        {"a cradle's ring of lines, 60 mm at 10 units", ring(500, 500, 300, true), 10.0, {60.0}},
+        {"the same ring left open", ring(500, 500, 300, false), 10.0, {}},
+        {"a bolt drawn solid", {call(K::Ellipse, {{0, 0}, {20, 20}}, PenStyle::psSolid)}, 1.0, {}},
+        {"an oval is no pipe", {call(K::Ellipse, {{0, 0}, {200, 100}})}, 1.0, {}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<double> widths = PipeOutlineWidths(c.calls, c.scale);
+        ASSERT_EQ(widths.size(), c.widths.size()) << c.drawing;
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            EXPECT_NEAR(widths[i], c.widths[i], 0.2) << c.drawing;
+    }
+}
+
 TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
 {
     // Each was refused by a message that contradicted its input: a rigid
