@@ -101,7 +101,8 @@ TEST_F(DynamicDrawings, EachDynamicFamilyDrawsInBothViewsWithItsOwnPictures)
     // Inputs of the design grid that stopped at missing pictures before:
     // the pictures named are those of the rows the calculation takes.
     const Case cases[] = {
-        {"rigid strut on a small pipe", {301, 21.3, 1.0, -50.0, 800.0, -20.0}, {"3603211"}, {"3603211S"}},
+        // 21.3 mm takes a dynamic clamp of its own size, drawn round its pipe
+        {"rigid strut on a small pipe", {301, 21.3, 1.0, -50.0, 800.0, -20.0}, {"3602211"}, {"3602211S"}},
         {"rigid strut with the band clamp of variant 0", {301, 114.3, 2.0, 10.0, 800.0, 20.0}, {"3612011"},
          {"3612011S"}},
         {"strut on a large pipe", {302, 406.4, 40.0, -50.0, 1500.0, 100.0}, {}, {}},
