@@ -14,6 +14,8 @@
 #include "draw/LayoutState.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,6 +205,112 @@ TEST_F(HangerDrawings, TheNutsOfARodHungSupportGetTheirBalloonsAtTheNutsWhenNutN
                 EXPECT_EQ(texts.count(nut), shown ? 1u : 0u)
                     << "nut " << nut << (shown ? " without" : " with") << " a balloon; parts" << parts;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct PlacedPicture
+{
+    std::string name;
+    double x, y;
+    char view;
+};
+
+std::vector<PlacedPicture> placedPictures()
+{
+    std::vector<PlacedPicture> out;
+    for (std::int32_t i = 0; i < zapra::draw::drawListCount; ++i) {
+        const auto &item = zapra::draw::drawList[static_cast<std::size_t>(i)];
+        out.push_back({std::string(item.name, strnlen(item.name, sizeof item.name)), item.x, item.y, item.view});
+    }
+    return out;
+}
+
+TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSaddle)
+{
+    // Configuration 103 at the loads of a user's first designs, with the
+    // pin-to-pin width the input form asks for: each hanger over its own
+    // end of the beam, its rods down to it, the saddle on the beam's middle;
+    // the chain prints the beam's catalogue height, and no part is said to
+    // overlap. Seen from the side the two hangers stand one behind the other
+    // over the beam's end.
+    const struct
+    {
+        double load, diameter, movement;
+        const char *beam; ///< drawing code of the 792 the calculation chose, its first six characters
+    } cases[] = {
+        {20.0, 114.3, -150.0, "792040"}, // constant hangers on their brackets
+        {30.0, 168.3, -30.0, "792050"},
+        {40.0, 323.9, 50.0, "792060"},
+    };
+    const double width = 600.0;
+    const double half = width / 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.load);
+        Design(103, c.load, c.movement, c.diameter, 3000.0);
+        KFields.K_H_ZHL = 3; // both steel levels 3000 above the pipe
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = width;
+        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+        const std::string parts = partsOf(Uebergabe1);
+        ASSERT_NE(parts.find(std::string(" ") + c.beam), std::string::npos) << parts;
+
+        const HangerDrawing main = drawHanger(Uebergabe2);
+        EXPECT_EQ(main.result, 0) << main.message << " parts:" << parts;
+        const std::vector<PlacedPicture> placed = placedPictures();
+        std::string names;
+        for (const PlacedPicture &p : placed)
+            names += " " + p.name + "@" + std::to_string(static_cast<int>(p.x)) + p.view;
+        SCOPED_TRACE(names);
+        const auto at = [&placed](const std::string &prefix, double x, char view) {
+            return std::count_if(placed.begin(), placed.end(), [&](const PlacedPicture &p) {
+                return p.name.rfind(prefix, 0) == 0 && p.x == x && p.view == view;
+            });
+        };
+        ASSERT_FALSE(placed.empty());
+        const std::string hanger = placed.front().name;
+        for (const double x : {-half, half}) {
+            const char view = x < 0 ? 'L' : 'R';
+            SCOPED_TRACE(view);
+            EXPECT_EQ(at(hanger, x, view), 1) << "hanger";
+            EXPECT_GE(at("66", x, view), 1) << "rod";
+            EXPECT_EQ(at(c.beam, x, view), 1) << "rod's end on the beam";
+        }
+        std::string saddle = c.beam;
+        saddle[3] = '1';
+        EXPECT_EQ(at(saddle, 0, 'M'), 1) << "saddle";
+        const auto beam = std::find_if(placed.begin(), placed.end(), [](const PlacedPicture &p) { return p.name == "333333"; });
+        ASSERT_NE(beam, placed.end());
+        EXPECT_GE(zapra::draw::drawList[static_cast<std::size_t>(beam - placed.begin())].nextX, half) << "beam too short";
+        std::vector<std::int32_t> printed;
+        for (std::int32_t i = 0; i < zapra::draw::dimensionChainCount; ++i)
+            printed.push_back(zapra::draw::dimensionChain[static_cast<std::size_t>(i)].value);
+        std::int32_t beamE = 0; // the E of the catalogue row the calculation chose
+        for (int slot = 1; slot <= 30 && KFields.K_BTL_8[slot] != 0.0; ++slot)
+            if (static_cast<int>(KFields.K_BTL_8[slot] / 100000) == 792) {
+                T_STA_Rec.STA_NRN = KFields.K_BTL_8[slot];
+                PGSTAT_ReadDirect();
+                beamE = T_STA_Rec.STA_E;
+            }
+        EXPECT_NE(std::find(printed.begin(), printed.end(), beamE), printed.end()) << "the beam's E " << beamE << " is not printed";
+
+        TUebergabe2 side = Uebergabe2;
+        side.SideView = 1;
+        const HangerDrawing sideView = drawHanger(side);
+        // The library warns for every side view of two rods (they meet
+        // there); the window offers no side view of such a support.
+        EXPECT_TRUE(sideView.result == 0 || sideView.result == 100001) << sideView.result << " " << sideView.message;
+        std::set<std::string> sideNames;
+        for (const PlacedPicture &p : placedPictures())
+            sideNames.insert(p.name);
+        EXPECT_TRUE(std::any_of(sideNames.begin(), sideNames.end(), [](const std::string &n) { return n.rfind("66", 0) == 0; }));
+        EXPECT_EQ(sideNames.count(std::string(c.beam) + "-" + std::to_string(Uebergabe3.ProfileHeight792) + "S"), 1u);
+        keepRecordSet("twin-hangers-" + std::to_string(static_cast<int>(c.load)) + "kN", Uebergabe2);
+        keepRecordSet("twin-hangers-" + std::to_string(static_cast<int>(c.load)) + "kN-side", side);
     }
 }
 

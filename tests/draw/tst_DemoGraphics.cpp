@@ -450,3 +450,37 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
         EXPECT_EQ(heightOf[c.saddle], c.e);
     }
 }
+
+TEST_F(DemoGraphics, EachTwinBeamsSaddleShowsThePipeLyingInIt)
+{
+    // The twin beam of the seated springs (configuration 103) carries the
+    // pipe on its saddle, and no other part of that support draws the pipe:
+    // each saddle picture holds the pipe's circle. Load group 14's name,
+    // 792140, is also the spreader beam 794's piece at its ends (the same
+    // name by the drawing's rule), drawn in the demo as that beam's nuts.
+    const QByteArray data = zapra::test::readAll(zapra::test::binDir() + QStringLiteral("/graphic.dat"));
+    const auto int16At = [&](qsizetype at) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) |
+                                         (static_cast<unsigned char>(data[at + 1]) << 8));
+    };
+    std::map<std::string, GraphicIndexRecord> pictures;
+    for (const GraphicIndexRecord &record : shippedRecords())
+        pictures[nameOf(record)] = record;
+    for (const char *saddle : {"7921C0", "7921D0", "792110", "792120", "792130", "792150", "792160", "792170",
+                               "792180", "792190"}) {
+        SCOPED_TRACE(saddle);
+        ASSERT_TRUE(pictures.contains(saddle));
+        qsizetype at = pictures[saddle].dataOffset;
+        int circles = 0;
+        for (;;) {
+            ASSERT_LE(at + static_cast<qsizetype>(graphicElementHeaderSize), data.size()) << "stream without its end";
+            const std::int16_t code = int16At(at);
+            at += static_cast<qsizetype>(graphicElementHeaderSize);
+            if (code == elementEnd)
+                break;
+            circles += code == elementCircle ? 1 : 0;
+            at += static_cast<qsizetype>(graphicElementBodySize(code));
+        }
+        EXPECT_EQ(circles, 1) << "the pipe";
+    }
+}

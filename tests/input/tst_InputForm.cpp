@@ -617,6 +617,50 @@ TEST_F(DimensionFields, TheWidthIsHeldAtTheMinimumWithAWarningWhenTyped)
     EXPECT_TRUE(boxes.Requests().empty());
 }
 
+TEST_F(InputForm, TheShippedTwinHangerConfigurationAsksForItsPinToPinWidth)
+{
+    // The shipped configurations as a user opens them: only the one with two
+    // rods (letter 5 'D') puts a width field on its picture, in both height
+    // modes, held at the minimum for the pipe and load so that Next does not
+    // refuse it.
+    struct Case
+    {
+        QRadioButton *TFMIV100::*condition;
+        int configuration;
+        bool width;
+    };
+    const Case cases[] = {
+        {&TFMIV100::rbStatic, 101, false}, {&TFMIV100::rbStatic, 102, false}, {&TFMIV100::rbStatic, 103, true},
+        {&TFMIV100::rbStatic, 104, false}, {&TFMIV100::rbStatic, 120, false}, {&TFMIV100::rbCold, 201, false},
+        {&TFMIV100::rbDynamic, 301, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.configuration);
+        QTest::mouseClick((*form).*c.condition, Qt::LeftButton);
+        form->InitializeForm4AbhgNr(c.configuration, true, form->InitialInputDataDict());
+        ASSERT_EQ(form->CurrentConfiguration(), c.configuration);
+        EXPECT_EQ(form->BX > 0, c.width);
+        for (const bool notations : {true, false}) {
+            if (notations)
+                form->KotenKnopfClick(nullptr);
+            else
+                form->DiffKnopfClick(nullptr);
+            TmmUncEdit *after = form->Zaehler + 1 <= 8 ? form->EditFeld[form->Zaehler + 1] : nullptr;
+            EXPECT_EQ(after != nullptr && after->objectName().contains(QStringLiteral("Width_EditFeld")), c.width)
+                << (notations ? "notations" : "differences");
+        }
+    }
+
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+    form->KotenKnopfClick(nullptr);
+    form->myK_RDM = 114.3;
+    form->myK_LAST = 30;
+    form->UpdateMinimumWidth();
+    ASSERT_NE(form->EditFeld[form->Zaehler + 1], nullptr);
+    EXPECT_EQ(form->EditFeld[form->Zaehler + 1]->MM(), 180.0L); // 114.3 + 60, up to the next 10
+}
+
 TEST_F(DimensionFields, ValuesCarryOverByRoleAndAreCollected)
 {
     configure("SXHATSAH", 1, 2, 150);

@@ -7,7 +7,8 @@
 // (300 x 300, ABHG_<number>.png), each its own arrangement with its level
 // marks and dimension line, and writes FOLDER/positions.csv: where on each
 // picture its difference and notation fields go, as many as the
-// configuration has (tools/bitmaps/embed_configuration_pictures.py puts both
+// configuration has, and its width field when it has two rods
+// (tools/bitmaps/embed_configuration_pictures.py puts both
 // into ABHGNR.csv).
 //   DrawInputBitmaps --configurations FOLDER
 
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -417,6 +419,16 @@ void VerticalDimension(TSketch &s, double x, double y0, double y1)
     s.arrow({x, (y0 + y1) / 2}, {x, y1});
 }
 
+/// A dimension line at height `y` between x0 and x1, its extension lines
+/// coming down from `from`.
+void HorizontalDimension(TSketch &s, double y, double x0, double x1, double from)
+{
+    s.line({x0, from}, {x0, y + 6}, 1);
+    s.line({x1, from}, {x1, y + 6}, 1);
+    s.arrow({(x0 + x1) / 2, y}, {x0, y});
+    s.arrow({(x0 + x1) / 2, y}, {x1, y});
+}
+
 /// A level mark: a small triangle standing on the level line, the line drawn
 /// from `x0` to `x1`.
 void LevelMark(TSketch &s, double x, double y, double x0, double x1)
@@ -430,12 +442,15 @@ void LevelMark(TSketch &s, double x, double y, double x0, double x1)
 }
 
 /// Where the input fields go on a configuration picture: the difference
-/// fields (DX/DY) and the notation fields (QX/QY), in field order. Their
-/// counts are the configuration's A_ANZ_D and A_ANZ_Q.
+/// fields (DX/DY) and the notation fields (QX/QY), in field order, and the
+/// width field (BX/RENAMED_BY) of a support with two rods. Their counts are
+/// the configuration's A_ANZ_D and A_ANZ_Q; without a width field the
+/// configuration asks for no width.
 struct TFieldPositions
 {
     std::vector<QPoint> differences;
     std::vector<QPoint> notations;
+    std::optional<QPoint> width;
 };
 
 // The pictures are 300 x 300. A field is 40 pixels wide and about 22 high:
@@ -568,7 +583,12 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         LevelMark(s, 36, pipe, 20, 120);
         LevelMark(s, 264, right, 240, 292);
         VerticalDimension(s, DimensionX, right, pipe);
-        return {{DifferenceAt(right + 30, pipe)}, {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(pipe, 2)}};
+        // The pin-to-pin width between the two rods, its field beside the
+        // line's right end.
+        HorizontalDimension(s, 272, 96, 204, beamY + 8);
+        return {{DifferenceAt(right + 30, pipe)},
+                {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(pipe, 2)},
+                QPoint(216, 261)};
     }
     case 104: { // spring hanger from a beam clamp on the flange of a beam
         const double top = 40, pipe = 235;
@@ -710,6 +730,7 @@ int DrawConfigurations(const QString &folder)
         header += QStringLiteral(",DX%1,DY%1").arg(i).toLatin1();
     for (int i = 1; i <= Notations; ++i)
         header += QStringLiteral(",QX%1,QY%1").arg(i).toLatin1();
+    header += ",BX,RENAMED_BY";
     positions.write(header + "\n");
     const int numbers[] = {101, 102, 103, 104, 110, 111, 112, 120, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306};
     for (const int number : numbers) {
@@ -735,6 +756,7 @@ int DrawConfigurations(const QString &folder)
         };
         put(at.differences, Differences);
         put(at.notations, Notations);
+        row += at.width ? QStringLiteral(",%1,%2").arg(at.width->x()).arg(at.width->y()) : QStringLiteral(",,");
         positions.write(row.toLatin1() + "\n");
     }
     return 0;
