@@ -103,6 +103,28 @@ double mainTextHeight(const std::u16string &text)
     return h;
 }
 
+/// Where along its line a segment's length is written: in the middle, but
+/// a line that runs past the top of the support (a rod from its nuts on the
+/// flange of a spring seated on the steel, down through the steel) would
+/// have its text struck through by the top's reference line at y = 0; the
+/// text then stands in the middle of the longer piece, where it fits.
+double segmentTextMiddle(double from, double to, const std::u16string &text)
+{
+    const double top = std::min(from, to);
+    const double bottom = std::max(from, to);
+    const double mid = top + (bottom - top) * 0.5;
+    if (!(top < 0.0 && bottom > 0.0))
+        return mid;
+    const double w = framedVerticalSize(text).second;
+    if (std::fabs(mid) >= 0.5 * w)
+        return mid;
+    if (bottom >= -top && bottom >= w)
+        return 0.5 * bottom;
+    if (-top > bottom && -top >= w)
+        return 0.5 * top;
+    return mid;
+}
+
 /// Puts `drawScale` back when the balloons end, also by an exception.
 class ScaleScope
 {
@@ -154,22 +176,23 @@ void segmentDimensions(const Sizes &z, double X1, double X2)
         drawDimensionTick(xl, to, z.ta, z.tb, lineColour);
 
         const double mid = from + (to - from) * 0.5;
+        const double along = segmentTextMiddle(from, to, text);
         if (suspension == u'R') {
-            drawVerticalTextTracked(xl, mid, text, alignCentreBottom);
+            drawVerticalTextTracked(xl, along, text, alignCentreBottom);
         } else if (isMetricCode(unit)) {
             const double h = mainTextHeight(text);
             if (text.size() < 3)
                 drawText(xl - 0.2 * z.H, mid - 0.5 * h, text, alignRightTop);
             else if (std::fabs(to - from) > wXX)
-                drawVerticalTextTracked(xl, mid, text, alignCentreBottom);
+                drawVerticalTextTracked(xl, along, text, alignCentreBottom);
             else
                 drawText(xl, mid - 0.5 * h, text, alignCentreTop);
         } else if (isImperialCode(unit)) {
             const double h = mainTextHeight(text);
             if (entry.rodLengthValue == 1)
-                drawVerticalText(xl, mid, text, alignCentreBottom);
+                drawVerticalText(xl, along, text, alignCentreBottom);
             else if (to - from > wXX)
-                drawVerticalTextTracked(xl, mid, text, alignCentreBottom);
+                drawVerticalTextTracked(xl, along, text, alignCentreBottom);
             else
                 drawText(xl, mid - 0.5 * h, text, alignLeftTop);
         }
@@ -315,7 +338,9 @@ void drawDimensions()
 
     if (upwardHeight < 0) {
         const std::int64_t U = upwardHeight;
-        T = formatFeetInch(heldToInt32(-U));
+        // The brackets of a seated hanger print the piece their hanger's
+        // chain starts with, so both columns agree over the same heights.
+        T = formatFeetInch(upwardDimensionValue > 0 ? upwardDimensionValue : heldToInt32(-U));
         const auto [h, w] = framedVerticalSize(T);
         const double halfU = static_cast<double>(U / 2);
         drawVerticalTextTracked(X2 - 0.5 * h, halfU, T, alignCentreTop);

@@ -301,6 +301,7 @@ void layoutBracket(std::int32_t partIndex)
         upward->fromLength = upwardHeight;
         upward->toLength = last->fromLength;
         upward->value = heldInt32(static_cast<std::int64_t>(last->fromLength) - upwardHeight);
+        upwardDimensionValue = upward->value;
     }
 }
 
@@ -342,6 +343,7 @@ void layoutBracketRotated(std::int32_t partIndex)
         upward->fromLength = upwardHeight;
         upward->toLength = last->toLength;
         upward->value = heldInt32(static_cast<std::int64_t>(last->toLength) - upwardHeight);
+        upwardDimensionValue = upward->value;
     }
 
     const std::u16string subPart = positionTextOfType(u"81001100");

@@ -85,6 +85,7 @@ PositionMark *beamMarkFromLast(std::int32_t n)
 
 void layoutGroup72(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
+    const std::int32_t firstSeat = drawListCount;
     placeTypeCodeText(partIndex);
     dropEntry();
     upperLength = chainLength;
@@ -92,7 +93,22 @@ void layoutGroup72(std::int32_t partIndex, std::int32_t, std::int32_t)
     // reaches up through the spring to its nuts on this seat, so its length
     // is dimensioned from the seat's top, not from the steel.
     if (partIndex > 0 && typeCodeStartsWith(partIndex - 1, u"25")) {
-        if (const DrawListItem *seat = lastDrawListItem()) {
+        if (DrawListItem *seat = lastDrawListItem()) {
+            // The seat stands on the flange. A picture drawn down from its
+            // insertion point (the pad plate as it is bolted under the
+            // steel) would lie over the flange and the top of the spring's
+            // dimension: it is lifted onto the flange.
+            const DimensionChainEntry *spring = lastDimensionEntry();
+            const double bottom = std::max(seat->y, seat->nextY);
+            if (spring && bottom > spring->fromLength) {
+                // Every picture of the seat (one on each spring of a pair).
+                const double lift = bottom - spring->fromLength;
+                for (std::int32_t i = std::max<std::int32_t>(firstSeat, 0); i < drawListCount; ++i) {
+                    DrawListItem &item = drawList[static_cast<std::size_t>(i)];
+                    item.y -= lift;
+                    item.nextY -= lift;
+                }
+            }
             seatedRodTop = truncatedInt32(std::min(seat->y, seat->nextY));
             upperLength = seatedRodTop;
         }

@@ -138,6 +138,14 @@ void layoutSpringBase(std::int32_t partIndex)
         last->value = springHeld(static_cast<std::int64_t>(lengthTextNumber(partIndex)) - workingDimensions.Blocking);
         last->altTextPlace2 = 1;
         segmentStartLength = last->fromLength;
+        // A rod hung straight through the spring, with no seat on its
+        // flange, is held by its nuts on the flange: its dimension starts
+        // there, where the spring's ends, not at the steel. A seat after
+        // the spring moves that point to the seat's top.
+        if (typeCodeStartsWith(partIndex + 1, u"66") || typeCodeStartsWith(partIndex + 1, u"67")) {
+            seatedRodTop = last->fromLength;
+            upperLength = seatedRodTop;
+        }
     }
     levelOffsetSum = -picture.markY;
     beamClampPlaced = 1;

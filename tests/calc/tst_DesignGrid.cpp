@@ -315,7 +315,8 @@ ChainFacts ChainFactsOf(int configuration, const zapra::tools::SupportRecordSet 
     ABHGLesen(configuration);
     if (!printed.totalWritten && StandsOnAColdBearing(records.parts))
         c.kind = ChainKind::ColdBearing;
-    else if (HasPart(records.parts, u"25") && HasPart(records.parts, u"72") && printed.outer > 0) {
+    else if (HasPart(records.parts, u"25") && printed.outer > 0) {
+        // With or without a seat (72) on the spring's flange.
         c.kind = ChainKind::RodThroughASeatedSpring;
         c.seat = LengthOfPart(records.parts, u"72");
     } else if (HasPart(records.parts, u"71")) {

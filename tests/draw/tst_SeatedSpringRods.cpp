@@ -87,7 +87,9 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
     const struct
     {
         const char *name;
-        const char *seat; ///< the seat picture; empty: a hanging spring
+        /// the seat picture; "flange": no seat, the rod's nuts on the
+        /// spring's own flange; empty: a hanging spring
+        const char *seat;
         std::int32_t spring, rod, below;
         const char *under; ///< the picture of the part under the rod
     } cases[] = {
@@ -98,6 +100,10 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         // rod's picture is shorter than the spring is high, and is drawn on
         // to the clamp 104 above the pipe (2441 = 306 + 39 + 2200 - 104).
         {"calc-102-low", "720020", 306, 2441, 104, "431011"},
+        // Without a pad plate (as the input form designs 102): the rod's
+        // nuts sit on the flange, where the spring's dimension starts
+        // (2846 = 363 + 2600 - 117).
+        {"calc-102", "flange", 363, 2846, 117, "431212"},
         // Twin springs 436 - 98; both rods 2801 from the pads down to the
         // beam's underside (the first rod's entry stands for both); the pipe
         // on the beam's saddle 224 above the rods' ends.
@@ -119,10 +125,18 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         EXPECT_EQ(below.value, c.below);
         EXPECT_EQ(rod.toLength, below.fromLength) << "the rod ends where the part under it starts";
         if (*c.seat != '\0') {
-            const draw::DrawListItem *seat = itemNamed(c.seat);
-            ASSERT_NE(seat, nullptr);
-            EXPECT_EQ(rod.fromLength, static_cast<std::int32_t>(std::min(seat->y, seat->nextY))) << "from the seat's top";
-            EXPECT_LE(rod.fromLength, above.fromLength) << "not below the spring's top";
+            if (std::strcmp(c.seat, "flange") == 0) {
+                EXPECT_EQ(rod.fromLength, above.fromLength) << "from the spring's flange";
+            } else {
+                const draw::DrawListItem *seat = itemNamed(c.seat);
+                ASSERT_NE(seat, nullptr);
+                EXPECT_EQ(rod.fromLength, static_cast<std::int32_t>(std::min(seat->y, seat->nextY)))
+                    << "from the seat's top";
+                // The seat stands on the flange: the rod, its seat's height
+                // longer than the spring is high, starts above the spring.
+                EXPECT_LT(rod.fromLength, above.fromLength) << "above the spring's top";
+                EXPECT_LE(std::max(seat->y, seat->nextY), above.fromLength) << "the seat on the flange, not in it";
+            }
             EXPECT_EQ(above.toLength, 0) << "the spring's dimension ends at the steel";
             // Drawn as dimensioned: the part under the rod hangs below the
             // steel where its dimension starts (not in the spring's can),

@@ -535,4 +535,39 @@ TEST_F(SupportRecordSets, NoTwoNumbersOfADrawingLieOnEachOther)
     }
 }
 
+TEST_F(SupportRecordSets, NoNumberOfTheDimensionColumnsIsStruckThroughByALine)
+{
+    // A length written along its dimension line stands in the gap of its
+    // own line; a reference line drawn across the columns (the steel's at
+    // the top of a hanger) must not run through it: "2441" with the steel
+    // through its middle reads as nothing.
+    ASSERT_NE(library.entry, nullptr);
+    const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+    for (tools::SupportRecordSet set : tools::readSupportRecordSets(supportFixturesDir())) {
+        SCOPED_TRACE(set.name);
+        tools::setGraphicFolder(set, test::binDir().toStdU16String());
+        set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+        set.view.ShowPositions = 0;
+        gdi::RecordingDeviceContext dc;
+        std::vector<char16_t> message(4096, u'\0');
+        ASSERT_EQ(library.entry(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                                static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr),
+                  0);
+        for (const RecordedTextBox &box : recordedTextBoxes(dc)) {
+            // Lengths written along their line: taller than wide. A "0"
+            // has no line of its own to stand in (a cold clamp's foot).
+            if (!wholeNumber.match(QString::fromStdU16String(box.text)).hasMatch() || box.text == u"0" ||
+                box.bottom - box.top <= box.right - box.left)
+                continue;
+            for (const gdi::RecordedCall &line : dc.callsOf(gdi::RecordedCall::Kind::LineTo)) {
+                const gdi::Point a = line.points[0], b = line.points[1];
+                const double middle = 0.5 * (box.left + box.right);
+                const bool across = a.y == b.y && a.y > box.top + 1 && a.y < box.bottom - 1 &&
+                                    std::min(a.x, b.x) <= middle && std::max(a.x, b.x) >= middle;
+                EXPECT_FALSE(across) << box.describe() << " struck through by " << line.describe();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -558,14 +558,12 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         s.clamp({x, pipe}, 26);
         return TopAndPipe(s, top, pipe);
     }
-    case 102: { // spring hanger hung from the steel: eye nut, rod, turnbuckle
-        const double top = 40, pipe = 235;
-        SteelAbove(s, x, top - 26);
-        s.box(QRectF(x - 12, top, 24, 10));
-        s.rod(x, top + 10, 140);
-        Turnbuckle(s, x, 80);
-        SpringCan(s, x, 110, 170);
-        s.rod(x, 170, 205);
+    case 102: { // spring hanger seated on the steel on its pad plate, its rod down through the steel
+        const double top = 70, pipe = 235;
+        s.beam({x, top + 13}, 130, 26);
+        SpringCan(s, x, top - 52, top, 40);
+        s.box(QRectF(x - 26, top - 60, 52, 8));
+        s.rod(x, top - 66, 200);
         s.clamp({x, pipe}, 26);
         return TopAndPipe(s, top, pipe);
     }
