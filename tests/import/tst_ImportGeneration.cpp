@@ -296,9 +296,12 @@ TEST_F(ImportGeneration, AFileDrawingNumberThatIsStoredIsOverriddenOnlyWhenAllow
 TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
 {
     const QString file = folder() + QStringLiteral("/slope.txt");
+    // H-2 runs horizontally and hangs from two rods: configuration 102 (a
+    // pipe direction alone names 113, which the demo catalogue lacks).
     zapra::SaveTextFileLines(file,
-                             {QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Delta_X_Pipe;Delta_Y_Pipe;Delta_Z_Pipe"),
-                              QStringLiteral("H-1;1;10;168,3;2000;60000;0;0"), QStringLiteral("H-2;1;10;168,3;2000;;;")},
+                             {QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Delta_X_Pipe;Delta_Y_Pipe;Delta_Z_Pipe;"
+                                             "Qty_Hgs"),
+                              QStringLiteral("H-1;1;10;168,3;2000;60000;0;0;1"), QStringLiteral("H-2;1;5;168,3;2000;1000;0;0;2")},
                              zapra::TTextEncoding::Windows1252);
     TFMIV20 form;
     form.OptionsChecked = true;
@@ -315,7 +318,7 @@ TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
     QStringList marks;
     while (stored.next())
         marks << stored.value(0).toString().trimmed();
-    EXPECT_EQ(marks, QStringList{QStringLiteral("H-2")});
+    EXPECT_EQ(marks, QStringList{QStringLiteral("H-2")}) << protocol().join(u'\n').toStdString();
     EXPECT_EQ(counter(), n + 1);
     TFMIV20I viewer;
     ASSERT_GE(viewer.DBGrid1->rowCount(), 1);
