@@ -58,6 +58,17 @@ public:
 class CalculationDriver : public CalcTest
 {
 public:
+    /// A seated hanger whose user chose the constant hanger 161220.
+    void PreselectConstantHanger()
+    {
+        Name = QStringLiteral("SXHASSAH");
+        steps.ReadConfiguration = [this](int) {
+            SetConfigurationName(Name);
+            KFields.K_VGB_KZ = true;
+        };
+        CalcInputs.PreselectedHangerPartNo = QStringLiteral("161220");
+        CalcInputs.PreselectedHangerKey = 16122015;
+    }
     void SetUp() override
     {
         CalcTest::SetUp();
@@ -426,13 +437,7 @@ TEST_F(CalculationDriver, AWeldOnBracketWarningInARepeatedPassFailsButTheRunGoes
 
 TEST_F(CalculationDriver, AFailedPreselectionIsDroppedToAutomatic)
 {
-    Name = QStringLiteral("SXHASSAH");
-    steps.ReadConfiguration = [this](int) {
-        SetConfigurationName(Name);
-        KFields.K_VGB_KZ = true;
-    };
-    CalcInputs.PreselectedHangerPartNo = QStringLiteral("161220");
-    CalcInputs.PreselectedHangerKey = 16122015;
+    PreselectConstantHanger();
     steps.SelectConstantHangerRange = [] { FailWith(calcmsg::ConstantLoadOutsideRange); };
 
     EXPECT_EQ(Calculate(), 7);
@@ -467,13 +472,7 @@ TEST_F(CalculationDriver, AFailedPreselectionIsDroppedToAutomatic)
 // caller keeps it, so that the corrected input is designed with it.
 TEST_F(CalculationDriver, ABuildStoppedForACorrectionKeepsTheCallersPreselection)
 {
-    Name = QStringLiteral("SXHASSAH");
-    steps.ReadConfiguration = [this](int) {
-        SetConfigurationName(Name);
-        KFields.K_VGB_KZ = true;
-    };
-    CalcInputs.PreselectedHangerPartNo = QStringLiteral("161220");
-    CalcInputs.PreselectedHangerKey = 16122015;
+    PreselectConstantHanger();
     steps.SelectConstantHangerRange = [] { ReadStatus = 0; };
     steps.BuildSupportParts = [] {
         Calc.CorrectionField = QStringLiteral("DimEdit_1");

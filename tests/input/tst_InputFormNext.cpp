@@ -812,16 +812,29 @@ TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheF
 
 // ---------------------------------------------------------------- hanger preselection
 
+/// The hanger preselection dialog, answered by a user who chooses the
+/// constant hanger 180125, for a scope.
+class TUserChoosesHanger180125
+{
+public:
+    TUserChoosesHanger180125() : fChosen(ZeroSettingsRecord())
+    {
+        MakeHangerPreSelSetting(fChosen, true, QStringLiteral("180125"), 11012515);
+        fPrevious = SetHangerPreselectionRunner(
+            [this](bool, bool) { return std::optional<THangerPreSelRec>(fChosen.HangerPreSel); });
+    }
+    ~TUserChoosesHanger180125() { SetHangerPreselectionRunner(fPrevious); }
+    TUserChoosesHanger180125(const TUserChoosesHanger180125 &) = delete;
+    TUserChoosesHanger180125 &operator=(const TUserChoosesHanger180125 &) = delete;
+
+private:
+    TsettingsRecord fChosen;
+    THangerPreselectionRunner fPrevious;
+};
+
 TEST_F(InputFormNext, APreselectionStaysAfterARefusalAndGoesWithItsConfigurationOrWhenTheRunDropsIt)
 {
-    TsettingsRecord chosen = ZeroSettingsRecord();
-    MakeHangerPreSelSetting(chosen, true, QStringLiteral("180125"), 11012515);
-    struct TRestoreRunner
-    {
-        THangerPreselectionRunner previous;
-        ~TRestoreRunner() { SetHangerPreselectionRunner(previous); }
-    } restore{SetHangerPreselectionRunner(
-        [&chosen](bool, bool) { return std::optional<THangerPreSelRec>(chosen.HangerPreSel); })};
+    const TUserChoosesHanger180125 chooses;
     TfrmHangerType *hanger = nullptr;
     const auto openSupport = [&](double load) {
         open(101, load, QStringLiteral("P-1"), 139.7);
@@ -895,14 +908,7 @@ TEST_F(InputFormNext, APreselectionStaysAfterARefusalAndGoesWithItsConfiguration
 // accepts is designed with that type again.
 TEST_F(InputFormNext, AHeightCorrectionKeepsThePreselectedType)
 {
-    TsettingsRecord chosen = ZeroSettingsRecord();
-    MakeHangerPreSelSetting(chosen, true, QStringLiteral("180125"), 11012515);
-    struct TRestoreRunner
-    {
-        THangerPreselectionRunner previous;
-        ~TRestoreRunner() { SetHangerPreselectionRunner(previous); }
-    } restore{SetHangerPreselectionRunner(
-        [&chosen](bool, bool) { return std::optional<THangerPreSelRec>(chosen.HangerPreSel); })};
+    const TUserChoosesHanger180125 chooses;
     // The first build stops as a too short rod line does, proposing 2800 mm.
     TCalculationSteps steps = DefaultCalculationSteps();
     const auto build = steps.BuildSupportParts;
