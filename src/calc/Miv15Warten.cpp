@@ -66,7 +66,8 @@ private:
     void Finish();
 
     void ErrorExit();
-    void DropPreselection();
+    /// `refused`: the type does not take the load (the panel drops it too).
+    void DropPreselection(bool refused);
     /// A batch run's failure without a message number gets `message`'s.
     void NumberBatchFailure(const TResStringRec &message);
 
@@ -105,9 +106,11 @@ void TCalculationRun::NumberBatchFailure(const TResStringRec &message)
         LastMessageText = CalcMessageText(message);
 }
 
-void TCalculationRun::DropPreselection()
+void TCalculationRun::DropPreselection(bool refused)
 {
     KFields.K_VGB_KZ = false;
+    if (m_statusPanel && refused)
+        m_statusPanel->PreselectionDropped();
     if (m_statusPanel)
         m_statusPanel->SetText(QStringLiteral("AUTO"));
     CalcInputs.PreselectedHangerPartNo = QStringLiteral("000000");
@@ -288,7 +291,7 @@ void TCalculationRun::SelectHanger()
         if (m_form && m_showWaitForm)
             m_form->RefreshWaitWindow();
         if (ReadStatus > 0)
-            DropPreselection();
+            DropPreselection(true);
     } else if (ConfigurationLetter(8) == u'H') {
         // The clamp's weight counts in the hanger's load; estimated once.
         if (!KFields.K_RSRL_OHNE && ConfigurationLetter(4) != u'F' && ConfigurationLetter(4) != u'Y' && ConfigurationLetter(4) != u'G' && m_clampShare == 0.0) {
@@ -329,7 +332,7 @@ bool TCalculationRun::BuilderStep()
         KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::SelectionAborted.Identifier);
         if (LastMessageText.isEmpty())
             LastMessageText = CalcMessageText(calcmsg::SelectionAborted);
-        DropPreselection();
+        DropPreselection(false);
         m_returned = true;
         return false;
     }

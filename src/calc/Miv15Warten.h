@@ -77,6 +77,11 @@ class ICalculationStatusPanel
 public:
     virtual ~ICalculationStatusPanel() = default;
     virtual void SetText(const QString &text) = 0;
+    /// The run dropped the preselected hanger type because it does not take
+    /// the load, and designs without it; called before "AUTO" is shown. A
+    /// run stopped by a selection (a height to correct) shows "AUTO" without
+    /// it: the user's choice stands for the next run.
+    virtual void PreselectionDropped() {}
 };
 
 /// The checks, selections and chain steps the driver runs. The real ones

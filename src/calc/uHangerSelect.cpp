@@ -596,7 +596,8 @@ void ConstantBranch()
 
 // ---- completion
 
-/// The lightest load group of the parts that connect a hanger.
+/// The lightest hanger group: its connecting parts are those of the
+/// hanger's own group, with no search.
 constexpr int SmallestConnectionGroup = 9;
 
 void ConstantPositions(bool positionsA)
@@ -738,10 +739,6 @@ void Completion()
 {
     if (!ReadHangerAndPositions())
         return;
-    // The connecting parts start at load group 9: a lighter constant hanger
-    // hangs on the rod line of group 9, whose group needs no search.
-    if (Calc.SizeCode1 < SmallestConnectionGroup)
-        Calc.SizeCode1 = SmallestConnectionGroup;
     Calc.DesignLoad = KFields.K_LAST_AUSG > KFields.K_LAST ? KFields.K_LAST_AUSG : KFields.K_LAST;
     Calc.SizeCode2 = Calc.SizeCode1;
     Calc.SizeCode3 = Calc.SizeCode1;

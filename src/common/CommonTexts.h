@@ -17,6 +17,9 @@ inline constexpr TResStringRec Selection{65000, "Selektion"};
 inline constexpr TResStringRec RowOfRows{65001, "%1 von %2"};
 /// Hint of a grid sorted by a click on a column title.
 inline constexpr TResStringRec SortByColumnTitle{65002, "Sortieren über Klick auf Spaltenüberschrift"};
+/// A new support whose hanger mark another support of the project has, where
+/// marks must be unique (the input form and the import); %s is the mark.
+inline constexpr TResStringRec HangerMarkExists{64444, "Support with Hanger mark n\u00B0 \"%s\" already exist!"};
 
 } // namespace commontexts
 

@@ -2,13 +2,16 @@
 
 #include "calc/Miv15Warten.h"
 #include "calc/uCalcState.h"
+#include "common/CommonTexts.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_SYSDB.h"
 #include "data/catalogue/ABHGNR.h"
+#include "data/config/uZapraV10Config.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KFields.h"
+#include "data/store/uHangerMarks.h"
 #include "import/ImportOpt.h"
 #include "import/ImportRowConversion.h"
 
@@ -54,6 +57,30 @@ bool CheckMovementAndConfiguration(QStringList &messages)
     if (Letter(4, u'R') && Letter(7, u'F') && Letter(8, u'H') && (k.K_TEM > 80 || k.K_TEM_I > 175))
         return Refuse(QStringLiteral("Stanchions for temperature up to  176\u00b0F or 80\u00b0C!"));
     return true;
+}
+
+bool CheckImportedConfiguration()
+{
+    const int number = KFields.K_A_NR;
+    if (number < 101 || number > 399)
+        return Refuse(QStringLiteral("The row names no support configuration, it is not stored!"));
+    // The reader takes the next higher configuration for a missing one.
+    ABHGLesen(number);
+    if (T_ABHG_Rec.A_NR != number)
+        return Refuse(QStringLiteral("Support configuration %1 does not exist, the row is not stored!").arg(number));
+    return true;
+}
+
+bool CheckImportedHangerMark(std::int64_t ownKey)
+{
+    if (!ZapraConfig().CurrentProject().GetUniqueHangerMarkRequired())
+        return true;
+    const QString mark = ImportedText(KFields.K_POS_NR);
+    if (mark.isEmpty() || !HangerMarkTakenElsewhere(mark, ownKey))
+        return true;
+    KFields.K_FMT_NR = 8900;
+    LastMessageText = LoadResString(commontexts::HangerMarkExists).replace(QLatin1String("%s"), mark);
+    return false;
 }
 
 TImportDrawingNumber ParseImportDrawingNumber(const QString &text, std::int32_t &runningNumber, std::int32_t &userNumber)

@@ -18,6 +18,18 @@ bool CheckWithoutClampOption();
 /// 8900, the reason in LastMessageText).
 bool CheckMovementAndConfiguration(QStringList &messages);
 
+/// The row names a configuration of the catalogue (K_A_NR, as the
+/// conversion left it). False, with K_FMT_NR 8900 and the reason in
+/// LastMessageText, when it names none or one the catalogue lacks: such a
+/// row is not stored, never as another configuration.
+bool CheckImportedConfiguration();
+
+/// Where the project wants unique hanger marks: false (K_FMT_NR 8900, the
+/// input form's text in LastMessageText) when another stored support of the
+/// project has the row's mark; `ownKey` is the drawing the row replaces (0
+/// for a new one). Such a row is not stored.
+bool CheckImportedHangerMark(std::int64_t ownKey);
+
 enum class TImportDrawingNumber
 {
     None,            ///< the cell is empty: a new number is taken

@@ -769,26 +769,35 @@ void TImportRowConverter::ConvertImportRow(const QStringList &gridRow, const std
             QString text = row.Cell(38);
             text.remove(QLatin1Char(' '));
             int group = 100;
+            bool lettered = false;
             const QChar first = text.isEmpty() ? QChar() : text.at(0).toUpper();
             if (first == QLatin1Char('S') || first == QLatin1Char('C') || first == QLatin1Char('Y')) {
                 group = first == QLatin1Char('S') ? 100 : first == QLatin1Char('C') ? 200 : 300;
+                lettered = true;
                 text.remove(0, 1);
             }
             bool ok = true, fraction = false;
-            std::int32_t number = ImportTextToInt(text, false, fraction, ok);
+            const std::int32_t number = ImportTextToInt(text, false, fraction, ok);
             if (!ok)
                 add(QStringLiteral("nonum_K_A_NR"));
             if (fraction)
                 add(QStringLiteral("round_K_A_NR"));
-            if (ok && (number < 1 || number > 99)) {
-                number = 1;
-                add(QStringLiteral("Support configuration number are allowed between 1 and 99 only!"));
-            }
-            if (number != 0)
-                number += group;
-            k.K_A_NR = static_cast<std::int16_t>(number);
-            k.K_S_Y_KZ = group != 300;
-            k.K_S_CS_KZ = group == 200;
+            // A file gives a number within its group (12, S12) or the
+            // program's own number, as the form and the configuration list
+            // name it (112; a letter before it must be its own group's).
+            // Anything else names no configuration: the row gets none, and
+            // the generation refuses it rather than store another one.
+            std::int32_t configuration = 0;
+            if (ok && number >= 1 && number <= 99)
+                configuration = group + number;
+            else if (ok && number >= 101 && number <= 399 && (!lettered || number / 100 * 100 == group))
+                configuration = number;
+            else if (ok)
+                add(QStringLiteral("Support configuration number are allowed between 1 and 99 or 101 and 399 only!"));
+            k.K_A_NR = static_cast<std::int16_t>(configuration);
+            const int hundreds = configuration != 0 ? configuration / 100 * 100 : group;
+            k.K_S_Y_KZ = hundreds != 300;
+            k.K_S_CS_KZ = hundreds == 200;
         }
     }
     // 31 to 33: connection flags

@@ -320,7 +320,9 @@ QString ProfileSeriesOfNumber(int profileNr)
 /// The hanger row of catalogue key `key` in the constant hangers, then in
 /// the spring hangers (the table of the last hit counts); false when neither
 /// holds it. With `sameGroup`, a row of the same kind (spring hangers' keys
-/// begin with 2) and the same load group and range (digits 4 to 6) counts.
+/// begin with 2), the same load group and range (digits 4 to 6) and the same
+/// type (digit 8: 5 a constant hanger, 1 a low one, 8 a spring) counts: the
+/// variant digits 2, 3 and 7 may differ.
 bool FindPreselectedHanger(double key, QString &partNo, std::int32_t &nrn, bool sameGroup = false)
 {
     const QString wanted = NumberText(key);
@@ -328,8 +330,8 @@ bool FindPreselectedHanger(double key, QString &partNo, std::int32_t &nrn, bool 
         if (!sameGroup)
             return rowKey == key;
         const QString text = NumberText(rowKey);
-        return text.size() == wanted.size() && wanted.size() >= 6 && (text.at(0) == u'2') == (wanted.at(0) == u'2') &&
-               text.mid(3, 3) == wanted.mid(3, 3);
+        return text.size() == wanted.size() && wanted.size() >= 8 && (text.at(0) == u'2') == (wanted.at(0) == u'2') &&
+               text.mid(3, 3) == wanted.mid(3, 3) && text.at(7) == wanted.at(7);
     };
     bool found = false;
     for (const char *tableName : {"HAENGER", "HAENGER_SH"}) {
@@ -765,7 +767,8 @@ bool HangerPreselection(TsettingsRecord &s, QStringView requested, QStringView e
         std::int32_t nrn = 0;
         // A variant of the hanger (with base plate, constant hangers seated
         // on brackets) differs from the listed row in more digits than the
-        // second: then the listed hanger of its kind, load group and range.
+        // second: then the listed hanger of its kind, type, load group and
+        // range.
         if (isNumber && (FindPreselectedHanger(hangerKey, partNo, nrn) ||
                          FindPreselectedHanger(KFields.K_STA_NRN, partNo, nrn, true))) {
             CalcInputs.PreselectedHangerPartNo = partNo;

@@ -48,7 +48,9 @@ class TRecordingPanel : public ICalculationStatusPanel
 {
 public:
     void SetText(const QString &text) override { Text = text; }
+    void PreselectionDropped() override { ++Dropped; }
     QString Text;
+    int Dropped = 0;
 };
 
 } // namespace
@@ -56,6 +58,17 @@ public:
 class CalculationDriver : public CalcTest
 {
 public:
+    /// A seated hanger whose user chose the constant hanger 161220.
+    void PreselectConstantHanger()
+    {
+        Name = QStringLiteral("SXHASSAH");
+        steps.ReadConfiguration = [this](int) {
+            SetConfigurationName(Name);
+            KFields.K_VGB_KZ = true;
+        };
+        CalcInputs.PreselectedHangerPartNo = QStringLiteral("161220");
+        CalcInputs.PreselectedHangerKey = 16122015;
+    }
     void SetUp() override
     {
         CalcTest::SetUp();
@@ -424,19 +437,14 @@ TEST_F(CalculationDriver, AWeldOnBracketWarningInARepeatedPassFailsButTheRunGoes
 
 TEST_F(CalculationDriver, AFailedPreselectionIsDroppedToAutomatic)
 {
-    Name = QStringLiteral("SXHASSAH");
-    steps.ReadConfiguration = [this](int) {
-        SetConfigurationName(Name);
-        KFields.K_VGB_KZ = true;
-    };
-    CalcInputs.PreselectedHangerPartNo = QStringLiteral("161220");
-    CalcInputs.PreselectedHangerKey = 16122015;
+    PreselectConstantHanger();
     steps.SelectConstantHangerRange = [] { FailWith(calcmsg::ConstantLoadOutsideRange); };
 
     EXPECT_EQ(Calculate(), 7);
     EXPECT_EQ(KFields.K_FMT_NR, 2815);
     EXPECT_FALSE(KFields.K_VGB_KZ);
     EXPECT_EQ(panel.Text, QStringLiteral("AUTO"));
+    EXPECT_EQ(panel.Dropped, 1) << "the caller drops the type too";
     EXPECT_EQ(CalcInputs.PreselectedHangerPartNo, QStringLiteral("000000"));
     EXPECT_EQ(CalcInputs.PreselectedHangerKey, 0);
 
@@ -457,6 +465,26 @@ TEST_F(CalculationDriver, AFailedPreselectionIsDroppedToAutomatic)
     EXPECT_FALSE(KFields.K_VGB_KZ);
     EXPECT_TRUE(panel.Text.isEmpty());
     EXPECT_NE(std::find(form.Events.begin(), form.Events.end(), "release preset"), form.Events.end());
+}
+
+// A build the selection stops (a height it proposes to correct) shows
+// "AUTO" for the run, but the type the user chose was not refused: the
+// caller keeps it, so that the corrected input is designed with it.
+TEST_F(CalculationDriver, ABuildStoppedForACorrectionKeepsTheCallersPreselection)
+{
+    PreselectConstantHanger();
+    steps.SelectConstantHangerRange = [] { ReadStatus = 0; };
+    steps.BuildSupportParts = [] {
+        Calc.CorrectionField = QStringLiteral("DimEdit_1");
+        Calc.CorrectionValue = 2400;
+        SetCalcMessage(calcmsg::HeadroomTooGreat);
+        ReadStatus = 6;
+    };
+    EXPECT_EQ(Calculate(), 5);
+    EXPECT_EQ(KFields.K_FMT_NR, 9099);
+    EXPECT_EQ(panel.Text, QStringLiteral("AUTO"));
+    EXPECT_EQ(panel.Dropped, 0);
+    EXPECT_EQ(Calc.CorrectionField, QStringLiteral("DimEdit_1"));
 }
 
 TEST_F(CalculationDriver, TheSelectionFollowsTheLetters)

@@ -168,7 +168,9 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
         return hanging && design.load < 1.26 / 0.85;
     // Twin hangers ("I") carry half the load each.
     const double load = T_ABHG_Rec.A_BER[0] == u'I' ? design.load / 2.0 : design.load;
-    return hanging && (load < 1.0 / 0.85 || (load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
+    const bool ownRodLine = ConfigurationLetter(4) == u'A';
+    return hanging && ((load < 1.0 / 0.85 && design.movement != 0.0)
+                       || (!ownRodLine && load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
 }
 
 /// What a drawing writes of its heights, laid out again by the drawing

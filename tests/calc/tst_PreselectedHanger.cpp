@@ -217,3 +217,19 @@ TEST_F(PreselectedHanger, TheWorkingRangeOfThePresetPosition)
     EXPECT_EQ(Calc.DisplayNumber, QStringLiteral("000000"));
     EXPECT_EQ(ReadStatus, 0);
 }
+
+// A hanger of a group below 9 (a catalogue that has such groups) keeps its
+// own group for the parts that connect it; nothing raises it to group 9.
+TEST_F(PreselectedHanger, AHangerBelowGroupNineKeepsItsOwnGroup)
+{
+    setLoadGroups(QStringLiteral("LGH"), {{8, 1.6}, {9, 2.5}, {11, 6.5}, {12, 15.0}});
+    addStandardParts({PresetHangerRow(21008318)});
+    Prepare();
+    Preselect("210083", 21008318, 1.0, 0.0);
+    SelectConstantHangerRange();
+    ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+    SelectSpringOrConstantHanger();
+    ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+    EXPECT_EQ(Calc.SizeCode1, 8);
+    EXPECT_EQ(Calc.SizeCode2, 8);
+}

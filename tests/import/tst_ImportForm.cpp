@@ -19,6 +19,9 @@
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -241,8 +244,14 @@ TEST_F(ImportForm, ThePickListBindsAndTheEmptyEntryClearsAColumn)
     load(importFixture("form_names.txt"));
     QRect shownAt;
     QString choose = QString();
+    QStringList cut; // names the list shows only in part
     form->ExecutePickList = [&](TFormListbox &list) {
         shownAt = list.geometry();
+        const int room = list.width() - 2 * list.ListBox1->frameWidth()
+                         - list.ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list.ListBox1);
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.ListBox1->fontMetrics().horizontalAdvance(list.Item(i)) > room)
+                cut << list.Item(i);
         const QList<QListWidgetItem *> items = list.ListBox1->findItems(choose, Qt::MatchExactly);
         if (items.isEmpty())
             return int(QDialog::Rejected);
@@ -258,7 +267,9 @@ TEST_F(ImportForm, ThePickListBindsAndTheEmptyEntryClearsAColumn)
     const QPoint below = form->ImportDataGrid->mapToGlobal(
         QPoint(form->ImportDataGrid->CellRect(2, 0).left(), form->ImportDataGrid->CellRect(2, 0).bottom() + 1));
     EXPECT_EQ(shownAt.topLeft(), below);
-    EXPECT_EQ(shownAt.size(), QSize(108, 132));
+    // Every name whole, "Type 11/25 feet/plate" too, several names at once.
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_GE(shownAt.height(), 10 * form->FormListbox()->ListBox1->fontMetrics().height());
 
     // A name: bound, and gone from the list.
     choose = QStringLiteral("Calc No");
@@ -598,4 +609,18 @@ TEST(ImportFormTexts, NumbersForTheWorkbook)
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
         }
     }
+}
+
+// The window says which column titles the import takes for the fields most
+// files have; each title it names is one the import binds to its field.
+TEST_F(ImportForm, TheWindowNamesTheTitlesTheImportTakes)
+{
+    QStringList named;
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    for (const QRegularExpressionMatch &m : quoted.globalMatch(form->ColumnNamesHint->text()))
+        named << m.captured(1);
+    for (const int field : {15, 38, 3, 10, 1, 20})
+        EXPECT_TRUE(named.contains(ImportFieldNames()[std::size_t(field)].Name)) << field;
+    for (const QString &name : named)
+        EXPECT_NE(ImportFieldIndex(name), 0) << name.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "common/gui/FPROGRESS.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/config/uZapraV10Config.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
@@ -147,6 +148,24 @@ QString designedRow(const QString &mark)
 
 const QString DesignedColumns = QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Temp");
 
+/// The project's option that hanger marks be unique, set for a scope.
+class TScopedUniqueHangerMarks
+{
+public:
+    explicit TScopedUniqueHangerMarks(bool unique)
+        : fProject(ZapraConfig().CurrentProject()), fBefore(fProject.GetUniqueHangerMarkRequired())
+    {
+        fProject.SetUniqueHangerMarkRequired(unique);
+    }
+    ~TScopedUniqueHangerMarks() { fProject.SetUniqueHangerMarkRequired(fBefore); }
+    TScopedUniqueHangerMarks(const TScopedUniqueHangerMarks &) = delete;
+    TScopedUniqueHangerMarks &operator=(const TScopedUniqueHangerMarks &) = delete;
+
+private:
+    ICurrentProject &fProject;
+    bool fBefore;
+};
+
 } // namespace
 
 TEST_F(ImportGeneration, IncludedRowsAreStoredAndTheExcludedOneIsSkipped)
@@ -212,6 +231,9 @@ TEST_F(ImportGeneration, WithoutCaptionsNothingRuns)
 
 TEST_F(ImportGeneration, AFileDrawingNumberThatIsStoredIsOverriddenOnlyWhenAllowed)
 {
+    // The same marks are stored again under new numbers: a project that lets
+    // marks repeat (the unique marks have a test of their own).
+    const TScopedUniqueHangerMarks marksMayRepeat(false);
     const int user = connection(DatabaseKind::Global)
                          .scalar(QStringLiteral("SELECT F_NR FROM FIRDAT WHERE F_USER = ?"), {testLogin()})
                          .toInt();
@@ -274,9 +296,12 @@ TEST_F(ImportGeneration, AFileDrawingNumberThatIsStoredIsOverriddenOnlyWhenAllow
 TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
 {
     const QString file = folder() + QStringLiteral("/slope.txt");
+    // H-2 runs horizontally and hangs from two rods: configuration 102 (a
+    // pipe direction alone names 113, which the demo catalogue lacks).
     zapra::SaveTextFileLines(file,
-                             {QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Delta_X_Pipe;Delta_Y_Pipe;Delta_Z_Pipe"),
-                              QStringLiteral("H-1;1;10;168,3;2000;60000;0;0"), QStringLiteral("H-2;1;10;168,3;2000;;;")},
+                             {QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Delta_X_Pipe;Delta_Y_Pipe;Delta_Z_Pipe;"
+                                             "Qty_Hgs"),
+                              QStringLiteral("H-1;1;10;168,3;2000;60000;0;0;1"), QStringLiteral("H-2;1;5;168,3;2000;1000;0;0;2")},
                              zapra::TTextEncoding::Windows1252);
     TFMIV20 form;
     form.OptionsChecked = true;
@@ -293,7 +318,7 @@ TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
     QStringList marks;
     while (stored.next())
         marks << stored.value(0).toString().trimmed();
-    EXPECT_EQ(marks, QStringList{QStringLiteral("H-2")});
+    EXPECT_EQ(marks, QStringList{QStringLiteral("H-2")}) << protocol().join(u'\n').toStdString();
     EXPECT_EQ(counter(), n + 1);
     TFMIV20I viewer;
     ASSERT_GE(viewer.DBGrid1->rowCount(), 1);
@@ -646,4 +671,93 @@ TEST_F(ImportGeneration, ACutMarkIsReportedAndARowNotStoredHasNoNumber)
     EXPECT_TRUE(rows[1].contains(QStringLiteral("row refused"))) << rows[1].toStdString();
     EXPECT_EQ(rows[2], QStringLiteral("%1 0 ").arg(n + 1));
     EXPECT_EQ(counter(), n + 2);
+}
+
+// A file names its configurations as the form and the configuration list do
+// (102) or within their group (2, S4): each row is stored with the
+// configuration it names. A number that names none of the catalogue's is
+// not stored, never as another configuration, and its protocol says why.
+TEST_F(ImportGeneration, EachRowIsStoredWithTheConfigurationItNamesOrNotAtAll)
+{
+    const struct
+    {
+        const char *mark, *configuration;
+        int stored; ///< the configuration stored; 0: the row is not stored
+        const char *refusal;
+    } cases[] = {
+        {"C-1", "101", 101, nullptr},
+        {"C-2", "102", 102, nullptr},
+        {"C-3", "103", 103, nullptr},
+        {"C-4", "S104", 104, nullptr},
+        {"C-5", "203", 203, nullptr},
+        {"C-6", "2", 102, nullptr},
+        {"C-7", "150", 0, "Error: Support configuration 150 does not exist, the row is not stored!"},
+        {"C-8", "S203", 0, "Error: The row names no support configuration, it is not stored!"},
+        {"C-9", "500", 0, "Error: The row names no support configuration, it is not stored!"},
+    };
+    QStringList lines{QStringLiteral("Hanger mark;Config. No;Load;Pipe;DIM 1;Temp")};
+    for (const auto &c : cases)
+        lines << QStringLiteral("%1;%2;10;168,3;2000;200").arg(QLatin1String(c.mark), QLatin1String(c.configuration));
+    TFMIV20 form;
+    load(form, lines);
+    form.RunGeneration();
+    QSqlQuery q = connection(DatabaseKind::Project).exec(QStringLiteral("SELECT K_POS_NR, K_A_NR FROM KONSTR10"));
+    QMap<QString, int> stored;
+    while (q.next())
+        stored.insert(q.value(0).toString().trimmed(), q.value(1).toInt());
+    const QStringList rows = protocol();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mark);
+        EXPECT_EQ(stored.value(QLatin1String(c.mark)), c.stored);
+        if (c.refusal) {
+            EXPECT_TRUE(rows.contains(QStringLiteral("0 8900 ") + QLatin1String(c.refusal))) << rows.join(u'\n').toStdString();
+        }
+    }
+}
+
+// Where the project wants unique hanger marks, a row whose mark a stored
+// support (or one stored earlier in the same run) has is not stored, and
+// its protocol row says so; without the option the same file is stored
+// again.
+TEST_F(ImportGeneration, TheProjectsUniqueMarksHoldForImportedRows)
+{
+    for (const bool unique : {true, false}) {
+        SCOPED_TRACE(unique ? "unique marks" : "marks may repeat");
+        connection(DatabaseKind::Project).exec(QStringLiteral("DELETE FROM KONSTR10"));
+        const TScopedUniqueHangerMarks option(unique);
+        TFMIV20 form;
+        load(form, {DesignedColumns, designedRow(QStringLiteral("L-1")), designedRow(QStringLiteral("L-2")),
+                    designedRow(QStringLiteral("L-1")), designedRow(QString())});
+        const auto marks = [&] {
+            QStringList out;
+            for (const QString &row : stored())
+                out << row.section(u' ', 1, 1);
+            return out;
+        };
+        const auto refusals = [&] {
+            QStringList out;
+            for (const QString &row : protocol())
+                if (row.contains(QLatin1String(" 8900 ")))
+                    out << row;
+            return out;
+        };
+        const QString exists = QStringLiteral(u"0 8900 Support with Hanger mark n\u00B0 \"%1\" already exist!");
+        form.RunGeneration();
+        if (unique) {
+            EXPECT_EQ(marks(), (QStringList{QStringLiteral("L-1"), QStringLiteral("L-2"), QString()}));
+            EXPECT_EQ(refusals(), QStringList{exists.arg(QStringLiteral("L-1"))});
+        } else {
+            EXPECT_EQ(marks().size(), 4);
+        }
+        DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+        form.RunGeneration();
+        if (unique) {
+            EXPECT_EQ(marks(), (QStringList{QStringLiteral("L-1"), QStringLiteral("L-2"), QString(), QString()}));
+            EXPECT_EQ(refusals(), (QStringList{exists.arg(QStringLiteral("L-1")), exists.arg(QStringLiteral("L-2")),
+                                               exists.arg(QStringLiteral("L-1"))}));
+        } else {
+            EXPECT_EQ(marks().size(), 8);
+            EXPECT_TRUE(refusals().isEmpty());
+        }
+    }
 }

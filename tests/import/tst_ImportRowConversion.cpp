@@ -79,7 +79,8 @@ protected:
     TImportRowConverter converter;
 };
 
-const QString rangeMessage = QStringLiteral("Support configuration number are allowed between 1 and 99 only!");
+const QString rangeMessage =
+    QStringLiteral("Support configuration number are allowed between 1 and 99 or 101 and 399 only!");
 
 } // namespace
 
@@ -93,8 +94,15 @@ TEST_P(ImportRowConversion, ConfigurationNumbers)
         QStringList messages;
     } cases[] = {
         {"S12", 112, false, true, {}},       {"s 12", 112, false, true, {}}, {"12", 112, false, true, {}},
-        {"C5", 205, true, true, {}},         {"Y7", 307, false, false, {}},  {"S0", 101, false, true, {rangeMessage}},
-        {"S150", 101, false, true, {rangeMessage}}, {"X12", 0, false, true, {QStringLiteral("nonum_K_A_NR")}},
+        {"C5", 205, true, true, {}},         {"Y7", 307, false, false, {}},  {"X12", 0, false, true, {QStringLiteral("nonum_K_A_NR")}},
+        // The program's own numbers, as the form and the configuration list
+        // name them, with or without their group's letter.
+        {"102", 102, false, true, {}},       {"104", 104, false, true, {}},  {"S150", 150, false, true, {}},
+        {"C 203", 203, true, true, {}},      {"303", 303, false, false, {}},
+        // Numbers that name no configuration: none, never another one.
+        {"S0", 0, false, true, {rangeMessage}},   {"100", 0, false, true, {rangeMessage}},
+        {"400", 0, false, true, {rangeMessage}},  {"S203", 0, false, true, {rangeMessage}},
+        {"Y102", 0, false, false, {rangeMessage}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -6,11 +6,16 @@
 #include "TRAVIK_PACKAGE/TRAVIKGroupBox.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/gui/FormUtils.h"
+#include "ImportFixture.h"
+#include "common/TextFiles.h"
+#include "data/DM_ZAPRA_PRJDB.h"
+#include "data/config/uZapraV10Config.h"
 #include "data/store/KFields.h"
 #include "import/ImportOpt.h"
 #include "import/gui/ImportFileDialog.h"
 #include "import/gui/ImportInfoDialogs.h"
 #include "import/gui/ImportOptionsForm.h"
+#include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
 #include "import/gui/MIV30.h"
 #include "support/DataModulesFixture.h"
@@ -25,7 +30,11 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTabBar>
@@ -212,4 +221,114 @@ TEST_F(WalkImportModuleWindows, SupportDataToAsciiShowsEveryCaptionWhole)
     }
     EXPECT_EQ(form.sgExcelSheet->columnCount(), 40);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// A plant file whose rows name their configurations as the form and the
+// configuration list do (101, 102, ... 301), imported twice into a project
+// that wants unique hanger marks: the first run stores each row as the
+// configuration it names, the second stores none of them again and says
+// why in the protocol. With ZAPRA_SCREENSHOT_DIR the screen is pictured at
+// each step (under a window manager on a real display: the grid, the
+// column-name list, the protocol of each run).
+TEST_F(WalkImportModuleWindows, RowsNumberedAsTheFormNamesThemImportedTwiceWithUniqueMarks)
+{
+    const QString shots = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR");
+    const auto shot = [&](const QString &name) {
+        QTest::qWait(300);
+        if (!shots.isEmpty() && QGuiApplication::primaryScreen() != nullptr)
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    ICurrentProject &project = ZapraConfig().CurrentProject();
+    const bool uniqueBefore = project.GetUniqueHangerMarkRequired();
+    project.SetUniqueHangerMarkRequired(true);
+    const auto restoreOption = qScopeGuard([&] { project.SetUniqueHangerMarkRequired(uniqueBefore); });
+    zapra::test::RecordingDialogs dialogs;
+    dialogs.firstRow = true;
+    IImportDialogs *previousDialogs = SetImportDialogs(&dialogs);
+    const auto restoreDialogs = qScopeGuard([&] { SetImportDialogs(previousDialogs); });
+    ResetImportOptions();
+
+    const struct
+    {
+        const char *mark;
+        int configuration;
+        const char *row;
+    } rows[] = {
+        {"L-1", 101, "200;2600;3;45;139.7"}, {"L-2", 102, "200;2600;10;-20;114.3"},
+        {"L-3", 103, "200;2200;10;-20;168.3"}, {"L-4", 104, "200;2600;4;25;139.7"},
+        {"L-5", 111, "200;1200;5;20;114.3"},  {"L-6", 120, "200;1500;5;0;114.3"},
+        {"L-7", 301, "200;1000;10;0;168.3"},  {"L-8", 201, "-50;500;5;0;114.3"},
+    };
+    QStringList lines{QStringLiteral("Hanger mark;Config. No;Temp;DIM 1;Load;Move Z;Pipe")};
+    for (const auto &r : rows)
+        lines << QStringLiteral("%1;%2;%3").arg(QLatin1String(r.mark)).arg(r.configuration).arg(QLatin1String(r.row));
+    const QString file = folder() + QStringLiteral("/plant.txt");
+    zapra::SaveTextFileLines(file, lines, zapra::TTextEncoding::Windows1252);
+
+    TFMIV20 form;
+    form.OptionsChecked = true;
+    form.ShowProtocolAfterRun = false;
+    form.ImportData->OpenDialogImportFile = [file](QString &chosen, int &index) {
+        chosen = file;
+        index = 1;
+        return true;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form.resize(std::min(1200, screen.width()), std::min(720, screen.height() - 40));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ImportDataBtnClick();
+    ASSERT_EQ(form.ImportDataGrid->RowCount(), lines.size());
+    shot(QStringLiteral("01-import-grid"));
+
+    // The names a column can take, under the configuration's title.
+    form.ExecutePickList = [&](TFormListbox &list) {
+        list.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
+        shot(QStringLiteral("02-column-names"));
+        list.hide();
+        return int(QDialog::Rejected);
+    };
+    QHeaderView *header = form.ImportDataGrid->horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(3) + 10, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, title);
+
+    const auto stored = [] {
+        QStringList out;
+        QSqlQuery q = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+            QStringLiteral("SELECT K_POS_NR, K_A_NR FROM KONSTR10 ORDER BY K_LFD_NR"));
+        while (q.next())
+            out << QStringLiteral("%1 %2").arg(q.value(0).toString().trimmed()).arg(q.value(1).toInt());
+        return out;
+    };
+    const auto showProtocol = [&](const QString &name) {
+        TFMIV20I viewer;
+        viewer.resize(form.size());
+        viewer.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        QStringList texts;
+        for (int r = 0; r < viewer.DBGrid1->rowCount(); ++r)
+            texts << viewer.DBGrid1->item(r, 3)->text().trimmed() + u' ' + viewer.DBGrid1->item(r, 4)->text() + u' '
+                         + viewer.DBGrid1->item(r, 5)->text().trimmed();
+        shot(name);
+        viewer.hide();
+        return texts;
+    };
+
+    form.RunGeneration();
+    QStringList expected;
+    for (const auto &r : rows)
+        expected << QStringLiteral("%1 %2").arg(QLatin1String(r.mark)).arg(r.configuration);
+    EXPECT_EQ(stored(), expected);
+    showProtocol(QStringLiteral("03-protocol-first-run"));
+
+    form.RunGeneration();
+    EXPECT_EQ(stored(), expected) << "nothing stored twice";
+    const QStringList protocol = showProtocol(QStringLiteral("04-protocol-second-run"));
+    for (const auto &r : rows)
+        EXPECT_TRUE(protocol.contains(QStringLiteral(u"%1 8900 Support with Hanger mark n\u00B0 \"%1\" already exist!")
+                                          .arg(QLatin1String(r.mark))))
+            << r.mark << "\n" << protocol.join(u'\n').toStdString();
+    form.hide();
 }

@@ -8,6 +8,7 @@
 #include "TRAVIK_PACKAGE/LoadEdit.h"
 #include "TRAVIK_PACKAGE/TemperatureEditU.h"
 #include "TRAVIK_PACKAGE/mmUncEdit.h"
+#include "calc/Miv15Warten.h"
 #include "calc/uCalcState.h"
 #include "common/CblTools.h"
 #include "common/FormatSettings.h"
@@ -811,16 +812,29 @@ TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheF
 
 // ---------------------------------------------------------------- hanger preselection
 
+/// The hanger preselection dialog, answered by a user who chooses the
+/// constant hanger 180125, for a scope.
+class TUserChoosesHanger180125
+{
+public:
+    TUserChoosesHanger180125() : fChosen(ZeroSettingsRecord())
+    {
+        MakeHangerPreSelSetting(fChosen, true, QStringLiteral("180125"), 11012515);
+        fPrevious = SetHangerPreselectionRunner(
+            [this](bool, bool) { return std::optional<THangerPreSelRec>(fChosen.HangerPreSel); });
+    }
+    ~TUserChoosesHanger180125() { SetHangerPreselectionRunner(fPrevious); }
+    TUserChoosesHanger180125(const TUserChoosesHanger180125 &) = delete;
+    TUserChoosesHanger180125 &operator=(const TUserChoosesHanger180125 &) = delete;
+
+private:
+    TsettingsRecord fChosen;
+    THangerPreselectionRunner fPrevious;
+};
+
 TEST_F(InputFormNext, APreselectionStaysAfterARefusalAndGoesWithItsConfigurationOrWhenTheRunDropsIt)
 {
-    TsettingsRecord chosen = ZeroSettingsRecord();
-    MakeHangerPreSelSetting(chosen, true, QStringLiteral("180125"), 11012515);
-    struct TRestoreRunner
-    {
-        THangerPreselectionRunner previous;
-        ~TRestoreRunner() { SetHangerPreselectionRunner(previous); }
-    } restore{SetHangerPreselectionRunner(
-        [&chosen](bool, bool) { return std::optional<THangerPreSelRec>(chosen.HangerPreSel); })};
+    const TUserChoosesHanger180125 chooses;
     TfrmHangerType *hanger = nullptr;
     const auto openSupport = [&](double load) {
         open(101, load, QStringLiteral("P-1"), 139.7);
@@ -887,4 +901,50 @@ TEST_F(InputFormNext, APreselectionStaysAfterARefusalAndGoesWithItsConfiguration
     EXPECT_EQ(status(), automatic) << boxTexts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(hanger->myHangerPreSelRec.xVGB_KZ);
     EXPECT_FALSE(KFields.K_VGB_KZ);
+}
+
+// A build stopped for a height to correct shows "AUTO" for that run, but the
+// type the user chose was not refused: the form keeps it, and the height it
+// accepts is designed with that type again.
+TEST_F(InputFormNext, AHeightCorrectionKeepsThePreselectedType)
+{
+    const TUserChoosesHanger180125 chooses;
+    // The first build stops as a too short rod line does, proposing 2800 mm.
+    TCalculationSteps steps = DefaultCalculationSteps();
+    const auto build = steps.BuildSupportParts;
+    int builds = 0;
+    bool preselectedAtSecondBuild = false;
+    steps.BuildSupportParts = [&] {
+        if (++builds == 1) {
+            Calc.CorrectionValue = 2800;
+            Calc.CorrectionField = QStringLiteral("DimEdit_1");
+            ReadStatus = 6;
+            return;
+        }
+        preselectedAtSecondBuild = preselectedAtSecondBuild || KFields.K_VGB_KZ;
+        build();
+    };
+    const TScopedCalculationSteps scoped(steps);
+
+    open(101, 6, QStringLiteral("P-2"), 139.7);
+    ASSERT_NE(form->EditFeld[1], nullptr);
+    form->EditFeld[1]->SetMM(2600);
+    auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);
+    ASSERT_NE(input, nullptr);
+    TfrmHangerType *hanger = input->frmHangerType1;
+    QTest::mouseClick(hanger->HG_VOR_CH, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const QString manual = QStringLiteral("Manually: 180125");
+    ASSERT_EQ(form->StatusHangerState->text(), manual);
+
+    messages.Answer(mrOk); // the proposed height
+    next();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(static_cast<double>(form->EditFeld[1]->MM()), 2800, 1e-9);
+    EXPECT_TRUE(hanger->myHangerPreSelRec.xVGB_KZ);
+    EXPECT_EQ(form->StatusHangerState->text(), manual);
+
+    next();
+    EXPECT_GE(builds, 2);
+    EXPECT_TRUE(preselectedAtSecondBuild) << "designed with the user's type, not automatically";
 }

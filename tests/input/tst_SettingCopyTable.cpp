@@ -488,6 +488,12 @@ TEST_F(SettingCopyTableTest, HangerPreselectionIsRebuiltFromTheHangerTables)
     changeCatalogue(QStringLiteral("INSERT INTO HAENGER_SH (STA_NRN, STA_L_NR, STA_L_NR_20, STA_L_NR_25, STA_L_NR_29) "
                                    "VALUES (21555501, '215555', '205555', '255555', '295555')"));
     changeCatalogue(QStringLiteral("INSERT INTO HAENGER (STA_NRN, STA_L_NR) VALUES (21555501, '999999')"));
+    // Two constant-hanger families of one load group and range: the low one
+    // (type digit 1) and the standard one (5).
+    changeCatalogue(QStringLiteral("INSERT INTO HAENGER (STA_NRN, STA_L_NR, STA_L_NR_20, STA_L_NR_25, STA_L_NR_29) "
+                                   "VALUES (11044411, '180444', '191444', '180444', '196444')"));
+    changeCatalogue(QStringLiteral("INSERT INTO HAENGER (STA_NRN, STA_L_NR, STA_L_NR_20, STA_L_NR_25, STA_L_NR_29) "
+                                   "VALUES (11044415, '110444', '162444', '114444', '161444')"));
     struct Case
     {
         const char *letters;
@@ -502,7 +508,10 @@ TEST_F(SettingCopyTableTest, HangerPreselectionIsRebuiltFromTheHangerTables)
                          Case{"SXHFSSXH", 20999901, "", 0},
                          // a variant beyond the second digit (hanger on a base
                          // plate): the listed hanger of its load group and range
-                         Case{"SXHASSAH", 25423401, "251234", 21123401}}) {
+                         Case{"SXHASSAH", 25423401, "251234", 21123401},
+                         // ... of its own family: a standard constant support
+                         // on a slide plate, a low one on the steel
+                         Case{"SXHRSSXH", 16144415, "161444", 11044415}, Case{"SXHRSSXH", 19644411, "196444", 11044411}}) {
         SCOPED_TRACE(c.letters);
         Letters(c.letters);
         KFields.K_VGB_KZ = true;

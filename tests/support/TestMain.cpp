@@ -15,8 +15,11 @@ int main(int argc, char **argv)
 {
     const auto processOwn = zapra::test::isolateTestProcess();
     // Offscreen always; a test run may give the offscreen screen's size
-    // ("offscreen:configfile=tests/shell/offscreen-1366x768.json").
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+    // ("offscreen:configfile=tests/shell/offscreen-1366x768.json"). A person
+    // who watches a walk on a display (Xvfb and a window manager) sets
+    // ZAPRA_TEST_ON_DISPLAY=1 and QT_QPA_PLATFORM=xcb.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))
+        && qEnvironmentVariable("ZAPRA_TEST_ON_DISPLAY") != QLatin1String("1"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");

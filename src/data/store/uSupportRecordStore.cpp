@@ -1,4 +1,5 @@
 #include "data/store/uSupportRecordStore.h"
+#include "data/store/uHangerMarks.h"
 #include "common/LanguageModules.h"
 
 #include "common/CblTools.h"
@@ -1133,6 +1134,22 @@ void TSupportBatch::Fail()
     m_counter.reset();
     m_transaction.reset();
     SupportTablesChanged();
+}
+
+bool HangerMarkTakenElsewhere(const QString &mark, std::int64_t ownKey)
+{
+    bool own = false;
+    bool other = false;
+    zapra::data::ProjectConnection().execKept(
+        QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"),
+        {static_cast<qlonglong>(ZapraConfig().CurrentProject().GetProjectId()), mark}, [&](QSqlQuery &found) {
+            while (found.next()) {
+                const bool self = found.value(0).toLongLong() == ownKey;
+                own = own || self;
+                other = other || !self;
+            }
+        });
+    return other && !own;
 }
 
 bool DeleteSupport(std::int64_t key, QString *error)

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,6 +42,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -53,6 +56,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -337,6 +341,26 @@ QString TFormListbox::SelectedText() const
     return item && item->isSelected() ? item->text() : QString();
 }
 
+void TFormListbox::FitToItems(const QPoint &at)
+{
+    ensurePolished();
+    const QFontMetrics metrics(ListBox1->font());
+    int widest = 0;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(ListBox1->item(i)->text()));
+    const int frame = 2 * ListBox1->frameWidth();
+    const int rowHeight = std::max(ListBox1->sizeHintForRow(0), metrics.height());
+    const int rows = std::clamp(ListBox1->count(), 1, 16);
+    // The scroll bar and the items' own margins beside the longest name.
+    const int scrollBar = ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1);
+    QSize size(widest + frame + scrollBar + 4 * metrics.averageCharWidth(), rows * rowHeight + frame);
+    if (const QScreen *screen = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size());
+    }
+    resize(size);
+}
+
 void TFormListbox::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -470,6 +494,21 @@ TFMIV20::TFMIV20(QWidget *owner) : TTravikForm(owner)
     LastImportRow = spin("LastImportRow", QStringLiteral("Last Row"));
     tools->addStretch();
     layout->addLayout(tools);
+
+    // The titles a file's header row must carry for the fields most files
+    // have; any other column gets its name from the list under its title.
+    const auto &fields = ImportFieldNames();
+    const auto quoted = [&fields](int index) { return QStringLiteral("\"%1\"").arg(fields[std::size_t(index)].Name); };
+    ColumnNamesHint = new QLabel(
+        QStringLiteral("Column titles taken: hanger mark %1, configuration %2 (1-99 after S, C or Y, or 101-399), "
+                       "headroom %3 (or elevations %4, %5, %6), load %7, pipe %8, movement %9 %10 %11. "
+                       "A click on a column title lists every name.")
+            .arg(quoted(15), quoted(38), quoted(3), quoted(10), quoted(11), quoted(12), quoted(1), quoted(20), quoted(7))
+            .arg(quoted(8), quoted(9)),
+        this);
+    ColumnNamesHint->setObjectName(QStringLiteral("ColumnNamesHint"));
+    ColumnNamesHint->setWordWrap(true);
+    layout->addWidget(ColumnNamesHint);
 
     ImportDataGrid = new TImportDataGrid(this);
     ImportDataGrid->setObjectName(QStringLiteral("ImportDataGrid"));
@@ -887,16 +926,24 @@ void TFMIV20::ImportDataGridMouseUp(Qt::MouseButton, const QPoint &)
     SaveYpos = -1;
 
     TFormListbox &list = *fFormListbox;
-    const QRect title = ImportDataGrid->CellRect(col, 0);
-    QPoint at = ImportDataGrid->mapToGlobal(QPoint(title.left(), title.bottom() + 1));
-    const int formRight = mapToGlobal(QPoint(width(), 0)).x();
-    if (at.x() + list.width() > formRight - 5)
-        at.setX(formRight - 5 - list.width());
-    list.move(at);
-
     const QString caption = ImportDataGrid->Cells(col, 0);
     if (!caption.isEmpty())
         list.AddItem(caption);
+    const QRect title = ImportDataGrid->CellRect(col, 0);
+    QPoint at = ImportDataGrid->mapToGlobal(QPoint(title.left(), title.bottom() + 1));
+    list.FitToItems(at);
+    const int formRight = mapToGlobal(QPoint(width(), 0)).x();
+    if (at.x() + list.width() > formRight - 5)
+        at.setX(formRight - 5 - list.width());
+    // Kept on the screen: a list under a title low on the form opens above it.
+    if (const QScreen *screen = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + list.height() > area.bottom())
+            at.setY(std::max(area.top(), area.bottom() - list.height()));
+        at.setX(std::max(area.left(), at.x()));
+    }
+    list.move(at);
+
     list.ListBox1->setCurrentRow(-1);
     list.ListBox1->clearSelection();
     const int result = ExecutePickList(list);
@@ -1176,6 +1223,8 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
     try {
         converter.ConvertImportRow(gridRow, ImportColumnOfField);
         messages = converter.Messages;
+        // A row that names no configuration of the catalogue is not stored.
+        converted = CheckImportedConfiguration();
     } catch (const std::exception &e) {
         // Nothing of a row that cannot be converted is stored.
         converted = false;
@@ -1211,30 +1260,37 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
                 kind = TSupportSaveKind::Overwrite;
             }
         }
-        try {
-            if ((KFields.K_EINH_KZ ? KFields.K_LAST_I : KFields.K_LAST) == 0) {
-                LastMessageText = QStringLiteral("Input load required !");
-                KFields.K_FMT_NR = 8080;
-            } else {
-                CalculateImportedSupport(messages);
+        // Nor is a new support whose mark another one of the project has,
+        // where marks must be unique.
+        const std::int64_t ownKey =
+            kind == TSupportSaveKind::Overwrite ? ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR) : 0;
+        numbered = kind == TSupportSaveKind::Overwrite;
+        if (CheckImportedHangerMark(ownKey)) {
+            try {
+                if ((KFields.K_EINH_KZ ? KFields.K_LAST_I : KFields.K_LAST) == 0) {
+                    LastMessageText = QStringLiteral("Input load required !");
+                    KFields.K_FMT_NR = 8080;
+                } else {
+                    CalculateImportedSupport(messages);
+                }
+            } catch (const std::exception &e) {
+                KFields.K_FMT_NR = 5208;
+                LastMessageText = QString::fromUtf8(e.what());
             }
-        } catch (const std::exception &e) {
-            KFields.K_FMT_NR = 5208;
-            LastMessageText = QString::fromUtf8(e.what());
-        }
-        MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("A"));
-        if (KFields.K_FMT_NR > 0)
-            ClearPartBuffer(); // no parts of a failed calculation on the drawing
-        if (kind == TSupportSaveKind::NewDrawing)
-            KFields.K_LFD_NR = running;
-        // An overridden drawing is replaced in the same step as the new one is
-        // stored: should the store fail, the old drawing stays as it was.
-        QString reason;
-        const bool saved = batch().Save(kind, &reason);
-        numbered = saved || kind == TSupportSaveKind::Overwrite;
-        if (!saved) {
-            KFields.K_FMT_NR = 9990;
-            LastMessageText = reason;
+            MoveStr2Chars(KFields.K_KONST_KZ, QStringLiteral("A"));
+            if (KFields.K_FMT_NR > 0)
+                ClearPartBuffer(); // no parts of a failed calculation on the drawing
+            if (kind == TSupportSaveKind::NewDrawing)
+                KFields.K_LFD_NR = running;
+            // An overridden drawing is replaced in the same step as the new one is
+            // stored: should the store fail, the old drawing stays as it was.
+            QString reason;
+            const bool saved = batch().Save(kind, &reason);
+            numbered = saved || kind == TSupportSaveKind::Overwrite;
+            if (!saved) {
+                KFields.K_FMT_NR = 9990;
+                LastMessageText = reason;
+            }
         }
     }
     warnings = warnings || !messages.isEmpty();

@@ -30,6 +30,7 @@ class QAction;
 class TImportRowConverter;
 class TSupportBatch;
 class QFileDialog;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
@@ -122,6 +123,9 @@ public:
     void ClearItems();
     /// The selected item's text (empty when none is selected).
     QString SelectedText() const;
+    /// As wide as its longest name and up to 16 names high, within the
+    /// screen's available area around `at` (the list scrolls beyond).
+    void FitToItems(const QPoint &at);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -168,6 +172,8 @@ public:
     QSpinBox *FirstImportRow;
     QSpinBox *LastImportRow;
     QStatusBar *StatusBar1;
+    /// Which column titles the import takes for the common fields.
+    QLabel *ColumnNamesHint;
     QTimer *Timer1;
     QTimer *Timer2;
     QFileDialog *OpenDialogZFG;

@@ -21,6 +21,7 @@
 // support data file (input/uSupportDataFile.h); "Options" opens the options
 // dialog restricted to this support.
 
+#include "common/CommonTexts.h"
 #include "common/LanguageModules.h"
 #include "common/gui/TravikFormTemplate.h"
 #include "input/gui/ufrmCustom.h"
@@ -86,7 +87,7 @@ inline constexpr TResStringRec SCounterNotSet{64440, "Counter not set!"};
 inline constexpr TResStringRec SProgramNumberNotSet{64441, "Program number not set!"};
 inline constexpr TResStringRec SValidWidth{64442, "Please enter a valid width"};
 inline constexpr TResStringRec SNoHangerMark{64443, "No hanger mark n\u00B0 specified!"};
-inline constexpr TResStringRec SHangerMarkExists{64444, "Support with Hanger mark n\u00B0 \"%s\" already exist!"};
+inline constexpr TResStringRec SHangerMarkExists = commontexts::HangerMarkExists;
 inline constexpr TResStringRec SCorrectHangerMark{64445, "Correct your hanger mark number!"};
 inline constexpr TResStringRec SRigidWithPipeMovement{64446, "Rigid support with pipe movement?"};
 inline constexpr TResStringRec SRigidWithVerticalMovement{64447, "Rigid support with vertical movement?"};

@@ -25,6 +25,7 @@
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
+#include "data/store/uHangerMarks.h"
 #include "data/store/uPartBuffer.h"
 #include "data/store/uSupportRecordStore.h"
 #include "forms/MIVO.h"
@@ -87,23 +88,36 @@ QString ProposalText(long double mm)
     return DistanceDisplayText(KFields.K_EINH_KZ, true, false, mm);
 }
 
-/// The form's hanger status panel for the calculation. The run says
-/// "AUTO" there when it drops a preselected type that does not take the
-/// load and designs without it; the form drops the preselection too, so
-/// that the status bar, the reset button and the next Next agree.
+/// The form's hanger status panel for the calculation. The run drops a
+/// preselected type that does not take the load and designs without it: the
+/// form drops it too, so that the status bar, the reset button and the next
+/// Next agree. A run stopped by a selection (a height the user is asked to
+/// correct) says "AUTO" as well, but the user's type stands: accepting the
+/// proposal designs with it again, and the status bar keeps saying so.
 class TPreselectionStatusPanel : public ICalculationStatusPanel
 {
 public:
     explicit TPreselectionStatusPanel(TFMIV100 &form) : m_form(form) {}
     void SetText(const QString &text) override
     {
-        m_form.StatusHangerState->setText(text);
-        auto *input = qobject_cast<TfrmStaticInput *>(m_form.frmInput);
-        if (input != nullptr && input->frmHangerType1->myHangerPreSelRec.xVGB_KZ)
-            input->frmHangerType1->DHPClick();
+        const TfrmHangerType *hanger = HangerFrame();
+        if (hanger == nullptr || !hanger->myHangerPreSelRec.xVGB_KZ)
+            m_form.StatusHangerState->setText(text);
+    }
+    void PreselectionDropped() override
+    {
+        TfrmHangerType *hanger = HangerFrame();
+        if (hanger != nullptr && hanger->myHangerPreSelRec.xVGB_KZ)
+            hanger->DHPClick();
     }
 
 private:
+    TfrmHangerType *HangerFrame() const
+    {
+        auto *input = qobject_cast<TfrmStaticInput *>(m_form.frmInput);
+        return input != nullptr ? input->frmHangerType1 : nullptr;
+    }
+
     TFMIV100 &m_form;
 };
 
@@ -276,18 +290,7 @@ bool TFMIV100::CheckHangerMark(const QString &mark)
         MsgErrorOk(LoadResString(SNoHangerMark));
         return false;
     }
-    // The stored supports of the project with exactly this mark.
-    QSqlQuery found = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
-        QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"),
-        {static_cast<qint64>(project.GetProjectId()), mark});
-    const std::int64_t own = ComposeSupportKey(KDN_NR->text().toInt(), LFD_NR->text().toInt());
-    bool other = false;
-    while (found.next()) {
-        if (found.value(0).toLongLong() == own)
-            return true;
-        other = true;
-    }
-    if (!other)
+    if (!HangerMarkTakenElsewhere(mark, ComposeSupportKey(KDN_NR->text().toInt(), LFD_NR->text().toInt())))
         return true;
     MsgErrorOk(Fill(LoadResString(SHangerMarkExists), {mark}) + QStringLiteral("\r") + LoadResString(SCorrectHangerMark));
     return false;
