@@ -17,6 +17,8 @@ inline constexpr TResStringRec Selection{65000, "Selektion"};
 inline constexpr TResStringRec RowOfRows{65001, "%1 von %2"};
 /// Hint of a grid sorted by a click on a column title.
 inline constexpr TResStringRec SortByColumnTitle{65002, "Sortieren über Klick auf Spaltenüberschrift"};
+/// A workbook no program opened, kept in the user's folder: "%1" its file.
+inline constexpr TResStringRec WorkbookKept{65490, "The workbook has been saved as \"%1\".\nNo program to open it was found."};
 
 } // namespace commontexts
 
