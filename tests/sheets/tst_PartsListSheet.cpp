@@ -529,6 +529,11 @@ TEST_F(PartsListSheetPrintTest, EveryLengthIsPrintedInTheUnitItsRowNames)
         SCOPED_TRACE(c.unit);
         for (const QString &file : PdfFiles())
             QFile::remove(QDir(m_pdf.path()).filePath(file));
+        // The user's unit of the title block, as the options store it.
+        auto &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.edit();
+        user.setValue(QStringLiteral("F_DRCK_EH_KZ"), QString(QChar(c.letter)));
+        user.post();
         PrintSettings.DRCK_EH_KZ = c.letter;
         auto window = Window({QStringLiteral("4000005")});
         window->PRINTEN->click();

@@ -66,7 +66,7 @@ TEST_F(Export2ExcelUtilsTest, EveryStepBeforeGetExcelObjectsWarnsWithItsCode)
         {"0030", AutoFitExcelColumns},
         {"0040", [] { return SetExcelSheetName(QStringLiteral("x")); }},
         {"0050", [&] { return TransferToExcelSheet(QStringLiteral("x"), 1, 1, 1, 1, data); }},
-        {"0060", ShowExcel},
+        {"0060", [] { return ShowExcel(); }},
         {"0080", [] { return SelectExcelSheet(1); }},
         {"0090", [&] { return PutExcelRange(1, 1, 1, 1, data); }},
     };
