@@ -463,7 +463,10 @@ TEST_F(DesignerWindow, TheHangerMarkDialogClosedWithoutAChangeChangesNothing)
             EXPECT_EQ(mark, QStringLiteral("H-99"));
             EXPECT_FALSE(window->GESPEICHERT()) << "a new mark is a change to save";
             EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("H-99"))) << window->windowTitle().toStdString();
-            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Plant A"))) << window->windowTitle().toStdString();
+            // The project and the drawing stay named beside the new mark.
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Project: "))) << window->windowTitle().toStdString();
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" [ ") + DrawingNumberFromKey(Key())))
+                << window->windowTitle().toStdString();
         } else {
             EXPECT_EQ(mark, QStringLiteral("H-1"));
             EXPECT_TRUE(window->GESPEICHERT()) << "nothing to save, nothing to ask about";
