@@ -18,6 +18,7 @@ PACKAGES=(
   mold
   dbus-daemon dbus-bin dbus python3-dbus libglib2.0-bin
   xdg-utils
+  locales
 )
 
 missing=()
@@ -27,15 +28,27 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# The German locale: the workbook tests write in a German session, whose C
+# library writes numbers with a decimal comma.
+german_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "Making the locale de_DE.UTF-8"
+    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  german_locale
   exit 0
 fi
 
 echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # RUNLEVEL=1: firebird3.0-server (whose /usr/sbin/firebird the tests run on a
 # private root of their own) is installed without starting its service.
 $SUDO env RUNLEVEL=1 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+german_locale

@@ -20,6 +20,8 @@ inline constexpr TResStringRec SortByColumnTitle{65002, "Sortieren über Klick a
 /// A new support whose hanger mark another support of the project has, where
 /// marks must be unique (the input form and the import); %s is the mark.
 inline constexpr TResStringRec HangerMarkExists{64444, "Support with Hanger mark n\u00B0 \"%s\" already exist!"};
+/// A workbook no program opened, kept in the user's folder: "%1" its file.
+inline constexpr TResStringRec WorkbookKept{65490, "The workbook has been saved as \"%1\".\nNo program to open it was found."};
 
 } // namespace commontexts
 

@@ -65,7 +65,6 @@ inline constexpr TResStringRec WeightTotal{64568, "Weight/total"};
 inline constexpr TResStringRec PriceTotal{64569, "Price/total"};
 inline constexpr TResStringRec HangerDataList{64570, "Hanger data list"};
 inline constexpr TResStringRec CustomerDrawingNoLong{64571, "Customer drawing no."};
-inline constexpr TResStringRec WorkbookKept{65490, "The workbook has been saved as \"%1\".\nNo program to open it was found."};
 } // namespace texts
 
 /// The print options the hanger lists use (the user's FIRDAT row).

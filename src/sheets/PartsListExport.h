@@ -42,6 +42,8 @@ inline constexpr TResStringRec HangerMark{63531, "Hanger mark"};
 inline constexpr TResStringRec CustDwgNo{63532, "Cust DWG No"};
 inline constexpr TResStringRec FileCreated{63533, "File %s has been created !"};
 inline constexpr TResStringRec Counter{63534, "Counter"};
+/// The name a parts-list workbook is kept under.
+inline constexpr TResStringRec PartsListSheetName{63535, "Parts list"};
 inline constexpr TResStringRec PrintsOfPartList{63549, "Prints of part list"};
 inline constexpr TResStringRec Price{63550, "Price"};
 inline constexpr TResStringRec No{63551, "No."};

@@ -118,6 +118,12 @@ public:
     {
         return letter == u'C' ? FloatToStrWidth(6, 2, l / 25.4) : FloatToStrWidth(6, decimals, l);
     }
+    /// A length kept in whole millimetres: as an integer in mm, in inches
+    /// with two decimals.
+    QString WholeLength(std::int32_t mm) const
+    {
+        return letter == u'C' ? FloatToStrWidth(6, 2, mm / 25.4) : IntToStrWidth(mm, 6);
+    }
 
     void ForceRow(std::int32_t b, const QString &label, double value, const QString &unitSuffix = QString())
     {
@@ -189,17 +195,13 @@ public:
         }
         // The working travel: a negative one as "+/-" and its size, shifted left.
         const std::int32_t travel = k.K_ARBWEG;
-        const QString travelText = letter == u'C' ? FloatToStrWidth(6, 2, std::abs(travel) / 25.4)
-                                                  : IntToStrWidth(std::abs(travel), 6);
         p.At(1850, 199, Res(texts::TotalTravel));
         if (travel < 0)
-            p.At(1480, 199, QStringLiteral("+/-") + travelText);
+            p.At(1480, 199, QStringLiteral("+/-") + WholeLength(std::abs(travel)));
         else
-            p.At(1450, 199,
-                 letter == u'C' ? FloatToStrWidth(6, 2, travel / 25.4) : IntToStrWidth(travel, 6));
+            p.At(1450, 199, WholeLength(travel));
         p.At(1257, 199, LengthUnit());
-        Row(156, Res(statical ? texts::Blocking : texts::PistonPosition), IntToStrWidth(k.K_BLOCKIER, 6),
-            LengthUnit());
+        Row(156, Res(statical ? texts::Blocking : texts::PistonPosition), WholeLength(k.K_BLOCKIER), LengthUnit());
         Row(113, Res(texts::EffectiveTravel), Length(k.K_WEG_EFF, 2), LengthUnit());
     }
 
@@ -230,7 +232,9 @@ void TitleBlock(TPage &p, std::int32_t Wf, std::int32_t Hf, const TPartsListShee
     p.Font("Courier New", 40, true);
     p.Out(200, 300, QStringLiteral("Vers. ") + Chars(k.K_VER));
     p.Out(200, 260, QStringLiteral("\u00AE\u00A9"));
-    p.Out(50, p.H - 60, Res(SPriceList) + QStringLiteral(" 04/16"));
+    // Under the title block, at its left edge: left of the block there is
+    // no room for it between the frame and the block.
+    p.Out(p.X(1865), p.Y(-10), Res(SPriceList) + QStringLiteral(" 04/16"));
 
     // Lines of the block.
     p.Line(1865, 15, 1865, 785);

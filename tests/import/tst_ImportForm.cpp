@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -579,12 +580,25 @@ TEST_F(ImportForm, AWorkbookForTheProtocolViewerStaysHeldAndOneNotShownIsReporte
     EXPECT_EQ(ExcelApp->ShownFile, QString());
     ReleaseExcelObjects();
 
-    // A workbook that cannot be shown: the reason, the form's own message,
-    // and the form stays usable.
+    // A workbook no program opens is kept in the user's folder: one box says
+    // where, no error.
     const auto previous = zapra::excel::SetOpenFileHook([](const QString &) { return false; });
+    QTemporaryDir documents;
+    const QString keptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
+    messages.Clear();
+    QTest::mouseClick(form->BexcelExport, Qt::LeftButton);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().front().startsWith(info)) << boxes().front().toStdString();
+    EXPECT_TRUE(QFile::exists(ExcelApp->ShownFile));
+    ReleaseExcelObjects();
+
+    // A workbook that cannot be written: the reason, the form's own message,
+    // and the form stays usable.
+    zapra::excel::SetKeptWorkbookFolder(QStringLiteral("/proc/zapra-cannot-be-here"));
     messages.Clear();
     QTest::mouseClick(form->BexcelExport, Qt::LeftButton);
     zapra::excel::SetOpenFileHook(previous);
+    zapra::excel::SetKeptWorkbookFolder(keptBefore);
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_TRUE(boxes().front().startsWith(error));
     EXPECT_EQ(boxes().back(), error + QStringLiteral("Excel can not be displayed !"));

@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableWidget>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -191,6 +193,22 @@ TEST_F(ImportProtocol, TheWorkbookHoldsTheImportGridAndTheProtocol)
               (QStringList{QStringLiteral("1-3-100"), QStringLiteral("1-3-100"), QStringLiteral("2-3-100")}));
     EXPECT_EQ(out[QStringLiteral("f3")].toString(), QStringLiteral("a b c"));
     EXPECT_EQ(out[QStringLiteral("grid")].toString(), QStringLiteral("Hanger mark"));
+
+    // No program opens it: kept in the user's folder under the protocol's
+    // name, and one information box says where; no error box follows.
+    QTemporaryDir documents;
+    const QString keptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
+    const auto none = zapra::excel::SetOpenFileHook([](const QString &) { return false; });
+    messages.Clear();
+    QTest::mouseClick(viewer.BitBtn5, Qt::LeftButton);
+    zapra::excel::SetOpenFileHook(none);
+    zapra::excel::SetKeptWorkbookFolder(keptBefore);
+    const QString kept = QDir(documents.path()).filePath(QStringLiteral("Import protocol.xlsx"));
+    EXPECT_TRUE(QFile::exists(kept));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtInformation);
+    EXPECT_TRUE(messages.Requests().front().text.contains(QDir::toNativeSeparators(kept)))
+        << messages.Requests().front().text.toStdString();
 }
 
 // An English session names the columns by what they hold: the drawing's

@@ -176,14 +176,26 @@ TEST_F(CatalogueListOutput, AFailingExportSaysWhyAndLeavesTheToolBarUsable)
     EXPECT_EQ(presenter.Requests().front().text, QStringLiteral("price table unreadable"));
     EXPECT_TRUE(form.ToolBar1->isEnabled());
 
-    // No program opens the workbook.
+    // No program opens the workbook: kept in the user's folder under the
+    // list's name, and the user told where.
     form.PartPrice = [](const zapra::input::TMIV8PriceKey &) { return 1.0; };
-    zapra::excel::SetOpenFileHook([](const QString &file) {
-        QFile::remove(file);
-        return false;
-    });
+    zapra::excel::SetOpenFileHook([](const QString &) { return false; });
+    QTemporaryDir documents;
+    const QString keptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
     presenter.Clear();
     QTest::mouseClick(form.STARTEXCEL, Qt::LeftButton);
+    const QString kept = QDir(documents.path()).filePath(QStringLiteral("Materialliste.xlsx"));
+    EXPECT_TRUE(QFile::exists(kept));
+    ASSERT_EQ(presenter.Requests().size(), 1u);
+    EXPECT_EQ(presenter.Requests().front().type, mtInformation);
+    EXPECT_TRUE(presenter.Requests().front().text.contains(QDir::toNativeSeparators(kept)))
+        << presenter.Requests().front().text.toStdString();
+
+    // One that cannot be written: the reason.
+    zapra::excel::SetKeptWorkbookFolder(QStringLiteral("/proc/zapra-cannot-be-here"));
+    presenter.Clear();
+    QTest::mouseClick(form.STARTEXCEL, Qt::LeftButton);
+    zapra::excel::SetKeptWorkbookFolder(keptBefore);
     ASSERT_EQ(presenter.Requests().size(), 1u);
     EXPECT_TRUE(presenter.Requests().front().text.startsWith(QStringLiteral("Unable to load EXCEL\n")))
         << presenter.Requests().front().text.toStdString();

@@ -15,6 +15,7 @@
 #include "common/diafeld.h"
 #include "data/CatalogueFixture.h"
 #include "input/InputTestSupport.h"
+#include "input/gui/FAllAbHgPictsU.h"
 #include "input/gui/MIV100.h"
 #include "input/gui/ufrmConfigOptions.h"
 #include "input/gui/ufrmConnectionParts.h"
@@ -23,16 +24,23 @@
 #include "input/uSettingCopyTable.h"
 #include "data/store/uSupportRecordStore.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QStyle>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zapra::test;
@@ -181,6 +189,54 @@ TEST_F(InputForm, ANumberBetweenTwoMovesToTheNextWithABox)
               QStringLiteral("You selected horizontal configurations and the number 5 is not available!\r\nPlease check "
                              "entered number for vertical configuration\r\nNext possible number 10 will be selected now!"));
     EXPECT_THROW(form->InitializeForm4AbhgNr(400, true, form->InitialInputDataDict()), std::out_of_range);
+}
+
+TEST_F(InputForm, ThePictureBrowserGivesTheConfigurationPickedOrSaysItIsNotInTheCatalogue)
+{
+    QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+    const std::vector<int> catalogue = form->FilteredConfigurations();
+    ASSERT_GE(catalogue.size(), 2u);
+    ASSERT_EQ(std::count(catalogue.begin(), catalogue.end(), 161), 0);
+    const int before = form->CurrentConfiguration();
+    const int wanted = catalogue.back();
+    ASSERT_NE(before, wanted);
+    // The user in the browser: double-clicks the cells of `numbers`, then
+    // closes it with Escape when no cell was taken.
+    const auto pick = [this](std::vector<int> numbers) {
+        QTimer::singleShot(0, form.get(), [numbers] {
+            auto *browser = qobject_cast<TFShowAllAbHgPicts *>(QApplication::activeModalWidget());
+            if (browser == nullptr)
+                return;
+            if (const QString shots = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+                QDir().mkpath(shots);
+                browser->ScrollBox1->verticalScrollBar()->setValue(browser->ScrollBox1->verticalScrollBar()->maximum());
+                browser->grab().save(QDir(shots).filePath(QStringLiteral("picture-browser-catalogue.png")));
+                browser->ScrollBox1->verticalScrollBar()->setValue(0);
+            }
+            for (const int number : numbers)
+                if (QLabel *cell = browser->CaptionOf(number); cell != nullptr && browser->isVisible())
+                    QTest::mouseDClick(cell, Qt::LeftButton);
+            if (browser->isVisible())
+                browser->reject();
+        });
+        form->btnShowAbHgPicts->click();
+    };
+
+    // 161 is no configuration of the catalogue: said so, nothing changes.
+    pick({61});
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text,
+              QStringLiteral("Configuration 161 is not in the catalogue. Please choose one of the catalogue's configurations."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->CurrentConfiguration(), before);
+    EXPECT_EQ(form->ABHG_NR->Value(), before - 100);
+
+    // Then one of the catalogue: the form shows that one, without a box.
+    boxes.Clear();
+    pick({61, wanted - 100});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentConfiguration() == wanted; }));
+    EXPECT_EQ(form->ABHG_NR->Value(), wanted - 100);
+    EXPECT_EQ(boxes.Requests().size(), 1u) << "only the one for 161";
 }
 
 TEST_F(InputForm, ASupportLoadsIntoTheFormAndIsCollectedAgain)

@@ -2,6 +2,7 @@
 // double click on the caption strip or the picture of a cell choosing that
 // number, the grid opening at its top, and one scroll step per wheel event.
 
+#include "common/ZA_MsgDlgBoxs.h"
 #include "data/CatalogueFixture.h"
 #include "input/InputTestSupport.h"
 #include "input/gui/FAllAbHgPictsU.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace zapra::test;
 
@@ -73,6 +75,59 @@ TEST_F(PictureBrowser, EveryStripAndPictureSelectsItsNumber)
             }
         }
         EXPECT_EQ(probe->CaptionOf(v.numbers.back() + 1), nullptr);
+    }
+}
+
+TEST_F(PictureBrowser, ACellTheCatalogueLacksSaysSoAndChoosesNothing)
+{
+    TScriptedMessagePresenter boxes;
+    TScopedMessagePresenter scopedBoxes{&boxes};
+    const struct
+    {
+        std::function<TFShowAllAbHgPicts *()> make;
+        std::vector<int> catalogue;
+        int number;
+        int whole; ///< the configuration the cell stands for
+        bool chosen;
+    } cases[] = {
+        {[] { return new TFShowAllAbHgPictsCold; }, {201, 203, 204}, 18, 218, false},
+        {[] { return new TFShowAllAbHgPictsCold; }, {201, 203, 204}, 2, 202, false},
+        {[] { return new TFShowAllAbHgPictsCold; }, {201, 203, 204}, 4, 204, true},
+        {[] { return new TFShowAllAbHgPictsStatic; }, {101, 120}, 61, 161, false},
+        {[] { return new TFShowAllAbHgPictsStatic; }, {101, 120}, 5, 105, false},
+        {[] { return new TFShowAllAbHgPictsStatic; }, {101, 120}, 20, 120, true},
+        {[] { return new TFShowAllAbHgPictsDynamic; }, {301}, 1, 301, true},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<TFShowAllAbHgPicts> browser(c.make());
+        SCOPED_TRACE(browser->windowTitle().toStdString() + " " + std::to_string(c.number));
+        browser->SetCatalogueConfigurations(c.catalogue);
+        browser->show();
+        boxes.Clear();
+        for (const bool onPicture : {false, true}) {
+            QLabel *target = onPicture ? browser->PictureOf(c.number) : browser->CaptionOf(c.number);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseDClick(target, Qt::LeftButton);
+            if (c.chosen)
+                break;
+        }
+        if (c.chosen) {
+            EXPECT_EQ(browser->result(), QDialog::Accepted);
+            EXPECT_EQ(browser->FSelected_ABHG_NR, c.number);
+            EXPECT_TRUE(boxes.Requests().empty());
+            EXPECT_TRUE(browser->CaptionOf(c.number)->toolTip().isEmpty());
+        } else {
+            // Said twice (strip and picture), nothing chosen, the grid open.
+            EXPECT_NE(browser->result(), QDialog::Accepted);
+            EXPECT_EQ(browser->FSelected_ABHG_NR, 0);
+            EXPECT_TRUE(browser->isVisible());
+            ASSERT_EQ(boxes.Requests().size(), 2u);
+            EXPECT_EQ(boxes.Requests()[0].text,
+                      QStringLiteral("Configuration %1 is not in the catalogue. Please choose one of the catalogue's "
+                                     "configurations.")
+                          .arg(c.whole));
+            EXPECT_EQ(browser->CaptionOf(c.number)->toolTip(), QStringLiteral("Not in the catalogue"));
+        }
     }
 }
 

@@ -22,13 +22,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <clocale>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -232,4 +237,69 @@ TEST_F(ProjectLists, ExtendedTransferWorkbookAgreesWithTheDrawings)
     EXPECT_EQ(total[60].toString(), QStringLiteral("Total:"));
     EXPECT_NEAR(total[62].toDouble(), weights, 1e-9) << "the total holds the rows' sum";
     EXPECT_EQ(total[63].toString(), QStringLiteral("O/R*"));
+}
+
+// The workbooks of the lists read back as another program reads them, in an
+// English and in a German session (the C library's numbers with a comma),
+// against what the project database holds.
+TEST_F(ProjectLists, WorkbooksReadBackAgainstTheDatabaseInAnEnglishAndAGermanSession)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        std::setlocale(LC_ALL, before.c_str());
+        GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    const QLocale numbersBefore;
+    // Per type: the summed quantity and the weights, as the database holds them.
+    std::multiset<std::pair<QString, std::pair<int, double>>> stored;
+    for (const auto &[group, values] : StoredGroups())
+        stored.insert({group.first, values});
+
+    const struct
+    {
+        const char *cLocale;
+        QLocale numbers;
+    } sessions[] = {{"C.UTF-8", QLocale::c()}, {"de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany)}};
+    for (const auto &session : sessions) {
+        SCOPED_TRACE(session.cLocale);
+        QTemporaryDir documents;
+        const QString keptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
+        const auto hook = zapra::excel::SetOpenFileHook([](const QString &) { return false; });
+        ASSERT_TRUE(std::setlocale(LC_ALL, session.cLocale));
+        QLocale::setDefault(session.numbers);
+        {
+            std::unique_ptr<TFMIV4> summary(T_TemplateFormSelGrids::CreateForm<TFMIV4>());
+            summary->show();
+            QTest::mouseClick(summary->NachRechts, Qt::LeftButton);
+            QTest::mouseClick(summary->START, Qt::LeftButton);
+            QTest::mouseClick(summary->STARTEXCEL, Qt::LeftButton);
+            std::unique_ptr<TFMIV31> extended(T_TemplateFormSelGrids::CreateForm<TFMIV31>());
+            extended->show();
+            QTest::mouseClick(extended->NachRechts, Qt::LeftButton);
+            QTest::mouseClick(extended->START, Qt::LeftButton);
+        }
+        std::setlocale(LC_ALL, before.c_str());
+        QLocale::setDefault(numbersBefore);
+        zapra::excel::SetOpenFileHook(hook);
+        zapra::excel::SetKeptWorkbookFolder(keptBefore);
+
+        // The summary: a row per type and dimension from row 3 on.
+        const auto book = zapra::test::ReadWorkbook(QDir(documents.path()).filePath(QStringLiteral("Summary of parts list.xlsx")));
+        ASSERT_FALSE(book.empty());
+        std::multiset<std::pair<QString, std::pair<int, double>>> read;
+        for (int row = 3; !book[0].Cell(row, 3).isEmpty(); ++row)
+            read.insert({book[0].Cell(row, 3), {book[0].Cell(row, 4).toInt(), book[0].Cell(row, 5).toDouble()}});
+        EXPECT_EQ(read, stored);
+
+        // The extended transfer: weight of each drawing, in pounds.
+        const auto transfer = zapra::test::ReadWorkbook(QDir(documents.path()).filePath(QStringLiteral("Hanger data list.xlsx")));
+        ASSERT_FALSE(transfer.empty());
+        for (int n = 1; n <= Drawings; ++n) {
+            const int supports = 1 + n % 2;
+            const double kg = supports * (20.0 + 2 * 0.35 + (n % 2 ? 0.9 : 1.35));
+            EXPECT_DOUBLE_EQ(transfer[0].Cell(n + 1, 63).toDouble(), std::nearbyint(kg / 0.4536 * 100.0) / 100.0) << n;
+            EXPECT_DOUBLE_EQ(transfer[0].Cell(n + 1, 53).toDouble(), Pounds(4.449741153431511 * n)) << n;
+        }
+    }
 }

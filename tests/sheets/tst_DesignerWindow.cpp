@@ -8,16 +8,19 @@
 #include "data/store/KONBTL.h"
 #include "sheets/gui/MIVGRAHPLUS.h"
 #include "sheets/gui/MIVGRAPH100.h"
+#include "sheets/gui/SmallEditDialogs.h"
 #include "data/catalogue/ABHGNR.h"
 #include "platform/print/Printer.h"
 #include <QLabel>
 #include <QScrollBar>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -418,6 +421,60 @@ TEST_F(DesignerWindow, SwitchesMarkTheSupportChangedAndResetKeepsDirectionAndCop
     EXPECT_FALSE(window->GESPEICHERT());
 }
 
+TEST_F(DesignerWindow, TheHangerMarkDialogClosedWithoutAChangeChangesNothing)
+{
+    const struct
+    {
+        const char *name;
+        const char *typed; ///< typed into the mark before closing; null: nothing
+        bool ok;           ///< closed with OK, else with Escape
+        bool changes;
+    } cases[] = {
+        {"Escape after typing", "H-99", false, false},
+        {"Escape at once", nullptr, false, false},
+        {"OK on the same mark", nullptr, true, false},
+        {"OK on the same mark typed again", " H-1 ", true, false},
+        {"OK on a new mark", "H-99", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = QStringLiteral("H-1").leftJustified(32, u' ');
+        for (int i = 0; i < 32; ++i)
+            KFields.K_POS_NR[static_cast<std::size_t>(i)] = stored[i].unicode();
+        window->SetCaptionSubTitle(QStringLiteral("Plant A"), QStringLiteral("7-3-100"), QStringLiteral("H-1"));
+        window->SetGESPEICHERT(true);
+        const QString title = window->windowTitle();
+        window->ExecDialog = [&c](QDialog &dialog) {
+            auto &edit = dynamic_cast<TFUPOSEDIT &>(dialog);
+            dialog.show();
+            if (c.typed)
+                edit.UPOS->setText(QString::fromLatin1(c.typed));
+            if (c.ok)
+                QTest::mouseClick(edit.Button1, Qt::LeftButton);
+            else
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            return dialog.result();
+        };
+        window->UPositionsNr1->trigger();
+        window->ExecDialog = nullptr;
+        const QString mark =
+            QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size())).trimmed();
+        if (c.changes) {
+            EXPECT_EQ(mark, QStringLiteral("H-99"));
+            EXPECT_FALSE(window->GESPEICHERT()) << "a new mark is a change to save";
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("H-99"))) << window->windowTitle().toStdString();
+            // The project and the drawing stay named beside the new mark.
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Project: "))) << window->windowTitle().toStdString();
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" [ ") + DrawingNumberFromKey(Key())))
+                << window->windowTitle().toStdString();
+        } else {
+            EXPECT_EQ(mark, QStringLiteral("H-1"));
+            EXPECT_TRUE(window->GESPEICHERT()) << "nothing to save, nothing to ask about";
+            EXPECT_EQ(window->windowTitle(), title);
+        }
+    }
+}
+
 TEST_F(DesignerWindow, TheFirstLibraryMessageShowsABoxAndLaterOnesOnlyTheStatusLine)
 {
     DrawingLibMessagesOn = true;
@@ -585,6 +642,32 @@ TEST_F(DesignerWindow, TheGridShowsNumberTypeQuantityAndWeightWholeAndTheDescrip
             EXPECT_TRUE(whole(2)) << "the description at the default size";
         EXPECT_EQ(grid->item(1, 2)->toolTip(), Grid(1, 2).trimmed());
     }
+}
+
+TEST_F(DesignerWindow, EveryNumberOfTheGridShowsWholeAsDrawnBlanksBeforeItIncluded)
+{
+    // Prices of every size: the cells keep their fixed width, blanks before
+    // the number, and the column must hold them as drawn.
+    PrintSettings.PREISE = true;
+    const double prices[] = {7.5, 81.25, 1234.5, 0.0};
+    for (int p = 1; p <= 4 && p <= PartList.Count; ++p)
+        PartList.KB_PRS[p] = prices[p - 1];
+    window->ShowStk();
+    QTableWidget *grid = window->StringGrid1;
+    const QFontMetrics metrics(grid->font());
+    // The item's text has the style's focus margin and one pixel on each side.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    ASSERT_GT(grid->rowCount(), 1);
+    for (const int column : {0, 3, 4, 7}) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QString drawn = Grid(row, column);
+            while (drawn.endsWith(u' '))
+                drawn.chop(1);
+            EXPECT_GE(grid->columnWidth(column), metrics.horizontalAdvance(drawn) + margins)
+                << "row " << row << " column " << column << " \"" << drawn.toStdString() << "\"";
+        }
+    }
+    PrintSettings.PREISE = false;
 }
 
 TEST_F(DesignerWindow, EveryToolBarButtonShowsInANarrowWindow)

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Named: the test files are built in units of several.
 namespace parts_list_sheet_test {
 
@@ -152,18 +154,25 @@ TEST_F(PartsListSheetTest, DataPanelByDesignAndUnitLetter)
     KFields.K_DAEMMST = 50.8;
     KFields.K_ARBWEG = 127;
     KFields.K_FDIFF_EFF = 12;
+    KFields.K_BLOCKIER = 80;
+    KFields.K_WEG_EFF = 46;
     struct TCase
     {
         char16_t letter;
         QStringList load, secondLoad, lateral, temperature, rate, diameter;
+        // Each length in the unit its row names.
+        QStringList insulation, travel, blocking, effective;
     };
     const TCase cases[] = {
         {u'A', {"F(W)", "9.81", "kN"}, {"F(K)", "4.90", "kN"}, {"late.", "25", "mm"}, {"Temp.", "100", "°C"},
-         {"Federr.", "10.0", "N/mm"}, {"Da", "114.3", "mm"}},
+         {"Federr.", "10.0", "N/mm"}, {"Da", "114.3", "mm"}, {"Daemm.", "51", "mm"}, {"ges.Weg", "127", "mm"},
+         {"Blockng", "80", "mm"}, {"eff.Weg", "46.00", "mm"}},
         {u'B', {"F(W)", "1000", "kg"}, {"F(K)", "499", "kg"}, {"late.", "25", "mm"}, {"Temp.", "100", "°C"},
-         {"Federr.", "10.0", "N/mm"}, {"Da", "114.3", "mm"}},
+         {"Federr.", "10.0", "N/mm"}, {"Da", "114.3", "mm"}, {"Daemm.", "51", "mm"}, {"ges.Weg", "127", "mm"},
+         {"Blockng", "80", "mm"}, {"eff.Weg", "46.00", "mm"}},
         {u'C', {"F(W)", "2205", "lbs"}, {"F(K)", "1101", "lbs"}, {"late.", "1.00", "inch"}, {"Temp.", "212", "°F"},
-         {"Federr.", "57.1", "l/in"}, {"Da", "4.50", "inch"}},
+         {"Federr.", "57.1", "l/in"}, {"Da", "4.50", "inch"}, {"Daemm.", "2", "inch"}, {"ges.Weg", "5.00", "inch"},
+         {"Blockng", "3.15", "inch"}, {"eff.Weg", "1.81", "inch"}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(char(c.letter));
@@ -177,6 +186,10 @@ TEST_F(PartsListSheetTest, DataPanelByDesignAndUnitLetter)
         EXPECT_EQ(Panel(242), c.rate);
         EXPECT_EQ(Panel(414), c.diameter);
         EXPECT_EQ(Panel(285), (QStringList{"d F", "12", "%"}));
+        EXPECT_EQ(Panel(371), c.insulation);
+        EXPECT_EQ(Panel(199), c.travel);
+        EXPECT_EQ(Panel(156), c.blocking);
+        EXPECT_EQ(Panel(113), c.effective);
         // Force values stand 20 units left of the other values.
         EXPECT_EQ(Where(At(715, 1850, 1257).at(1))->x, W - 1470);
         EXPECT_EQ(Where(At(543, 1850, 1257).at(1))->x, W - 1450);
@@ -265,7 +278,17 @@ TEST_F(PartsListSheetTest, TitleBlockColumnsStand572UnitsApart)
     EXPECT_EQ(*Where(QStringLiteral("Besteller:")), (zapra::gdi::Point{W - 1128, H - 639}));
     EXPECT_EQ(*Where(QStringLiteral("17-3-4")), (zapra::gdi::Point{W - 556, H - 490}));
     EXPECT_EQ(At(770, 1850, 1850).value(0).trimmed(), QStringLiteral("H-1024"));
-    EXPECT_TRUE(Where(QStringLiteral("Price List 04/16")).has_value());
+    // The price-list line stands inside the inner frame and clear of the
+    // title block and the table above it.
+    const auto priceList = Where(QStringLiteral("Price List 04/16"));
+    ASSERT_TRUE(priceList.has_value());
+    const zapra::gdi::Size extent = m_dc.textExtent(u"Price List 04/16");
+    EXPECT_GE(priceList->x, 65);
+    EXPECT_LE(priceList->x + extent.cx, 2514);
+    EXPECT_LE(priceList->y + extent.cy, 3773);
+    const bool leftOfTheBlock = priceList->x + extent.cx <= W - 1865;
+    const bool belowTheBlock = priceList->y >= H - 15;
+    EXPECT_TRUE(leftOfTheBlock || belowTheBlock) << priceList->x << "," << priceList->y << " " << extent.cx;
     EXPECT_EQ(*Where(QStringLiteral("ZAPRA")), (zapra::gdi::Point{200, 200}));
     EXPECT_TRUE(Where(QStringLiteral("\u00AE\u00A9")).has_value());
     // The double frame.
@@ -407,7 +430,8 @@ protected:
         PrintSettings = TPrintSettings{};
         CatalogueFixture::TearDown();
     }
-    static void Store(int lfd)
+    /// Stores drawing `lfd`; `more` sets further fields before the save.
+    static void Store(int lfd, const std::function<void()> &more = {})
     {
         zapra::test::ResetDrawingState();
         ClearPartList();
@@ -429,6 +453,8 @@ protected:
         PartList.KB_BTL_ZUS[1] = QStringLiteral("11010100");
         PartList.KB_ANZ[1] = 10;
         PartList.KB_GEW[1] = 1.5;
+        if (more)
+            more();
         QString error;
         ASSERT_TRUE(SaveSupport(TSupportSaveKind::Overwrite, &error)) << error.toStdString();
     }
@@ -483,6 +509,54 @@ TEST_F(PartsListSheetPrintTest, EveryChosenDrawingIsAPortraitJobTitledZapra)
     EXPECT_NEAR(xMin(QStringLiteral("TRAVIK-Angebots-Nr.:")) - xMin(QStringLiteral("Besteller:")), 127.1, 0.3);
     EXPECT_TRUE(messages.Requests().empty());
     EXPECT_TRUE(window->ToolBar1->isEnabled());
+}
+
+TEST_F(PartsListSheetPrintTest, EveryLengthIsPrintedInTheUnitItsRowNames)
+{
+    // Blocking 80 mm, effective travel 46 mm, total travel 127 mm.
+    Store(5, [] {
+        KFields.K_BLOCKIER = 80;
+        KFields.K_WEG_EFF = 46;
+        KFields.K_ARBWEG = 127;
+        KFields.K_WEG_Z = 25.4;
+    });
+    const struct
+    {
+        char16_t letter;
+        const char *blocking, *effective, *total, *vertical, *unit;
+    } cases[] = {{u'A', "80", "46.00", "127", "25", "mm"}, {u'C', "3.15", "1.81", "5.00", "1.00", "inch"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        for (const QString &file : PdfFiles())
+            QFile::remove(QDir(m_pdf.path()).filePath(file));
+        // The user's unit of the title block, as the options store it.
+        auto &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.edit();
+        user.setValue(QStringLiteral("F_DRCK_EH_KZ"), QString(QChar(c.letter)));
+        user.post();
+        PrintSettings.DRCK_EH_KZ = c.letter;
+        auto window = Window({QStringLiteral("4000005")});
+        window->PRINTEN->click();
+        ASSERT_EQ(PdfFiles(), QStringList{"job-0001.pdf"});
+        const QString text = Run("pdftotext", {QStringLiteral("-layout")}, QStringLiteral("job-0001.pdf"));
+        const auto row = [&](const char *label, const char *value) {
+            return QRegularExpression(QStringLiteral("%1\\s+%2\\s+%3\\b")
+                                          .arg(QRegularExpression::escape(QString::fromLatin1(label)),
+                                               QRegularExpression::escape(QString::fromLatin1(value)),
+                                               QString::fromLatin1(c.unit)));
+        };
+        EXPECT_TRUE(text.contains(row("Blockng", c.blocking))) << text.toStdString();
+        EXPECT_TRUE(text.contains(row("eff.Weg", c.effective))) << text.toStdString();
+        EXPECT_TRUE(text.contains(row("ges.Weg", c.total))) << text.toStdString();
+        EXPECT_TRUE(text.contains(row("vert.", c.vertical))) << text.toStdString();
+        if (const QString shots = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            zapra::test::runProcess(QStringLiteral("/usr/bin/pdftoppm"),
+                                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                     QDir(m_pdf.path()).filePath(QStringLiteral("job-0001.pdf")),
+                                     QDir(shots).filePath(QStringLiteral("parts-list-sheet-%1").arg(QString::fromLatin1(c.unit)))});
+        }
+    }
 }
 
 TEST_F(PartsListSheetPrintTest, AnAbortOrAFailingSheetEndsThePrintingWithTheWindowUsable)

@@ -322,23 +322,32 @@ TEST_F(PartsListsTest, WorkbookRowsFollowEachOtherAcrossDrawings)
         << lines[7].toStdString();
 }
 
-TEST_F(PartsListsTest, AWorkbookNoProgramOpensIsReportedWithItsReason)
+TEST_F(PartsListsTest, AWorkbookNoProgramOpensIsKeptUnderTheListsNameAndTheUserToldWhere)
 {
     SetUserOptions(true, false);
     Store(1, "H-1", 1, {Rod});
     auto window = Window({QStringLiteral("4000001")});
-    QString written;
-    zapra::excel::SetOpenFileHook([&written](const QString &file) {
-        written = file;
-        return false;
-    });
+    QTemporaryDir documents;
+    const QString keptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
+    zapra::excel::SetOpenFileHook([](const QString &) { return false; });
     window->STARTEXCEL->click();
+    const QString kept = QDir(documents.path()).filePath(QStringLiteral("Parts list.xlsx"));
+    EXPECT_TRUE(QFile::exists(kept));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests()[0].type, mtInformation);
+    EXPECT_TRUE(messages.Requests()[0].text.contains(QDir::toNativeSeparators(kept)))
+        << messages.Requests()[0].text.toStdString();
+    EXPECT_TRUE(window->ToolBar1->isEnabled());
+
+    // A workbook that cannot be written: the reason.
+    messages.Clear();
+    zapra::excel::SetKeptWorkbookFolder(QStringLiteral("/proc/zapra-cannot-be-here"));
+    window->STARTEXCEL->click();
+    zapra::excel::SetKeptWorkbookFolder(keptBefore);
     ASSERT_EQ(messages.Requests().size(), 1u);
     EXPECT_TRUE(messages.Requests()[0].text.startsWith(QStringLiteral("Unable to load EXCEL\n")))
         << messages.Requests()[0].text.toStdString();
-    EXPECT_TRUE(messages.Requests()[0].text.contains(written));
     EXPECT_TRUE(window->ToolBar1->isEnabled());
-    QFile::remove(written);
 }
 
 // ---- the window

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -637,6 +638,34 @@ TEST_F(ReviewTest, DrawingListShowsEveryColumnUpToTheDateWithoutScrolling)
         EXPECT_LE(widths, client) << size.width() << " x " << size.height();
         EXPECT_EQ(list.DBGrid1->columnWidth(8), 84) << "the date keeps its width";
         EXPECT_EQ(list.DBGrid1->horizontalScrollBar()->maximum(), 0) << "nothing behind the right edge";
+    }
+}
+
+TEST_F(ReviewTest, DrawingListButtonsShowTheirWholeTextInEitherLanguage)
+{
+    TFMIV5 list;
+    list.resize(1366, 740);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    // The German words are the longest the buttons get.
+    const std::pair<QToolButton *, QString> texts[] = {{list.BitBtn1, QStringLiteral("Beenden")},
+                                                        {list.DRUCK, QStringLiteral("Drucken")},
+                                                        {list.BitBtn2, QStringLiteral("Setzen")},
+                                                        {list.btnCalcPointDown, QStringLiteral("CP\u2193")}};
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        if (german)
+            for (const auto &[button, text] : texts)
+                button->setText(text);
+        QCoreApplication::processEvents();
+        for (QToolButton *button : list.ToolBar1->findChildren<QToolButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue; // the tool bar's own extension button
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            EXPECT_GE(button->width(), text + 4) << button->objectName().toStdString() << " \""
+                                                 << button->text().toStdString() << "\"";
+            EXPECT_GE(button->width(), 36);
+        }
     }
 }
 

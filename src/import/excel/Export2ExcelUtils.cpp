@@ -1,5 +1,6 @@
 #include "import/excel/Export2ExcelUtils.h"
 
+#include "common/WorkbookReport.h"
 #include "common/ZA_MsgDlgBoxs.h"
 
 #include <algorithm>
@@ -189,18 +190,21 @@ int MaximizeExcelWindow()
     return 0;
 }
 
-int ShowExcel()
+int ShowExcel(const QString &name)
 {
     if (!ExcelObjectsReady || !book() || !ExcelApp) {
         notReady("0060");
         return 1;
     }
-    QString shown;
-    if (const QString error = book()->Show(&shown); !error.isEmpty()) {
-        FormMsgErrorOk(nullptr, error);
+    const zapra::excel::TShowResult shown = book()->Present(name);
+    if (!shown.error.isEmpty()) {
+        FormMsgErrorOk(nullptr, shown.error);
         return -1;
     }
     ExcelApp->Visible = true;
-    ExcelApp->ShownFile = shown;
+    ExcelApp->ShownFile = shown.fileName;
+    // Written is shown: a workbook no program opened is where the box says.
+    if (!shown.opened)
+        ReportKeptWorkbook(nullptr, shown.fileName);
     return 0;
 }

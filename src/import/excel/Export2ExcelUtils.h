@@ -25,7 +25,7 @@ constexpr int xlNormal = -4143;
 struct TExcelApplication
 {
     bool Visible = false;
-    QString ShownFile; ///< the file last handed to the desktop
+    QString ShownFile; ///< the file last written: opened, or kept
 };
 
 struct TExcelWindow
@@ -60,6 +60,8 @@ int TransferToExcelSheet(const QString &sheetName, int firstRow, int lastRow, in
                          const TExcelData &data);
 int MinimizeExcelWindow();
 int MaximizeExcelWindow();
-/// Writes the workbook to a new file and opens it; −1 (with the reason in
-/// an error box) when that fails.
-int ShowExcel();
+/// Writes the workbook and opens it; when no program opens it, it is kept
+/// in the user's folder under `name` (empty: its first sheet's name) and an
+/// information box says where. −1 (with the reason in an error box) when it
+/// cannot be written.
+int ShowExcel(const QString &name = {});

@@ -267,7 +267,7 @@ void TFMIV20I::BexcelClick()
         if (ExcelWorkbook)
             ExcelWorkbook->FreezePanes(2, 2);
         MaximizeExcelWindow();
-        if (ShowExcel() != 0)
+        if (ShowExcel(TranslatedWindowText(QStringLiteral("Import protocol"))) != 0)
             FormMsgErrorOk(this, QStringLiteral("Excel can not be displayed !"));
     }
     ReleaseExcelObjects();

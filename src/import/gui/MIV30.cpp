@@ -2,7 +2,9 @@
 
 #include "calc/uCalcState.h"
 #include "common/FormatSettings.h"
+#include "common/LanguageModules.h"
 #include "common/NumberText.h"
+#include "common/WorkbookReport.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_SYSDB.h"
@@ -348,8 +350,12 @@ void TFMIV30::btnExcelClick()
             for (int col = 0; col < 40; ++col)
                 book.SetText(row + 1, col + 1, Cells(col, row));
         book.AutoFitColumns();
-        if (const QString error = book.Show(); !error.isEmpty())
-            throw std::runtime_error(error.toStdString());
+        // Kept under the command's name: the sheet's own name says nothing.
+        const zapra::excel::TShowResult shown = book.Present(TranslatedWindowText(QStringLiteral("Support data to ASCII")));
+        if (!shown.error.isEmpty())
+            throw std::runtime_error(shown.error.toStdString());
+        if (!shown.opened)
+            ReportKeptWorkbook(this, shown.fileName);
     } catch (const std::exception &e) {
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
     }

@@ -1,6 +1,7 @@
 #include "input/gui/FAllAbHgPictsU.h"
 
 #include "common/LanguageModules.h"
+#include "common/ZA_MsgDlgBoxs.h"
 #include "data/catalogue/uCatalogueTable.h"
 
 #include <QFrame>
@@ -93,6 +94,7 @@ TFShowAllAbHgPicts::TFShowAllAbHgPicts(QWidget *owner) : TTemplateFormMultiLang(
 void TFShowAllAbHgPicts::BuildGrid(const QString &caption, int groupOffset, std::vector<int> numbers)
 {
     setWindowTitle(caption);
+    fGroupOffset = groupOffset;
     fNumbers = std::move(numbers);
     const QHash<int, QPixmap> pictures = ConfigurationPictures();
     auto *grid = new QWidget;
@@ -143,6 +145,29 @@ QLabel *TFShowAllAbHgPicts::PictureOf(int number) const
     return findChild<QLabel *>(QStringLiteral("Image_%1").arg(number));
 }
 
+void TFShowAllAbHgPicts::SetCatalogueConfigurations(const std::vector<int> &configurations)
+{
+    fCatalogue.emplace(configurations.begin(), configurations.end());
+    for (const int number : fNumbers) {
+        if (InCatalogue(number))
+            continue;
+        // Marked, not hidden: the grid keeps its numbers in their places.
+        for (QLabel *label : {CaptionOf(number), PictureOf(number)}) {
+            if (label == nullptr)
+                continue;
+            label->setToolTip(LoadResString(SNotInCatalogueHint));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, palette.color(QPalette::Disabled, QPalette::WindowText));
+            label->setPalette(palette);
+        }
+    }
+}
+
+bool TFShowAllAbHgPicts::InCatalogue(int number) const
+{
+    return !fCatalogue || fCatalogue->count(fGroupOffset + number) > 0;
+}
+
 void TFShowAllAbHgPicts::ImageDblClick(QObject *sender)
 {
     if (sender == nullptr)
@@ -150,7 +175,13 @@ void TFShowAllAbHgPicts::ImageDblClick(QObject *sender)
     const QVariant tag = sender->property(NumberProperty);
     if (!tag.isValid())
         return;
-    FSelected_ABHG_NR = tag.toInt();
+    const int number = tag.toInt();
+    if (!InCatalogue(number)) {
+        // Said, not changed into another number: the user picks again.
+        FormMsgInfoOk(this, LoadResString(SConfigurationNotInCatalogue).arg(fGroupOffset + number));
+        return;
+    }
+    FSelected_ABHG_NR = number;
     accept();
 }
 

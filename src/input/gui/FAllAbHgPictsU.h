@@ -13,15 +13,25 @@
 //   TFShowAllAbHgPictsCold        low temperature            1-18
 //
 // The caller shows one modally and, after OK, reads FSelected_ABHG_NR: the
-// number within the group (the form adds 100, 200 or 300). A wheel step of
+// number within the group (the form adds 100, 200 or 300). Told which
+// configurations the catalogue holds, a browser marks the other cells and
+// a double click on one of them says that it is not in the catalogue and
+// chooses nothing. A wheel step of
 // any size over the grid scrolls it by one step. There is deliberately no
 // way to save the form to a file or rebuild it from one.
 
+#include "common/LanguageModules.h"
 #include "common/gui/TemplateFormMultiLang.h"
 
 #include <QString>
 
+#include <optional>
+#include <set>
 #include <vector>
+
+inline constexpr TResStringRec SConfigurationNotInCatalogue{
+    64139, "Configuration %1 is not in the catalogue. Please choose one of the catalogue's configurations."};
+inline constexpr TResStringRec SNotInCatalogueHint{64140, "Not in the catalogue"};
 
 class QLabel;
 class QScrollArea;
@@ -41,7 +51,15 @@ public:
     QLabel *CaptionOf(int number) const;
     QLabel *PictureOf(int number) const;
 
-    /// A double click on a cell's picture or caption: its number, OK.
+    /// The configurations (whole numbers, 101 and on) the catalogue holds.
+    /// A cell of another number is marked; picking it says so and closes
+    /// nothing. Never set: every cell chooses its number.
+    void SetCatalogueConfigurations(const std::vector<int> &configurations);
+    /// Whether a cell's number may be chosen.
+    bool InCatalogue(int number) const;
+
+    /// A double click on a cell's picture or caption: its number, OK; a
+    /// number the catalogue lacks: a box that says so, and no choice.
     void ImageDblClick(QObject *sender);
 
     QLabel *TopPanel = nullptr;
@@ -55,6 +73,8 @@ protected:
 
 private:
     std::vector<int> fNumbers;
+    int fGroupOffset = 0;
+    std::optional<std::set<int>> fCatalogue; ///< whole numbers
 };
 
 class TFShowAllAbHgPictsStatic : public TFShowAllAbHgPicts

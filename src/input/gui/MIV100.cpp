@@ -1157,7 +1157,10 @@ void TFMIV100::ShowConfigurationPictures()
     // Where the form is, at its size and state: placed by nobody, a dialog
     // of the form's size was put with its title bar above the screen.
     CopyFormSizeAndState(this, browser.get());
-    if (browser->exec() == QDialog::Accepted)
+    // Only what the catalogue holds can be picked: another number would be
+    // moved to a neighbour without the user asking for it.
+    browser->SetCatalogueConfigurations(FilteredConfigurations());
+    if (browser->exec() == QDialog::Accepted && browser->FSelected_ABHG_NR > 0)
         ABHG_NR->SetValue(browser->FSelected_ABHG_NR);
 }
 

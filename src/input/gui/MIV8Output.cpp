@@ -9,6 +9,7 @@
 #include "common/FRtranslate.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
+#include "common/WorkbookReport.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
 #include "common/gui/WaitCursor.h"
@@ -40,6 +41,8 @@ struct TMIV8Text
     TResStringRec text;
 };
 
+/// The list's title: the report's, and the name its workbook is kept under.
+const TResStringRec MIV8ListTitle{64778, "Materialliste"};
 const TMIV8Text ReportKeys[] = {
     {"frMIV8ColTitleNo", {64770, "No."}},
     {"frMIV8ColTitleUPos", {64771, "Hanger mark no."}},
@@ -49,7 +52,7 @@ const TMIV8Text ReportKeys[] = {
     {"frMIV8ColTitleGew", {64775, "Weight"}},
     {"frMIV8ColTitleWST", {64776, "Material"}},
     {"frMIV8ColTitlePrs", {64777, "Price"}},
-    {"frMIV8RepTitle", {64778, "Materialliste"}},
+    {"frMIV8RepTitle", MIV8ListTitle},
 };
 const TResStringRec OnRequestText{64779, "O/R"};
 const TMIV8Text SheetTitles[] = {
@@ -188,8 +191,10 @@ void TFMIV8::STARTEXCELClick()
     // A type code that names no type ends the export with its reason.
     const QHash<int, QString> materials = MaterialNames();
     std::vector<std::vector<QVariant>> cells;
+    QString title;
     {
         TLanguageResStringsScope printLanguage;
+        title = LoadResString(MIV8ListTitle);
         cells = zapra::input::MIV8SheetRows(
             rows, PrintSettings.PREISE,
             [](const char *title) {
@@ -201,15 +206,17 @@ void TFMIV8::STARTEXCELClick()
             [&materials](int number) { return materials.value(number); },
             [](const QString &code) { return BtlKbezIdToName(code); });
     }
-    QString failure;
+    zapra::excel::TShowResult shown;
     try {
         zapra::excel::TWorkbook book;
         book.PutRange(1, 1, cells);
         book.AutoFitColumns();
-        failure = book.Show();
+        shown = book.Present(title);
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        shown.error = QString::fromUtf8(e.what());
     }
-    if (!failure.isEmpty())
-        FormMsgInfoOk(this, QStringLiteral("Unable to load EXCEL") + u'\n' + failure);
+    if (!shown.error.isEmpty())
+        FormMsgInfoOk(this, QStringLiteral("Unable to load EXCEL") + u'\n' + shown.error);
+    else if (!shown.opened)
+        ReportKeptWorkbook(this, shown.fileName);
 }

@@ -1,5 +1,6 @@
 #include "lists/gui/uBatchWindows.h"
 
+#include "common/WorkbookReport.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "lists/uHangerLists.h"
 #include "platform/excel/Workbook.h"
@@ -7,7 +8,6 @@
 #include "platform/db/DbError.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 
 TBatchWaitCursor::TBatchWaitCursor()
@@ -38,7 +38,7 @@ void ReportWorkbook(QWidget *form, const zapra::excel::TShowResult &shown, const
     if (!shown.error.isEmpty())
         FormMsgErrorOk(form, failureText + u'\n' + shown.error);
     else if (!shown.opened)
-        FormMsgInfoOk(form, LoadResString(zapra::lists::texts::WorkbookKept).arg(QDir::toNativeSeparators(shown.fileName)));
+        ReportKeptWorkbook(form, shown.fileName);
 }
 
 TDrawingRun::TDrawingRun(QWidget *form, zapra::db::Connection &project)

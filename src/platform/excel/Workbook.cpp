@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <locale.h>
+
 namespace zapra::excel {
 
 namespace {
@@ -145,6 +147,41 @@ QString fileNameOf(const QString &name)
         text.remove(0, 1);
     return text.isEmpty() ? QStringLiteral("ZAPRA") : text;
 }
+
+/// The writer prints its numbers (cell values, column widths, margins,
+/// pane positions) with the C library, in the decimal notation of the
+/// library's locale: a German session's comma makes a file no reader
+/// takes. The file format has one notation in every language, so this
+/// thread writes with the C locale's numbers while the scope lasts.
+class TFileNotationScope
+{
+public:
+    TFileNotationScope()
+    {
+        const locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+        if (base == static_cast<locale_t>(nullptr))
+            return;
+        m_numbers = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (m_numbers == static_cast<locale_t>(nullptr)) {
+            freelocale(base);
+            return;
+        }
+        m_previous = uselocale(m_numbers);
+    }
+    ~TFileNotationScope()
+    {
+        if (m_numbers == static_cast<locale_t>(nullptr))
+            return;
+        uselocale(m_previous);
+        freelocale(m_numbers);
+    }
+    TFileNotationScope(const TFileNotationScope &) = delete;
+    TFileNotationScope &operator=(const TFileNotationScope &) = delete;
+
+private:
+    locale_t m_numbers = static_cast<locale_t>(nullptr);
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
 
 } // namespace
 
@@ -406,6 +443,7 @@ void TWorkbook::SplitPanes(int rows, int columns)
 QString TWorkbook::SaveAs(const QString &fileName) const
 {
     const QByteArray path = QFile::encodeName(fileName);
+    const TFileNotationScope notation;
     lxw_workbook *book = workbook_new(path.constData());
     if (!book)
         return QStringLiteral("The file \"%1\" cannot be created.").arg(fileName);
@@ -558,28 +596,6 @@ TShowResult TWorkbook::Present(const QString &name) const
     }
     result.fileName = kept;
     return result;
-}
-
-QString TWorkbook::Show(QString *fileName) const
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ZAPRA_XXXXXX.xlsx"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QStringLiteral("No file can be created in the temporary folder: %1").arg(file.errorString());
-    const QString name = file.fileName();
-    file.close();
-    if (const QString error = SaveAs(name); !error.isEmpty()) {
-        QFile::remove(name);
-        return error;
-    }
-    if (fileName)
-        *fileName = name;
-    const TOpenFileHook &hook = openHook();
-    const bool opened = hook ? hook(name) : defaultOpen(name);
-    if (!opened)
-        return QStringLiteral("No program to open the workbook was found. It was saved as \"%1\".")
-            .arg(QDir::toNativeSeparators(name));
-    return {};
 }
 
 } // namespace zapra::excel

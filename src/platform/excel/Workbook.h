@@ -4,8 +4,9 @@
 // offers what the program asks of a spreadsheet: sheets added, chosen and
 // named by the spreadsheet's own rules, cells as numbers, texts or
 // formulas, a block of values in one call, fitted column widths and split
-// or frozen panes. "Showing" a workbook writes it to a new file in the
-// temporary folder and opens that with the desktop's default program.
+// or frozen panes. Presenting a workbook opens it with the desktop's
+// default program, or keeps it in the user's documents folder under its
+// name when no program opens it.
 
 #include <QString>
 #include <QVariant>
@@ -106,10 +107,6 @@ public:
 
     /// Writes the workbook as .xlsx; empty on success, else the reason.
     QString SaveAs(const QString &fileName) const;
-    /// Writes it to a new, uniquely named .xlsx in the temporary folder and
-    /// opens that with the default program. Empty on success, else the
-    /// reason. The file name written is in `fileName` when given.
-    QString Show(QString *fileName = nullptr) const;
     /// Writes the workbook and opens it with the default program. When no
     /// program opens it, it is kept in KeptWorkbookFolder() as "<name>.xlsx"
     /// ("<name> (2).xlsx" and on when taken; `name` empty: the first

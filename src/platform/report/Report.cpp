@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,7 +25,83 @@ QSizeF PageSizeMm(bool landscape)
     return landscape ? QSizeF(297.0, 210.0) : QSizeF(210.0, 297.0);
 }
 
+QFont BodyFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    return font;
+}
+
+QFont HeadFont()
+{
+    QFont font = BodyFont();
+    font.setBold(true);
+    font.setUnderline(true);
+    return font;
+}
+
+/// The width of a text in millimetres, measured at a printer's resolution.
+class TTextWidthsMm
+{
+public:
+    TTextWidthsMm() : fDevice(1, 1, QImage::Format_RGB32)
+    {
+        constexpr int dotsPerMeter = 23622; // 600 dpi
+        fDevice.setDotsPerMeterX(dotsPerMeter);
+        fDevice.setDotsPerMeterY(dotsPerMeter);
+    }
+    double Of(const QFont &font, const QString &text) const
+    {
+        return QFontMetricsF(font, &fDevice).horizontalAdvance(text) * 25.4 / fDevice.logicalDpiX();
+    }
+
+private:
+    QImage fDevice;
+};
+
 } // namespace
+
+std::vector<double> TReport::ColumnWidthsMm() const
+{
+    // What each column's caption, cells and footer text take.
+    const TTextWidthsMm widths;
+    const QFont body = BodyFont();
+    const QFont head = HeadFont();
+    std::vector<double> need(Columns.size(), 0.0);
+    for (std::size_t c = 0; c < Columns.size(); ++c) {
+        double text = widths.Of(head, Columns[c].caption);
+        for (const QStringList &row : Rows)
+            text = std::max(text, widths.Of(body, row.value(qsizetype(c))));
+        text = std::max(text, widths.Of(body, FooterColumnTexts.value(qsizetype(c))));
+        // A little more than the text: measured and drawn fonts round apart.
+        need[c] = text + 2 * CellPaddingMm + 0.5;
+    }
+    // A column narrower than its texts is widened; the room comes first from
+    // the page, then from what the other columns have beyond their texts.
+    std::vector<double> result(Columns.size());
+    double slack = 0.0;
+    for (std::size_t c = 0; c < Columns.size(); ++c) {
+        result[c] = std::max(Columns[c].widthMm, need[c]);
+        slack += result[c] - need[c];
+    }
+    const double available = PageSizeMm(Landscape).width() - Left() - Right();
+    double excess = -available;
+    for (const double w : result)
+        excess += w;
+    if (excess > 0 && slack > 0) {
+        const double share = std::min(1.0, excess / slack);
+        for (std::size_t c = 0; c < Columns.size(); ++c)
+            result[c] -= (result[c] - need[c]) * share;
+        excess -= std::min(excess, slack);
+    }
+    if (excess > 0) {
+        // More text than the page holds: every column gives way alike.
+        const double scale = available / (available + excess);
+        for (double &w : result)
+            w *= scale;
+    }
+    return result;
+}
 
 int TReport::RowsPerPage() const
 {
@@ -35,6 +113,7 @@ int TReport::RowsPerPage() const
 void TReport::Prepare()
 {
     fPages.clear();
+    fWidthsMm = ColumnWidthsMm();
     const int perPage = RowsPerPage();
     const int rows = int(Rows.size());
     for (int first = 0; first < rows || first == 0; first += perPage) {
@@ -57,9 +136,12 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
     const double left = r.Left();
     const double right = size.width() - r.Right();
     double y = r.Top();
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(9);
+    const QFont font = BodyFont();
     painter.setFont(font);
+    // The widths fitted to the texts when the pages were prepared.
+    const auto widthOf = [&r](std::size_t c) {
+        return r.fWidthsMm.size() == r.Columns.size() ? r.fWidthsMm[c] : r.Columns[c].widthMm;
+    };
     if (!r.HeaderPicture.isNull()) {
         // 12 mm high at the left, its proportions kept (at most 40 mm wide).
         const double height = 12.0;
@@ -72,15 +154,13 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
     painter.setFont(titleFont);
     painter.drawText(QRect(mm(left), mm(y), mm(right - left), mm(12)), Qt::AlignCenter, r.Title);
     y += 18;
-    QFont headFont = font;
-    headFont.setBold(true);
-    headFont.setUnderline(true);
-    painter.setFont(headFont);
+    painter.setFont(HeadFont());
     double x = left;
-    for (const TReportColumn &column : r.Columns) {
-        painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
+    for (std::size_t c = 0; c < r.Columns.size(); ++c) {
+        const TReportColumn &column = r.Columns[c];
+        painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(widthOf(c) - 2 * CellPaddingMm), mm(RowHeightMm)),
                          (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, column.caption);
-        x += column.widthMm;
+        x += widthOf(c);
     }
     y = r.Top() + HeaderHeightMm;
     painter.setFont(font);
@@ -89,10 +169,10 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
         x = left;
         for (size_t c = 0; c < r.Columns.size(); ++c) {
             const TReportColumn &column = r.Columns[c];
-            painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
+            painter.drawText(QRect(mm(x + CellPaddingMm), mm(y), mm(widthOf(c) - 2 * CellPaddingMm), mm(RowHeightMm)),
                              (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              cells.value(qsizetype(c)));
-            x += column.widthMm;
+            x += widthOf(c);
         }
         y += RowHeightMm;
     }
@@ -101,10 +181,10 @@ void TReport::RenderPage(QPainter &painter, const TPreparedPage &page, int numbe
         x = left;
         for (size_t c = 0; c < r.Columns.size(); ++c) {
             const TReportColumn &column = r.Columns[c];
-            painter.drawText(QRect(mm(x + CellPaddingMm), mm(footer - 1 - RowHeightMm), mm(column.widthMm - 2 * CellPaddingMm), mm(RowHeightMm)),
+            painter.drawText(QRect(mm(x + CellPaddingMm), mm(footer - 1 - RowHeightMm), mm(widthOf(c) - 2 * CellPaddingMm), mm(RowHeightMm)),
                              (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                              r.FooterColumnTexts.value(qsizetype(c)));
-            x += column.widthMm;
+            x += widthOf(c);
         }
     }
     painter.drawLine(mm(left), mm(footer - 1), mm(right), mm(footer - 1));

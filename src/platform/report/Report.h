@@ -80,6 +80,11 @@ public:
 
     /// Rows per page of this report's layout.
     int RowsPerPage() const;
+    /// The columns' widths as printed: a column narrower than its caption,
+    /// cells or footer text is widened, first into the page's free width,
+    /// then into what the other columns hold beyond their texts; only text
+    /// wider than the page makes every column give way.
+    std::vector<double> ColumnWidthsMm() const;
 
 private:
     double Left() const { return MarginLeftMm < 0 ? MarginMm : MarginLeftMm; }
@@ -94,6 +99,7 @@ private:
     };
     void RenderPage(class QPainter &painter, const TPreparedPage &page, int number, int total, double pxPerMm) const;
     std::vector<TPreparedPage> fPages;
+    std::vector<double> fWidthsMm; ///< ColumnWidthsMm when prepared
 };
 
 } // namespace zapra::report

@@ -904,14 +904,21 @@ void TDrawingWindowBase::ShowStk()
 void TDrawingWindowBase::FitGridColumns()
 {
     // Columns as wide as their title and their longest text; the cells keep
-    // their fixed-width texts for copying, but the padding would push the
-    // quantity and weight columns off the window's right edge.
+    // their fixed-width texts for copying, but the padding after a text
+    // would push the quantity and weight columns off the window's right
+    // edge. The blanks before a number stay: they are drawn, and a column
+    // measured without them cut its number ("7…").
     const QFontMetrics metrics(StringGrid1->font());
+    const auto drawn = [](QString text) {
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    };
     int firstFive = 0;
     for (int c = 0; c < GridColumns; ++c) {
         int width = 5;
         for (int r = 0; r < StringGrid1->rowCount(); ++r)
-            width = std::max(width, metrics.horizontalAdvance(GridCell(StringGrid1, r, c).trimmed()) + 15);
+            width = std::max(width, metrics.horizontalAdvance(drawn(GridCell(StringGrid1, r, c))) + 15);
         StringGrid1->setColumnWidth(c, width);
         if (c <= 4)
             firstFive += width;

@@ -185,7 +185,10 @@ QToolButton *TFMIV5::AddButton(const char *name, const QString &hint, bool sort)
     auto *button = new QToolButton(ToolBar1);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
-    button->setFixedSize(36, 31);
+    // At least the size of a sort button, wider for a longer text (the
+    // language's word for "Exit" or "Set").
+    button->setFixedHeight(31);
+    button->setMinimumWidth(36);
     if (sort) {
         button->setCheckable(true);
         fSortGroup->addButton(button);

@@ -6,6 +6,7 @@
 #include "common/gui/StyleManager.h"
 #include "common/MultiLang.h"
 #include "common/TextFiles.h"
+#include "common/WorkbookReport.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
@@ -411,8 +412,11 @@ void TFMIV7::STARTEXCELClick()
     workbook.AutoFitColumns();
     // The dimension keeps its text: the workbook's cells are typed, no
     // apostrophe is needed.
-    if (const QString error = workbook.Show(); !error.isEmpty())
-        FormMsgInfoOk(this, Text(listtexts::UnableToLoadExcel) + QLatin1Char('\n') + error);
+    const zapra::excel::TShowResult shown = workbook.Present(Text(listtexts::PartsListSheetName));
+    if (!shown.error.isEmpty())
+        FormMsgInfoOk(this, Text(listtexts::UnableToLoadExcel) + QLatin1Char('\n') + shown.error);
+    else if (!shown.opened)
+        ReportKeptWorkbook(this, shown.fileName);
 }
 
 void TFMIV7::MAKETXTClick()

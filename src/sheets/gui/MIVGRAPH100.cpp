@@ -152,10 +152,15 @@ QString TFMIVGRAPH100::PrintJobTitle() const
     return QStringLiteral("ZAPRA") + QString::number(KFields.K_LFD_NR) + QString::number(KFields.K_NR);
 }
 
-void TFMIVGRAPH100::HangerMarkEdited(const QString &)
+void TFMIVGRAPH100::HangerMarkEdited(const QString &before)
 {
-    // The title names the program and its version only.
-    SetSubTitle(QString());
+    // The dialog closed without a change (Escape, or OK on the same mark):
+    // nothing changed, so neither the title nor the support's state does.
+    const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
+    if (mark.trimmed() == before.trimmed())
+        return;
+    // A new mark: the title names it, as it names the first one.
+    SetCaptionSubTitle(CurrentProjectName(), DesignerDrawingNumber(), mark.trimmed());
     MarkChanged();
 }
 

@@ -3,10 +3,12 @@
 #include "../../platform/excel/PythonCheck.h"
 #include "common/ZA_MsgDlgBoxs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +66,7 @@ TEST_F(Export2ExcelUtilsTest, EveryStepBeforeGetExcelObjectsWarnsWithItsCode)
         {"0030", AutoFitExcelColumns},
         {"0040", [] { return SetExcelSheetName(QStringLiteral("x")); }},
         {"0050", [&] { return TransferToExcelSheet(QStringLiteral("x"), 1, 1, 1, 1, data); }},
-        {"0060", ShowExcel},
+        {"0060", [] { return ShowExcel(); }},
         {"0080", [] { return SelectExcelSheet(1); }},
         {"0090", [&] { return PutExcelRange(1, 1, 1, 1, data); }},
     };
@@ -160,9 +162,28 @@ TEST_F(Export2ExcelUtilsTest, FailuresOfTheTransferGiveTheirCodes)
                                     warning + QStringLiteral("LastCol > 16384 (Excel MaxColCount)! LastCol set to 16384!")}));
     EXPECT_EQ(ExcelWorkbook->Cell(1048576, 16384).number, 1.0);
 
+    // No program opens the workbook: it is written all the same, kept in the
+    // user's folder under its name, and one information box says where; no
+    // error follows.
     presenter.Clear();
+    QTemporaryDir documents;
+    const QString keptBefore = zapra::excel::SetKeptWorkbookFolder(documents.path());
     zapra::excel::SetOpenFileHook([](const QString &) { return false; });
+    EXPECT_EQ(ShowExcel(QStringLiteral("Import protocol")), 0);
+    zapra::excel::SetKeptWorkbookFolder(keptBefore);
+    const QString kept = QDir(documents.path()).filePath(QStringLiteral("Import protocol.xlsx"));
+    EXPECT_EQ(ExcelApp->ShownFile, kept);
+    EXPECT_TRUE(QFile::exists(kept));
+    ASSERT_EQ(presenter.Requests().size(), 1u);
+    EXPECT_EQ(presenter.Requests().front().type, mtInformation);
+    EXPECT_TRUE(presenter.Requests().front().text.contains(QDir::toNativeSeparators(kept)))
+        << presenter.Requests().front().text.toStdString();
+
+    // A file that cannot be written: its reason in an error box.
+    presenter.Clear();
+    zapra::excel::SetKeptWorkbookFolder(QStringLiteral("/proc/zapra-cannot-be-here"));
     EXPECT_EQ(ShowExcel(), -1);
+    zapra::excel::SetKeptWorkbookFolder(keptBefore);
     ASSERT_EQ(presenter.Requests().size(), 1u);
     EXPECT_EQ(presenter.Requests().front().type, mtError);
 }

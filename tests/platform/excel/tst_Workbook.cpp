@@ -14,6 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 using namespace zapra::excel;
 using zapra::test::runPython;
 
@@ -135,6 +142,78 @@ print(json.dumps(out))
     EXPECT_GT(out[QStringLiteral("split")].toDouble(), 0.0);
 }
 
+TEST(ExcelWorkbook, NumbersAreWrittenInTheFilesNotationInEverySessionLanguage)
+{
+    if (!zapra::test::pythonHas(QStringLiteral("openpyxl")))
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh installs it)";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        std::setlocale(LC_ALL, before.c_str());
+        GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    const QLocale defaultBefore;
+    struct Session
+    {
+        const char *cLocale;
+        QLocale numbers;
+        const char *decimal; ///< as the C library prints in that session
+    } sessions[] = {{"C.UTF-8", QLocale::c(), "6.07"},
+                    {"de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany), "6,07"}};
+    for (const Session &session : sessions) {
+        SCOPED_TRACE(session.cLocale);
+        ASSERT_TRUE(std::setlocale(LC_ALL, session.cLocale));
+        QLocale::setDefault(session.numbers);
+        char printed[16];
+        std::snprintf(printed, sizeof printed, "%.2f", 6.07);
+        EXPECT_STREQ(printed, session.decimal) << "the session's own notation";
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("numbers.xlsx"));
+        TWorkbook book;
+        book.PutRange(1, 1, {{QStringLiteral("Weight"), QStringLiteral("Pipe diameter of the clamp")},
+                             {6.07, 114.3},
+                             {-0.001, 1234567.125}});
+        book.SetFormulaR1C1(4, 1, QStringLiteral("=SUM(R[-2]C:R[-1]C)"));
+        book.AutoFitColumns();
+        book.SplitPanes(1, 1);
+        book.AddSheet();
+        book.SetNumber(1, 1, 0.5);
+        book.FreezePanes(1, 0);
+        const QString saved = book.SaveAs(file);
+        std::setlocale(LC_ALL, before.c_str());
+        QLocale::setDefault(defaultBefore);
+        ASSERT_EQ(saved, QString());
+
+        const auto result = runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1], data_only=True)
+ws = wb.worksheets[0]
+print(json.dumps({"values": [c.value for row in ws.iter_rows(min_row=2, max_row=4, max_col=2) for c in row],
+                  "widths": [ws.column_dimensions["A"].width, ws.column_dimensions["B"].width],
+                  "split": ws.sheet_view.pane.xSplit,
+                  "margin": ws.page_margins.left,
+                  "second": wb.worksheets[1]["A1"].value}))
+)"),
+                                      {file});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QJsonObject out = QJsonDocument::fromJson(result.out.toUtf8()).object();
+        const QJsonArray values = out[QStringLiteral("values")].toArray();
+        ASSERT_EQ(values.size(), 6);
+        const double expected[] = {6.07, 114.3, -0.001, 1234567.125, 6.069};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(values[i].toDouble(), expected[i]) << i;
+        const QJsonArray widths = out[QStringLiteral("widths")].toArray();
+        // The writer stores widths on whole pixels: near the ones asked for.
+        EXPECT_NEAR(widths[0].toDouble(), book.ColumnWidth(1, 1), 1.0);
+        EXPECT_NEAR(widths[1].toDouble(), book.ColumnWidth(1, 2), 1.0);
+        EXPECT_NE(book.ColumnWidth(1, 2), std::floor(book.ColumnWidth(1, 2))) << "a width with decimals";
+        EXPECT_GT(out[QStringLiteral("split")].toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(out[QStringLiteral("margin")].toDouble(), 0.7);
+        EXPECT_DOUBLE_EQ(out[QStringLiteral("second")].toDouble(), 0.5);
+    }
+}
+
 TEST(ExcelWorkbook, SumsCarryTheirValuesForReadersThatDoNotCalculate)
 {
     TWorkbook book;
@@ -231,7 +310,7 @@ TEST(ExcelWorkbook, PresentOpensOrKeepsTheWorkbookUnderItsNameInTheUsersFolder)
                                                      : before);
 }
 
-TEST(ExcelWorkbook, ShowWritesANewFileAndHandsItToTheDesktop)
+TEST(ExcelWorkbook, EveryPresentWritesANewFileAndHandsThatToTheDesktop)
 {
     QStringList opened;
     const TOpenFileHook previous = SetOpenFileHook([&](const QString &name) {
@@ -240,20 +319,15 @@ TEST(ExcelWorkbook, ShowWritesANewFileAndHandsItToTheDesktop)
     });
     TWorkbook book;
     book.SetText(1, 1, QStringLiteral("x"));
-    QString first;
-    QString second;
-    EXPECT_EQ(book.Show(&first), QString());
-    EXPECT_EQ(book.Show(&second), QString());
-    SetOpenFileHook([](const QString &) { return false; });
-    QString third;
-    EXPECT_FALSE(book.Show(&third).isEmpty()); // saved, but nothing could open it
+    const TShowResult first = book.Present();
+    const TShowResult second = book.Present();
     SetOpenFileHook(previous);
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0], first);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first.endsWith(QLatin1String(".xlsx")));
-    EXPECT_TRUE(QFile::exists(first));
-    for (const QString &name : {first, second, third})
+    EXPECT_EQ(opened, (QStringList{first.fileName, second.fileName}));
+    EXPECT_NE(first.fileName, second.fileName);
+    EXPECT_TRUE(first.fileName.endsWith(QLatin1String(".xlsx")));
+    EXPECT_TRUE(QFile::exists(first.fileName));
+    for (const QString &name : {first.fileName, second.fileName})
         QFile::remove(name);
 }
 
@@ -272,7 +346,7 @@ public slots:
 
 } // namespace
 
-TEST(ExcelWorkbook, ShowAsksTheDesktopForAProgramAndSaysWhereTheFileIsWithoutOne)
+TEST(ExcelWorkbook, PresentAsksTheDesktopForAProgramAndKeepsTheFileWithoutOne)
 {
     // xdg-mime first on PATH, answering what the desktop's table holds.
     QTemporaryDir bin;
@@ -289,31 +363,36 @@ TEST(ExcelWorkbook, ShowAsksTheDesktopForAProgramAndSaysWhereTheFileIsWithoutOne
     TDesktopOpenerStandIn opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
     const TOpenFileHook previous = SetOpenFileHook({});
+    QTemporaryDir documents;
+    const QString keptBefore = SetKeptWorkbookFolder(documents.path());
 
     TWorkbook book;
     book.SetText(1, 1, QStringLiteral("x"));
     qputenv("FAKE_DEFAULT_PROGRAM", "");
-    QString kept;
-    const QString failure = book.Show(&kept);
+    const TShowResult kept = book.Present(QStringLiteral("Hanger mark list"));
     qputenv("FAKE_DEFAULT_PROGRAM", "spreadsheet.desktop");
-    QString shown;
-    const QString success = book.Show(&shown);
+    const TShowResult shown = book.Present(QStringLiteral("Hanger mark list"));
 
     SetOpenFileHook(previous);
+    SetKeptWorkbookFolder(keptBefore);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     qputenv("PATH", path);
     qunsetenv("FAKE_DEFAULT_PROGRAM");
 
-    EXPECT_EQ(failure, QStringLiteral("No program to open the workbook was found. It was saved as \"%1\".").arg(kept));
-    EXPECT_TRUE(QFile::exists(kept)) << "the workbook stays where the message says";
-    EXPECT_TRUE(success.isEmpty()) << success.toStdString();
-    EXPECT_EQ(opener.opened, QStringList{shown}) << "only a file the desktop has a program for is handed over";
+    // Without a program: kept in the user's folder under its name, as every
+    // workbook the program writes.
+    EXPECT_TRUE(kept.error.isEmpty()) << kept.error.toStdString();
+    EXPECT_FALSE(kept.opened);
+    EXPECT_EQ(kept.fileName, QDir(documents.path()).filePath(QStringLiteral("Hanger mark list.xlsx")));
+    EXPECT_TRUE(QFile::exists(kept.fileName)) << "the workbook stays where the result says";
+    EXPECT_TRUE(shown.error.isEmpty()) << shown.error.toStdString();
+    EXPECT_TRUE(shown.opened);
+    EXPECT_EQ(opener.opened, QStringList{shown.fileName}) << "only a file the desktop has a program for is handed over";
     QFile asked(bin.filePath(QStringLiteral("asked")));
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(asked.readAll()).split(u'\n', Qt::SkipEmptyParts),
               QStringList(2, QStringLiteral("query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")));
-    for (const QString &name : {kept, shown})
-        QFile::remove(name);
+    QFile::remove(shown.fileName);
 }
 
 TEST(ExcelWorkbook, AnUnwritableFileGivesItsReason)
