@@ -12,7 +12,7 @@
 //
 // Configuration 202 is a cold support: an insulated clamp 56 (key 56 DD i
 // 100: diameter class DD, insulation class i) on a roller bearing 53 of the
-// cold load group ("LGO"; demo installation range 100..1500 mm). 203 puts
+// cold load group ("LGO"; demo installation height 600 mm). 203 puts
 // the same clamp over a bearing 52 (of one height, 600 mm); 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
 // carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
 // stanchion on a spring support, from the steel up: the spring support body
@@ -202,7 +202,8 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     // 168.3: 15, 323.9: 18) in insulation class 2, carrying 5 + 3 x DD kN:
     // 26 kN on a 60.3 pipe refuses 40 kN ("Input load to high!"). The
     // roller bearing is of the first "LGO" group reaching the load whatever
-    // the pipe; the installation height must lie within its 100..1500 mm.
+    // the pipe; it stands 600 mm from the steel to the pipe's axis, the one
+    // installation height it takes.
     const struct
     {
         double load;
@@ -215,7 +216,7 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     } pipes[] = {{60.3, 7}, {114.3, 12}, {168.3, 15}, {323.9, 18}};
     for (const auto &p : pipes) {
         for (const auto &l : loads) {
-            for (double headroom : {100.0, 600.0, 1500.0}) {
+            for (double headroom : {600.0}) {
                 SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(p.diameter).arg(l.load).arg(headroom).toStdString());
                 DesignCold(202, l.load, p.diameter, headroom);
                 KFields.K_CLD_ISO_IDX = 2;
@@ -234,7 +235,7 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
             }
         }
     }
-    for (double headroom : {99.0, 1501.0}) {
+    for (double headroom : {99.0, 100.0, 599.0, 1500.0, 1501.0}) {
         SCOPED_TRACE(headroom);
         DesignCold(202, 15.0, 168.3, headroom);
         KFields.K_CLD_ISO_IDX = 2;

@@ -108,8 +108,8 @@ const TRoundTripDesign Designs[] = {
                                grid->visualItemRect(grid->item(grid->rowCount() - 1, 0)).center());
          }
      }},
-    {202, 168.3, 15.0,   0.0,  500.0,  -50.0},
-    {202, 168.3, 15.0,   0.0,  500.0,  -50.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmCryoBaseType>(o, 1); }},
+    {202, 168.3, 15.0,   0.0,  600.0,  -50.0},
+    {202, 168.3, 15.0,   0.0,  600.0,  -50.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmCryoBaseType>(o, 1); }},
     {203, 168.3, 15.0,   0.0,  600.0,  -50.0},
     {204, 168.3, 10.0,   0.0, 1000.0,  -50.0},
     {204, 168.3, 10.0,   0.0, 1000.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // a sliding stanchion

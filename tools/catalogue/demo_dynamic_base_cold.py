@@ -252,15 +252,19 @@ def cld_row(key, force, d_min, d_max, weight, axial=0.0, force_s=0.0, force_f=0.
 def pgcldsta():
     rows = []
     # Bearings 52/53/55 by load group GG (letter 1 'C'): installation range
-    # 100..1500 mm. The bearings 520 GG 000 are of one height: they stand
-    # 600 mm from the steel to the pipe's axis (their pictures, made from
-    # 520130), so that is the one installation dimension they take.
+    # 100..1500 mm. The bearings and roller bearings 520, 530 and 531 GG 000
+    # are of one height: they stand 600 mm from the steel to the pipe's axis
+    # (their pictures, made from 520130), so that is the one installation
+    # dimension they take. A cold bearing slot searches on through the
+    # following types, so the roller bearings must not take other heights
+    # either.
     for g, load in GROUPS.items():
         if g > 19:
             continue
         rows.append(cld_row(52000000 + g * 1000, load, BEARING_HEIGHT, BEARING_HEIGHT, 2 + g / 4, axial=0.3 * load))
-        rows.append(cld_row(53000000 + g * 1000, load, 100, 1500, 3 + g / 4, axial=0.3 * load))
-        rows.append(cld_row(53100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(53000000 + g * 1000, load, BEARING_HEIGHT, BEARING_HEIGHT, 3 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(53100000 + g * 1000, load, BEARING_HEIGHT, BEARING_HEIGHT, 3.5 + g / 4,
+                            axial=0.3 * load))
         rows.append(cld_row(55100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
         rows.append(cld_row(55000000 + g * 1000, load, 100, 1500, 2.5 + g / 4, axial=0.3 * load))
     # Insulated clamps 56 DD i 100 (insulation classes 1-3) and stanchions 58
