@@ -186,16 +186,17 @@ void DesignData(TdxfStringList *List, std::int32_t W, std::int32_t H, const QStr
             d.Row(414, Res(SSheetPipeDiameter), d.Length(k.K_RDM, 1), d.LengthUnit());
         if (sixOrSeven) {
             // An insulation index outside 0..9 writes no insulation row.
-            static constexpr int Thickness[] = {25, 40, 50, 80, 100, 130, 150, 180, 200, 200};
-            if (k.K_CLD_ISO_IDX >= 0 && k.K_CLD_ISO_IDX <= 9)
-                d.Row(371, Res(SSheetInsulation), d.Length(Thickness[k.K_CLD_ISO_IDX], 0), d.LengthUnit());
+            const int thickness = zapra::sheets::texts::ColdInsulationThickness(k.K_CLD_ISO_IDX);
+            if (thickness > 0)
+                d.Row(371, Res(SSheetInsulation), d.Length(thickness, 0), d.LengthUnit());
         }
         if (g == u'8')
             d.Row(371, Res(SSheetHeight),
                   d.Imperial() ? FloatToStrWidth(6, 2, k.K_HOEHE_GES / SheetMmPerInch) : QString::number(k.K_HOEHE_GES),
                   d.LengthUnit());
+        // The headroom on a row of its own, below the insulation's.
         if (k.K_HM_D_1 > 0 && g != u'8')
-            d.Row(371, Res(SSheetRadius), d.Length(k.K_HM_D_1, 0), d.LengthUnit());
+            d.Row(328, Res(SSheetRadius), d.Length(k.K_HM_D_1, 0), d.LengthUnit());
         return;
     }
 

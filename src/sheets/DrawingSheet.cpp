@@ -279,17 +279,18 @@ void DataPanel(TSheet &s, const TUnits &u, bool springHanger, bool coldSupport)
         if (sixOrSeven) {
             // Thickness of the cold insulation by its index; an index the
             // table lacks leaves the value empty.
-            static constexpr int thickness[10] = {25, 40, 50, 80, 100, 130, 150, 180, 200, 200};
-            const int index = k.K_CLD_ISO_IDX;
-            const QString value = index >= 0 && index <= 9 ? u.Length(thickness[index], 0) : QString();
+            const int thickness = texts::ColdInsulationThickness(k.K_CLD_ISO_IDX);
+            const QString value = thickness > 0 ? u.Length(thickness, 0) : QString();
             PanelLine(s, 8, Res(texts::Insulation), value, u.LengthUnit());
         }
         if (c == u'8')
             PanelLine(s, 8, Res(texts::TotalHeightE),
                       u.Inch() ? FloatToStrWidth(6, 2, k.K_HOEHE_GES / 25.4) : QString::number(k.K_HOEHE_GES),
                       u.LengthUnit());
+        // The headroom gets a row of its own: on the insulation's row one
+        // value would hide the other.
         if (k.K_HM_D_1 > 0 && c != u'8')
-            PanelLine(s, 8, Res(texts::HeadRoomR), u.Length(k.K_HM_D_1, 0), u.LengthUnit());
+            PanelLine(s, 7, Res(texts::HeadRoomR), u.Length(k.K_HM_D_1, 0), u.LengthUnit());
         return;
     }
 

@@ -19,6 +19,14 @@ constexpr const TResStringRec &InputLoadLabel(bool enteredAsColdLoad)
 {
     return enteredAsColdLoad ? InputColdLoad : InputHotLoad;
 }
+/// Thickness in mm of the cold insulation class `index` (the class digit of
+/// an insulated cold clamp), 0 for a class the table lacks. Both sheets
+/// print it; the catalogue's insulation lists name their classes so.
+constexpr int ColdInsulationThickness(int index)
+{
+    constexpr int thickness[10] = {25, 40, 50, 80, 100, 130, 150, 180, 200, 200};
+    return index >= 0 && index <= 9 ? thickness[index] : 0;
+}
 inline constexpr TResStringRec TypeOfConnection{63552, "Type of connection (Horizontal load !)"};
 inline constexpr TResStringRec VerticalLoadOnly{63553, "vertical load only"};
 inline constexpr TResStringRec Sliding{63554, "sliding"};

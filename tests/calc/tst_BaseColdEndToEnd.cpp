@@ -12,8 +12,8 @@
 //
 // Configuration 202 is a cold support: an insulated clamp 56 (key 56 DD i
 // 100: diameter class DD, insulation class i) on a roller bearing 53 of the
-// cold load group ("LGO"; demo installation range 100..1500 mm). 203 puts
-// the same clamp over a bearing 52; 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
+// cold load group ("LGO"; demo installation height 600 mm). 203 puts
+// the same clamp over a bearing 52 (of one height, 600 mm); 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
 // carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
 // stanchion on a spring support, from the steel up: the spring support body
 // 290, then the stanchion 580 on its load plate, carrying the insulated pipe
@@ -202,7 +202,8 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     // 168.3: 15, 323.9: 18) in insulation class 2, carrying 5 + 3 x DD kN:
     // 26 kN on a 60.3 pipe refuses 40 kN ("Input load to high!"). The
     // roller bearing is of the first "LGO" group reaching the load whatever
-    // the pipe; the installation height must lie within its 100..1500 mm.
+    // the pipe; it stands 600 mm from the steel to the pipe's axis, the one
+    // installation height it takes.
     const struct
     {
         double load;
@@ -215,7 +216,7 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     } pipes[] = {{60.3, 7}, {114.3, 12}, {168.3, 15}, {323.9, 18}};
     for (const auto &p : pipes) {
         for (const auto &l : loads) {
-            for (double headroom : {100.0, 600.0, 1500.0}) {
+            for (double headroom : {600.0}) {
                 SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(p.diameter).arg(l.load).arg(headroom).toStdString());
                 DesignCold(202, l.load, p.diameter, headroom);
                 KFields.K_CLD_ISO_IDX = 2;
@@ -234,7 +235,7 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
             }
         }
     }
-    for (double headroom : {99.0, 1501.0}) {
+    for (double headroom : {99.0, 100.0, 599.0, 1500.0, 1501.0}) {
         SCOPED_TRACE(headroom);
         DesignCold(202, 15.0, 168.3, headroom);
         KFields.K_CLD_ISO_IDX = 2;
@@ -244,24 +245,24 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     }
 }
 
-TEST_F(BaseColdEndToEnd, AnInsulatedClampStandsOnItsBearingWithinTheBearingsRange)
+TEST_F(BaseColdEndToEnd, AnInsulatedClampStandsOnItsBearingAtTheBearingsOwnHeight)
 {
     // 201 and 203 stand the insulated clamp on a bearing 52 of the "LGO"
-    // group, the steel at most 1500 mm below the pipe: at 1500 mm the
-    // bearing of the load's group is taken, above it the calculation names
-    // the range (no bearing of the catalogue reaches farther) and lists no
-    // part.
+    // group. The bearing has one height, 600 mm from the steel to the pipe's
+    // axis, and is drawn at it: that height is designed, any other is
+    // refused with the bearing's range (no bearing of the catalogue takes
+    // it) and no part is listed.
     for (const int configuration : {201, 203}) {
         SCOPED_TRACE(configuration);
-        DesignCold(configuration, 5.0, 114.3, 1500.0);
+        DesignCold(configuration, 5.0, 114.3, 600.0);
         ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
         EXPECT_EQ(Slots(), (TSlots{{56120100.0, 1}, {52011000.0, 1}}));
-        for (const double headroom : {1501.0, 2600.0, 6000.0}) {
+        for (const double headroom : {400.0, 599.0, 601.0, 1000.0, 1200.0, 1500.0, 2600.0}) {
             SCOPED_TRACE(headroom);
             DesignCold(configuration, 5.0, 114.3, headroom);
             EXPECT_EQ(CalculateAsImport(), 5);
             EXPECT_EQ(KFields.K_FMT_NR, 9099);
-            EXPECT_TRUE(LastMessageText.contains(QStringLiteral("Possible range from 100 mm to 1500 mm only!")))
+            EXPECT_TRUE(LastMessageText.contains(QStringLiteral("Possible range from 600 mm to 600 mm only!")))
                 << LastMessageText.toStdString();
             EXPECT_EQ(PartList.Count, 0);
         }

@@ -123,9 +123,9 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
          "Configuration 111 (spring support on a clamp base) calculated: 15 kN, D 168.3, 200 degC, on its exact "
          "height of 524 mm (no additional base).",
          {}},
-        {"calc-201", 201, 5.0, 0.0, 114.3, 1200.0,
+        {"calc-201", 201, 5.0, 0.0, 114.3, 600.0,
          "Configuration 201 (insulated cold clamp on a cold support bearing 52, standing on the steel) calculated: "
-         "5 kN, D 114.3, -50 degC, height 1200 mm.",
+         "5 kN, D 114.3, -50 degC, height 600 mm (the bearing's own).",
          [] { KFields.K_TEM = -50; }},
         {"calc-202", 202, 15.0, 0.0, 168.3, 600.0,
          "Configuration 202 (insulated cold clamp, insulation class 2, on a roller bearing 53) calculated: 15 kN, "

@@ -133,8 +133,9 @@ TEST_F(DemoFamilies, ColdSupport)
 {
     // The insulated clamp 56 DD i 100 of the pipe's diameter class (168.3:
     // 15) and insulation class 2 carries 5 + 3 x 15 = 50 kN; the roller
-    // bearing under it is of group 13 (16 kN), installation 100 to 1500 mm.
-    design(202, 500);
+    // bearing under it is of group 13 (16 kN), installed at its one height
+    // of 600 mm.
+    design(202, 600);
     KFields.K_CLD_ISO_IDX = 2;
     BuildSupportParts();
     ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString() << lastMessage().toStdString();

@@ -766,7 +766,7 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     } cases[] = {
         // The weld-on plate the form offers first as the top connection.
         {{120, 114.3, 10.0, 0.0, 2600.0, 200.0, GridHeights::Distances}, -20.0, 75},
-        {{201, 33.7, 0.5, 0.0, 800.0, -50.0, GridHeights::Distances}, 0.0, 0},
+        {{201, 33.7, 0.5, 0.0, 600.0, -50.0, GridHeights::Distances}, 0.0, 0},
         // The rigid strut on its bracket by width at 800 mm.
         {{301, 168.3, 4.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},
         {{301, 114.3, 20.0, 50.0, 800.0, 200.0, GridHeights::Distances}, 0.0, 0},

@@ -33,6 +33,7 @@
 #include "EndToEndSupport.h"
 
 #include "common/CblTools.h"
+#include "common/btlname_rc.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/PGDYNA.h"
 
@@ -106,6 +107,13 @@ TEST_F(DynamicEndToEnd, FamilyValuesOfTheLoadsAndTravels)
     EXPECT_EQ(KFields.K_ARBWEG, 200);
     EXPECT_EQ(KFields.K_RESTLAENGE_2, 826);
     EXPECT_EQ(KFields.K_WEG_EFF, 20);
+    // Absorber and extension are two parts of two kinds: each position's
+    // name says which it is.
+    QStringList names;
+    for (int i = 1; i <= PartList.Count; ++i)
+        names << BtlKbezIdToName(PartList.KB_KBEZ[i]).trimmed();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Bracket by width"), QStringLiteral("Shock absorber"),
+                                  QStringLiteral("Shock absorber ext."), QStringLiteral("Dynamic pipe clamp")}));
 
     // Sway brace: spring loads from the travel.
     DesignDynamic(305, 10, 754, 0, 0, 10);

@@ -28,6 +28,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 
@@ -448,6 +449,48 @@ TEST_F(DxfDrawing, TheDataPanelLabelsTheInputLoadAsTheDrawingSheetDoes)
         for (const char *value : {" 10.00", "  9.50", " 11.25"})
             EXPECT_EQ(content.texts.count(QString::fromLatin1(value)), 1) << value;
     }
+}
+
+// A cold support on its bearing: the insulation the user chose (class 3,
+// 80 mm) and the headroom each stand on a row of their own.
+TEST_F(DxfDrawing, TheColdDataPanelWritesInsulationAndHeadroomOnRowsOfTheirOwn)
+{
+    LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+    CurrentSupportKeyText = QStringLiteral("100000001");
+    PrintSettings.DRCK_EH_KZ = u'A';
+    KFields = TKFields{};
+    KFields.K_S_CS_KZ = true;
+    KFields.K_LAST = 5;
+    KFields.K_RDM = 114.3;
+    KFields.K_CLD_ISO_IDX = 3;
+    KFields.K_HM_D_1 = 1200;
+    // The first part's type (an insulated clamp, type 56) decides the rows.
+    struct Restore
+    {
+        TUebergabe1 saved = Uebergabe1;
+        ~Restore() { Uebergabe1 = saved; }
+    } restore;
+    const char16_t clamp[] = u"56120100";
+    std::memcpy(Uebergabe1.Items[0].TypeCode, clamp, 8 * sizeof(char16_t));
+    TdxfStringList list;
+    TDrwRect extent{0, 0, 400, 1000};
+    WriteDxfSheetEntities(&list, false, false, false, false, false, extent);
+    // The y (group 20) of each TEXT's string (group 1).
+    QMap<QString, QString> yOf;
+    const QStringList lines = list.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    QString y;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i) == QLatin1String(" 20"))
+            y = lines.at(i + 1);
+        if (lines.at(i) == QLatin1String("  1"))
+            yOf.insert(lines.at(i + 1), y);
+    }
+    const QString insulation = QStringLiteral("    80");
+    const QString headroom = QStringLiteral("  1200");
+    ASSERT_TRUE(yOf.contains(insulation));
+    ASSERT_TRUE(yOf.contains(headroom));
+    EXPECT_NE(yOf.value(insulation), yOf.value(headroom));
+    EXPECT_NE(yOf.value(QStringLiteral(" 114.3")), yOf.value(headroom));
 }
 
 TEST_F(DxfDrawing, TheSheetsMeasuringCallAppendsNothingAndGivesTheExtent)

@@ -354,7 +354,7 @@ bool SaveClampBaseFrames(const TSave &save)
 /// The input form loaded with a demo support of two configurations.
 bool SaveInputForm(const TSave &save)
 {
-    for (const auto &[configuration, file] : {std::pair{102, "input_form_static_102.png"}, {203, "input_form_cold_203.png"}, {202, "input_form_cold_202.png"},
+    for (const auto &[configuration, file] : {std::pair{102, "input_form_static_102.png"}, {203, "input_form_cold_203.png"}, {202, "input_form_cold_202.png"}, {201, "input_form_cold_201.png"},
                                               {303, "input_form_dynamic_303.png"}, {101, "input_form_static_101_imperial.png"},
                                               {103, "input_form_static_103.png"}}) {
         ClearSupportRecord();

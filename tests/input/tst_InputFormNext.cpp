@@ -448,7 +448,8 @@ protected:
 
 TEST_F(NonStandardStore, ANewRowWithoutPartsAndTheCounterAdvanced)
 {
-    open(201);
+    // A cold stanchion: its frame asks for no choice before the calculation.
+    open(204);
     const int before = counter();
     const qint64 key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
     failThreeTimesAndStore();
@@ -458,7 +459,7 @@ TEST_F(NonStandardStore, ANewRowWithoutPartsAndTheCounterAdvanced)
     EXPECT_EQ(isqlValue(QStringLiteral("SET HEADING OFF; SELECT K_KONST_KZ || ' ' || K_S_Y_KZ || ' ' || K_S_CS_KZ || ' ' "
                                        "|| K_A_NR FROM KONSTR10 WHERE K_F_NR_AUS = %1;")
                             .arg(key)),
-              QStringLiteral("X 1 1 201"));
+              QStringLiteral("X 1 1 204"));
     EXPECT_EQ(rows("KONBTL10", "KB_F_NR_AUS", key), 0);
     EXPECT_EQ(counter(), before + 1);
     EXPECT_EQ(form->LFD_NR->text(), QString::number(before + 1));

@@ -165,6 +165,20 @@ TEST_F(PartFrames, CodeTablesMapItemsAndCodesBothWays)
     EXPECT_EQ(delivered(vertical).DataType, dtInteger);
 }
 
+// Each top connection is named for the part the design then takes for it
+// (code 75 takes the weld-on clevis plate 750...), as its parts list names it.
+TEST_F(PartFrames, TheTopConnectionsAreNamedForThePartsTheDesignTakes)
+{
+    auto *top = add<TfrmTopConAll>();
+    QStringList captions;
+    for (int i = 0; i < top->cbTopConPart->count(); ++i)
+        captions << top->cbTopConPart->itemText(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Weld-on clevis plate"), QStringLiteral("Weld-on eye plate"),
+                                     QStringLiteral("Beam clamp, flange"), QStringLiteral("Cantilever"),
+                                     QStringLiteral("Beam attachment, bolted"), QStringLiteral("Clevis"),
+                                     QStringLiteral("Connecting link"), QStringLiteral("Hexagon nut")}));
+}
+
 TEST_F(PartFrames, TheTopConnectionStoresTheBeamAndTheCantilever)
 {
     auto *top = add<TfrmTopConAll>();
@@ -426,8 +440,9 @@ TEST_F(PartFrames, TheInsulationClassIsTheLoadedOneAndRefreshesOnlyForANewDiamet
     const int refreshes = insulation->RefreshCount();
     broadcast(GUI_PIPE_DIA, MakeDistanceSetting(false, QString(), TFeetInch{}, 114.3));
     EXPECT_EQ(insulation->RefreshCount(), refreshes + 1);
-    ASSERT_EQ(insulation->DBGrid1->rowCount(), 3);
-    EXPECT_EQ(insulation->DBGrid1->item(0, 0)->text(), QStringLiteral("t = 50 mm"));
+    // 114.3 mm: the clamps of classes 0 to 3 (25 to 80 mm).
+    ASSERT_EQ(insulation->DBGrid1->rowCount(), 4);
+    EXPECT_EQ(insulation->DBGrid1->item(0, 0)->text(), QStringLiteral("t = 25 mm"));
     broadcast(GUI_PIPE_DIA, MakeDistanceSetting(false, QString(), TFeetInch{}, 114.3));
     EXPECT_EQ(insulation->RefreshCount(), refreshes + 1);
 
@@ -440,11 +455,11 @@ TEST_F(PartFrames, TheInsulationClassIsTheLoadedOneAndRefreshesOnlyForANewDiamet
     // A loaded class 3 is reported and shown selected.
     load(insulation, MakeIntegerSetting(3));
     EXPECT_EQ(delivered(insulation).IntValue, 3);
-    EXPECT_EQ(insulation->DBGrid1->currentRow(), 2);
+    EXPECT_EQ(insulation->DBGrid1->currentRow(), 3);
     EXPECT_TRUE(insulation->CheckInputData());
     // A click chooses another.
     QTest::mouseClick(insulation->DBGrid1->viewport(), Qt::LeftButton, {},
-                      insulation->DBGrid1->visualItemRect(insulation->DBGrid1->item(1, 0)).center());
+                      insulation->DBGrid1->visualItemRect(insulation->DBGrid1->item(2, 0)).center());
     EXPECT_EQ(delivered(insulation).IntValue, 2);
     load(insulation, MakeIntegerSetting(1));
     // A larger pipe no longer offers class 1: still reported, the check asks.

@@ -116,6 +116,13 @@ int main(int argc, char **argv)
         {"constant-hanger", "constant-hanger", 101, false, false, false, [] {}},
         {"low-spring-hanger", "calc-102-low", 102, false, true, false, [] {}},
         {"cold-pipe-shoe", "cold-pipe-shoe", 301, false, false, true, [] {}},
+        // An insulated clamp of 80 mm insulation (class 3) on its bearing:
+        // insulation and headroom each on a line of their own.
+        {"cold-clamp-on-bearing", "calc-201", 201, false, false, true,
+         [] {
+             KFields.K_CLD_ISO_IDX = 3;
+             KFields.K_HM_D_1 = 600;
+         }},
         {"two-rods", "bracket-two-rods", 101, false, true, false, [] { KFields.K_BREITE = 600; }},
         {"special-design", "spring-hanger", 101, false, true, false, [] { KFields.K_KONST_KZ[0] = u'X'; }},
         // A part priced on request on two supports: the totals read as it does.

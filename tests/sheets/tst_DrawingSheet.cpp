@@ -13,6 +13,7 @@
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "support/TestEnvironment.h"
 #include "sheets/DrawingPage.h"
+#include "sheets/SheetTexts.h"
 #include "common/btlname_rc.h"
 
 #include <QDir>
@@ -433,12 +434,39 @@ TEST_F(DrawingSheetTest, ColdSupportRowsByTheFirstPartsType)
     Compose({.spring = false, .cold = true});
     EXPECT_EQ(PanelRow(17).value(0), QStringLiteral("F vertical"));
     EXPECT_EQ(PanelRow(16).value(0), QStringLiteral("F axial"));
-    EXPECT_TRUE(At(Y(8), xTB, xR - 1366).contains(QStringLiteral("80")));
-    EXPECT_TRUE(At(Y(8), xTB, xR - 1366).contains(QStringLiteral("R")));
+    // Insulation and headroom each on a row of their own.
+    EXPECT_EQ(PanelRow(8), (QStringList{QStringLiteral("Daemm."), QStringLiteral("80"), QStringLiteral("mm")}));
+    EXPECT_EQ(PanelRow(7), (QStringList{QStringLiteral("R"), QStringLiteral("300"), QStringLiteral("mm")}));
     KFields.K_CLD_ISO_IDX = 12; // no thickness for it: the value stays empty
     KFields.K_HM_D_1 = 0;
     Compose({.spring = false, .cold = true});
     EXPECT_EQ(PanelRow(8), (QStringList{QStringLiteral("Daemm."), QString(), QStringLiteral("mm")}));
+}
+
+// The insulation lists the input offers name each class by the thickness
+// the sheet prints for it: the class the user picks by its text comes back
+// on the sheet as that text's thickness.
+TEST(ColdInsulationClasses, EveryListedClassNamesTheThicknessTheSheetPrints)
+{
+    for (const char *table : {"CRYOISO", "CRYOISOX"}) {
+        QFile file(test::sourceDir() + QStringLiteral("/assets/catalogue/%1.csv").arg(QLatin1String(table)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << table;
+        QTextStream in(&file);
+        in.readLine(); // the header
+        int rows = 0;
+        const QRegularExpression thickness(QStringLiteral("^t = (\\d+) mm"));
+        while (!in.atEnd()) {
+            const QStringList fields = in.readLine().split(QLatin1Char(','));
+            if (fields.size() < 3)
+                continue;
+            ++rows;
+            const QRegularExpressionMatch m = thickness.match(fields.at(2));
+            ASSERT_TRUE(m.hasMatch()) << table << " " << fields.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(m.captured(1).toInt(), sheets::texts::ColdInsulationThickness(fields.at(1).toInt()))
+                << table << " " << fields.join(QLatin1Char(',')).toStdString();
+        }
+        EXPECT_GT(rows, 0) << table;
+    }
 }
 
 TEST_F(DrawingSheetTest, PartsListWeightsPricesAndTotals)

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,14 +98,19 @@ const TRoundTripDesign Designs[] = {
     {112, 168.3, 10.0, -20.0, 1500.0,  -50.0},
     {120, 114.3, 10.0,  20.0, 2600.0,  200.0},
     {120, 114.3, 10.0,  20.0, 3500.0,  200.0, "HEA 290"},
-    {201, 114.3, 10.0,   0.0, 1000.0,  -50.0},
-    {201, 114.3, 10.0,   0.0, 1000.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // U-bolts of stainless steel
-         if (auto *u = o.findChild<TfrmUboltMaterial *>())
-             u->rgUboltMaterial->SetItemIndex(1);
+    {201, 114.3, 10.0,   0.0,  600.0,  -50.0},
+    {201, 114.3, 10.0,   0.0,  600.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // the last insulation class listed
+         auto *insulation = o.findChild<TfrmCryogenicClampBase *>();
+         EXPECT_NE(insulation, nullptr) << "201 offers its clamp's insulation class";
+         if (insulation != nullptr && insulation->DBGrid1->rowCount() > 0) {
+             QTableWidget *grid = insulation->DBGrid1;
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualItemRect(grid->item(grid->rowCount() - 1, 0)).center());
+         }
      }},
-    {202, 168.3, 15.0,   0.0,  500.0,  -50.0},
-    {202, 168.3, 15.0,   0.0,  500.0,  -50.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmCryoBaseType>(o, 1); }},
-    {203, 168.3, 15.0,   0.0,  500.0,  -50.0},
+    {202, 168.3, 15.0,   0.0,  600.0,  -50.0},
+    {202, 168.3, 15.0,   0.0,  600.0,  -50.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmCryoBaseType>(o, 1); }},
+    {203, 168.3, 15.0,   0.0,  600.0,  -50.0},
     {204, 168.3, 10.0,   0.0, 1000.0,  -50.0},
     {204, 168.3, 10.0,   0.0, 1000.0,  -50.0, nullptr, nullptr, [](QWidget &o) { // a sliding stanchion
          if (auto *st = o.findChild<TfrmStanchion *>())

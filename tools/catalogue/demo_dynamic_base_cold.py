@@ -93,7 +93,8 @@ def pgdyna():
     # d 1 the absorber alone, 2 with an extension. Both stand in one support
     # (the absorber, then its extension), so their catalogue numbers differ:
     # 30 cc k 1 for the absorber, 33 cc k 2 for the extension (the drawing
-    # draws a part whose number begins with 33 as the extension piece).
+    # draws a part whose number begins with 33 as the extension piece), and
+    # the extension's designation is its own type 33, not the absorber's.
     for c, load in DYN_GROUPS.items():
         stroke = 100 if c < 2 else 200 if c <= 3 else 300
         for k in (2, 3):
@@ -103,7 +104,8 @@ def pgdyna():
                                 **catalogue_numbers('30%02d%d1' % (c, k))))
             rows.append(dyn_row(30000000 + c * 1000 + k * 100 + 2, base + 400, 6 + 2 * c, DYN_HUB=stroke,
                                 DYN_E_MIN=base + 400, DYN_E_MAX=base + 1200, DYN_M_MIN=base,
-                                DYN_M_MAX=base + stroke, DYN_KRAFT=load, **catalogue_numbers('33%02d%d2' % (c, k))))
+                                DYN_M_MAX=base + stroke, DYN_KRAFT=load, DYN_KBEZ='33',
+                                **catalogue_numbers('33%02d%d2' % (c, k))))
     # Energy absorbers 320 cc 000: E 500, adjustment 100, movements up to
     # 100 mm both ways (tenths x 2 / 10).
     for c, load in DYN_GROUPS.items():
@@ -230,6 +232,10 @@ def pgstat():
     emit('PGSTAT', rows, lambda r: int(float(r['STA_NRN'])))
 
 
+# Steel to pipe axis of a bearing 520 GG 000, mm.
+BEARING_HEIGHT = 600
+
+
 def cld_row(key, force, d_min, d_max, weight, axial=0.0, force_s=0.0, force_f=0.0, n=0.0, a=0.0, b=0.0,
             per_metre=0.0):
     s = '%08d' % key
@@ -246,13 +252,19 @@ def cld_row(key, force, d_min, d_max, weight, axial=0.0, force_s=0.0, force_f=0.
 def pgcldsta():
     rows = []
     # Bearings 52/53/55 by load group GG (letter 1 'C'): installation range
-    # 100..1500 mm.
+    # 100..1500 mm. The bearings and roller bearings 520, 530 and 531 GG 000
+    # are of one height: they stand 600 mm from the steel to the pipe's axis
+    # (their pictures, made from 520130), so that is the one installation
+    # dimension they take. A cold bearing slot searches on through the
+    # following types, so the roller bearings must not take other heights
+    # either.
     for g, load in GROUPS.items():
         if g > 19:
             continue
-        rows.append(cld_row(52000000 + g * 1000, load, 100, 1500, 2 + g / 4, axial=0.3 * load))
-        rows.append(cld_row(53000000 + g * 1000, load, 100, 1500, 3 + g / 4, axial=0.3 * load))
-        rows.append(cld_row(53100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(52000000 + g * 1000, load, BEARING_HEIGHT, BEARING_HEIGHT, 2 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(53000000 + g * 1000, load, BEARING_HEIGHT, BEARING_HEIGHT, 3 + g / 4, axial=0.3 * load))
+        rows.append(cld_row(53100000 + g * 1000, load, BEARING_HEIGHT, BEARING_HEIGHT, 3.5 + g / 4,
+                            axial=0.3 * load))
         rows.append(cld_row(55100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
         rows.append(cld_row(55000000 + g * 1000, load, 100, 1500, 2.5 + g / 4, axial=0.3 * load))
     # Insulated clamps 56 DD i 100 (insulation classes 1-3) and stanchions 58

@@ -28,11 +28,14 @@ QVBoxLayout *PartFrameLayout(QWidget *frame)
     return layout;
 }
 
-QStringList TypeNames(std::span<const std::int32_t> codes)
+/// The captions of the top connections: a code c makes the calculation take
+/// a part of type c x 10 (75 the weld-on clevis plate 750...), so the item
+/// carries that part's name, the one the parts list shows.
+QStringList TopConnectionNames(std::span<const std::int32_t> codes)
 {
     QStringList names;
     for (const std::int32_t code : codes)
-        names << ProductTypeName(code);
+        names << ProductTypeName(code * 10);
     return names;
 }
 
@@ -229,7 +232,7 @@ TfrmTopConBase::TfrmTopConBase(QWidget *owner, std::vector<std::int32_t> codes, 
     SetFieldName(GUI_TOP_CON.toString());
     PartFrameLayout(this);
     GroupBox1 = AddGroup(this, "GroupBox1", QStringLiteral("Top connection"));
-    cbTopConPart = MakePictureCombo(this, GroupBox1, "cbTopConPart", TypeNames(fCodes), PictureNames("TOPCON_", fCodes));
+    cbTopConPart = MakePictureCombo(this, GroupBox1, "cbTopConPart", TopConnectionNames(fCodes), PictureNames("TOPCON_", fCodes));
     cbTopConPart->OnChange = [this](QObject *) { ShowBeamControls(); };
 
     BeamGroup = AddGroup(this, beamGroupName, QStringLiteral("Clamp for beam:"));

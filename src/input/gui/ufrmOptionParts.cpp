@@ -569,8 +569,10 @@ TfrmCryogenicClampBase::TfrmCryogenicClampBase(QWidget *owner, const char *table
     DBGrid1->setMinimumHeight(110);
     GroupBox1->layout()->addWidget(DBGrid1);
     connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
-        if (QTableWidgetItem *item = DBGrid1->item(row, 1))
+        if (QTableWidgetItem *item = DBGrid1->item(row, 1)) {
             fISO_KL = item->text().toInt();
+            fChosen = true;
+        }
     });
     RefreshInsulationClasses();
 }
@@ -619,6 +621,8 @@ void TfrmCryogenicClampBase::SelectChosenRow()
 {
     DBGrid1->clearSelection();
     DBGrid1->setCurrentItem(nullptr);
+    if (!fChosen)
+        return;
     for (int row = 0; row < DBGrid1->rowCount(); ++row) {
         if (DBGrid1->item(row, 1)->text().toInt() == fISO_KL) {
             DBGrid1->setCurrentCell(row, 0);
@@ -643,7 +647,7 @@ bool TfrmCryogenicClampBase::CheckOwnInputData()
 {
     if (!IsVisibleWithParents(this) || DBGrid1->rowCount() == 0)
         return true;
-    for (int row = 0; row < DBGrid1->rowCount(); ++row)
+    for (int row = 0; fChosen && row < DBGrid1->rowCount(); ++row)
         if (DBGrid1->item(row, 1)->text().toInt() == fISO_KL)
             return true;
     MsgErrorOk(LoadResString(SInsulationClassRequired));
@@ -664,6 +668,7 @@ void TfrmCryogenicClampBase::SetEditValues(const TSettingsDictionary &dictionary
     int value = 0;
     if (IntegerRecord(this, dictionary, "TfrmCryogenicClampBase", value)) {
         fISO_KL = value;
+        fChosen = true;
         SelectChosenRow();
     }
 }

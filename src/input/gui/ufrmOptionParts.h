@@ -228,6 +228,9 @@ private:
     void SelectChosenRow();
     QString fTableName;
     std::int32_t fISO_KL = 0;
+    /// A class was loaded or clicked: class 0 (25 mm) is a class of its own,
+    /// not "none chosen".
+    bool fChosen = false;
     int fRefreshCount = 0;
 };
 
