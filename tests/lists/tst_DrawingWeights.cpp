@@ -15,12 +15,15 @@
 #include "lists/uHangerLists.h"
 #include "platform/excel/Workbook.h"
 #include "platform/gdi/RecordingDeviceContext.h"
+#include "sheets/DrawingPage.h"
 #include "sheets/PartsListExport.h"
 #include "sheets/PartsListSheet.h"
 
 #include <functional>
+#include <vector>
 
-namespace {
+// Named: the test files are built in units of several.
+namespace drawing_weights_test {
 
 constexpr qint64 Drawing = 100000001;
 
@@ -62,8 +65,6 @@ QString Shown(const zapra::excel::TWorkbook &book, int row, int column)
     return cell.text;
 }
 
-} // namespace
-
 TEST_F(DrawingWeights, EveryOutputStatesTheWeightOfTheStoredUnitWeightsRoundedOnce)
 {
     // 2 × 2.125 (a half cent: 2.12), 3 × 3.333, 1 × 0.567 and a tie rod of
@@ -99,16 +100,17 @@ TEST_F(DrawingWeights, EveryOutputStatesTheWeightOfTheStoredUnitWeightsRoundedOn
     // The outputs, each made as its window makes it.
     auto &project = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
     auto &system = DM_ZAPRA_SYSDB->ZAPRA_SYSDB;
+    const std::vector<qint64> keys{Drawing};
     zapra::lists::THangerListOptions options;
     bool missing = false;
     double price = 0.0, weight = 0.0;
     ASSERT_TRUE(SumPricesAndWeightsOf(QString::number(Drawing), true, missing, price, weight));
-    const zapra::lists::THangerDataList data = zapra::lists::BuildHangerDataList(project, system, {Drawing}, options);
+    const zapra::lists::THangerDataList data = zapra::lists::BuildHangerDataList(project, system, keys, options);
     ASSERT_EQ(data.rows.size(), 1u);
     zapra::excel::TWorkbook dataBook;
     zapra::lists::FillHangerDataWorkbook(dataBook, data, options);
     const std::vector<zapra::lists::TExtendedRow> transfer =
-        zapra::lists::BuildExtendedRows(project, system, {Drawing}, options);
+        zapra::lists::BuildExtendedRows(project, system, keys, options);
     ASSERT_EQ(transfer.size(), 1u);
     zapra::excel::TWorkbook transferBook;
     zapra::lists::FillExtendedWorkbook(transferBook, transfer, options);
@@ -163,3 +165,5 @@ TEST_F(DrawingWeights, EveryOutputStatesTheWeightOfTheStoredUnitWeightsRoundedOn
         EXPECT_EQ(c.stated, QString::fromLatin1(c.expected));
     }
 }
+
+} // namespace drawing_weights_test

@@ -10,9 +10,14 @@
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
 #include "input/uMIV8List.h"
+#include "platform/gdi/QPainterDeviceContext.h"
 #include "platform/gdi/RecordingDeviceContext.h"
+#include "sheets/DrawingPage.h"
 #include "sheets/PartsListExport.h"
 #include "sheets/PartsListSheet.h"
+
+#include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +172,23 @@ TEST_F(OnRequestOutputs, ThePartAndEveryTotalThatHoldsItReadAsOnRequest)
         SCOPED_TRACE(c.output);
         EXPECT_EQ(c.read(onRequest), QString::fromLatin1(c.withPartOnRequest));
         EXPECT_EQ(c.read(priced), QString::fromLatin1(c.allPriced));
+    }
+    // For a person to look at: the parts-list sheet with the part on request.
+    if (const QString folder = qEnvironmentVariable("ZAPRA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        Parts(0.0);
+        QImage image(1240, 1754, QImage::Format_RGB32); // A4 at 150 dpi
+        image.setDotsPerMeterX(5906);
+        image.setDotsPerMeterY(5906);
+        image.fill(Qt::white);
+        {
+            zapra::gdi::QPainterDeviceContext dc(image);
+            zapra::sheets::SetPartsListSheetMapping(dc);
+            zapra::sheets::TPartsListSheetOptions sheet;
+            sheet.Prices = true;
+            sheet.PriceUnit = QStringLiteral("EUR");
+            zapra::sheets::PrintPartsListSheet(dc, image.width(), image.height(), sheet);
+        }
+        EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("parts_list_sheet_on_request.png"))));
     }
     // The running total of the catalogue print is on request from the part
     // on; the rows before it keep their sum.
