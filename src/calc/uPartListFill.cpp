@@ -20,6 +20,7 @@
 #include "data/store/KONBTL.h"
 #include "data/store/uPartBuffer.h"
 
+#include <cmath>
 #include <string>
 
 using namespace parttext;
@@ -439,7 +440,11 @@ void plInlays(int &n)
         plOwnItem(n, 81004001, number, QStringLiteral("420"), plInlayPrice(number), 99, 0.0, 1,
                   QStringLiteral("81004001"));
         PartList.KB_ZUS[n] = QLatin1Char('(') + IntText(T_RSL_Rec.TMBRX_L) + QLatin1Char(')');
-        PartList.KB_ZUS_I[n] = QLatin1Char('(') + GenText(T_RSL_Rec.TMBRX_L / 25.4) + QLatin1Char(')');
+        // Inches to hundredths (halves to even): a length that is no whole
+        // number of inches would otherwise give fifteen digits, more than
+        // the stored column holds.
+        PartList.KB_ZUS_I[n] =
+            QLatin1Char('(') + GenText(std::nearbyint(T_RSL_Rec.TMBRX_L / 25.4 * 100.0) / 100.0) + QLatin1Char(')');
     }
 }
 

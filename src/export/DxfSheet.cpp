@@ -3,6 +3,7 @@
 #include "common/FormatSettings.h"
 #include "common/LanguageModules.h"
 #include "common/MultiLang.h"
+#include "common/ListTotals.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/store/BRIDGE.h"
@@ -253,12 +254,6 @@ void DesignData(TdxfStringList *List, std::int32_t W, std::int32_t H, const QStr
     }
 }
 
-/// Round to the nearest integer, halves to even.
-double RoundEven(double x)
-{
-    return std::nearbyint(x);
-}
-
 /// A row text of a fixed field, taken without outer blanks: cut to the field
 /// (strings keep their first characters).
 QString FieldText(const QString &text, int width)
@@ -350,18 +345,20 @@ void PartsListAndNotes(TdxfStringList *List, std::int32_t W, std::int32_t H, con
             DxfAddLine(x, y, x, below, stk, List);
     };
     double weightTotal = 0;
-    double priceTotal = 0;
+    zapra::TPriceTotal priceTotal;
+    const QString onRequestText = Res(zapra::sheets::texts::PriceOnRequest);
     const auto rowPrice = [&](int quantity, double unitPrice) {
-        const double price = RoundEven(quantity * pricing.rate * unitPrice * 100) / 100;
-        priceTotal += price;
-        return FloatToStrWidth(6, 2, price);
+        const double price = zapra::RoundCents(quantity * pricing.rate * unitPrice);
+        priceTotal.Add(unitPrice, price);
+        return zapra::PriceCell(unitPrice, FloatToStrWidth(6, 2, price), onRequestText);
     };
 
     LoadPartList();
     const int parts = PartList.Count;
     for (int i = 1; i <= parts; ++i) {
-        PartList.KB_GEW[i] = RoundEven(PartList.KB_GEW[i] * 100) / 100;
-        const double weight = PartList.KB_ANZ[i] * PartList.KB_GEW[i] / f;
+        PartList.KB_GEW[i] = zapra::RoundCents(PartList.KB_GEW[i]);
+        // Each row's weight is rounded once; the total adds the rows.
+        const double weight = zapra::RoundCents(PartList.KB_ANZ[i] * PartList.KB_GEW[i] / f);
         weightTotal += weight;
         const std::int32_t y = s(34) + b;
         if (pricing.prices)
@@ -389,7 +386,7 @@ void PartsListAndNotes(TdxfStringList *List, std::int32_t W, std::int32_t H, con
         const T_KE_Rec &item = ExtraItemList.Entry(j);
         PartList.Count = std::int16_t(PartList.Count + 1);
         const int n = PartList.Count;
-        const double weight = item.KE_ANZ * item.KE_GEW * toKilograms / f;
+        const double weight = zapra::RoundCents(item.KE_ANZ * item.KE_GEW * toKilograms / f);
         weightTotal += weight;
         const std::int32_t y = s(34) + b;
         if (pricing.prices)
@@ -410,12 +407,13 @@ void PartsListAndNotes(TdxfStringList *List, std::int32_t W, std::int32_t H, con
     const TKFields &k = KFields;
     t(W - s(265), H - s(980), FloatToStrWidth(5, 2, weightTotal), true);
     if (pricing.prices)
-        t(W - s(50), H - s(980), FloatToStrWidth(6, 2, priceTotal), true);
+        t(W - s(50), H - s(980), priceTotal.Text(FloatToStrWidth(6, 2, priceTotal.Sum()), onRequestText), true);
     if (k.K_ABHG_ANZ > 1) {
         t(W - s(1705) - s(150), H - s(825), Res(SSheetSupportCount) + QLatin1Char(' ') + QString::number(k.K_ABHG_ANZ));
         t(W - s(265), H - s(825), FloatToStrWidth(5, 2, k.K_ABHG_ANZ * weightTotal), true);
         if (pricing.prices) {
-            t(W - s(50), H - s(825), FloatToStrWidth(5, 2, k.K_ABHG_ANZ * priceTotal), true);
+            t(W - s(50), H - s(825),
+              priceTotal.Text(FloatToStrWidth(5, 2, k.K_ABHG_ANZ * priceTotal.Sum()), onRequestText), true);
             if (k.K_KERNTECH) {
                 t(W - s(37), H - s(980), QStringLiteral("+"));
                 t(W - s(27), H - s(980), QStringLiteral(")"));

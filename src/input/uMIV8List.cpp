@@ -1,4 +1,5 @@
 #include "input/uMIV8List.h"
+#include "common/ListTotals.h"
 
 #include <cmath>
 
@@ -64,7 +65,8 @@ std::vector<TMIV8PrintRow> MIV8PrintTable(const std::vector<TMIV8Row> &rows, con
     constexpr double kilogramsPerPound = 0.4536;
     std::vector<TMIV8PrintRow> out;
     out.reserve(rows.size());
-    double weightSum = 0.0, priceSum = 0.0;
+    double weightSum = 0.0;
+    TPriceTotal priceSum;
     for (const TMIV8Row &row : rows) {
         TMIV8PrintRow p;
         p.KBEZ = row.KBEZ;
@@ -75,14 +77,16 @@ std::vector<TMIV8PrintRow> MIV8PrintTable(const std::vector<TMIV8Row> &rows, con
         p.N6 = row.STA_N6;
         p.ANZ = row.QTY;
         p.PRS = row.QTY * (row.PRS * settings.exchangeRate);
-        p.CALC_PRS_STR = p.PRS != 0.0 ? QString::asprintf("%.2f", p.PRS) : settings.onRequest + QLatin1Char('*');
+        p.CALC_PRS_STR = PriceCell(p.PRS, QString::asprintf("%.2f", p.PRS), settings.onRequest);
         p.GEW = row.QTY * row.GEW;
         if (!settings.weightsInKg)
             p.GEW /= kilogramsPerPound;
         weightSum += p.GEW;
-        priceSum += p.PRS;
+        priceSum.Add(p.PRS, p.PRS);
         p.GES_GEW_STR = QString::asprintf("%.2f", weightSum);
-        p.PRS_GES = priceSum;
+        p.PRS_GES = priceSum.Sum();
+        p.PRS_GES_ON_REQUEST = priceSum.OnRequest();
+        p.PRS_GES_STR = priceSum.Text(QString::asprintf("%.2f", priceSum.Sum()), settings.onRequest);
         out.push_back(std::move(p));
     }
     return out;
@@ -100,14 +104,14 @@ TMIV8PriceKey MIV8PriceKey(const TMIV8Row &row, QChar diameterFlag)
 
 double RoundHalfEvenToCents(double value)
 {
-    // nearbyint rounds halves to even in the default rounding mode.
-    return std::nearbyint(value * 100.0) / 100.0;
+    return RoundCents(value);
 }
 
 std::vector<std::vector<QVariant>> MIV8SheetRows(const std::vector<TMIV8Row> &rows, bool withPrices,
                                                  const std::function<QString(const char *)> &title,
                                                  const std::function<QString(int)> &materialName,
-                                                 const std::function<QString(const QString &)> &typeName)
+                                                 const std::function<QString(const QString &)> &typeName,
+                                                 const QString &onRequest)
 {
     static const char *const titles[] = {"No.",           "Hanger mark no.", "Description", "Type",  "Quantity",
                                          "Weight",        "Material",        "Width",       "Pipe diameter",
@@ -137,7 +141,8 @@ std::vector<std::vector<QVariant>> MIV8SheetRows(const std::vector<TMIV8Row> &ro
             row.BLOCKIERUNG,
         };
         if (withPrices)
-            cells.emplace_back(RoundHalfEvenToCents(row.PRS));
+            cells.push_back(PricedOnRequest(row.PRS) ? QVariant(OnRequestMark(onRequest))
+                                                     : QVariant(RoundHalfEvenToCents(row.PRS)));
         out.push_back(std::move(cells));
     }
     return out;

@@ -74,6 +74,10 @@ struct TMIV8PrintRow
     int ANZ = 0;
     QString GES_GEW_STR; ///< running weight sum, two decimals
     double PRS_GES = 0.0; ///< running price sum
+    /// A row up to this one is priced on request: the running price sum is
+    /// no price, PRS_GES_STR is the on-request text with "*".
+    bool PRS_GES_ON_REQUEST = false;
+    QString PRS_GES_STR; ///< running price sum, two decimals, or the on-request text with "*"
 };
 
 /// The first column whose text is longer than MIV8 holds (`STA_N6` 16,
@@ -113,12 +117,14 @@ double RoundHalfEvenToCents(double value);
 /// The export's sheet: titles in row 1 (through `title`, the print
 /// language), then one row per list row: No., hanger mark, description,
 /// type, quantity, weight, material (empty when there is none), width, pipe
-/// diameter, load, F(Bk), blocking, and the price only with prices shown.
+/// diameter, load, F(Bk), blocking, and the price only with prices shown: a
+/// part without a price is priced on request, `onRequest` followed by "*".
 /// Numbers are doubles rounded to cents or ints, texts QStrings; an empty
 /// QVariant is a cell left empty.
 std::vector<std::vector<QVariant>> MIV8SheetRows(const std::vector<TMIV8Row> &rows, bool withPrices,
                                                  const std::function<QString(const char *)> &title,
                                                  const std::function<QString(int)> &materialName,
-                                                 const std::function<QString(const QString &)> &typeName);
+                                                 const std::function<QString(const QString &)> &typeName,
+                                                 const QString &onRequest = QStringLiteral("O/R"));
 
 } // namespace zapra::input

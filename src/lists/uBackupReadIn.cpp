@@ -70,8 +70,9 @@ struct PartColumns
 double ReadInPartPrice(const QVariantList &row, const PartColumns &at, qint64 supportKey, bool useFactor,
                        bool imperial)
 {
-    const QString partNr = row.at(at.partNr).toString().trimmed();
     const QString addition = row.at(at.addition).toString();
+    const QString partNr =
+        StoredRowPriceNumber(row.at(at.partNr).toString().trimmed(), addition, row.at(at.key8).toLongLong());
     const int width2 = row.at(at.width2).toInt();
     const bool galvanised = row.at(at.galvanised).toInt() != 0;
     const auto price = [&](const QString &number, int width) {

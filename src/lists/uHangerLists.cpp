@@ -398,11 +398,13 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
             list.WeightIsNull = true;
         if (row.CALC_PRS_GES == 0.0 || row.PriceOnRequest)
             list.PriceIsNull = true;
-        weight += row.K_GEW_GES;
-        price += row.K_PRS_GES;
+        // The totals add the drawings' weights and prices as their rows
+        // state them (rounded once), as the workbook's sums do.
+        weight += row.CALC_GEW_GES;
+        price += row.CALC_PRS_GES;
     }
-    list.GESAMT_GEW = options.metric ? weight : weight / 0.4536;
-    list.GESAMT_PRS = price * options.rate;
+    list.GESAMT_GEW = weight;
+    list.GESAMT_PRS = price;
     list.weightText = list.WeightIsNull ? unpriced : FixedTwoDecimals(list.GESAMT_GEW);
     list.priceText = list.PriceIsNull ? unpriced : FixedTwoDecimals(list.GESAMT_PRS);
     return list;

@@ -5,6 +5,7 @@
 #include "common/ArrayOfChar.h"
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
+#include "common/ListTotals.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_SYSDB.h"
@@ -56,9 +57,6 @@ QString DateText(TDateTime value)
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value)));
     return FormatShortDate(date);
 }
-
-/// Half to even at two decimals, as the sheet rounds weights and prices.
-double RoundHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
 /// One sheet being composed: its canvas, its scaled geometry, the rows.
 class TSheet
@@ -425,8 +423,8 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
     const double f = kg ? 1.0 : 0.4536;
     const std::int32_t h = s.fontHeight;
     double totalWeight = 0.0;
-    double totalPrice = 0.0;
-    bool onRequest = false;
+    TPriceTotal totalPrice;
+    const QString onRequestText = Res(texts::PriceOnRequest);
     std::int32_t lastPosition = 0;
     std::int32_t y = b.yA3 - h;
 
@@ -439,17 +437,14 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
     for (int i = 1; i <= std::min<int>(PartList.Count, 24); ++i) {
         lastPosition = PartList.KB_POS[i];
         // The unit weight is printed rounded; the parts list keeps its own.
-        const double unitWeight = RoundHundredths(PartList.KB_GEW[i]);
-        const double w = PartList.KB_ANZ[i] * unitWeight / f;
+        const double unitWeight = RoundCents(PartList.KB_GEW[i]);
+        // Each row's weight is rounded once; the total adds the rows.
+        const double w = RoundCents(PartList.KB_ANZ[i] * unitWeight / f);
         totalWeight += w;
         if (prices) {
-            if (PartList.KB_PRS[i] == 0)
-                onRequest = true;
-            const double p = RoundHundredths(PartList.KB_ANZ[i] * rate * PartList.KB_PRS[i]);
-            totalPrice += p;
-            s.Right(s.xR - c.inset, y,
-                    PartList.KB_PRS[i] == 0 ? Res(texts::PriceOnRequest) + QStringLiteral("*")
-                                            : FloatToStrWidth(6, 2, p));
+            const double p = RoundCents(PartList.KB_ANZ[i] * rate * PartList.KB_PRS[i]);
+            totalPrice.Add(PartList.KB_PRS[i], p);
+            s.Right(s.xR - c.inset, y, PriceCell(PartList.KB_PRS[i], FloatToStrWidth(6, 2, p), onRequestText));
         } else {
             s.Out(c.P[6] + c.inset, y, MaterialDesignation(PartList.KB_WST[i]));
         }
@@ -474,12 +469,12 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
         s.Right(s.xTB - c.inset, s.Y[3], Res(texts::ExtraItemsNote));
         for (int i = 1; i <= std::min<int>(ExtraItemList.Count, TExtraItemList::MaxCount); ++i) {
             const T_KE_Rec &e = ExtraItemList.Entry(i);
-            const double w = e.KE_ANZ * e.KE_GEW / f;
+            const double w = RoundCents(e.KE_ANZ * e.KE_GEW / f);
             totalWeight += w;
             if (prices) {
-                const double p = RoundHundredths(e.KE_ANZ * rate * e.KE_PRS);
-                totalPrice += p;
-                s.Right(s.xR - c.inset, y, FloatToStrWidth(6, 2, p));
+                const double p = RoundCents(e.KE_ANZ * rate * e.KE_PRS);
+                totalPrice.Add(e.KE_PRS, p);
+                s.Right(s.xR - c.inset, y, PriceCell(e.KE_PRS, FloatToStrWidth(6, 2, p), onRequestText));
             } else {
                 s.Out(c.P[6] + c.inset, y, e.KE_WST);
             }
@@ -499,7 +494,7 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
         s.Out(c.P[0] + c.inset, y, Res(texts::NetPricesNote));
         y -= h;
     }
-    if (onRequest) {
+    if (prices && totalPrice.OnRequest()) {
         s.Out(c.P[0] + c.inset, y, QStringLiteral("* ") + Res(texts::PricesOnRequestNote));
         y -= h;
     }
@@ -511,10 +506,9 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
 
     // Totals of one support. A total that holds a part on request reads as
     // that part does: the priced parts alone are not the support's price.
-    const QString onRequestTotal = Res(texts::PriceOnRequest) + QStringLiteral("*");
     s.Right(c.P[6] - c.inset, b.yA3, FloatToStrWidth(5, 2, totalWeight));
     if (prices) {
-        QString text = onRequest ? onRequestTotal : FloatToStrWidth(6, 2, totalPrice);
+        QString text = totalPrice.Text(FloatToStrWidth(6, 2, totalPrice.Sum()), onRequestText);
         if (k.K_KERNTECH)
             text = TrimBlanks(text) + QStringLiteral("+)");
         s.Right(s.xR - c.inset, b.yA3, text);
@@ -527,7 +521,8 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
         s.Right(c.P[5] - c.inset, ySum, Res(texts::NumberOfSupports) + QStringLiteral(" ") + QString::number(k.K_ABHG_ANZ));
         s.Right(c.P[6] - c.inset, ySum, FloatToStrWidth(5, 2, k.K_ABHG_ANZ * totalWeight));
         if (prices)
-            s.Right(s.xR - c.inset, ySum, onRequest ? onRequestTotal : FloatToStrWidth(6, 2, k.K_ABHG_ANZ * totalPrice));
+            s.Right(s.xR - c.inset, ySum,
+                    totalPrice.Text(FloatToStrWidth(6, 2, k.K_ABHG_ANZ * totalPrice.Sum()), onRequestText));
     }
     s.Plain();
     s.Out(s.xTB + s.S(28), ySum, TrimBlanks(Chars(k.K_CALC_NR)));

@@ -2,6 +2,7 @@
 
 #include "common/FormatSettings.h"
 #include "common/MultiLang.h"
+#include "common/ListTotals.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -11,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "sheets/DrawingPage.h"
+#include "sheets/SheetTexts.h"
 
 #include <QSqlQuery>
 
@@ -126,6 +128,18 @@ double RoundedListWeight(double value)
     return QString::number(value, 'f', 2).toDouble();
 }
 
+QString PartsListPriceText(double unitPrice, const QString &numberText)
+{
+    return PriceCell(unitPrice, numberText, Text(texts::PriceOnRequest));
+}
+
+QVariant PartsListPriceValue(double unitPrice, double price)
+{
+    if (PricedOnRequest(unitPrice))
+        return OnRequestMark(Text(texts::PriceOnRequest));
+    return price;
+}
+
 // ---- text file
 
 TPartsListTextTable::TPartsListTextTable(const TPartsListOptions &options)
@@ -152,7 +166,8 @@ void TPartsListTextTable::AddDrawingTextRows(std::int64_t key, const TSupportLis
     const int parts = std::min<int>(PartList.Count, TPartPositions<int>::Count);
     for (int i = 1; i <= parts; ++i) {
         const int count = PartList.KB_ANZ[i];
-        const double weight = (o.WeightTimesQuantity ? PartList.KB_GEW[i] * count : PartList.KB_GEW[i]) * toUnit;
+        const double unitWeight = RoundCents(PartList.KB_GEW[i]);
+        const double weight = (o.WeightTimesQuantity ? unitWeight * count : unitWeight) * toUnit;
         const double price = o.WeightTimesQuantity ? PartList.KB_PRS[i] * o.Rate * count : o.Rate * PartList.KB_PRS[i];
         const QStringList row{drawing,
                               QString::number(fRows.size()),
@@ -164,7 +179,7 @@ void TPartsListTextTable::AddDrawingTextRows(std::int64_t key, const TSupportLis
                               TwoDecimals(weight),
                               Cell(MaterialDesignation(PartList.KB_WST[i]).trimmed()),
                               Cell((o.Metric ? PartList.KB_ZUS[i] : PartList.KB_ZUS_I[i]).trimmed()),
-                              o.Prices ? TwoDecimals(price) : QString()};
+                              o.Prices ? PartsListPriceText(PartList.KB_PRS[i], TwoDecimals(price)) : QString()};
         fRows.append(row);
     }
     for (int j = 1; j <= ExtraItemList.Count && j <= TExtraItemList::MaxCount; ++j) {
@@ -179,7 +194,8 @@ void TPartsListTextTable::AddDrawingTextRows(std::int64_t key, const TSupportLis
                               TwoDecimals(e.KE_ANZ * e.KE_GEW * toUnit),
                               Cell(e.KE_WST.trimmed()),
                               Cell(e.KE_ZUS.trimmed()),
-                              o.Prices ? TwoDecimals(e.KE_ANZ * o.Rate * e.KE_PRS) : QString()};
+                              o.Prices ? PartsListPriceText(e.KE_PRS, TwoDecimals(e.KE_ANZ * o.Rate * e.KE_PRS))
+                                       : QString()};
         fRows.append(row);
     }
 }
@@ -254,14 +270,15 @@ std::vector<std::vector<QVariant>> PartsListWorkbookRows(std::int64_t key, const
                                   BtlKbezIdToName(PartList.KB_KBEZ[r]),
                                   PartList.KB_BTL_ZUS[r],
                                   count,
-                                  RoundedListWeight(count * PartList.KB_GEW[r] * toUnit),
+                                  RoundedListWeight(count * RoundCents(PartList.KB_GEW[r]) * toUnit),
                                   material.isEmpty() ? QStringLiteral(" ") : material,
                                   o.Metric ? PartList.KB_ZUS[r] : PartList.KB_ZUS_I[r],
-                                  o.Prices ? QVariant(count * o.Rate * PartList.KB_PRS[r]) : QVariant(),
+                                  o.Prices ? PartsListPriceValue(PartList.KB_PRS[r], count * o.Rate * PartList.KB_PRS[r])
+                                           : QVariant(),
                                   supports,
-                                  RoundedListWeight(count * supports * PartList.KB_GEW[r] * toUnit)};
+                                  RoundedListWeight(count * supports * RoundCents(PartList.KB_GEW[r]) * toUnit)};
         if (columns == 14)
-            row.push_back(supports * o.Rate * count * PartList.KB_PRS[r]);
+            row.push_back(PartsListPriceValue(PartList.KB_PRS[r], supports * o.Rate * count * PartList.KB_PRS[r]));
         rows.push_back(std::move(row));
     }
     for (int j = 1; j <= ExtraItemList.Count && j <= TExtraItemList::MaxCount; ++j) {
@@ -276,11 +293,11 @@ std::vector<std::vector<QVariant>> PartsListWorkbookRows(std::int64_t key, const
                                   RoundedListWeight(e.KE_ANZ * e.KE_GEW * toUnit),
                                   e.KE_WST,
                                   e.KE_ZUS,
-                                  o.Prices ? QVariant(e.KE_ANZ * o.Rate * e.KE_PRS) : QVariant(),
+                                  o.Prices ? PartsListPriceValue(e.KE_PRS, e.KE_ANZ * o.Rate * e.KE_PRS) : QVariant(),
                                   supports,
                                   RoundedListWeight(e.KE_ANZ * supports * e.KE_GEW * toUnit)};
         if (columns == 14)
-            row.push_back(supports * o.Rate * e.KE_ANZ * e.KE_PRS);
+            row.push_back(PartsListPriceValue(e.KE_PRS, supports * o.Rate * e.KE_ANZ * e.KE_PRS));
         rows.push_back(std::move(row));
     }
     return rows;

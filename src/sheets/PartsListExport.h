@@ -141,6 +141,13 @@ QStringList PartsListWorkbookTitles(const TPartsListOptions &options);
 std::vector<std::vector<QVariant>> PartsListWorkbookRows(std::int64_t key, const TSupportListHead &head,
                                                          const TPartsListOptions &options);
 
+/// The price of an item as the parts-list window and the text file state
+/// it: `numberText`, or, for an item without a price, the print language's
+/// on-request text followed by "*" (as the drawing sheet states it).
+QString PartsListPriceText(double unitPrice, const QString &numberText);
+/// The same in the workbook: the price as a number, or the on-request text.
+QVariant PartsListPriceValue(double unitPrice, double price);
+
 /// A weight as the lists round it: fixed-point with 7 significant digits and
 /// 2 decimals, read back as a number.
 double RoundedListWeight(double value);

@@ -4,6 +4,7 @@
 #include "common/FormatSettings.h"
 #include "common/LanguageModules.h"
 #include "common/MultiLang.h"
+#include "common/ListTotals.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
@@ -47,9 +48,6 @@ QString DateText(TDateTime value)
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value)));
     return FormatShortDate(date);
 }
-
-/// Half to even at two decimals.
-double RoundHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
 /// A text cell of a fixed number of characters: padded or cut.
 QString TextCell(const QString &text, int width) { return text.leftJustified(width, u' ', true); }
@@ -334,8 +332,8 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
 
     // The rows, built first: the parts list itself stays as it was loaded.
     double totalWeight = 0.0;
-    double totalPrice = 0.0;
-    bool onRequest = false;
+    TPriceTotal totalPrice;
+    const QString onRequestText = LoadLanguageString(texts::PriceOnRequest);
     std::vector<TTableRow> rows;
     const int parts = std::clamp<int>(PartList.Count, 0, 24);
     for (int i = 1; i <= parts; ++i) {
@@ -345,12 +343,13 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
         row.Type = PartList.KB_BTL_ZUS[i];
         row.Dimension = o.Metric ? PartList.KB_ZUS[i] : PartList.KB_ZUS_I[i];
         row.Count = PartList.KB_ANZ[i];
-        row.Weight = row.Count * RoundHundredths(PartList.KB_GEW[i]) / divisor;
+        // Each row's weight is rounded once; the total adds the rows.
+        row.Weight = RoundCents(row.Count * RoundCents(PartList.KB_GEW[i]) / divisor);
         totalWeight += row.Weight;
         if (o.Prices) {
-            const double price = RoundHundredths(row.Count * o.Rate * PartList.KB_PRS[i]);
-            totalPrice += price;
-            row.Last = PartsListPriceCell(price);
+            const double price = RoundCents(row.Count * o.Rate * PartList.KB_PRS[i]);
+            totalPrice.Add(PartList.KB_PRS[i], price);
+            row.Last = PriceCell(PartList.KB_PRS[i], PartsListPriceCell(price), onRequestText);
         } else {
             row.Last = TextCell(PartList.KB_WST[i] == 0 ? QString() : MaterialDesignation(PartList.KB_WST[i]), 9);
         }
@@ -368,17 +367,12 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
         row.Type = e.KE_BTL_ZUS;
         row.Dimension = e.KE_ZUS;
         row.Count = e.KE_ANZ;
-        row.Weight = e.KE_ANZ * e.KE_GEW / divisor;
+        row.Weight = RoundCents(e.KE_ANZ * e.KE_GEW / divisor);
         totalWeight += row.Weight;
         if (o.Prices) {
-            const double price = RoundHundredths(e.KE_ANZ * o.Rate * e.KE_PRS);
-            totalPrice += price;
-            if (e.KE_PRS == 0.0) {
-                row.Last = LoadLanguageString(texts::PriceOnRequest) + QStringLiteral("*");
-                onRequest = true;
-            } else {
-                row.Last = PartsListPriceCell(price);
-            }
+            const double price = RoundCents(e.KE_ANZ * o.Rate * e.KE_PRS);
+            totalPrice.Add(e.KE_PRS, price);
+            row.Last = PriceCell(e.KE_PRS, PartsListPriceCell(price), onRequestText);
         } else {
             row.Last = TextCell(e.KE_WST, 9);
         }
@@ -409,6 +403,7 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
         p.At(1855, baseline(cursor), LoadLanguageString(texts::NetPricesNote));
         ++cursor;
     }
+    const bool onRequest = totalPrice.OnRequest();
     if (onRequest)
         p.At(1855, baseline(cursor), QStringLiteral("* ") + LoadLanguageString(texts::PricesOnRequestNote));
     if (k.K_KERNTECH)
@@ -416,14 +411,12 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
 
     // Totals. A total that holds an item on request reads as that item
     // does: the priced items alone are not the support's price.
-    const auto priceTotal = [&](double total) {
-        return onRequest ? LoadLanguageString(texts::PriceOnRequest) + QStringLiteral("*") : PartsListPriceCell(total);
-    };
+    const auto priceTotal = [&](double total) { return totalPrice.Text(PartsListPriceCell(total), onRequestText); };
     p.At(435, 980, PartsListWeightCell(totalWeight));
     if (o.Prices && !k.K_KERNTECH) {
-        p.At(222, 980, priceTotal(totalPrice));
+        p.At(222, 980, priceTotal(totalPrice.Sum()));
     } else if (o.Prices) {
-        p.At(225, 980, priceTotal(totalPrice));
+        p.At(225, 980, priceTotal(totalPrice.Sum()));
         p.At(37, 980, QStringLiteral("+"));
         p.At(27, 980, QStringLiteral(")"));
     }
@@ -431,7 +424,7 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
         p.At(1115, 825, Res(texts::NumberOfSupports) + u' ' + QString::number(k.K_ABHG_ANZ));
         p.At(470, 825, PartsListWeightCell(k.K_ABHG_ANZ * totalWeight));
         if (o.Prices)
-            p.At(222, 825, priceTotal(k.K_ABHG_ANZ * totalPrice));
+            p.At(222, 825, priceTotal(k.K_ABHG_ANZ * totalPrice.Sum()));
     }
     p.At(1850, 825, Chars(k.K_CALC_NR));
 }

@@ -1,6 +1,7 @@
 #include "shell/MainOleServU.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
+#include "data/catalogue/uPartPrices.h"
 #include "OLE_SERVER/ZAPRA2020_TLB.h"
 #include "OLE_SERVER/application_def.h"
 #include "input/gui/MIV100.h"
@@ -158,6 +159,9 @@ int OleServerMainProc(const QStringList &arguments)
         SetUpZapraDatabases();
         for (int module = 0; module < 3; ++module)
             CreateZapraDataModule(module);
+        // The generation prices its parts in the project database's
+        // currency, as the designer's main window has them priced.
+        ProjectCurrency = GetProjectCurrency();
         // The engineer at the server's input form sees the program's own look.
         ApplyZapraUserLook();
         TFmainOleServ mainForm;

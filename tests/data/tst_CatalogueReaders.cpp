@@ -390,7 +390,7 @@ TEST_F(Readers, ClampRowCopyTakesTheWeightsAndGuideOfTheSupportsCatalogue)
         EXPECT_EQ(T_RSL_Rec.RSL_B, imperial ? 5 : 120);
         EXPECT_EQ(T_RSL_Rec.RSL_DAEMM_H, 100);
         EXPECT_EQ(Text(T_RSL_Rec.TMBRX_NR), QStringLiteral("TMB120"));
-        EXPECT_EQ(T_RSL_Rec.TMBRX_L, 254);
+        EXPECT_EQ(T_RSL_Rec.TMBRX_L, 250);
         EXPECT_TRUE(T_RSL_Rec.RSL_HD_POSSIBLE);
     }
 }

@@ -302,6 +302,47 @@ TEST_F(Prices, RecalculationPricesEveryPartOfTheCurrentProjectByItsFamily)
     EXPECT_FALSE(DM_ZAPRA_PRJDB->KONBTL.isFiltered());
 }
 
+TEST_F(Prices, PositionsOfTheirOwnNumberArePricedByTheWholeNumber)
+{
+    // The part number column keeps six characters; the inlay plate's,
+    // the shear lug's and the inlay strip's whole numbers are their order
+    // texts, and their prices are kept under those.
+    const struct
+    {
+        Part part;
+        const char *number;
+        double price;
+    } cases[] = {
+        {{"IP3600", 81003001, "370", "IP3600S", 0, false, 0.8, 1}, "IP3600S", 41.5},
+        {{"3L3456", 81003002, "369", "3L3456-02", 0, false, 0.0, 1}, "3L3456-02", 87.25},
+        {{"IP4301", 81004002, "370", "IP4301", 0, false, 0.4, 2}, "IP4301", 12.75},
+        {{"TMB120", 81004001, "420", "TMB120", 0, false, 0.0, 1}, "TMB120", 9.5},
+    };
+    addSupport(1000001, 1, QStringLiteral(" "));
+    for (const auto &c : cases) {
+        addPart(1000001, c.part, 0.0);
+        catalogue().exec(QStringLiteral("INSERT INTO PGCURE (CUR_IDX, CUR_L_NR, CUR_BRT, CUR_PRS, CUR_PRS_FACTOR, "
+                                        "CUR_PRS_HD, CUR_PRS_HD_FACTOR, CUR_RABAT) VALUES (1, ?, 0, ?, 1, ?, 1, 1)"),
+                         {QLatin1String(c.number), c.price, c.price});
+    }
+    zapra::data::ReleaseCatalogueTables();
+    refreshProjectTables();
+    ProjectCurrency = 1;
+
+    RecalcProjectPrices();
+
+    std::vector<double> expected;
+    for (const auto &c : cases) {
+        expected.push_back(c.price);
+        EXPECT_EQ(StoredRowPriceNumber(QLatin1String(c.part.partNr), QLatin1String(c.part.addition), c.part.key8),
+                  QLatin1String(c.number));
+    }
+    EXPECT_EQ(storedPrices(1000001), expected);
+    // A catalogue part is priced by its part number, whatever its order text.
+    EXPECT_EQ(StoredRowPriceNumber(QStringLiteral("491201"), QStringLiteral("491201-SP"), 49120100),
+              QStringLiteral("491201"));
+}
+
 TEST_F(Prices, AFailedRecalculationChangesNoPrice)
 {
     addSupport(1000001, 1, QStringLiteral(" "));

@@ -312,6 +312,8 @@ TEST_F(PartsListFile, AFailedWriteLeavesNoFileAndTheOldOneUnchanged)
 #include "export/DxfSheet.h"
 #include "data/store/KONBTL.h"
 #include "export/EXTPORTDXF.h"
+#include "common/MultiLang.h"
+#include "sheets/SheetTexts.h"
 
 namespace {
 
@@ -398,6 +400,32 @@ TEST_F(DxfSheetPartsList, WeightsPricesAndTheirColumns)
     EXPECT_FALSE(texts.contains(QStringLiteral("33.02"))) << "no prices";
     EXPECT_TRUE(texts.contains(QStringLiteral("23.00"))) << "the weight total";
     EXPECT_FALSE(texts.contains(QStringLiteral("Anzahl der Halterungen : 1"))) << "K_ABHG_ANZ 1: no count line";
+}
+
+TEST_F(DxfSheetPartsList, APartOnRequestIsMarkedAndSoAreTheTotalsThatHoldIt)
+{
+    // 2 x 10.00 and 1 x the second price on two supports, at the rate 1:
+    // the part without a price reads as the drawing sheet reads it.
+    Store({{1, "110120", "A", "110", 2, "M16", "", 1, 1}, {2, "660160", "B", "660", 1, "M16", "", 1, 1}});
+    KFields.K_ABHG_ANZ = 2;
+    Prices(true, 1.0);
+    const QString onRequest = LoadResString(zapra::sheets::texts::PriceOnRequest) + u'*';
+    for (const double second : {0.0, 5.0}) {
+        SCOPED_TRACE(second);
+        connection(zapra::data::DatabaseKind::Project)
+            .exec(QStringLiteral("UPDATE KONBTL10 SET KB_PRS = CASE KB_POS WHEN 1 THEN 10 ELSE ? END"), {second});
+        const QStringList texts = Texts(Sheet());
+        if (second == 0.0) {
+            EXPECT_EQ(texts.count(onRequest), 3) << "the part, its support and both supports: "
+                                                 << texts.join(u'|').toStdString();
+            EXPECT_EQ(texts.count(QStringLiteral("20.00")), 1) << "the priced part's row, no total of it alone";
+        } else {
+            EXPECT_FALSE(texts.contains(onRequest));
+            EXPECT_TRUE(texts.contains(QStringLiteral("5.00")));
+            EXPECT_TRUE(texts.contains(QStringLiteral("25.00")));
+            EXPECT_TRUE(texts.contains(QStringLiteral("50.00")));
+        }
+    }
 }
 
 TEST_F(DxfSheetPartsList, AnExtraItemFollowsThePartsAsTheNextRow)

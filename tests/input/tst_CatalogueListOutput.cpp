@@ -100,7 +100,9 @@ TEST_F(CatalogueListOutput, ThePrintSumsWeightsAndPricesAndHidesPricesWhenAsked)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("210091 .* M-2 +4 +5.00 +S235JR +100.00"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("10.00 kg"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("100.00 EUR"))) << text.toStdString();
+    // The price total holds the part on request: no sum of the priced part alone.
+    EXPECT_EQ(text.count(QLatin1String("O/R*")), 2) << "the part and the footer's total: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("100.00 EUR"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Page 1 of 1")));
 
     // Pounds, and no prices at all.

@@ -322,9 +322,10 @@ TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
     };
     const QString rod = QStringLiteral("Constant hanger");
     const TCase cases[] = {
-        // Prices at 1.1: 10 × 0.0 and 2 × 1.1 × 2.5; the extra without a price is on request.
+        // Prices at 1.1: 10 × 0.0 and 2 × 1.1 × 2.5; the part and the extra
+        // without a price are on request.
         {true, true, false, 1,
-         {" 7", rod, "11010100", "D=1", "10", "   10.00", "     0.00"},
+         {" 7", rod, "11010100", "D=1", "10", "   10.00", "(a.A.)*"},
          {"12", rod, "11010200", "D=2", " 2", "    4.24", "     5.50"},
          {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "(a.A.)*"},
          {"   15.24", "(a.A.)*"}, // the total holds the extra on request
@@ -336,11 +337,11 @@ TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
          {"12", rod, "11010200", "2 in", " 2", "    9.35", ""},
          {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    2.20", "1.4301"},
          {"   33.60"},
-         {"4000000", "Anzahl der Halterungen : 3", "  100.79"},
+         {"4000000", "Anzahl der Halterungen : 3", "  100.80"}, // 3 × the total of the rows
          {"+ zuzüglich kerntechnischen Aufschlag auf Anfrage"}},
         // Nuclear with prices: "+" and ")" after the total price.
         {true, true, true, 2,
-         {" 7", rod, "11010100", "D=1", "10", "   10.00", "     0.00"},
+         {" 7", rod, "11010100", "D=1", "10", "   10.00", "(a.A.)*"},
          {"12", rod, "11010200", "D=2", " 2", "    4.24", "     5.50"},
          {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "(a.A.)*"},
          {"   15.24", "(a.A.)*", "+", ")"},

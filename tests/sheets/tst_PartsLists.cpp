@@ -309,7 +309,8 @@ TEST_F(PartsListsTest, WorkbookRowsFollowEachOtherAcrossDrawings)
                                        "s:Anzahl|s:Gewicht [kg]|s:Material|s:Dimension [mm]|s:blank|"
                                        "s:Anzahl der Halterungen|s:Gewicht/Ges [kg]|"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("s:1-3-4|i:1|s:H-1|s:CD-1|"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("|s:42102000|i:2|f:4.25|s:S235JR|s:D=114.3||i:2|f:8.5|")))
+    // 2 × the unit weight 2.125 rounded to 2.12, as the sheets list it.
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("|s:42102000|i:2|f:4.24|s:S235JR|s:D=114.3||i:2|f:8.48|")))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("|i:2|"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("|s: |s:L=850|"))) << lines[2].toStdString(); // material 0
@@ -397,8 +398,9 @@ TEST_F(PartsListsTest, WindowColumnsByUnitsAndPrices)
         double unitDivisor;
     };
     const TCase cases[] = {
-        {true, false, 7, "Dimension [mm]", "Weight [kg]", "4.25", 21.6},
-        {false, true, 8, "Dimension [inch]", "Weight [lbs]", "9.37", 24.0}, // 4.25 x 2.20462
+        // 2 × the unit weight 2.125 rounded to 2.12, as the sheets list it.
+        {true, false, 7, "Dimension [mm]", "Weight [kg]", "4.24", 21.6},
+        {false, true, 8, "Dimension [inch]", "Weight [lbs]", "9.35", 24.0}, // 4.24 x 2.20462
     };
     for (const TCase &c : cases) {
         SetUserOptions(c.metric, c.prices);

@@ -87,11 +87,13 @@ TEST(ReadmeAutomationExample, RunAsWrittenItDesignsTheClientsSupportWhichDraws)
         QDir(dir.filePath(QStringLiteral("zapra"))).filePath(QStringLiteral("ZAPRA_PRJDB.FDB")),
         QStringLiteral("SET LIST ON;\nSELECT TRIM(K_POS_NR) AS MARK, K_A_NR AS CONFIGURATION, K_LAST AS LOAD_KN, "
                        "K_WEG_Z AS MOVEMENT, K_RDM AS PIPE, K_HOEHE_GES AS HEADROOM, K_FMT_NR AS MESSAGE, "
-                       "(SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = K_F_NR_AUS) AS PARTS FROM KONSTR10 "
-                       "WHERE K_F_NR_AUS = %1;\n")
+                       "(SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = K_F_NR_AUS) AS PARTS, "
+                       "(SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = K_F_NR_AUS AND KB_PRS = 0) AS ON_REQUEST, "
+                       "(SELECT SUM(KB_ANZ * KB_PRS) FROM KONBTL10 WHERE KB_F_NR_AUS = K_F_NR_AUS) AS PRICE "
+                       "FROM KONSTR10 WHERE K_F_NR_AUS = %1;\n")
             .arg(key));
     const QStringList values = row.out.simplified().split(u' ');
-    ASSERT_EQ(values.size(), 16) << row.out.toStdString() << row.err.toStdString();
+    ASSERT_EQ(values.size(), 20) << row.out.toStdString() << row.err.toStdString();
     EXPECT_EQ(values[1], QStringLiteral("P-7"));
     EXPECT_EQ(values[3], QStringLiteral("102"));
     EXPECT_EQ(values[5].toDouble(), 10.0) << "load";
@@ -100,6 +102,10 @@ TEST(ReadmeAutomationExample, RunAsWrittenItDesignsTheClientsSupportWhichDraws)
     EXPECT_EQ(values[11].toDouble(), 2600.0) << "headroom";
     EXPECT_EQ(values[13].toInt(), 0) << "message";
     EXPECT_GT(values[15].toInt(), 0) << "parts list";
+    // Priced as the designer's form prices the same support: in the
+    // project's currency, no part on request.
+    EXPECT_EQ(values[17].toInt(), 0) << "parts on request";
+    EXPECT_GT(values[19].toDouble(), 0.0) << "price";
 }
 
 } // namespace

@@ -229,14 +229,22 @@ double GetPartPriceByWidth(const QString &PartNr, int Width, bool Galvanised, bo
     }
 }
 
+QString StoredRowPriceNumber(const QString &partNr, const QString &addition, std::int64_t key8)
+{
+    if (key8 / 100000 == 810 && !addition.trimmed().isEmpty())
+        return addition.trimmed();
+    return partNr;
+}
+
 namespace {
 
 /// The price of one parts-list row by the rules of its part family; the
 /// later rules overwrite the earlier ones.
 double RowPrice(Dataset &parts, bool useFactor)
 {
-    const QString partNr = parts.field(QStringLiteral("KB_BTL")).asString();
     const QString addition = parts.field(QStringLiteral("KB_BTL_ZUS")).asString();
+    const QString partNr = StoredRowPriceNumber(parts.field(QStringLiteral("KB_BTL")).asString(), addition,
+                                                parts.field(QStringLiteral("KB_BTL_8")).asInteger());
     const int width2 = parts.field(QStringLiteral("KB_BREITE_2")).asSmallInt();
     const bool galvanised = parts.field(QStringLiteral("KB_HD_KZ")).asBoolean();
     const std::int64_t supportKey = parts.field(QStringLiteral("KB_F_NR_AUS")).asLargeInt();

@@ -58,6 +58,13 @@ double GetPartPrice(const TPartPriceRows &Rows, std::int16_t Width, bool Galvani
 /// first parts-list row whose part number begins with 4, 36 or 37.
 double GetPartPriceByWidth(const QString &PartNr, int Width, bool Galvanised, bool UseFactor, std::int64_t SupportKey);
 
+/// The number a stored parts-list row is priced by: its part number, except
+/// for a position of its own number (inlay plates, the shear lug, the inlay
+/// strip: KB_BTL_8 810xxxxx), whose whole number is the order text
+/// (`addition`), the part number column keeping only its first six
+/// characters.
+QString StoredRowPriceNumber(const QString &partNr, const QString &addition, std::int64_t key8);
+
 /// Recomputes KB_PRS of every parts-list row of every support of the
 /// current project. Runs in one transaction (the caller's, when it has
 /// one): a database error rolls everything back and reaches the caller.

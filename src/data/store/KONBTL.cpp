@@ -1,5 +1,6 @@
 #include "data/store/KONBTL.h"
 
+#include "common/ListTotals.h"
 #include "common/diafeld.h"
 #include "data/store/uTableColumns.h"
 #include "platform/db/Connection.h"
@@ -64,7 +65,10 @@ std::vector<QVariantList> PartListRows(zapra::db::Connection &db)
                         table.FitText(QStringLiteral("KB_KBEZ"), PartList.KB_KBEZ[i]),
                         PartList.KB_PRS[i],
                         PartList.KB_WST[i],
-                        PartList.KB_GEW[i],
+                        // The unit weight as every list states it: rounded
+                        // once here, so that every total over stored parts
+                        // adds the same cents.
+                        zapra::RoundCents(PartList.KB_GEW[i]),
                         PartList.KB_HD_KZ[i] ? 1 : 0});
     }
     return rows;

@@ -144,7 +144,7 @@ void TFMIV8::PrepareReport()
         const zapra::input::TMIV8PrintRow &row = table[static_cast<std::size_t>(last)];
         QStringList fields{row.GES_GEW_STR + QLatin1Char(' ') + weightUnit};
         if (prices)
-            fields << QString::asprintf("%2.2f", row.PRS_GES) + QLatin1Char(' ') + currency;
+            fields << (row.PRS_GES_ON_REQUEST ? row.PRS_GES_STR : row.PRS_GES_STR + QLatin1Char(' ') + currency);
         return fields;
     };
     fReport.Prepare();
@@ -195,6 +195,7 @@ void TFMIV8::STARTEXCELClick()
     {
         TLanguageResStringsScope printLanguage;
         title = LoadResString(MIV8ListTitle);
+        const QString onRequest = LoadResString(OnRequestText);
         cells = zapra::input::MIV8SheetRows(
             rows, PrintSettings.PREISE,
             [](const char *title) {
@@ -204,7 +205,7 @@ void TFMIV8::STARTEXCELClick()
                 return QString::fromLatin1(title);
             },
             [&materials](int number) { return materials.value(number); },
-            [](const QString &code) { return BtlKbezIdToName(code); });
+            [](const QString &code) { return BtlKbezIdToName(code); }, onRequest);
     }
     zapra::excel::TShowResult shown;
     try {

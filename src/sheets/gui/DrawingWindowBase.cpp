@@ -5,6 +5,7 @@
 #include "calc/uChainState.h"
 #include "common/CblTools.h"
 #include "common/FormatSettings.h"
+#include "common/ListTotals.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
@@ -25,6 +26,7 @@
 #include "data/store/KONETR.h"
 #include "sheets/DesignCodeNote.h"
 #include "sheets/EXTDRAW.h"
+#include "sheets/PartsListExport.h"
 #include "input/gui/Hzdim.h"
 #include "input/gui/INFOZEILEN.h"
 #include "input/gui/KOOR3D.h"
@@ -868,13 +870,15 @@ void TDrawingWindowBase::ShowStk()
         GridSetCell(StringGrid1, row, 1, GridFixed(PartList.KB_BTL_ZUS[i], 15));
         GridSetCell(StringGrid1, row, 2, BtlKbezIdToName(PartList.KB_KBEZ[i]));
         GridSetCell(StringGrid1, row, 3, stored ? GridTwoDigits(PartList.KB_ANZ[i]) : QString::number(PartList.KB_ANZ[i]));
-        GridSetCell(StringGrid1, row, 4, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * PartList.KB_GEW[i] / d));
+        // The unit weight rounded to cents, as the sheet lists it.
+        GridSetCell(StringGrid1, row, 4, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * zapra::RoundCents(PartList.KB_GEW[i]) / d));
         const QString material = zapra::sheets::MaterialDesignation(PartList.KB_WST[i]);
         GridSetCell(StringGrid1, row, 5, material.isEmpty() ? QString(8, u' ') : GridFixed(material, 8));
         GridSetCell(StringGrid1, row, 6, GridFixed(PrintSettings.DRCK_GEW_KZ ? PartList.KB_ZUS[i] : PartList.KB_ZUS_I[i], 14));
         if (PrintSettings.PREISE) {
-            const double price = std::round(PartList.KB_ANZ[i] * ExchangeRate() * PartList.KB_PRS[i] * 100.0) / 100.0;
-            GridSetCell(StringGrid1, row, 7, FloatToStrWidth(9, 2, price));
+            const double price = zapra::RoundCents(PartList.KB_ANZ[i] * ExchangeRate() * PartList.KB_PRS[i]);
+            GridSetCell(StringGrid1, row, 7,
+                        zapra::sheets::PartsListPriceText(PartList.KB_PRS[i], FloatToStrWidth(9, 2, price)));
         } else {
             GridSetCell(StringGrid1, row, 7, QString());
         }
@@ -894,7 +898,9 @@ void TDrawingWindowBase::ShowStk()
         GridSetCell(StringGrid1, row, 4, FloatToStrWidth(0, 2, e.KE_GEW));
         GridSetCell(StringGrid1, row, 5, e.KE_WST);
         GridSetCell(StringGrid1, row, 6, e.KE_ZUS);
-        GridSetCell(StringGrid1, row, 7, PrintSettings.PREISE ? FloatToStrWidth(0, 2, e.KE_PRS) : QString());
+        GridSetCell(StringGrid1, row, 7,
+                    PrintSettings.PREISE ? zapra::sheets::PartsListPriceText(e.KE_PRS, FloatToStrWidth(0, 2, e.KE_PRS))
+                                         : QString());
     }
 
     FitGridColumns();

@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV7.h"
 #include "common/LanguageModules.h"
+#include "common/ListTotals.h"
 #include "common/gui/FormUtils.h"
 
 #include "common/gui/FormUtils.h"
@@ -317,7 +318,7 @@ void TFMIV7::ShowStk()
         set(row, 2, BtlKbezIdToName(PartList.KB_KBEZ[i]));
         set(row, 3, fOptions.Metric ? PartList.KB_ZUS[i] : PartList.KB_ZUS_I[i]);
         set(row, 4, QString::number(PartList.KB_ANZ[i]), true);
-        set(row, 5, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * PartList.KB_GEW[i] * toUnit), true);
+        set(row, 5, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * zapra::RoundCents(PartList.KB_GEW[i]) * toUnit), true);
         // Material 0 is none; a number without a catalogue row leaves the
         // cell as it is.
         if (PartList.KB_WST[i] == 0)
@@ -325,7 +326,10 @@ void TFMIV7::ShowStk()
         else if (const QString material = MaterialDesignation(PartList.KB_WST[i]); !material.isEmpty())
             set(row, 6, material);
         if (prices)
-            set(row, 7, FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * fOptions.Rate * PartList.KB_PRS[i]), true);
+            set(row, 7,
+                PartsListPriceText(PartList.KB_PRS[i],
+                                   FloatToStrWidth(8, 2, PartList.KB_ANZ[i] * fOptions.Rate * PartList.KB_PRS[i])),
+                true);
     }
     LoadExtraItems();
     const int extras = std::min<int>(ExtraItemList.Count, TExtraItemList::MaxCount);
@@ -341,7 +345,7 @@ void TFMIV7::ShowStk()
         set(row, 5, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_GEW * toUnit), true);
         set(row, 6, e.KE_WST);
         if (prices)
-            set(row, 7, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_PRS), true);
+            set(row, 7, PartsListPriceText(e.KE_PRS, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_PRS)), true);
     }
     FormResize();
 }
