@@ -4,6 +4,7 @@
 #include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FirebirdBackup.h"
 #include "platform/db/DbError.h"
 #include "platform/sandbox/ProcessIsolation.h"
 
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 
 namespace zapra::lists {
@@ -132,23 +134,32 @@ bool TBackupFile::Open(const QString &path)
         Close();
         return false;
     }
-    // A file from elsewhere can make the engine crash: it is opened and read
-    // whole by a program of its own first, and only a file that program read
-    // to the end is opened here.
+    if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") == 1)
+        return OpenCopy(copy);
+    // A file from elsewhere can make the engine crash, and how it behaves on
+    // a damaged page changes from run to run: this process never opens it.
+    // A program of its own reads it whole and writes what it read into a new
+    // database through the engine's backup and restore; only that new
+    // database, every page of it written afresh, is opened here.
     const QString checker = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(BackupCheckProgram));
-    if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") != 1 && QFileInfo(checker).isExecutable()) {
-        const platform::TIsolatedResult checked =
-            platform::RunIsolatedProgram(checker, {copy, fLogin.userName, fLogin.characterSet}, CheckTimeoutMs);
-        if (!checked.ok) {
-            fMessage = checked.reported ? checked.error : DamagedText(checked.error);
-            Close();
-            return false;
-        }
-    } else if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") != 1) {
-        qWarning("%s is missing: the backup file is read without a check in a process of its own.",
-                 qPrintable(checker));
+    if (!QFileInfo(checker).isExecutable()) {
+        fMessage = QStringLiteral("Couldn't open database !") + QStringLiteral("\r\r")
+                   + QStringLiteral("%1 is missing: a backup file is read only through it.").arg(checker);
+        Close();
+        return false;
     }
-    return OpenCopy(copy);
+    const QString restored = copy + QStringLiteral(".restored");
+    const platform::TIsolatedResult checked =
+        platform::RunIsolatedProgram(checker, {copy, fLogin.userName, fLogin.characterSet, restored,
+                                               QString::number(CheckTimeoutMs)},
+                                     CheckTimeoutMs);
+    QFile::remove(copy);
+    if (!checked.ok) {
+        fMessage = checked.reported ? checked.error : DamagedText(checked.error);
+        Close();
+        return false;
+    }
+    return OpenCopy(restored);
 }
 
 QString TBackupFile::CheckCopy(const QString &copy, const db::ConnectionDef &login)
@@ -193,6 +204,20 @@ QString TBackupFile::CheckCopy(const QString &copy, const db::ConnectionDef &log
     TBackupFile file(login);
     if (!file.OpenCopy(copy))
         return file.Message();
+    return {};
+}
+
+QString TBackupFile::CheckAndRestoreCopy(const QString &copy, const db::ConnectionDef &login, const QString &restored,
+                                         int timeoutMs)
+{
+    const QString message = CheckCopy(copy, login);
+    if (!message.isEmpty())
+        return message;
+    QString reason;
+    // Each of the two steps may take at most half of what the program waits
+    // (less a margin for reading the copy before them).
+    if (!db::copyThroughBackupAndRestore(copy, restored, login.userName, std::max(1000, timeoutMs / 2 - 2000), &reason))
+        return DamagedText(reason);
     return {};
 }
 

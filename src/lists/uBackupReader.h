@@ -38,26 +38,36 @@ public:
     TBackupFile(const TBackupFile &) = delete;
     TBackupFile &operator=(const TBackupFile &) = delete;
 
-    /// Opens a private copy of `path`; false with Message() set to the box
-    /// text ("Can not open write protected database files !", "Couldn't open
-    /// database !" with the reason, a version newer than the program's
-    /// naming both, "This is not a ZAPRA Backup file !" with the missing
-    /// table or column, "The backup file is damaged" with the reason). The
-    /// copy is opened and read whole by the check program (below) in a
-    /// child process first: a file that makes it crash, stop on a read
-    /// error or run out of time is damaged, and the program goes on.
+    /// Opens what a private copy of `path` holds; false with Message() set
+    /// to the box text ("Can not open write protected database files !",
+    /// "Couldn't open database !" with the reason, a version newer than the
+    /// program's naming both, "This is not a ZAPRA Backup file !" with the
+    /// missing table or column, "The backup file is damaged" with the
+    /// reason). This process never opens the file itself: the check program
+    /// (below) reads the copy whole in a child process and writes it into a
+    /// new database through the engine's backup and restore, and only that
+    /// new database is opened here. A file that makes the check program
+    /// crash, stop on a read error or run out of time is damaged, and the
+    /// program goes on with nothing read from it.
     bool Open(const QString &path);
 
     /// What the check program does with a private copy in its own process:
     /// opened as Open opens it, then every table read whole. Empty when the
     /// file is sound, else the box text.
     static QString CheckCopy(const QString &copy, const db::ConnectionDef &login);
+    /// What the check program does: CheckCopy, then `restored` made a new
+    /// database of what the copy holds through the engine's backup and
+    /// restore. Empty when both succeed, else the box text.
+    /// `timeoutMs`: how long the program waits for all of it.
+    static QString CheckAndRestoreCopy(const QString &copy, const db::ConnectionDef &login, const QString &restored,
+                                       int timeoutMs);
     /// The box text of a damaged file with the reason.
     static QString DamagedText(const QString &reason);
     /// The check program, beside the running program.
     static constexpr const char *BackupCheckProgram = "ZapraBackupCheck";
-    /// How long the check program may read a file.
-    static constexpr int CheckTimeoutMs = 120000;
+    /// How long the check program may read and restore a file (a file
+    /// that makes the engine loop is damaged after this time).
+    int CheckTimeoutMs = 120000;
     QString Message() const { return fMessage; }
     /// The open copy (valid after a successful Open).
     db::Connection &Connection() const { return *fConnection; }
