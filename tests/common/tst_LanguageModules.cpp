@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
+#include <QAction>
 #include <QTest>
 #include <QLocale>
 #include <QTimer>
@@ -517,6 +519,48 @@ TEST_F(LanguageModules, WindowsFollowTheLanguageByTheirOwnTexts)
     // The lookup goes from the program's text to the module's, never back:
     // a German word is no program text.
     EXPECT_EQ(TranslatedWindowText(QStringLiteral("Federhänger")), QStringLiteral("Federhänger"));
+}
+
+// A tool button shows its action's short text: it keeps the language when
+// the action changes (disabled after a save, enabled again), for a short
+// text of its own and for one that is the action's text.
+TEST_F(LanguageModules, AToolButtonOfAnActionKeepsItsLanguageWhenTheActionChanges)
+{
+    writeModule(QStringLiteral("DE"), {}, {}, {}, {},
+                {{QStringLiteral("Save drawing"), QStringLiteral("Zeichnung speichern")},
+                 {QStringLiteral("Save"), QStringLiteral("Speichern")},
+                 {QStringLiteral("Print"), QStringLiteral("Drucken")}});
+    writeModule(QStringLiteral("EN"), {});
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
+    TFTestForm form;
+    const struct
+    {
+        const char *text;
+        const char *shortText;
+        const char *shown;
+    } cases[] = {{"Save drawing", "Save", "Speichern"}, {"Print", "Print", "Drucken"}};
+    QList<QToolButton *> buttons;
+    for (const auto &c : cases) {
+        auto *action = new QAction(QString::fromLatin1(c.text), &form);
+        action->setIconText(QString::fromLatin1(c.shortText));
+        auto *button = new QToolButton(&form);
+        button->setDefaultAction(action);
+        buttons << button;
+    }
+    form.show();
+    QCoreApplication::processEvents();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QAction *action = buttons.at(i)->defaultAction();
+        action->setEnabled(false);
+        action->setEnabled(true);
+        EXPECT_EQ(buttons.at(i)->text(), QString::fromUtf8(cases[i].shown)) << cases[i].text;
+    }
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN")));
+    ReloadAllForms();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        buttons.at(i)->defaultAction()->setEnabled(false);
+        EXPECT_EQ(buttons.at(i)->text(), QString::fromLatin1(cases[i].shortText)) << cases[i].text;
+    }
 }
 
 // Data named like program texts (a project "Summary" of the customer

@@ -718,12 +718,12 @@ TEST_F(GermanSession, SheetsAndTheDxfSheetUnderThePrintLanguageGerman)
 namespace {
 
 /// The names a user gave the current project, its customer, plant, system
-/// and description, and the plant of its drawings.
+/// and description, and the plant number of its drawings (the customer's).
 void NameTheProjects(db::Connection &project, const QString &name, const QString &customer, const QString &plant)
 {
     project.exec(QStringLiteral("UPDATE PRJINF10 SET PRJ_NAME = ?, F_BEST = ?, F_ANL = ?, F_SYS = ?, PRJ_DESCRIPTION = ?"),
                  {name, customer, plant, plant, plant});
-    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_NR_ANL = ?"), {plant});
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_NR_ANL = ?"), {customer}); // five characters
 }
 
 } // namespace
@@ -742,7 +742,7 @@ TEST_F(GermanSession, DataNamedLikeProgramTextsShowsAsTypedInEveryWindow)
         ASSERT_NE(TranslatedWindowText(QString::fromLatin1(text)), QString::fromLatin1(text)) << text;
     }
     const std::pair<QString, QString> names[] = {{QStringLiteral("Qzprojectx"), QStringLiteral("Summary")},
-                                                 {QStringLiteral("Qzcustomerx"), QStringLiteral("Steel")},
+                                                 {QStringLiteral("Qzcux"), QStringLiteral("Steel")},
                                                  {QStringLiteral("Qzplantx"), QStringLiteral("Default")}};
     db::Connection &project = connection(data::DatabaseKind::Project);
     const auto shown = [&](const ShellScreenshot &shot, int set) {

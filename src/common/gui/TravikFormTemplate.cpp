@@ -15,6 +15,23 @@ QString &ApplicationTitleSlot()
     return title;
 }
 
+/// A sub-title that is the window's own name in the user-interface language:
+/// whole or in brackets " [ ... ] "; any other stays as it is.
+QString SubTitleInLanguage(const QString &subTitle)
+{
+    if (const QString whole = TranslatedWindowText(subTitle); whole != subTitle)
+        return whole;
+    const QString trimmed = subTitle.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+        const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
+        if (const QString translated = TranslatedWindowText(inner); translated != inner)
+            return QStringLiteral(" [ %1 ] ").arg(translated);
+    }
+    if (const QString translated = TranslatedWindowText(trimmed); translated != trimmed)
+        return translated;
+    return subTitle;
+}
+
 } // namespace
 
 QString ApplicationTitle()
@@ -105,6 +122,6 @@ void TTravikForm::SetFormTitle()
     if (FCaptionSubTitle.isEmpty())
         caption += QLatin1Char(')');
     else
-        caption += QStringLiteral(") - ") + (FSubTitleIsData ? FCaptionSubTitle : TranslatedWindowText(FCaptionSubTitle));
+        caption += QStringLiteral(") - ") + (FSubTitleIsData ? FCaptionSubTitle : SubTitleInLanguage(FCaptionSubTitle));
     setWindowTitle(caption);
 }
