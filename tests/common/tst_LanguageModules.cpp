@@ -560,6 +560,7 @@ TEST_F(LanguageModules, AToolButtonOfAnActionKeepsItsLanguageWhenTheActionChange
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         buttons.at(i)->defaultAction()->setEnabled(false);
         EXPECT_EQ(buttons.at(i)->text(), QString::fromLatin1(cases[i].shortText)) << cases[i].text;
+        EXPECT_EQ(buttons.at(i)->defaultAction()->toolTip(), QString::fromLatin1(cases[i].text)); // with its text
     }
 }
 

@@ -87,10 +87,14 @@ bool ReadText(const QObject *object, int kind, bool isForm, QVariant &value)
     case Hint:
         if (auto *widget = qobject_cast<const QWidget *>(object))
             value = widget->toolTip();
-        else if (auto *action = qobject_cast<const QAction *>(object))
+        else if (auto *action = qobject_cast<const QAction *>(object)) {
+            // A tool tip that is the action's text goes with the text.
+            if (action->toolTip() == ShortText(action->text()))
+                return false;
             value = action->toolTip();
-        else
+        } else {
             return false;
+        }
         return true;
     case Items: {
         QStringList items;
@@ -164,9 +168,12 @@ void WriteText(QObject *object, int kind, bool isForm, const QVariant &value)
         else if (auto *action = qobject_cast<QAction *>(object)) {
             // A short text equal to the text goes with it.
             const bool shortFollows = action->iconText() == ShortText(action->text());
+            const bool tipFollows = action->toolTip() == ShortText(action->text());
             action->setText(text);
             if (shortFollows)
                 action->setIconText(ShortText(text));
+            if (tipFollows)
+                action->setToolTip(ShortText(text));
         }
         break;
     }
