@@ -5,6 +5,7 @@
 #include "calc/uClampRating.h"
 #include "calc/uStdPartSelect.h"
 #include "calc/uWeldedClampParts.h"
+#include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "common/uDistUtils.h"
@@ -621,13 +622,13 @@ void ReportClampFailure(const QString &number)
     };
     switch (Calc.ClampFailCode) {
     case 2:
-        routed(QStringLiteral("Clamp with load group connection %1 not available!")
+        routed(TranslatedWindowText(QStringLiteral("Clamp with load group connection %1 not available!"))
                    .arg(QStringLiteral("LG") + LoadGroupDesignation(Calc.TallyCode)));
         break;
     case 3: FailWith(calcmsg::ClampHydroLoadTooHigh); break;
     case 4: FailWith(calcmsg::HorizontalMovementBeyondGuide); break;
-    case 5: routed(QStringLiteral("Min. width of riser clamp is %1!").arg(width())); break;
-    case 6: routed(QStringLiteral("Max. width of riser clamp is %1!").arg(width())); break;
+    case 5: routed(TranslatedWindowText(QStringLiteral("Min. width of riser clamp is %1!")).arg(width())); break;
+    case 6: routed(TranslatedWindowText(QStringLiteral("Max. width of riser clamp is %1!")).arg(width())); break;
     case 7: routed(FormatText(calcmsg::OutsideIncreasedDesign, number)); break;
     case 8: FailWith(calcmsg::NoPipeClamp); break;
     case 17: FailWith(calcmsg::UBoltDiameterRange); break;

@@ -387,38 +387,10 @@ bool ResourceStringOfShownText(const QString &text, int &id, QString &ownText)
     return true;
 }
 
-namespace {
-
-/// The window texts a module translated, back to the program's own text, so
-/// that a text a window was given already translated follows the next
-/// language too.
-QHash<QString, QString> &TranslatedWindowTexts()
+QString TranslatedWindowText(const QString &ownText)
 {
-    static QHash<QString, QString> texts;
-    return texts;
-}
-
-QString Remembered(const QString &ownText, const QString &translated)
-{
-    if (translated != ownText && translated.size() <= LongestRememberedText) {
-        const QMutexLocker locker(&ShownResStringsLock());
-        TranslatedWindowTexts().insert(translated, ownText);
-    }
-    return translated;
-}
-
-} // namespace
-
-QString TranslatedWindowText(const QString &shownText)
-{
-    if (shownText.trimmed().isEmpty())
-        return shownText;
-    QString ownText = shownText;
-    {
-        const QMutexLocker locker(&ShownResStringsLock());
-        if (const auto it = TranslatedWindowTexts().constFind(shownText); it != TranslatedWindowTexts().constEnd())
-            ownText = *it;
-    }
+    if (ownText.trimmed().isEmpty())
+        return ownText;
     int id = 0;
     QString resourceOwn;
     if (ResourceStringOfShownText(ownText, id, resourceOwn)) {
@@ -429,10 +401,10 @@ QString TranslatedWindowText(const QString &shownText)
         if (text != resourceOwn || !ResourceModule())
             return text;
         QString translated;
-        return ResourceModule()->FindTextTranslation(resourceOwn, translated) ? Remembered(resourceOwn, translated) : text;
+        return ResourceModule()->FindTextTranslation(resourceOwn, translated) ? translated : text;
     }
     QString translated;
     if (const TLanguageModuleHandle &module = ResourceModule(); module && module->FindTextTranslation(ownText, translated))
-        return Remembered(ownText, translated);
+        return translated;
     return ownText;
 }

@@ -35,7 +35,7 @@ int TInputDesignerSteps::RunInput(TFormSizeAndStateRec &placement)
     if (!fForm)
         Prepare();
     fForm->SetSizeAndState(placement);
-    fForm->SetSubTitle(ProjectName());
+    fForm->SetDataSubTitle(ProjectName());
     // The user's defaults as they are now (the options dialog may have
     // changed them since the last input).
     bool unc = KFields.K_KATA_KZ;

@@ -188,7 +188,7 @@ TFMIVM::TFMIVM(QWidget *owner)
     const auto specs = [this] {
         auto form = std::make_unique<TFMIVO>();
         form->setWindowTitle(windowTitle());
-        form->SetSubTitle(ProjectName());
+        form->SetDataSubTitle(ProjectName());
         return std::unique_ptr<TTravikForm>(std::move(form));
     };
     const auto projects = [] { return std::unique_ptr<TTravikForm>(std::make_unique<TFMIVP>()); };
@@ -254,11 +254,10 @@ TFMIVM::TFMIVM(QWidget *owner)
         const QString version = Label(QStringLiteral("LVERSION"))->text();
         SelectUILanguage(true);
         if (StylesMenu != nullptr)
-            StylesMenu->setTitle(QStringLiteral("Available Styles"));
+            SetProgramText(StylesMenu, QStringLiteral("Available Styles"));
+        // The panel's texts are built of the program's words and data.
         UpdateInfoLabels();
         Label(QStringLiteral("LVERSION"))->setText(version);
-        // The texts set again here follow the chosen language too.
-        ReadFormTexts();
     });
     QAction *manual = HelpMenu->addAction(QStringLiteral("Help (F1)"));
     connect(manual, &QAction::triggered, this, &TFMIVM::OpenManual);
@@ -551,7 +550,7 @@ void TFMIVM::UpdateInfoLabels()
                 {"lblPRJ_SCHRIFT_2", "F_SCHRIFT_2"},
             };
             for (const auto &[label, field] : labels)
-                Label(QString::fromLatin1(label))->setText(text(field));
+                SetDataText(Label(QString::fromLatin1(label)), text(field));
         }
     } catch (const std::exception &e) {
         qWarning("The current project cannot be shown: %s", e.what());

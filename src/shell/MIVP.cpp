@@ -331,7 +331,7 @@ TFMIVP::TFMIVP(QWidget *owner)
             return;
         }
         const QVariantMap &values = fRows.at(fVisible.at(row)).values;
-        ProjectDescription->setText(values.value(QStringLiteral("PRJ_DESCRIPTION")).toString().trimmed());
+        SetDataText(ProjectDescription, values.value(QStringLiteral("PRJ_DESCRIPTION")).toString().trimmed());
         ShowSupports(ProjectSupports, values.value(QStringLiteral("ID")).toLongLong());
     });
     connect(FoundProjects, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -531,6 +531,7 @@ void TFMIVP::FillFilterBoxes()
             return zapra::db::compareValues(a, b) < 0;
         });
         const QSignalBlocker quiet(box);
+        MarkItemsAsData(box);
         box->clear();
         box->addItem(QString());
         box->addItems(values);
@@ -627,12 +628,12 @@ void TFMIVP::ShowCurrentProject()
         if (row.values.value(QStringLiteral("ID")).toLongLong() == id)
             values = row.values;
     const auto text = [&](const char *field) { return values.value(QString::fromLatin1(field)).toString().trimmed(); };
-    CurOfferNo->setText(text("F_KD_KOM_NR_1"));
-    CurName->setText(text("PRJ_NAME"));
-    CurSystem->setText(text("F_SYS"));
-    CurPlant->setText(text("F_ANL"));
-    CurCustomer->setText(text("F_BEST"));
-    CurDescription->setText(text("PRJ_DESCRIPTION"));
+    SetDataText(CurOfferNo, text("F_KD_KOM_NR_1"));
+    SetDataText(CurName, text("PRJ_NAME"));
+    SetDataText(CurSystem, text("F_SYS"));
+    SetDataText(CurPlant, text("F_ANL"));
+    SetDataText(CurCustomer, text("F_BEST"));
+    SetDataText(CurDescription, text("PRJ_DESCRIPTION"));
     ShowSupports(CurrentSupports, values.isEmpty() ? -1 : id);
 }
 

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
+#include <QAction>
 #include <QTest>
 #include <QLocale>
 #include <QTimer>
@@ -514,8 +516,122 @@ TEST_F(LanguageModules, WindowsFollowTheLanguageByTheirOwnTexts)
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(result->text(), QStringLiteral("Result ="));
     EXPECT_EQ(laterCancel->text(), QStringLiteral("Cancel"));
-    // A text given already translated finds its way back too.
-    EXPECT_EQ(TranslatedWindowText(QStringLiteral("Federhänger")), QStringLiteral("Spring hangers"));
+    // The lookup goes from the program's text to the module's, never back:
+    // a German word is no program text.
+    EXPECT_EQ(TranslatedWindowText(QStringLiteral("Federhänger")), QStringLiteral("Federhänger"));
+}
+
+// A tool button shows its action's short text: it keeps the language when
+// the action changes (disabled after a save, enabled again), for a short
+// text of its own and for one that is the action's text.
+TEST_F(LanguageModules, AToolButtonOfAnActionKeepsItsLanguageWhenTheActionChanges)
+{
+    writeModule(QStringLiteral("DE"), {}, {}, {}, {},
+                {{QStringLiteral("Save drawing"), QStringLiteral("Zeichnung speichern")},
+                 {QStringLiteral("Save"), QStringLiteral("Speichern")},
+                 {QStringLiteral("Print"), QStringLiteral("Drucken")}});
+    writeModule(QStringLiteral("EN"), {});
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
+    TFTestForm form;
+    const struct
+    {
+        const char *text;
+        const char *shortText;
+        const char *shown;
+    } cases[] = {{"Save drawing", "Save", "Speichern"}, {"Print", "Print", "Drucken"}};
+    QList<QToolButton *> buttons;
+    for (const auto &c : cases) {
+        auto *action = new QAction(QString::fromLatin1(c.text), &form);
+        action->setIconText(QString::fromLatin1(c.shortText));
+        auto *button = new QToolButton(&form);
+        button->setDefaultAction(action);
+        buttons << button;
+    }
+    form.show();
+    QCoreApplication::processEvents();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QAction *action = buttons.at(i)->defaultAction();
+        action->setEnabled(false);
+        action->setEnabled(true);
+        EXPECT_EQ(buttons.at(i)->text(), QString::fromUtf8(cases[i].shown)) << cases[i].text;
+    }
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN")));
+    ReloadAllForms();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        buttons.at(i)->defaultAction()->setEnabled(false);
+        EXPECT_EQ(buttons.at(i)->text(), QString::fromLatin1(cases[i].shortText)) << cases[i].text;
+        EXPECT_EQ(buttons.at(i)->defaultAction()->toolTip(), QString::fromLatin1(cases[i].text)); // with its text
+    }
+}
+
+// Data named like program texts (a project "Summary" of the customer
+// "Steel", plant "Default") shows as typed wherever a window puts it: in a
+// label filled before or after the window is shown, in a filter box, in the
+// title; through language switches too. A program text the window sets as
+// it works is translated, and again at the next switch, until the window
+// puts data there.
+TEST_F(LanguageModules, DataNamedLikeProgramTextsShowsAsTyped)
+{
+    writeModule(QStringLiteral("DE"), {{62101, QStringLiteral("Projekt")}}, {}, {}, {},
+                {{QStringLiteral("Summary"), QStringLiteral("Sammelstückliste")},
+                 {QStringLiteral("Steel"), QStringLiteral("Stahl")},
+                 {QStringLiteral("Default"), QStringLiteral("Vorgabe")},
+                 {QStringLiteral("Slide plate"), QStringLiteral("Gleitplatte")},
+                 {QStringLiteral("Print"), QStringLiteral("Drucken")}});
+    writeModule(QStringLiteral("EN"), {});
+    SetApplicationTitle(QStringLiteral("ZAPRA"));
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
+
+    TFTestForm form;
+    auto *builtData = new QLabel(&form); // filled while the window is built
+    SetDataText(builtData, QStringLiteral("Summary"));
+    auto *shownData = new QLabel(QStringLiteral("-"), &form); // filled once shown
+    auto *filter = new QComboBox(&form);
+    MarkItemsAsData(filter);
+    filter->addItems({QString(), QStringLiteral("Steel"), QStringLiteral("Default")});
+    auto *state = new QLabel(&form); // a program text set as the window works
+    form.SetDataSubTitle(QStringLiteral("Default"));
+    form.show();
+    QCoreApplication::processEvents();
+    shownData->setText(QStringLiteral("Steel"));
+    SetProgramText(state, QStringLiteral("Slide plate"));
+    QDialog plain;
+    auto *plainData = new QLabel(QStringLiteral("-"), &plain);
+    plain.show();
+    QCoreApplication::processEvents();
+    plainData->setText(QStringLiteral("Summary"));
+    plain.hide();
+    plain.show(); // shown again
+    QCoreApplication::processEvents();
+
+    const auto expectData = [&](const char *when) {
+        EXPECT_EQ(builtData->text(), QStringLiteral("Summary")) << when;
+        EXPECT_EQ(shownData->text(), QStringLiteral("Steel")) << when;
+        EXPECT_EQ(filter->itemText(1), QStringLiteral("Steel")) << when;
+        EXPECT_EQ(filter->itemText(2), QStringLiteral("Default")) << when;
+        EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" - Default"))) << when << form.windowTitle().toStdString();
+        EXPECT_EQ(plainData->text(), QStringLiteral("Summary")) << when;
+    };
+    expectData("German");
+    EXPECT_EQ(state->text(), QStringLiteral("Gleitplatte"));
+    EXPECT_EQ(form.text("btnPrint"), QStringLiteral("Drucken"));
+
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN")));
+    ReloadAllForms();
+    expectData("English");
+    EXPECT_EQ(state->text(), QStringLiteral("Slide plate"));
+    EXPECT_EQ(form.text("btnPrint"), QStringLiteral("Print"));
+
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
+    ReloadAllForms();
+    expectData("German again");
+    EXPECT_EQ(state->text(), QStringLiteral("Gleitplatte"));
+
+    // The window puts data where its program text was: the data stays.
+    state->setText(QStringLiteral("Summary"));
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("EN")));
+    ReloadAllForms();
+    EXPECT_EQ(state->text(), QStringLiteral("Summary"));
 }
 
 TEST_F(LanguageModules, LanguageDialogAnswers)

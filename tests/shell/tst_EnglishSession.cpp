@@ -29,6 +29,7 @@
 #include "input/gui/HaengerTyp.h"
 #include "input/gui/MIV100.h"
 #include "input/gui/MIV8.h"
+#include "input/gui/ufrmConfigOptions.h"
 #include "sheets/gui/MIVGRAPH100.h"
 #include "common/CblTools.h"
 #include "export/DxfSheet.h"
@@ -59,6 +60,7 @@
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +383,16 @@ QList<ShellScreenshot> DesignAndImportWindows()
                          return std::unique_ptr<QWidget>(std::move(form));
                      }});
     }
+    // Every option frame a support's configuration gives the input form, with
+    // its connection parts and options.
+    list.append({QStringLiteral("configuration_frames"), QString(), [] {
+                     auto host = std::make_unique<QWidget>();
+                     auto *layout = new QVBoxLayout(host.get());
+                     for (const TOptionComposition &row : ConfigurationCompositions())
+                         if (TfrmCustom *frame = CreateConfigurationFrame(row.ClassName, host.get()))
+                             layout->addWidget(frame);
+                     return host;
+                 }});
     list.append({QStringLiteral("hanger_types_constant"), QString(), [] {
                      MoveStr2Chars(T_ABHG_Rec.A_NAME, QStringLiteral("SXHASSCH"));
                      return std::unique_ptr<QWidget>(std::make_unique<TFTyp>(nullptr));
@@ -700,5 +712,72 @@ TEST_F(GermanSession, SheetsAndTheDxfSheetUnderThePrintLanguageGerman)
         t.text.remove(fixedSwitch);
     const QStringList found = EnglishOf(QStringLiteral("print language German"), texts);
     EXPECT_TRUE(found.isEmpty()) << found.size() << " texts of the sheets read English:\n"
+                                 << found.join(u'\n').toStdString();
+}
+
+namespace {
+
+/// The names a user gave the current project, its customer, plant, system
+/// and description, and the plant number of its drawings (the customer's).
+void NameTheProjects(db::Connection &project, const QString &name, const QString &customer, const QString &plant)
+{
+    project.exec(QStringLiteral("UPDATE PRJINF10 SET PRJ_NAME = ?, F_BEST = ?, F_ANL = ?, F_SYS = ?, PRJ_DESCRIPTION = ?"),
+                 {name, customer, plant, plant, plant});
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_NR_ANL = ?"), {customer}); // five characters
+}
+
+} // namespace
+
+// Data a user typed that equals a program text ("Summary", "Steel",
+// "Default") shows as typed in a German session: every window of the lists
+// above is made twice, with names no module knows and with these, and every
+// text that showed the first names shows the second ones in their place.
+TEST_F(GermanSession, DataNamedLikeProgramTextsShowsAsTypedInEveryWindow)
+{
+    const SessionLanguage german(QStringLiteral("DE"));
+    ASSERT_TRUE(german.loaded);
+    FollowLanguageInEveryWindow(); // as the start does
+    // The names are program texts the German module translates.
+    for (const char *text : {"Summary", "Steel", "Default"}) {
+        ASSERT_NE(TranslatedWindowText(QString::fromLatin1(text)), QString::fromLatin1(text)) << text;
+    }
+    const std::pair<QString, QString> names[] = {{QStringLiteral("Qzprojectx"), QStringLiteral("Summary")},
+                                                 {QStringLiteral("Qzcux"), QStringLiteral("Steel")},
+                                                 {QStringLiteral("Qzplantx"), QStringLiteral("Default")}};
+    db::Connection &project = connection(data::DatabaseKind::Project);
+    const auto shown = [&](const ShellScreenshot &shot, int set) {
+        if (set == 0)
+            NameTheProjects(project, names[0].first, names[1].first, names[2].first);
+        else
+            NameTheProjects(project, names[0].second, names[1].second, names[2].second);
+        std::unique_ptr<QWidget> window = shot.make();
+        window->show();
+        QApplication::processEvents();
+        QList<TShownText> texts = WindowTexts(window.get());
+        window->hide();
+        messages.Clear();
+        return texts;
+    };
+    QStringList found;
+    int compared = 0;
+    for (const ShellScreenshot &shot : ShellScreenshotList() + DesignAndImportWindows()) {
+        const QList<TShownText> unknown = shown(shot, 0);
+        const QList<TShownText> likeProgram = shown(shot, 1);
+        for (const TShownText &t : unknown) {
+            QString expected = t.text;
+            for (const auto &[neutral, data] : names)
+                expected.replace(neutral, data);
+            if (expected == t.text)
+                continue;
+            ++compared;
+            const bool asTyped = std::any_of(likeProgram.begin(), likeProgram.end(), [&](const TShownText &s) {
+                return s.where == t.where && s.text == expected;
+            });
+            if (!asTyped)
+                found << QStringLiteral("%1 / %2: \"%3\" is not shown").arg(shot.file, t.where, expected);
+        }
+    }
+    EXPECT_GE(compared, 10);
+    EXPECT_TRUE(found.isEmpty()) << found.size() << " texts of data are not shown as typed:\n"
                                  << found.join(u'\n').toStdString();
 }

@@ -18,14 +18,32 @@
 #include <QMetaObject>
 #include <QStandardItemModel>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTableWidget>
-#include <QTimer>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace {
 
-enum TextKind { Caption = 0, Hint = 1, Items = 2, Tabs = 3, Headers = 4, Placeholder = 5 };
-constexpr const char *KindNames[] = {"Caption", "Hint", "Items", "Tabs", "Headers", "Placeholder"};
+enum TextKind { Caption = 0, Hint = 1, Items = 2, Tabs = 3, Headers = 4, Placeholder = 5, IconText = 6 };
+constexpr const char *KindNames[] = {"Caption", "Hint", "Items", "Tabs", "Headers", "Placeholder", "IconText"};
+
+/// An action's text as its short text shows it: no "&", no trailing "...".
+QString ShortText(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1String("...")))
+        text.chop(3);
+    return text.trimmed();
+}
+
+/// A tool button that shows an action: its text is the action's, and the
+/// button takes it again whenever the action changes.
+bool ShowsAnAction(const QObject *object)
+{
+    const auto *tool = qobject_cast<const QToolButton *>(object);
+    return tool && tool->defaultAction();
+}
 
 /// The column titles of a view whose titles are items of their own (a
 /// table or tree widget, a view over a standard item model); null for a
@@ -47,6 +65,8 @@ bool ReadText(const QObject *object, int kind, bool isForm, QVariant &value)
             value = box->title();
         else if (auto *menu = qobject_cast<const QMenu *>(object))
             value = menu->title();
+        else if (ShowsAnAction(object))
+            return false;
         else if (auto *button = qobject_cast<const QAbstractButton *>(object))
             value = button->text();
         else if (auto *label = qobject_cast<const QLabel *>(object))
@@ -56,13 +76,25 @@ bool ReadText(const QObject *object, int kind, bool isForm, QVariant &value)
         else
             return false;
         return true;
+    case IconText:
+        // The short text a tool button shows of its action, when it is one
+        // of its own.
+        if (auto *action = qobject_cast<const QAction *>(object); action && action->iconText() != ShortText(action->text())) {
+            value = action->iconText();
+            return true;
+        }
+        return false;
     case Hint:
         if (auto *widget = qobject_cast<const QWidget *>(object))
             value = widget->toolTip();
-        else if (auto *action = qobject_cast<const QAction *>(object))
+        else if (auto *action = qobject_cast<const QAction *>(object)) {
+            // A tool tip that is the action's text goes with the text.
+            if (action->toolTip() == ShortText(action->text()))
+                return false;
             value = action->toolTip();
-        else
+        } else {
             return false;
+        }
         return true;
     case Items: {
         QStringList items;
@@ -133,10 +165,22 @@ void WriteText(QObject *object, int kind, bool isForm, const QVariant &value)
             button->setText(text);
         else if (auto *label = qobject_cast<QLabel *>(object))
             label->setText(text);
-        else if (auto *action = qobject_cast<QAction *>(object))
+        else if (auto *action = qobject_cast<QAction *>(object)) {
+            // A short text equal to the text goes with it.
+            const bool shortFollows = action->iconText() == ShortText(action->text());
+            const bool tipFollows = action->toolTip() == ShortText(action->text());
             action->setText(text);
+            if (shortFollows)
+                action->setIconText(ShortText(text));
+            if (tipFollows)
+                action->setToolTip(ShortText(text));
+        }
         break;
     }
+    case IconText:
+        if (auto *action = qobject_cast<QAction *>(object))
+            action->setIconText(value.toString());
+        break;
     case Hint:
         if (auto *widget = qobject_cast<QWidget *>(object))
             widget->setToolTip(value.toString());
@@ -194,12 +238,54 @@ void WriteText(QObject *object, int kind, bool isForm, const QVariant &value)
 /// language (TranslatedWindowText, LanguageModules.h).
 QVariant TranslatedOwnTexts(int kind, const QVariant &own)
 {
-    if (kind == Caption || kind == Hint || kind == Placeholder)
+    if (kind == Caption || kind == Hint || kind == Placeholder || kind == IconText)
         return TranslatedWindowText(own.toString());
     QStringList texts = own.toStringList();
     for (QString &text : texts)
         text = TranslatedWindowText(text);
     return texts;
+}
+
+// A program text of an object is kept on the object itself: its own text
+// (the program's) and the text it was last given in a language. A text the
+// program replaced since (a project's name, a drawing's number) no longer
+// equals the written one and is left alone from then on.
+QByteArray OwnProperty(int kind)
+{
+    return QByteArrayLiteral("zapraOwnText") + KindNames[kind];
+}
+
+QByteArray WrittenProperty(int kind)
+{
+    return QByteArrayLiteral("zapraShownText") + KindNames[kind];
+}
+
+QByteArray DataProperty(int kind)
+{
+    return QByteArrayLiteral("zapraDataText") + KindNames[kind];
+}
+
+constexpr const char *WindowReadProperty = "zapraWindowTextsRead";
+
+void Forget(QObject *object, int kind)
+{
+    object->setProperty(OwnProperty(kind).constData(), QVariant());
+    object->setProperty(WrittenProperty(kind).constData(), QVariant());
+}
+
+/// Writes `own` in the current language and keeps it as the object's
+/// program text.
+void WriteProgramText(QObject *object, int kind, bool isForm, const QVariant &own)
+{
+    const QVariant translated = TranslatedOwnTexts(kind, own);
+    QVariant current;
+    if (!ReadText(object, kind, isForm, current) || translated != current)
+        WriteText(object, kind, isForm, translated);
+    QVariant written;
+    ReadText(object, kind, isForm, written);
+    object->setProperty(OwnProperty(kind).constData(), own);
+    object->setProperty(WrittenProperty(kind).constData(), written);
+    object->setProperty(DataProperty(kind).constData(), QVariant());
 }
 
 } // namespace
@@ -215,21 +301,12 @@ TTemplateFormMultiLang::TTemplateFormMultiLang(QWidget *owner)
 
 bool TTemplateFormMultiLang::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && !fTextsRead) {
-        fTextsRead = true;
+    // The texts the window was built with are read once, before it is first
+    // shown; what it shows later is its own business (data, or program texts
+    // set through SetProgramText).
+    if (event->type() == QEvent::Polish && !fTextsRead)
         ReadFormTexts();
-    }
-    const bool handled = QDialog::event(event);
-    // Texts a window fills as it is shown, once shown and once more when
-    // the events of its showing are done.
-    if (event->type() == QEvent::Show && TranslatesWindowTexts()) {
-        ReadFormTexts();
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                ReadFormTexts();
-        });
-    }
-    return handled;
+    return QDialog::event(event);
 }
 
 void TTemplateFormMultiLang::keyPressEvent(QKeyEvent *event)
@@ -250,41 +327,35 @@ void TTemplateFormMultiLang::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
-bool TTemplateFormMultiLang::TranslatesWindowTexts() const
+namespace {
+
+/// Reads the texts of `root` (a window, or a part built into a window later)
+/// and its children.
+void ReadTexts(QWidget *root, bool rootIsWindow, const QStringList &formClasses)
 {
     const TLanguageModuleHandle module = CurrentResourceModule();
-    return !fReadTexts.isEmpty() || (module && module->HasTextTranslations());
-}
+    // The first read takes every text the window was built with as the
+    // program's own; later reads translate only those and the texts set
+    // through SetProgramText, never a text the program put there since.
+    const bool firstRead = !root->property(WindowReadProperty).toBool();
+    root->setProperty(WindowReadProperty, true);
 
-void ReadWindowTexts(QWidget *window, const QStringList &formClasses, QList<TWindowReadText> &record)
-{
-    const TLanguageModuleHandle module = CurrentResourceModule();
-
-    // A form key names a control; the texts of every control, named or not,
-    // follow the language by their own text.
-    QList<QObject *> objects{window};
-    for (QObject *child : window->findChildren<QObject *>())
+    QList<QObject *> objects{root};
+    for (QObject *child : root->findChildren<QObject *>())
         objects << child;
 
     for (QObject *object : objects) {
-        const bool isForm = object == window;
-        for (int kind = Caption; kind <= Placeholder; ++kind) {
+        const bool isForm = rootIsWindow && object == root;
+        for (int kind = Caption; kind <= IconText; ++kind) {
             QVariant current;
             if (!ReadText(object, kind, isForm, current))
                 continue;
-            auto read = std::find_if(record.begin(), record.end(), [object, kind](const TWindowReadText &r) {
-                return r.Object == object && r.Kind == kind;
-            });
-            // A text the window changed since it was translated is its own again.
-            if (read != record.end() && read->Written != current) {
-                record.erase(read);
-                read = record.end();
-            }
-            const QVariant own = read != record.end() ? read->Original : current;
 
-            QString keyed;
-            bool found = false;
+            // A form key names a control of the window: its text is the
+            // program's whatever the control shows.
             if (module && kind <= Items && (isForm || !object->objectName().isEmpty())) {
+                QString keyed;
+                bool found = false;
                 for (const QString &cls : formClasses) {
                     const QString key = isForm ? cls + QLatin1Char('.') + QLatin1String(KindNames[kind])
                                                : cls + QLatin1Char('.') + object->objectName() + QLatin1Char('.')
@@ -294,44 +365,54 @@ void ReadWindowTexts(QWidget *window, const QStringList &formClasses, QList<TWin
                         break;
                     }
                 }
+                if (found) {
+                    const QVariant own = object->property(OwnProperty(kind).constData()).isValid()
+                                             ? object->property(OwnProperty(kind).constData())
+                                             : current;
+                    const QVariant text = kind == Items ? QVariant(keyed.split(QLatin1Char('\n'))) : QVariant(keyed);
+                    if (text != current)
+                        WriteText(object, kind, isForm, text);
+                    QVariant written;
+                    ReadText(object, kind, isForm, written);
+                    object->setProperty(OwnProperty(kind).constData(), own);
+                    object->setProperty(WrittenProperty(kind).constData(), written);
+                    continue;
+                }
             }
-            const QVariant translated = found ? (kind == Items ? QVariant(keyed.split(QLatin1Char('\n'))) : QVariant(keyed))
-                                              : TranslatedOwnTexts(kind, own);
-            if (translated != current)
-                WriteText(object, kind, isForm, translated);
-            if (read != record.end())
-                record.erase(read);
-            if (translated != own) {
-                QVariant written;
-                ReadText(object, kind, isForm, written);
-                record.append({object, kind, own, written});
+
+            if (object->property(DataProperty(kind).constData()).toBool())
+                continue;
+            const QVariant own = object->property(OwnProperty(kind).constData());
+            if (own.isValid()) {
+                if (object->property(WrittenProperty(kind).constData()) == current)
+                    WriteProgramText(object, kind, isForm, own);
+                else
+                    Forget(object, kind);
+            } else if (firstRead) {
+                WriteProgramText(object, kind, isForm, current);
             }
         }
     }
-    record.removeIf([](const TWindowReadText &r) { return r.Object.isNull(); });
+}
+
+} // namespace
+
+void ReadWindowTexts(QWidget *window, const QStringList &formClasses)
+{
+    ReadTexts(window, true, formClasses);
+}
+
+void ReadPartTexts(QWidget *part)
+{
+    if (!part->property(WindowReadProperty).toBool())
+        ReadTexts(part, false, {});
 }
 
 namespace {
 
-/// The texts a window that is no form of this base showed before they were
-/// translated, kept as a child of the window.
-class TWindowTextsRecord : public QObject
-{
-public:
-    using QObject::QObject;
-    QList<TWindowReadText> Texts;
-};
-
-TWindowTextsRecord *RecordOf(const QWidget *window)
-{
-    for (QObject *child : window->children())
-        if (auto *record = dynamic_cast<TWindowTextsRecord *>(child))
-            return record;
-    return nullptr;
-}
-
 /// Follows the language in every window that is no form of this base: the
-/// platform's dialogs and the program's plain dialogs, as they are shown.
+/// platform's dialogs and the program's plain dialogs, read as they are
+/// first shown.
 class TWindowTextsFollower : public QObject
 {
 public:
@@ -341,17 +422,10 @@ public:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (!widget->isWindow() || qobject_cast<TTemplateFormMultiLang *>(widget))
-            return false;
-        const TLanguageModuleHandle module = CurrentResourceModule();
-        if (!(module && module->HasTextTranslations()) && !RecordOf(widget))
+        if (!widget->isWindow() || qobject_cast<TTemplateFormMultiLang *>(widget)
+            || widget->property(WindowReadProperty).toBool())
             return false;
         ReadPlainWindowTexts(widget);
-        QPointer<QWidget> later(widget);
-        QTimer::singleShot(0, widget, [later] {
-            if (later && later->isVisible())
-                ReadPlainWindowTexts(later);
-        });
         return false;
     }
 };
@@ -360,11 +434,7 @@ public:
 
 void ReadPlainWindowTexts(QWidget *window)
 {
-    TWindowTextsRecord *record = RecordOf(window);
-    if (!record)
-        record = new TWindowTextsRecord(window);
-    QStringList classes;
-    ReadWindowTexts(window, classes, record->Texts);
+    ReadWindowTexts(window, {});
 }
 
 void FollowLanguageInEveryWindow()
@@ -374,6 +444,76 @@ void FollowLanguageInEveryWindow()
         return;
     follower = new TWindowTextsFollower(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(follower);
+}
+
+namespace {
+
+/// Whether the Caption of `object` is a window's title.
+bool IsWindowObject(const QObject *object)
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && widget->isWindow();
+}
+
+void SetProgramTextOfKind(QObject *object, int kind, const QVariant &own)
+{
+    WriteProgramText(object, kind, IsWindowObject(object), own);
+}
+
+} // namespace
+
+void SetProgramText(QObject *object, const QString &ownText)
+{
+    SetProgramTextOfKind(object, Caption, ownText);
+}
+
+void SetProgramToolTip(QObject *object, const QString &ownText)
+{
+    SetProgramTextOfKind(object, Hint, ownText);
+}
+
+namespace {
+
+void ReplaceItems(QObject *object, const QStringList &texts)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(object)) {
+        // The choice is the program's to make: no handler runs for the refill.
+        const QSignalBlocker quiet(combo);
+        const int index = combo->currentIndex();
+        const bool wasEmpty = combo->count() == 0;
+        combo->clear();
+        combo->addItems(texts);
+        if (!wasEmpty)
+            combo->setCurrentIndex(std::min(index, int(combo->count()) - 1));
+    } else if (auto *list = qobject_cast<QListWidget *>(object)) {
+        list->clear();
+        list->addItems(texts);
+    }
+}
+
+void MarkAsData(QObject *object, int kind)
+{
+    Forget(object, kind);
+    object->setProperty(DataProperty(kind).constData(), true);
+}
+
+} // namespace
+
+void SetProgramItems(QObject *object, const QStringList &ownTexts)
+{
+    ReplaceItems(object, ownTexts);
+    SetProgramTextOfKind(object, Items, ownTexts);
+}
+
+void SetDataText(QObject *object, const QString &text)
+{
+    MarkAsData(object, Caption);
+    WriteText(object, Caption, IsWindowObject(object), text);
+}
+
+void MarkItemsAsData(QObject *object)
+{
+    MarkAsData(object, Items);
 }
 
 void TTemplateFormMultiLang::ReadFormTexts()
@@ -387,6 +527,6 @@ void TTemplateFormMultiLang::ReadFormTexts()
         if (meta == &TTemplateFormMultiLang::staticMetaObject)
             break;
     }
-    ReadWindowTexts(this, classes, fReadTexts);
+    ReadWindowTexts(this, classes);
     FormTextsRead();
 }

@@ -15,6 +15,23 @@ QString &ApplicationTitleSlot()
     return title;
 }
 
+/// A sub-title that is the window's own name in the user-interface language:
+/// whole or in brackets " [ ... ] "; any other stays as it is.
+QString SubTitleInLanguage(const QString &subTitle)
+{
+    if (const QString whole = TranslatedWindowText(subTitle); whole != subTitle)
+        return whole;
+    const QString trimmed = subTitle.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+        const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
+        if (const QString translated = TranslatedWindowText(inner); translated != inner)
+            return QStringLiteral(" [ %1 ] ").arg(translated);
+    }
+    if (const QString translated = TranslatedWindowText(trimmed); translated != trimmed)
+        return translated;
+    return subTitle;
+}
+
 } // namespace
 
 QString ApplicationTitle()
@@ -39,6 +56,21 @@ TTravikForm::TTravikForm(QWidget *owner)
 void TTravikForm::SetSubTitle(const QString &value)
 {
     FCaptionSubTitle = value;
+    FSubTitleIsData = false;
+    FCaptionBuilt = false;
+    SetFormTitle();
+}
+
+void TTravikForm::SetDataSubTitle(const QString &value)
+{
+    FCaptionBuilt = false;
+    SetBuiltSubTitle(value);
+}
+
+void TTravikForm::SetBuiltSubTitle(const QString &value)
+{
+    FCaptionSubTitle = value;
+    FSubTitleIsData = true;
     SetFormTitle();
 }
 
@@ -63,34 +95,25 @@ void TTravikForm::SetCaptionSubTitle(const QString &ProjectName, const QString &
         parts << LoadResString(SHangerMarkNo) + QStringLiteral(": ") + mark;
     if (const QString project = ProjectName.trimmed(); !project.isEmpty())
         parts << LoadResString(SProject) + QStringLiteral(": ") + project;
-    SetSubTitle(QStringLiteral(" [ %1 ] ").arg(parts.join(QStringLiteral(" | "))));
+    // Built of the program's words and data: built again in a new language.
+    FCaptionBuilt = true;
+    FCaptionArguments = {ProjectName, ZapraDrwNo, HangerMarkNo};
+    SetBuiltSubTitle(QStringLiteral(" [ %1 ] ").arg(parts.join(QStringLiteral(" | "))));
+}
+
+void TTravikForm::FormTextsRead()
+{
+    if (FCaptionBuilt) {
+        const QStringList arguments = FCaptionArguments;
+        SetCaptionSubTitle(arguments.value(0), arguments.value(1), arguments.value(2));
+    } else {
+        SetFormTitle();
+    }
 }
 
 void TTravikForm::FormCreate()
 {
     SetFormTitle();
-}
-
-QString TTravikForm::SubTitleInLanguage(const QString &subTitle)
-{
-    // A sub-title is a window's own text, whole or in brackets.
-    if (const QString whole = TranslatedWindowText(subTitle); whole != subTitle)
-        return whole;
-    const QString trimmed = subTitle.trimmed();
-    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-        const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
-        if (const QString translated = TranslatedWindowText(inner); translated != inner)
-            return QStringLiteral(" [ %1 ] ").arg(translated);
-    }
-    if (const QString translated = TranslatedWindowText(trimmed); translated != trimmed)
-        return translated;
-    // A window's name before the drawing's brackets: "Review  [ 17-3-4 ]".
-    if (const qsizetype bracket = subTitle.indexOf(QLatin1String(" [")); bracket > 0) {
-        const QString head = subTitle.left(bracket).trimmed();
-        if (const QString translated = TranslatedWindowText(head); translated != head)
-            return subTitle.left(subTitle.indexOf(head)) + translated + subTitle.mid(subTitle.indexOf(head) + head.size());
-    }
-    return subTitle;
 }
 
 void TTravikForm::SetFormTitle()
@@ -99,6 +122,6 @@ void TTravikForm::SetFormTitle()
     if (FCaptionSubTitle.isEmpty())
         caption += QLatin1Char(')');
     else
-        caption += QStringLiteral(") - ") + SubTitleInLanguage(FCaptionSubTitle);
+        caption += QStringLiteral(") - ") + (FSubTitleIsData ? FCaptionSubTitle : SubTitleInLanguage(FCaptionSubTitle));
     setWindowTitle(caption);
 }

@@ -25,8 +25,12 @@ public:
     TFileVersionInfo FileVersionInfo1;
 
     QString SubTitle() const { return FCaptionSubTitle; }
-    /// Stores the sub-title and rebuilds the title.
+    /// Stores the sub-title, a program text (the window's name), and
+    /// rebuilds the title; the title shows it in the user-interface language.
     void SetSubTitle(const QString &value);
+    /// A sub-title that is data (a project's name) or built in the language
+    /// already: shown as it is.
+    void SetDataSubTitle(const QString &value);
 
     /// Normal bounds and window state.
     TFormSizeAndStateRec SizeAndState() const { return GetFormSizeAndState(this); }
@@ -35,7 +39,8 @@ public:
                          Qt::WindowStates paramWindowState);
 
     /// The sub-title " [ drawing | Hanger mark no.: mark | Project: name ] "
-    /// of the non-empty (trimmed) arguments.
+    /// of the non-empty (trimmed) arguments; built again when the language
+    /// changes.
     virtual void SetCaptionSubTitle(const QString &ProjectName, const QString &ZapraDrwNo = QString(),
                                     const QString &HangerMarkNo = QString());
 
@@ -44,17 +49,19 @@ public:
     /// Title: application title, " (", file version, ")"; with a sub-title
     /// ") - " and the sub-title in place of the closing ")".
     void SetFormTitle();
-    /// A sub-title in the user-interface language (a window's own text, whole
-    /// or in brackets " [ ... ] "); any other stays as it is.
-    static QString SubTitleInLanguage(const QString &subTitle);
 
 protected:
+    /// A sub-title a SetCaptionSubTitle builds (in the language already).
+    void SetBuiltSubTitle(const QString &value);
     /// The title is built, never read from the language module.
-    void FormTextsRead() override { SetFormTitle(); }
+    void FormTextsRead() override;
     /// A window never opens beyond its screen: the size it was handed (the
     /// main window's, a stored one) is fitted into the available area.
     void showEvent(QShowEvent *event) override;
 
 private:
     QString FCaptionSubTitle;
+    bool FSubTitleIsData = false;
+    bool FCaptionBuilt = false;
+    QStringList FCaptionArguments;
 };

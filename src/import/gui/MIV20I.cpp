@@ -157,7 +157,7 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
 
 void TFMIV20I::FormTextsRead()
 {
-    setWindowTitle(QStringLiteral("ZAPRA - Import protocol"));
+    SetProgramText(this, QStringLiteral("ZAPRA - Import protocol"));
 }
 
 TFMIV20I::~TFMIV20I()

@@ -445,13 +445,13 @@ void TFMIV8::UpdateDBviewFields()
     }
     // Imperial units show inches and pounds; the catalogue holds mm and kg.
     if (KFields.K_EINH_KZ) {
-        lbDBwidth->setText(QStringLiteral("Width [inch]"));
-        lbDBweight->setText(QStringLiteral("Weight [lbs]"));
+        SetProgramText(lbDBwidth, QStringLiteral("Width [inch]"));
+        SetProgramText(lbDBweight, QStringLiteral("Weight [lbs]"));
         edDBwidth->setText(QString::number(d.width / 25.4, 'f', 3));
         edDBweight->setText(QString::number(d.weight / 0.45359237, 'f', 1));
     } else {
-        lbDBwidth->setText(QStringLiteral("Width [mm]"));
-        lbDBweight->setText(QStringLiteral("Weight [kg]"));
+        SetProgramText(lbDBwidth, QStringLiteral("Width [mm]"));
+        SetProgramText(lbDBweight, QStringLiteral("Weight [kg]"));
         edDBwidth->setText(QString::number(d.width, 'f', 0));
         edDBweight->setText(QString::number(d.weight, 'f', 1));
     }

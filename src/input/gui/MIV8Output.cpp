@@ -53,6 +53,8 @@ const TMIV8Text ReportKeys[] = {
     {"frMIV8ColTitleWST", {64776, "Material"}},
     {"frMIV8ColTitlePrs", {64777, "Price"}},
     {"frMIV8RepTitle", MIV8ListTitle},
+    {"frMIV8Page", {64527, "Page"}},
+    {"frMIV8of", {64528, "of"}},
 };
 const TResStringRec OnRequestText{64779, "O/R"};
 const TMIV8Text SheetTitles[] = {
@@ -120,6 +122,7 @@ void TFMIV8::PrepareReport()
 
     fReport = {};
     fReport.Title = Tr("frMIV8RepTitle");
+    fReport.PageText = Tr("frMIV8Page") + QStringLiteral(" %1 ") + Tr("frMIV8of") + QStringLiteral(" %2");
     fReport.Columns = {TReportColumn{Tr("frMIV8ColTitleNo"), 9, true},
                        TReportColumn{Tr("frMIV8ColTitleTyp"), 27, false},
                        TReportColumn{Tr("frMIV8ColTitleBez"), 47, false},

@@ -28,6 +28,17 @@ QVBoxLayout *PartFrameLayout(QWidget *frame)
     return layout;
 }
 
+/// The name of a product type in the user-interface language: the choices
+/// of the input form are the user's texts (the print language is for the
+/// sheets).
+QString ProductTypeNameOnScreen(int code)
+{
+    for (const TProductTypeNameEntry &entry : ProductTypeNames())
+        if (entry.Code == code)
+            return LoadResString(entry.Name);
+    return ProductTypeName(code); // raises for an unknown code
+}
+
 /// The captions of the top connections: a code c makes the calculation take
 /// a part of type c x 10 (75 the weld-on clevis plate 750...), so the item
 /// carries that part's name, the one the parts list shows.
@@ -35,7 +46,7 @@ QStringList TopConnectionNames(std::span<const std::int32_t> codes)
 {
     QStringList names;
     for (const std::int32_t code : codes)
-        names << ProductTypeName(code * 10);
+        names << ProductTypeNameOnScreen(code * 10);
     return names;
 }
 
@@ -413,8 +424,8 @@ QStringList HorizontalBottomItems()
     QStringList items = {QStringLiteral("Standard pipe clamp"), QStringLiteral("Welded lugs on straight pipe"),
                          QStringLiteral("Welded lugs on elbows")};
     for (const std::int32_t code : {60, 61, 74, 63})
-        items << ProductTypeName(code);
-    items << QStringLiteral("Pipe saddle") << ProductTypeName(73) << ProductTypeName(75);
+        items << ProductTypeNameOnScreen(code);
+    items << QStringLiteral("Pipe saddle") << ProductTypeNameOnScreen(73) << ProductTypeNameOnScreen(75);
     return items;
 }
 
@@ -422,8 +433,8 @@ QStringList VerticalBottomItems()
 {
     QStringList items = {QStringLiteral("Riser clamp with lugs"), QStringLiteral("Riser clamp, heavy")};
     for (const std::int32_t code : {60, 61, 74, 63})
-        items << ProductTypeName(code);
-    items << QStringLiteral("Pipe saddle") << ProductTypeName(73) << ProductTypeName(75) << QString();
+        items << ProductTypeNameOnScreen(code);
+    items << QStringLiteral("Pipe saddle") << ProductTypeNameOnScreen(73) << ProductTypeNameOnScreen(75) << QString();
     return items;
 }
 

@@ -1,5 +1,7 @@
 #include "input/gui/ufrmCustom.h"
 
+#include "common/gui/TemplateFormMultiLang.h"
+
 #include <QApplication>
 
 #include <stdexcept>
@@ -96,6 +98,10 @@ bool TfrmCustom::event(QEvent *event)
 {
     if (HandlePostedFrameMessage(this, event))
         return true;
+    // A frame comes and goes with the support: it reads the texts it was
+    // built with itself, as a window does, before it is first shown.
+    if (event->type() == QEvent::Polish)
+        ReadPartTexts(this);
     return QFrame::event(event);
 }
 

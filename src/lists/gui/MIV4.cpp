@@ -104,7 +104,7 @@ TFMIV4::TFMIV4(QWidget *owner)
     Panel6->installEventFilter(this);
 
     ChooseTextFile = [this] {
-        IvSaveDialog1->setWindowTitle(QStringLiteral("ZAPRA Summary list"));
+        SetProgramText(IvSaveDialog1, QStringLiteral("ZAPRA Summary list"));
         IvSaveDialog1->setNameFilter(QStringLiteral("Text (*.txt)"));
         IvSaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
         IvSaveDialog1->selectFile(QStringLiteral("ZAPRA_SUMMARY"));
@@ -344,15 +344,19 @@ void TFMIV4::MAKETXTClick()
     StringGrid1->setEnabled(false);
     StringGrid2->setEnabled(false);
     try {
-        // The file speaks the print language.
-        TLanguageResStringsScope printLanguage;
-        const QString file = ChooseTextFile ? ChooseTextFile() : QString();
-        if (!file.isEmpty()) {
-            TBatchWaitCursor wait;
-            zapra::SaveTextFileLines(file, zapra::lists::SummaryTextLines(fSummary, fOptions), zapra::TTextEncoding::Utf8);
-            StatusBar1->showMessage(
-                QString(zapra::lists::texts::FileCreated.OwnText()).replace(QStringLiteral("%s"), QFileInfo(file).fileName()));
+        QString created;
+        {
+            // The file speaks the print language, the window the user's.
+            TLanguageResStringsScope printLanguage;
+            const QString file = ChooseTextFile ? ChooseTextFile() : QString();
+            if (!file.isEmpty()) {
+                TBatchWaitCursor wait;
+                zapra::SaveTextFileLines(file, zapra::lists::SummaryTextLines(fSummary, fOptions), zapra::TTextEncoding::Utf8);
+                created = QFileInfo(file).fileName();
+            }
         }
+        if (!created.isEmpty())
+            StatusBar1->showMessage(LoadResString(zapra::lists::texts::FileCreated).replace(QStringLiteral("%s"), created));
     } catch (const std::exception &e) {
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
     }

@@ -178,7 +178,7 @@ void THangerListWindow::KeepingGridRow(const std::function<void()> &output)
 
 QString THangerListWindow::AskTextFile(const QString &title, const QString &file)
 {
-    IvSaveDialog1->setWindowTitle(title);
+    SetProgramText(IvSaveDialog1, title);
     IvSaveDialog1->setNameFilter(QStringLiteral("Text (*.txt)"));
     IvSaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
     IvSaveDialog1->selectFile(file);

@@ -524,7 +524,7 @@ void TFMIV3V::SetCaptionSubTitle(const QString &ProjectName, const QString &Zapr
     fZapraDrwNo = ZapraDrwNo;
     fHangerMarkNo = HangerMarkNo;
     TSheetViewForm::SetCaptionSubTitle(ProjectName, ZapraDrwNo, HangerMarkNo);
-    SetSubTitle(QStringLiteral("Review ") + SubTitle());
+    SetBuiltSubTitle(TranslatedWindowText(QStringLiteral("Review")) + QLatin1Char(' ') + SubTitle());
 }
 
 void TFMIV3V::OwnModal(const std::function<void()> &work)

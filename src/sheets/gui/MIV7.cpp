@@ -184,7 +184,8 @@ TFMIV7::TFMIV7(QWidget *owner)
         dialog->exec();
     };
     AskFileName = [](TFMIV7 &window) {
-        QFileDialog dialog(&window, QStringLiteral("Save BOM to text file"));
+        QFileDialog dialog(&window);
+        SetProgramText(&dialog, QStringLiteral("Save BOM to text file"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(QStringLiteral("Text (*.txt)"));
         dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -437,7 +438,7 @@ void TFMIV7::MAKETXTClick()
     ForEachChosenDrawing([&](std::int64_t key, const TSupportListHead &head) { table.AddDrawingTextRows(key, head); });
     const QString leftOut = StatusBar1->currentMessage();
     zapra::SaveTextFileLines(fileName, table.Lines(), zapra::TTextEncoding::Utf8);
-    QString done = Text(listtexts::FileCreated).replace(QStringLiteral("%s"), fileName);
+    QString done = LoadResString(listtexts::FileCreated).replace(QStringLiteral("%s"), fileName);
     if (leftOut.startsWith(QStringLiteral("Drawings no longer stored")))
         done += QStringLiteral(" ") + leftOut;
     StatusBar1->showMessage(done);
