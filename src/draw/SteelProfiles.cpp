@@ -294,6 +294,13 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
     wViewBed = 1;
     placeGraphic(partIndex, profileBaseName("792100", partIndex, false));
     profileDropMark();
+    // The pipe lies in the saddle at the design's own diameter: its bottom
+    // on the saddle's seat, auxWidth above the beam's top where the saddle
+    // stands, whatever pipe the saddle's picture was drawn for.
+    const GraphicIndexRecord saddle = indexRecord;
+    DrawListItem &pipe = appendPseudoItem("570000");
+    pipe.y = -static_cast<double>(saddle.auxWidth + workingDimensions.PipeDiameter / 2);
+    pipe.nextX = saddle.markX;
     wViewBed = 2;
     appendBeam333333(cursorRight.y, static_cast<std::int64_t>(halfSpan) + 65, H);
     cursorRight.y = profileSum(cursorRight.y, H);

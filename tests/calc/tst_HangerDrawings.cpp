@@ -15,6 +15,7 @@
 #include "platform/gdi/RecordingDeviceContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -65,6 +66,33 @@ HangerDrawing drawHanger(TUebergabe2 view)
                               static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
     out.message = QString::fromStdU16String(message.data()).toStdString();
     return out;
+}
+
+/// The widths in millimetres of the circles the main view draws with the
+/// pipe's dash-dot-dot pen, drawn large enough for whole device units to
+/// measure them to a fraction of a millimetre.
+std::vector<double> pipeCircleWidths(TUebergabe2 view)
+{
+    view.SideView = 0;
+    view.ShowDimensions = 0;
+    view.ShowPositions = 0;
+    zapra::tools::SupportRecordSet set;
+    set.parts = Uebergabe1;
+    set.view = view;
+    set.dimensions = Uebergabe3;
+    set.rods = Uebergabe4;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 12020.0F, 16020.0F};
+    zapra::gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(2048, u'\0');
+    DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(),
+                 static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
+    std::vector<double> widths;
+    for (const zapra::gdi::RecordedCall &call : dc.calls())
+        if (call.kind == zapra::gdi::RecordedCall::Kind::Ellipse &&
+            call.pen.style == zapra::gdi::PenStyle::psDashDotDot && call.points.size() >= 2)
+            widths.push_back(std::abs(call.points[1].x - call.points[0].x) / zapra::draw::drawScale);
+    return widths;
 }
 
 std::string partsOf(const TUebergabe1 &parts)
@@ -235,8 +263,9 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
     // pin-to-pin width the input form asks for: each hanger over its own
     // end of the beam, its rods down to it, the saddle on the beam's middle;
     // the chain prints the beam's catalogue height, and no part is said to
-    // overlap. Seen from the side the two hangers stand one behind the other
-    // over the beam's end.
+    // overlap; the pipe lies in the saddle at the design's own diameter,
+    // whatever pipe the saddle's picture was drawn for. Seen from the side
+    // the two hangers stand one behind the other over the beam's end.
     const struct
     {
         double load, diameter, movement;
@@ -244,6 +273,7 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
     } cases[] = {
         {20.0, 114.3, -150.0, "792040"}, // constant hangers on their brackets
         {30.0, 168.3, -30.0, "792050"},
+        {30.0, 219.1, -30.0, "792050"},
         {40.0, 323.9, 50.0, "792060"},
     };
     const double width = 600.0;
@@ -259,6 +289,9 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
         const std::string parts = partsOf(Uebergabe1);
         ASSERT_NE(parts.find(std::string(" ") + c.beam), std::string::npos) << parts;
 
+        const std::vector<double> pipes = pipeCircleWidths(Uebergabe2);
+        ASSERT_EQ(pipes.size(), 1u) << "the pipe, once";
+        EXPECT_NEAR(pipes.front(), c.diameter, std::max(1.5, 0.02 * c.diameter)) << "the pipe's width";
         const HangerDrawing main = drawHanger(Uebergabe2);
         EXPECT_EQ(main.result, 0) << main.message << " parts:" << parts;
         const std::vector<PlacedPicture> placed = placedPictures();

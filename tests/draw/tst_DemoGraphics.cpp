@@ -451,11 +451,13 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
     }
 }
 
-TEST_F(DemoGraphics, EachTwinBeamsSaddleShowsThePipeLyingInIt)
+TEST_F(DemoGraphics, EachTwinBeamsSaddleGivesTheSeatThePipeLiesOn)
 {
     // The twin beam of the seated springs (configuration 103) carries the
-    // pipe on its saddle, and no other part of that support draws the pipe:
-    // each saddle picture holds the pipe's circle. Load group 14's name,
+    // pipe on its saddle: the layout lays the pipe there at the design's own
+    // diameter, its bottom on the seat the saddle's auxWidth gives (above the
+    // beam, below the centre of the pipe the picture was drawn for), so no
+    // saddle picture holds a pipe circle of one fixed size. Load group 14's name,
     // 792140, is also the spreader beam 794's piece at its ends (the same
     // name by the drawing's rule), drawn in the demo as that beam's nuts.
     const QByteArray data = zapra::test::readAll(zapra::test::binDir() + QStringLiteral("/graphic.dat"));
@@ -470,6 +472,8 @@ TEST_F(DemoGraphics, EachTwinBeamsSaddleShowsThePipeLyingInIt)
                                "792180", "792190"}) {
         SCOPED_TRACE(saddle);
         ASSERT_TRUE(pictures.contains(saddle));
+        EXPECT_GT(pictures[saddle].auxWidth, 0) << "the seat";
+        EXPECT_LT(pictures[saddle].auxWidth, -pictures[saddle].insertY) << "the seat";
         qsizetype at = pictures[saddle].dataOffset;
         int circles = 0;
         for (;;) {
@@ -481,6 +485,6 @@ TEST_F(DemoGraphics, EachTwinBeamsSaddleShowsThePipeLyingInIt)
             circles += code == elementCircle ? 1 : 0;
             at += static_cast<qsizetype>(graphicElementBodySize(code));
         }
-        EXPECT_EQ(circles, 1) << "the pipe";
+        EXPECT_EQ(circles, 0) << "a pipe of one size";
     }
 }
