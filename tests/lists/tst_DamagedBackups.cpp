@@ -36,7 +36,19 @@ enum class Damage {
     DrawingPagesReplaced,
     PartsListPagesNoise,
     PartsListPagesReplaced,
-    OtherTablePages
+    OtherTablePages,
+    // Every data page of the file, the engine's own tables' too, in shares
+    // that run side by side.
+    AnyDataPage
+};
+
+/// Into how many shares the data pages of the whole file are split.
+constexpr int DataPageShares = 16;
+
+struct DamageCase
+{
+    Damage damage;
+    int share = 0; ///< of AnyDataPage
 };
 
 /// How a data page is overwritten.
@@ -48,7 +60,7 @@ struct DamagedFile
     QByteArray bytes;
 };
 
-class DamagedBackups : public zapra::test::BackupFixture, public ::testing::WithParamInterface<Damage>
+class DamagedBackups : public zapra::test::BackupFixture, public ::testing::WithParamInterface<DamageCase>
 {
 protected:
     void SetUp() override
@@ -95,15 +107,33 @@ protected:
         return id.toInt();
     }
 
-    /// Offsets of the data pages (page type 5) of `relation`: the relation
-    /// number follows the 16-byte page header and the page's sequence.
+    /// Offsets of the data pages (page type 5) of `relation` (any relation
+    /// when negative): the relation number follows the 16-byte page header
+    /// and the page's sequence.
     QList<qint64> DataPagesOf(int relation) const
     {
         QList<qint64> pages;
         for (qint64 at = 0; at + pageSize <= sound.size(); at += pageSize)
-            if (sound.at(at) == 5 && (quint8(sound.at(at + 20)) | (quint8(sound.at(at + 21)) << 8)) == relation)
+            if (sound.at(at) == 5
+                && (relation < 0 || (quint8(sound.at(at + 20)) | (quint8(sound.at(at + 21)) << 8)) == relation))
                 pages << at;
         return pages;
+    }
+
+    /// Every `share`-th of all data pages (from `first`) with noise behind
+    /// its header.
+    QList<DamagedFile> AnyDataPages(int first, int share)
+    {
+        QList<DamagedFile> files;
+        QRandomGenerator random(1140 + first);
+        const QList<qint64> pages = DataPagesOf(-1);
+        for (qsizetype n = first; n < pages.size(); n += share) {
+            QByteArray noise = sound;
+            for (qint64 i = pages[n] + 24; i < pages[n] + pageSize; ++i)
+                noise[i] = char(random.bounded(256));
+            files << DamagedFile{QStringLiteral("page-%1-noise").arg(pages[n] / pageSize), noise};
+        }
+        return files;
     }
 
     /// Each data page of the tables overwritten in turn: behind its header
@@ -136,7 +166,7 @@ protected:
     QList<DamagedFile> Files()
     {
         QList<DamagedFile> files;
-        switch (GetParam()) {
+        switch (GetParam().damage) {
         case Damage::Truncated:
             for (const qint64 size : {qint64(pageSize), sound.size() / 8, sound.size() / 4, sound.size() / 2,
                                       sound.size() * 3 / 4, sound.size() - pageSize, sound.size() - 1})
@@ -167,6 +197,9 @@ protected:
             break;
         case Damage::OtherTablePages:
             files = PagesOverwritten({"KONETR10", "PRJINF10", "MIV8"}, PageDamage::Both);
+            break;
+        case Damage::AnyDataPage:
+            files = AnyDataPages(GetParam().share, DataPageShares);
             break;
         }
         return files;
@@ -238,12 +271,21 @@ TEST_P(DamagedBackups, NoFileTakesTheProgramDownAndARefusedOneStoresNothing)
                 refused, committed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedBackups,
-                         ::testing::Values(Damage::Truncated, Damage::BitsFlipped, Damage::DrawingPagesNoise,
-                                           Damage::DrawingPagesReplaced, Damage::PartsListPagesNoise,
-                                           Damage::PartsListPagesReplaced, Damage::OtherTablePages),
-                         [](const ::testing::TestParamInfo<Damage> &damage) {
-                             switch (damage.param) {
+std::vector<DamageCase> DamageCases()
+{
+    std::vector<DamageCase> cases;
+    for (const Damage damage : {Damage::Truncated, Damage::BitsFlipped, Damage::DrawingPagesNoise,
+                                Damage::DrawingPagesReplaced, Damage::PartsListPagesNoise,
+                                Damage::PartsListPagesReplaced, Damage::OtherTablePages})
+        cases.push_back({damage});
+    for (int share = 0; share < DataPageShares; ++share)
+        cases.push_back({Damage::AnyDataPage, share});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedBackups, ::testing::ValuesIn(DamageCases()),
+                         [](const ::testing::TestParamInfo<DamageCase> &damage) {
+                             switch (damage.param.damage) {
                              case Damage::Truncated:
                                  return std::string("Truncated");
                              case Damage::BitsFlipped:
@@ -258,6 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedBackups,
                                  return std::string("EachPartsListPageReplaced");
                              case Damage::OtherTablePages:
                                  return std::string("EachPageOfTheOtherTables");
+                             case Damage::AnyDataPage:
+                                 return "EveryDataPageShare" + std::to_string(damage.param.share);
                              }
                              return std::string();
                          });
