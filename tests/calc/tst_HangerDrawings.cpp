@@ -146,8 +146,9 @@ TEST_F(HangerDrawings, ConstantAndSpringHangersDrawInBothViews)
         const int result = CalculateAsImport();
         ASSERT_EQ(result, 0) << LastMessageText.toStdString();
         const std::string parts = partsOf(Uebergabe1);
-        if (c.firstCode)
+        if (c.firstCode) {
             EXPECT_NE(parts.find(std::string(" ") + c.firstCode), std::string::npos) << parts;
+        }
         const HangerDrawing main = drawHanger(Uebergabe2);
         EXPECT_EQ(main.result, 0) << main.message << " parts:" << parts;
         TUebergabe2 side = Uebergabe2;

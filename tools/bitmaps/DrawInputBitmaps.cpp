@@ -476,7 +476,7 @@ TFieldPositions TopAndPipe(TSketch &s, double top, double pipe, double partX = 1
     LevelMark(s, 60, top, 40, partX - 40);
     LevelMark(s, 60, pipe, 40, partX - 40);
     VerticalDimension(s, DimensionX, top, pipe);
-    return {{DifferenceAt(top, pipe)}, {NotationAt(top), NotationAt(pipe)}};
+    return {{DifferenceAt(top, pipe)}, {NotationAt(top), NotationAt(pipe)}, std::nullopt};
 }
 
 /// A standing support: the pipe above (field 1), the steel below (field 2).
@@ -485,7 +485,7 @@ TFieldPositions PipeAndFloor(TSketch &s, double pipe, double floor, double partX
     LevelMark(s, 60, pipe, 40, partX - 40);
     LevelMark(s, 60, floor, 40, partX - 60);
     VerticalDimension(s, DimensionX, pipe, floor);
-    return {{DifferenceAt(pipe, floor)}, {NotationAt(pipe), NotationAt(floor)}};
+    return {{DifferenceAt(pipe, floor)}, {NotationAt(pipe), NotationAt(floor)}, std::nullopt};
 }
 
 void Floor(TSketch &s, double y, double x0 = 70, double x1 = 240)
