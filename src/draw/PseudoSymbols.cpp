@@ -267,7 +267,9 @@ bool drawSpecialSymbol(long key, const DrawListItem &item)
         drawHanger555555(A, B);
         return true;
     case 570000: {
-        const std::int32_t r = Dp / 2;
+        // Half the diameter exactly: an odd diameter must not lose a
+        // millimetre of the pipe's width.
+        const double r = Dp / 2.0;
         drawCircle(0, Y, r, thinClass, dashDotDot, 0);
         line(0, 0, 0, Y - r - 10, thinClass, dashDot, 0);
         line(-r, Y, r + 10, Y, thinClass, dashDot, 0);

@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include "common/ListTotals.h"
 #include "CalcTestSupport.h"
 
 #include "calc/Miv15Warten.h"
@@ -209,7 +210,8 @@ protected:
             EXPECT_EQ(PartList.KB_BTL[p], parts.KB_BTL[p]) << p;
             EXPECT_EQ(PartList.KB_ZUS[p], parts.KB_ZUS[p]) << p;
             EXPECT_EQ(PartList.KB_ANZ[p], parts.KB_ANZ[p]) << p;
-            EXPECT_EQ(PartList.KB_GEW[p], parts.KB_GEW[p]) << p;
+            // Stored as every list states it: rounded once to cents.
+            EXPECT_DOUBLE_EQ(PartList.KB_GEW[p], zapra::RoundCents(parts.KB_GEW[p])) << p;
             EXPECT_EQ(PartList.KB_PRS[p], parts.KB_PRS[p]) << p;
         }
 

@@ -311,8 +311,9 @@ TEST_F(BaseColdEndToEnd, TheInsulatedColdClampIsChosenByItsInsulationClass)
         EXPECT_EQ(CalculateAsImport(), c.result) << LastMessageText.toStdString();
         EXPECT_EQ(KFields.K_FMT_NR, c.number) << LastMessageText.toStdString();
         EXPECT_EQ(Slots(), c.expected);
-        if (c.insulation == 0)
+        if (c.insulation == 0) {
             EXPECT_EQ(LastMessageText, QStringLiteral("Insulation thickness not available! Possible range from 25 mm to 50 mm only!"));
+        }
     }
 }
 

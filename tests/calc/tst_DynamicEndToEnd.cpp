@@ -181,10 +181,12 @@ TEST_F(DynamicEndToEnd, AngulationOverItsHeadroomRange)
         const TKeys without{34015001, 20213213, 36150220};
         EXPECT_EQ(Slots(), c.extension ? withExtension : without);
         EXPECT_GT(PartList.Count, 0);
-        if (c.rodLength >= 0)
+        if (c.rodLength >= 0) {
             EXPECT_EQ(KFields.K_RESTLAENGE_1, c.rodLength);
-        if (c.restLength2 >= 0)
+        }
+        if (c.restLength2 >= 0) {
             EXPECT_EQ(KFields.K_RESTLAENGE_2, c.restLength2);
+        }
     }
 }
 

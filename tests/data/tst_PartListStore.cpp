@@ -2,6 +2,7 @@
 // a fresh project database.
 #include "CatalogueFixture.h"
 
+#include "common/ListTotals.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
 #include "data/store/uTableColumns.h"
@@ -98,7 +99,8 @@ TEST_F(PartListStore, TwentyFourPositionsComeBackWholeAndA25thRowIsNotLoaded)
         EXPECT_EQ(PartList.KB_KBEZ[i], written.KB_KBEZ[i]);
         EXPECT_EQ(PartList.KB_PRS[i], written.KB_PRS[i]);
         EXPECT_EQ(PartList.KB_WST[i], written.KB_WST[i]);
-        EXPECT_EQ(PartList.KB_GEW[i], written.KB_GEW[i]);
+        // Stored as every list states it: rounded once to cents.
+        EXPECT_DOUBLE_EQ(PartList.KB_GEW[i], zapra::RoundCents(written.KB_GEW[i]));
         EXPECT_EQ(PartList.KB_HD_KZ[i], written.KB_HD_KZ[i]);
     }
 }

@@ -172,7 +172,8 @@ TEST_F(SteelProfiles, SideViewOf792IsOnePictureAndLeavesTheRodCursors)
     call.dimensions.ProfileHeight792 = 200;
     call.dimensions.Span = 600;
     layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0000", u"02"}});
-    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050", "792150", "333333"}));
+    // The main view: beam end, saddle, the pipe lying in the saddle, beam.
+    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050", "792150", "570000", "333333"}));
     call.view.SideView = 1;
     layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0000", u"02"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050-200S"}));

@@ -244,7 +244,13 @@ def springs(type3, template, name_suffix=''):
 
 def family_springs():
     # Seated springs of configurations 101/103: the main view and the side view.
-    return springs('254', '250032') + springs('254', '250032S', 'S')
+    out = springs('254', '250032') + springs('254', '250032S', 'S')
+    # A spring seated without a pad plate (250, configuration 102) is drawn
+    # alike; its heavy groups have no row with a pad plate.
+    have = {text.split('\n', 1)[0] for text in out}
+    out += [text for text in springs('250', '250032') + springs('250', '250032S', 'S')
+            if text.split('\n', 1)[0] not in have]
+    return out
 
 
 def family_spring_cans():
