@@ -267,9 +267,11 @@ bool drawSpecialSymbol(long key, const DrawListItem &item)
         drawHanger555555(A, B);
         return true;
     case 570000: {
-        // Half the diameter exactly: an odd diameter must not lose a
-        // millimetre of the pipe's width.
-        const double r = Dp / 2.0;
+        // Circles are drawn at whole-millimetre radii and the diameter
+        // handed over is already cut to whole millimetres (33.7 comes as
+        // 33): an odd diameter rounds its half up, so the pipe is never
+        // drawn narrower than it is.
+        const double r = std::ceil(Dp / 2.0);
         drawCircle(0, Y, r, thinClass, dashDotDot, 0);
         line(0, 0, 0, Y - r - 10, thinClass, dashDot, 0);
         line(-r, Y, r + 10, Y, thinClass, dashDot, 0);

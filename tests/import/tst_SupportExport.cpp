@@ -20,6 +20,9 @@
 #include "support/DataModulesFixture.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QDir>
 #include <cmath>
 #include <tuple>
 #include <QJsonArray>
@@ -125,33 +128,53 @@ TEST_F(SupportExport, NoSelectionGivesTheHeaderOnly)
     EXPECT_EQ(row(0), MIV30Captions());
 }
 
-TEST_F(SupportExport, TheWorkbookHoldsTextsAndAFailureIsReported)
+TEST_F(SupportExport, TheWorkbookIsOpenedOrKeptUnderTheCommandsNameAndAFailureIsReported)
 {
     QTest::mouseClick(form->SelectB, Qt::LeftButton);
+    const QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    const QString previousFolder = zapra::excel::SetKeptWorkbookFolder(documents.path());
     QStringList opened;
     auto previous = zapra::excel::SetOpenFileHook([&](const QString &name) {
         opened << name;
         return true;
     });
+    // A program opens it: no box.
+    messages.Clear();
     QTest::mouseClick(form->btnExcel, Qt::LeftButton);
+    EXPECT_TRUE(messages.Requests().empty());
+    ASSERT_EQ(opened.size(), 1);
+    QFile::remove(opened.front());
+
+    // No program: kept in the documents folder under the command's name, and
+    // the one box says where.
     zapra::excel::SetOpenFileHook([](const QString &) { return false; });
     messages.Clear();
     QTest::mouseClick(form->btnExcel, Qt::LeftButton);
+    const QString kept = documents.filePath(QStringLiteral("Support data to ASCII.xlsx"));
+    ASSERT_EQ(messages.Requests().size(), 1u);
+    EXPECT_EQ(messages.Requests().front().type, mtInformation);
+    EXPECT_TRUE(messages.Requests().front().text.contains(QDir::toNativeSeparators(kept)))
+        << messages.Requests().front().text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // A folder that cannot be made: one error box, and the button stays.
+    zapra::excel::SetKeptWorkbookFolder(documents.filePath(QStringLiteral("Support data to ASCII.xlsx/inside")));
+    messages.Clear();
+    QTest::mouseClick(form->btnExcel, Qt::LeftButton);
     zapra::excel::SetOpenFileHook(previous);
+    zapra::excel::SetKeptWorkbookFolder(previousFolder);
     ASSERT_EQ(messages.Requests().size(), 1u);
     EXPECT_EQ(messages.Requests().front().type, mtError);
     EXPECT_TRUE(form->btnExcel->isEnabled());
-    ASSERT_EQ(opened.size(), 1);
-    if (!zapra::test::pythonHas(QStringLiteral("openpyxl"))) {
-        QFile::remove(opened.front());
+
+    if (!zapra::test::pythonHas(QStringLiteral("openpyxl")))
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    }
     const auto result = zapra::test::runPython(
         QStringLiteral("import json, sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb.worksheets[0]\n"
                        "print(json.dumps({'sheets': wb.sheetnames, 'a1': ws['A1'].value, 'g2': ws['G2'].value,"
                        " 'i2': ws['I2'].value, 'i2text': isinstance(ws['I2'].value, str), 'rows': ws.max_row}))\n"),
-        {opened.front()});
-    QFile::remove(opened.front());
+        {kept});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QJsonObject out = QJsonDocument::fromJson(result.out.toUtf8()).object();
     EXPECT_EQ(out[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Test")});

@@ -22,6 +22,7 @@
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
 #include "export/DxfSettings.h"
+#include "import/ImportConsts.h"
 #include "import/gui/ImportOptionsForm.h"
 #include "import/gui/MIV20.h"
 #include "input/gui/Achsenbez.h"
@@ -541,11 +542,14 @@ const TEnglishTexts &EnglishCheck()
 }
 
 /// A shown text without what is data: the program's file name in the window
-/// titles, file paths, the demo project's names.
+/// titles, file paths, the demo project's names, and an import file's column
+/// titles, quoted as the file must carry them.
 QString WithoutData(QString text)
 {
     static const QRegularExpression path(QStringLiteral("(/[\\w.\\-]+){2,}"));
     text.remove(QCoreApplication::applicationName()).remove(path);
+    for (const auto &field : ImportFieldNames())
+        text.remove(QLatin1Char('"') + field.Name + QLatin1Char('"'));
     for (const char *data : {"Demo project", "Demo Power Plant", "Demo Engineering Ltd.", "Plant Design",
                              "Pipe Supports", "Unit 2", "Main steam", "J. Doe", "Drawing 100-1-7"})
         text.remove(QString::fromLatin1(data));

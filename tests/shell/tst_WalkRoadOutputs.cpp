@@ -37,6 +37,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -201,26 +202,20 @@ TEST_F(UserWalk, ExcelAndEMailWithoutTheirProgramsSayWhereTheFilesAre)
     // Nothing went to an opener that would have found no program, and every
     // box says where its file is; the files are there.
     EXPECT_TRUE(desktop.opener.opened.isEmpty()) << desktop.opener.opened.join(QStringLiteral(", ")).toStdString();
-    const QString noSpreadsheet = QStringLiteral("No program to open the workbook was found. It was saved as ");
-    for (const auto &[box, picture] : {std::pair{partsListBox, QStringLiteral("outputs-parts-list-excel-box")}}) {
+    // Each workbook is written: kept under its list's name among the user's
+    // documents, and its box is an information that says where.
+    for (const auto &[box, name, picture] :
+         {std::tuple{partsListBox, QStringLiteral("Parts list.xlsx"), QStringLiteral("outputs-parts-list-excel-box")},
+          std::tuple{summaryBox, QStringLiteral("Summary of parts list.xlsx"),
+                     QStringLiteral("outputs-summary-excel-box")}}) {
         SCOPED_TRACE(picture.toStdString());
         ASSERT_TRUE(box.has_value()) << "a box tells the user; messages: " << MessagesShown();
-        EXPECT_TRUE(box->text.startsWith(QStringLiteral("Unable to load EXCEL\n"))) << box->text.toStdString();
-        const QString workbook = FileNamedAfter(box->text, noSpreadsheet);
+        EXPECT_EQ(box->type, mtInformation);
+        const QString workbook = FileNamedAfter(box->text, QStringLiteral("The workbook has been saved as "));
+        EXPECT_EQ(workbook, QDir(desktop.documents.path()).filePath(name)) << box->text.toStdString();
         EXPECT_TRUE(QFileInfo(workbook).isFile()) << box->text.toStdString();
-        EXPECT_TRUE(workbook.endsWith(QStringLiteral(".xlsx")));
         ShotOfBox(hands, *box, picture);
-        QFile::remove(workbook);
     }
-    // The summary's workbook is written: kept under its name among the
-    // user's documents, and the box is an information that says where.
-    ASSERT_TRUE(summaryBox.has_value()) << "messages: " << MessagesShown();
-    EXPECT_EQ(summaryBox->type, mtInformation);
-    const QString summaryBook = FileNamedAfter(summaryBox->text, QStringLiteral("The workbook has been saved as "));
-    EXPECT_EQ(summaryBook, QDir(desktop.documents.path()).filePath(QStringLiteral("Summary of parts list.xlsx")))
-        << summaryBox->text.toStdString();
-    EXPECT_TRUE(QFileInfo(summaryBook).isFile());
-    ShotOfBox(hands, *summaryBox, QStringLiteral("outputs-summary-excel-box"));
     ASSERT_TRUE(mailBox.has_value()) << "messages: " << MessagesShown();
     EXPECT_EQ(mailBox->type, mtError);
     EXPECT_TRUE(mailBox->text.startsWith(QStringLiteral("No mail program was found"))) << mailBox->text.toStdString();

@@ -415,6 +415,28 @@ void TFMIV20Log::SetLogText(const QString &text)
 
 // ---- TFMIV20
 
+void TFMIV20::ShowColumnNamesHint()
+{
+    // The sentence is the program's, the titles in quotes are the files'
+    // own names: only the sentence follows the language.
+    const auto &fields = ImportFieldNames();
+    const auto quoted = [&fields](int index) { return QStringLiteral("\"%1\"").arg(fields[std::size_t(index)].Name); };
+    SetDataText(ColumnNamesHint,
+                TranslatedWindowText(
+                    QStringLiteral("Column titles taken: hanger mark %1, configuration %2 (1-99 after S, C or Y, or "
+                                   "101-399), headroom %3 (or elevations %4, %5, %6), load %7, pipe %8, movement %9 "
+                                   "%10 %11. A click on a column title lists every name."))
+                    .arg(quoted(15), quoted(38), quoted(3), quoted(10), quoted(11), quoted(12), quoted(1), quoted(20),
+                         quoted(7))
+                    .arg(quoted(8), quoted(9)));
+}
+
+void TFMIV20::FormTextsRead()
+{
+    TTravikForm::FormTextsRead();
+    ShowColumnNamesHint();
+}
+
 TFMIV20::TFMIV20(QWidget *owner) : TTravikForm(owner)
 {
     setObjectName(QStringLiteral("FMIV20"));
@@ -497,15 +519,8 @@ TFMIV20::TFMIV20(QWidget *owner) : TTravikForm(owner)
 
     // The titles a file's header row must carry for the fields most files
     // have; any other column gets its name from the list under its title.
-    const auto &fields = ImportFieldNames();
-    const auto quoted = [&fields](int index) { return QStringLiteral("\"%1\"").arg(fields[std::size_t(index)].Name); };
-    ColumnNamesHint = new QLabel(
-        QStringLiteral("Column titles taken: hanger mark %1, configuration %2 (1-99 after S, C or Y, or 101-399), "
-                       "headroom %3 (or elevations %4, %5, %6), load %7, pipe %8, movement %9 %10 %11. "
-                       "A click on a column title lists every name.")
-            .arg(quoted(15), quoted(38), quoted(3), quoted(10), quoted(11), quoted(12), quoted(1), quoted(20), quoted(7))
-            .arg(quoted(8), quoted(9)),
-        this);
+    ColumnNamesHint = new QLabel(this);
+    ShowColumnNamesHint();
     ColumnNamesHint->setObjectName(QStringLiteral("ColumnNamesHint"));
     ColumnNamesHint->setWordWrap(true);
     layout->addWidget(ColumnNamesHint);

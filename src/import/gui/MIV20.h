@@ -291,6 +291,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void FormTextsRead() override;
+    /// The column titles the import takes for the common fields.
+    void ShowColumnNamesHint();
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
