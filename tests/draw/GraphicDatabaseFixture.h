@@ -126,11 +126,16 @@ protected:
         m_indexBytes = index;
         m_dataBytes = data;
         // fmemopen needs at least one byte; an empty file reads as
-        // /dev/null does.
-        m_index = m_indexBytes.isEmpty() ? std::fopen("/dev/null", "rb")
-                                         : fmemopen(m_indexBytes.data(), static_cast<size_t>(m_indexBytes.size()), "rb");
-        m_data = m_dataBytes.isEmpty() ? std::fopen("/dev/null", "rb")
-                                       : fmemopen(m_dataBytes.data(), static_cast<size_t>(m_dataBytes.size()), "rb");
+        // /dev/null does. The files are opened for reading only, so the
+        // shared bytes are read where they are: taking data() would copy the
+        // whole index on every open.
+        const auto readOnly = [](const QByteArray &bytes) {
+            return bytes.isEmpty() ? std::fopen("/dev/null", "rb")
+                                   : fmemopen(const_cast<char *>(bytes.constData()),
+                                              static_cast<size_t>(bytes.size()), "rb");
+        };
+        m_index = readOnly(m_indexBytes);
+        m_data = readOnly(m_dataBytes);
         ASSERT_NE(m_index, nullptr);
         ASSERT_NE(m_data, nullptr);
         draw::graphicIndexFile = m_index;

@@ -671,6 +671,23 @@ TEST_F(DimensionFields, TheWidthIsHeldAtTheMinimumWithAWarningWhenTyped)
     form->ApplyMinimumWidth();
     EXPECT_EQ(width->MM(), 270.0L);
     EXPECT_TRUE(boxes.Requests().empty());
+
+    // In the field, a width the form puts there itself is no width the user
+    // typed: held at the minimum without a word; one typed is warned of.
+    width->OnEnter(width);
+    boxes.Clear();
+    width->SetMMMin(0);
+    width->SetMM(200);
+    form->ApplyMinimumWidth();
+    EXPECT_EQ(width->MM(), 270.0L);
+    EXPECT_TRUE(boxes.Requests().empty());
+    width->SetMMMin(0);
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("250"));
+    form->ApplyMinimumWidth();
+    EXPECT_EQ(width->MM(), 270.0L);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("Attention: Width was set to possible minimum width"));
 }
 
 TEST_F(InputForm, TheShippedTwinHangerConfigurationAsksForItsPinToPinWidth)

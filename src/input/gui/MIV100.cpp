@@ -1415,7 +1415,9 @@ void TFMIV100::CreateDimensionFields(const int *X, const QString &prefix, const 
                                  KFields.K_EINH_KZ, 50, BX, BY);
         width->OnEnter = [this, width](QObject *) {
             width->selectAll();
-            connect(width, &QLineEdit::textChanged, this, [this, width] { fUserEnterdWidth = width->MM(); });
+            // Only what the user types counts: a width the form sets itself
+            // (the minimum, a stored value) is no width the user entered.
+            connect(width, &QLineEdit::textEdited, this, [this, width] { fUserEnterdWidth = width->MM(); });
         };
         width->OnExit = [this](QObject *) { ExitBClick(); };
         ApplyMinimumWidth();
@@ -1552,7 +1554,7 @@ void TFMIV100::ExitBClick()
     SaveEditFieldValues();
     TmmUncEdit *width = Zaehler + 1 <= 8 ? EditFeld[Zaehler + 1] : nullptr;
     if (width != nullptr)
-        disconnect(width, &QLineEdit::textChanged, this, nullptr);
+        disconnect(width, &QLineEdit::textEdited, this, nullptr);
     if (focusWidget() == ENDE || KFields.K_RSRL_OHNE)
         return;
     if (width != nullptr && ConfigurationLetter(3) == u'V')
