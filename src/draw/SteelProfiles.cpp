@@ -371,7 +371,11 @@ void layoutProfile794(std::int32_t partIndex, std::int32_t halfSpan)
     placeSectionEndingChain(partIndex, name);
     profileDropMark();
     wViewBed = 2;
-    placeGraphic(partIndex, profileBaseName("792100", partIndex, false));
+    // The rods hung from the spreader's ends take a piece of the spreader's
+    // own: under the trapeze's name (7921 c 0) the trapeze 792 of the same
+    // load group carries its pipe's saddle, which cannot also be the nuts
+    // of the rods hung from a spreader. '4' as in the spreader's side view.
+    placeGraphic(partIndex, profileBaseName("794100", partIndex, false));
     if (DimensionChainEntry *entry = profileLastEntry())
         entry->toLength = chainLength;
     segmentStartLength = chainLength;

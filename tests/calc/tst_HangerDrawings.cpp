@@ -15,6 +15,7 @@
 #include "platform/gdi/RecordingDeviceContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -273,6 +274,7 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
         const char *beam; ///< drawing code of the 792 the calculation chose, its first six characters
     } cases[] = {
         {20.0, 114.3, -150.0, "792040"}, // constant hangers on their brackets
+        {20.0, 114.3, -20.0, "792040"},  // springs over the beam of load group 14
         {30.0, 168.3, -30.0, "792050"},
         {30.0, 219.1, -30.0, "792050"},
         {40.0, 323.9, 50.0, "792060"},
@@ -317,6 +319,11 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
         std::string saddle = c.beam;
         saddle[3] = '1';
         EXPECT_EQ(at(saddle, 0, 'M'), 1) << "saddle";
+        // The pipe is drawn from the saddle's base on the beam: its bottom on
+        // the saddle's seat, above the beam.
+        const auto pipe = std::find_if(placed.begin(), placed.end(), [](const PlacedPicture &p) { return p.name == "570000"; });
+        ASSERT_NE(pipe, placed.end());
+        EXPECT_LT(pipe->y + std::ceil(Uebergabe3.PipeDiameter / 2.0), 0.0) << "the pipe lies on the beam, not on a seat";
         const auto beam = std::find_if(placed.begin(), placed.end(), [](const PlacedPicture &p) { return p.name == "333333"; });
         ASSERT_NE(beam, placed.end());
         EXPECT_GE(zapra::draw::drawList[static_cast<std::size_t>(beam - placed.begin())].nextX, half) << "beam too short";
@@ -343,8 +350,10 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
             sideNames.insert(p.name);
         EXPECT_TRUE(std::any_of(sideNames.begin(), sideNames.end(), [](const std::string &n) { return n.rfind("66", 0) == 0; }));
         EXPECT_EQ(sideNames.count(std::string(c.beam) + "-" + std::to_string(Uebergabe3.ProfileHeight792) + "S"), 1u);
-        keepRecordSet("twin-hangers-" + std::to_string(static_cast<int>(c.load)) + "kN", Uebergabe2);
-        keepRecordSet("twin-hangers-" + std::to_string(static_cast<int>(c.load)) + "kN-side", side);
+        const std::string kept = "twin-hangers-" + std::to_string(static_cast<int>(c.load)) + "kN-movement" +
+                                 std::to_string(static_cast<int>(c.movement));
+        keepRecordSet(kept, Uebergabe2);
+        keepRecordSet(kept + "-side", side);
     }
 }
 

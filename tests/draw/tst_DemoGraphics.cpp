@@ -109,7 +109,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "731020", "733020", "741020", // weld-on clevis and plate on the pipe
         "76202000", "76202000S",      // beam adapter, and turned
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
-        "792020", "792040", "792140", "799120", "799220", // rod ends on trapeze beams
+        "792020", "792040", "794140", "799120", "799220", // rod ends on trapeze beams, a spreader's ends
         "798320", "798120", "798120S", // spring cans on a trapeze beam
         "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
@@ -443,7 +443,7 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
         const char *saddle;
         int e; ///< PGSTAT 792 GG 000
     } cases[] = {{"7921C0", 100}, {"7921D0", 106}, {"792110", 112}, {"792120", 118},
-                 {"792130", -224}, {"792140", 30}, {"792150", 136}};
+                 {"792130", -224}, {"792140", 130}, {"792150", 136}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.saddle);
         ASSERT_TRUE(heightOf.contains(c.saddle));
@@ -457,9 +457,9 @@ TEST_F(DemoGraphics, EachTwinBeamsSaddleGivesTheSeatThePipeLiesOn)
     // pipe on its saddle: the layout lays the pipe there at the design's own
     // diameter, its bottom on the seat the saddle's auxWidth gives (above the
     // beam, below the centre of the pipe the picture was drawn for), so no
-    // saddle picture holds a pipe circle of one fixed size. Load group 14's name,
-    // 792140, is also the spreader beam 794's piece at its ends (the same
-    // name by the drawing's rule), drawn in the demo as that beam's nuts.
+    // saddle picture holds a pipe circle of one fixed size. Load group 14's
+    // saddle is one too: the spreader beam 794 of that group hangs its rods
+    // from pieces of its own (794140), not from the saddle.
     const QByteArray data = zapra::test::readAll(zapra::test::binDir() + QStringLiteral("/graphic.dat"));
     const auto int16At = [&](qsizetype at) {
         return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) |
@@ -468,8 +468,8 @@ TEST_F(DemoGraphics, EachTwinBeamsSaddleGivesTheSeatThePipeLiesOn)
     std::map<std::string, GraphicIndexRecord> pictures;
     for (const GraphicIndexRecord &record : shippedRecords())
         pictures[nameOf(record)] = record;
-    for (const char *saddle : {"7921C0", "7921D0", "792110", "792120", "792130", "792150", "792160", "792170",
-                               "792180", "792190"}) {
+    for (const char *saddle : {"7921C0", "7921D0", "792110", "792120", "792130", "792140", "792150", "792160",
+                               "792170", "792180", "792190"}) {
         SCOPED_TRACE(saddle);
         ASSERT_TRUE(pictures.contains(saddle));
         EXPECT_GT(pictures[saddle].auxWidth, 0) << "the seat";

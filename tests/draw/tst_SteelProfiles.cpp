@@ -40,6 +40,8 @@ std::string steelTestPictures()
     for (const char *name : {"792090", "792020", "792050", "792150", "210080", "211080", "6T0080", "614080",
                              "792100", "792300", "795350", "795250", "795150", "798350", "798150", "799150", "799250"})
         s += steelTestPicture(name, 40, "  markX 30\n  dimensionX 70\n  auxWidth 15\n  auxLength 60\n");
+    for (const char *name : {"792040", "792140", "794140"})
+        s += steelTestPicture(name, 30, "  markX 30\n  dimensionX 70\n  auxWidth 15\n");
     s += steelTestPicture("791050", 30, "  auxWidth 20\n  dimensionX 80\n  markX 20\n");
     s += steelTestPicture("791050-100S", 100, "  dimensionX 90\n  markX 35\n");
     s += steelTestPicture("792050-200S", 200, "  dimensionX 110\n");
@@ -128,7 +130,9 @@ TEST_F(SteelProfiles, ABeamSeenAlongItsAxisIsAPictureNamedByItsHeight)
 
 TEST_F(SteelProfiles, SectionNamesFollowTheSizeCharacter)
 {
+    call.dimensions.ProfileHeight792 = 100;
     call.dimensions.ProfileHeight793 = 120;
+    call.dimensions.ProfileHeight794 = 100;
     call.dimensions.ProfileHeight798 = 140;
     const struct
     {
@@ -138,6 +142,12 @@ TEST_F(SteelProfiles, SectionNamesFollowTheSizeCharacter)
         {u"79300000", {"150000", "792090", "333333"}},
         {u"7930C000", {"150000", "792020", "333333"}},
         {u"79808000", {"150000", "210080", "211080", "6T0080", "614080", "792100", "333333"}},
+        // A trapeze and a spreader of one load group meet the rod from above
+        // with the same piece (the trapeze at its ends, the spreader in its
+        // middle); the trapeze carries the pipe's saddle in its middle, the
+        // spreader hangs its rods from its ends on pieces of its own.
+        {u"79204000", {"150000", "792040", "792140", "570000", "333333"}},
+        {u"79404000", {"150000", "792040", "794140", "794140", "333333"}},
     };
     for (const auto &c : cases) {
         layOut({{u"15000000", u"0000", u"01"}, {c.code, u"0300", u"02"}});

@@ -323,10 +323,7 @@ def builder_rows():
     spring bodies 797-799 carry the travel range in digit 6 and the spring's
     own height in STA_BTL_ZUS. (The shipped rows 79213000..04 have E -224
     instead: that beam carries the pipe on a saddle 224 above the rods' ends,
-    and 79214000..04 E 30: the drawing names that beam's saddle as it names
-    the rods' ends of a spreader beam 794 of that group (their nuts, 30
-    high), so the chain counts what it prints; see docs/DEVELOPING.md;
-    existing keys are not written again.)"""
+    see docs/DEVELOPING.md; existing keys are not written again.)"""
     rows = []
     for g in range(9, 25):
         rows.append(std_row(620 * 10**5 + g * 1000, '620%02d0' % g, 620, 0, 0.0))
