@@ -116,12 +116,16 @@ private:
                 if (entries.at(i).Locale.fLangAbbreviation == fChoice)
                     dialog->ListBox1->setCurrentRow(i);
             std::fprintf(stderr, "language user: chose %s among %d\n", qPrintable(fChoice), int(entries.size()));
+            fDialog = dialog;
             fStep = 2;
             Act([dialog] { dialog->OKBtn->click(); });
             return;
         }
-        case 2: // back in the main window
-            if (!main || modal)
+        case 2: // back in the main window, the dialog gone
+            // A tick can come inside the dialog's own loop after it was
+            // hidden and before the language is switched; once the dialog
+            // is destroyed, the switch has run.
+            if (!main || modal || fDialog)
                 return;
             Report(QStringLiteral("switched"), main);
             fStep = 3;
@@ -164,6 +168,7 @@ private:
     }
 
     QString fChoice;
+    QPointer<QDialog> fDialog;
     QTimer fTimer;
     int fStep = 0;
 };
