@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPageLayout>
@@ -507,6 +508,15 @@ QList<ShellScreenshot> ShellScreenshotList()
                      auto form = std::make_unique<TFMIV5>();
                      form->FormActivate();
                      return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // The printer setup the print windows' setup commands open: the
+    // platform's dialog in the session's language.
+    list.append({QStringLiteral("printer_setup"), QString(), [] {
+                     std::shared_ptr<QPrinter> device = zapra::print::Printer().MakeDevice();
+                     std::unique_ptr<QPrintDialog> dialog = zapra::print::MakePrinterSetupDialog(device.get(), nullptr);
+                     // The device lives as long as the dialog that shows it.
+                     QObject::connect(dialog.get(), &QObject::destroyed, [device] {});
+                     return std::unique_ptr<QWidget>(std::move(dialog));
                  }});
     list.append({QStringLiteral("review_sheet"), QString(),
                  [] { return std::unique_ptr<QWidget>(DemoReview(10, 0, 0)); }});
