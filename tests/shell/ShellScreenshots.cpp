@@ -42,6 +42,8 @@
 #include <QPrinter>
 #include <QPageLayout>
 #include <QPageSize>
+#include "common/CblTools.h"
+#include "input/gui/MIV100.h"
 #include "shell/INFO.h"
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
@@ -601,6 +603,20 @@ QList<ShellScreenshot> ShellScreenshotList()
                          form->SingelRechts->click();
                      }
                      form->FormActivate();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // The input form of a dynamic support, its part label naming the
+    // configuration's energy absorber.
+    list.append({QStringLiteral("input_form_dynamic"), QString(), [] {
+                     ClearSupportRecord();
+                     KFields.K_NR = 1;
+                     KFields.K_LFD_NR = 17;
+                     KFields.K_A_NR = 304;
+                     MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("H-101"));
+                     KFields.K_LAST = 12.5;
+                     KFields.K_RDM = 114.3;
+                     auto form = std::make_unique<TFMIV100>();
+                     form->SetGuiDataFromKfields();
                      return std::unique_ptr<QWidget>(std::move(form));
                  }});
     list.append({QStringLiteral("password_enter"), QString(),
