@@ -54,11 +54,14 @@ void SetLanguageModule(const QString &abbreviation)
 
 QString LoadLanguageString(const TResStringRec &rec)
 {
+    if (!PrintLanguageModule)
+        return ResourceModuleText(rec);
+    // A module holds only the texts that differ from the program's own (the
+    // English one lacks every English own text): what the print language
+    // lacks is the program's own text, never the user interface's language.
     QString text;
-    if (PrintLanguageModule && rec.Identifier < 65536 && PrintLanguageModule->FindString(rec.Identifier, text)
-        && !text.isEmpty())
-        return text;
-    return ResourceModuleText(rec);
+    LanguageLoadResString(&rec, text);
+    return text;
 }
 
 void BeginLanguageResStrings()

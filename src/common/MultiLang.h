@@ -19,8 +19,9 @@ TLanguageModuleHandle OpenLanguageModule(const QString &abbreviation);
 /// Releases the print-language module and opens the one of `abbreviation`.
 void SetLanguageModule(const QString &abbreviation);
 
-/// The text in the print language; when the print-language module has none
-/// (or none is open), the text in the user-interface language.
+/// The text in the print language: the print-language module's, else the
+/// program's own; with no print-language module open, the text in the
+/// user-interface language.
 QString LoadLanguageString(const TResStringRec &rec);
 
 /// From Begin to End every resource string (LoadResString) is read in the

@@ -143,7 +143,9 @@ std::span<const TProductTypeNameEntry> ProductTypeNames()
     return TypeNames;
 }
 
-QString ProductTypeName(int kBezNum)
+namespace {
+
+const TProductTypeNameEntry &ProductTypeEntry(int kBezNum)
 {
     const auto found = std::lower_bound(TypeNames.begin(), TypeNames.end(), kBezNum,
                                         [](const TProductTypeNameEntry &e, int code) { return e.Code < code; });
@@ -152,8 +154,21 @@ QString ProductTypeName(int kBezNum)
             QStringLiteral("BtlKbezToBtlName: Parameter kBezNum (%1) not translated to a string (case missing ?!)!")
                 .arg(kBezNum)
                 .toStdString());
+    return *found;
+}
+
+} // namespace
+
+QString ProductTypeName(int kBezNum)
+{
+    const TProductTypeNameEntry &entry = ProductTypeEntry(kBezNum);
     TLanguageResStringsScope printLanguage;
-    return LoadResString(found->Name);
+    return LoadResString(entry.Name);
+}
+
+QString ProductTypeNameOnScreen(int kBezNum)
+{
+    return LoadResString(ProductTypeEntry(kBezNum).Name);
 }
 
 QString BtlKbezIdToName(const QString &kBezStr)

@@ -27,6 +27,11 @@ std::span<const TProductTypeNameEntry> ProductTypeNames();
 /// not translated to a string (case missing ?!)!"; callers rely on the text.
 QString ProductTypeName(int kBezNum);
 
+/// The name of a type code in the user-interface language, for the
+/// windows' own texts (the print language is for sheets, lists and
+/// exports); an unknown code raises as ProductTypeName does.
+QString ProductTypeNameOnScreen(int kBezNum);
+
 /// ProductTypeName of a type code given as text; the text is trimmed. A
 /// text that is no number raises std::invalid_argument with
 /// "BtlKbezIdToName: Parameter kBezStr string "<text>" isn't a number!".

@@ -285,6 +285,13 @@ TEST_F(LanguageModules, PrintLanguageIsReadBesideTheUserInterfaceLanguage)
     EXPECT_EQ(LoadLanguageString(SOnlyOwn), QStringLiteral("Only the program has it"));
     EXPECT_EQ(LoadResString(SProject), QStringLiteral("Projekt")); // the interface did not switch
 
+    // A print language whose module lacks a text prints the program's own,
+    // not the interface's (an English module holds no English own text).
+    writeModule(QStringLiteral("EN"), {{62199, QStringLiteral("Only here")}});
+    SetLanguageModule(QStringLiteral("EN"));
+    ASSERT_NE(PrintLanguageModule, nullptr);
+    EXPECT_EQ(LoadLanguageString(SProject), QStringLiteral("Project"));
+
     SetLanguageModule(QStringLiteral("../FR"));
     EXPECT_EQ(PrintLanguageModule, nullptr);
     EXPECT_EQ(LoadLanguageString(SProject), QStringLiteral("Projekt"));

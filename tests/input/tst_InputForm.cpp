@@ -800,7 +800,7 @@ TEST_F(InputForm, AnotherStressConditionKeepsTheLoadsHotOrColdAndThePartLabelNam
         EXPECT_TRUE(form->Bauteilname_label->isHidden()) << form->Bauteilname_label->text().toStdString();
         form->InitializeForm4AbhgNr(304, true, form->InitialInputDataDict());
         EXPECT_FALSE(form->Bauteilname_label->isHidden());
-        EXPECT_EQ(form->Bauteilname_label->text(), ProductTypeName(32));
+        EXPECT_EQ(form->Bauteilname_label->text(), ProductTypeNameOnScreen(32));
         form->InitializeForm4AbhgNr(305, true, form->InitialInputDataDict());
         EXPECT_TRUE(form->Bauteilname_label->isHidden());
 

@@ -6,6 +6,7 @@
 #include "DemoSheet.h"
 #include "SheetsTestSupport.h"
 
+#include "common/LanguageModules.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
@@ -667,6 +668,56 @@ TEST_F(ReviewTest, DrawingListButtonsShowTheirWholeTextInEitherLanguage)
             EXPECT_GE(button->width(), 36);
         }
     }
+}
+
+// Every column title of the drawing list is whole and every column in view
+// at the window's default size, in a German session (whose titles are the
+// longer: "Anlagen-Nr.", "Berechnungspunkt") and in an English one; a cell
+// is cut only where titles and cells together are wider than the grid.
+TEST_F(ReviewTest, DrawingListTitlesAreWholeAtTheDefaultSizeInEitherLanguage)
+{
+    const QString programFile = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(QStringLiteral(ZAPRA_TEST_BIN_DIR "/ZapraV10"));
+    const struct
+    {
+        const char *module;
+        const char *plantTitle;
+    } sessions[] = {{"DE", "Anlagen-Nr."}, {"EN", "Plant no"}};
+    for (const auto &session : sessions) {
+        SCOPED_TRACE(session.module);
+        ASSERT_NE(LoadLanguageResourceModule(QString::fromLatin1(session.module)), nullptr);
+        TFMIV5 list;
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QTRY_VERIFY(list.Order() == TDrawingListOrder::LfdNrAsc);
+        ASSERT_EQ(list.size(), QSize(735, 435));
+        ASSERT_GT(list.DBGrid1->rowCount(), 0);
+        const QHeaderView *header = list.DBGrid1->horizontalHeader();
+        const QAbstractItemView *cells = list.DBGrid1;
+        EXPECT_EQ(list.DBGrid1->horizontalHeaderItem(2)->text(), QString::fromUtf8(session.plantTitle));
+        int widths = 0;
+        int whole = 0;
+        bool cellsCut = false;
+        std::string shown;
+        for (int c = 0; c < list.DBGrid1->columnCount(); ++c) {
+            const int width = list.DBGrid1->columnWidth(c);
+            const std::string title = list.DBGrid1->horizontalHeaderItem(c)->text().toStdString();
+            EXPECT_GE(width, header->sectionSizeHint(c)) << "title " << title;
+            cellsCut = cellsCut || width < cells->sizeHintForColumn(c);
+            widths += width;
+            whole += std::max(header->sectionSizeHint(c), cells->sizeHintForColumn(c));
+            shown += " " + title + ": " + std::to_string(width) + " (title " + std::to_string(header->sectionSizeHint(c))
+                     + ", cells " + std::to_string(cells->sizeHintForColumn(c)) + ")";
+        }
+        const int client = list.DBGrid1->viewport()->width();
+        EXPECT_LE(widths, client) << "every column in view:" << shown;
+        EXPECT_EQ(list.DBGrid1->horizontalScrollBar()->maximum(), 0) << shown;
+        if (whole <= client) {
+            EXPECT_FALSE(cellsCut) << shown;
+        }
+    }
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(programFile);
 }
 
 TEST_F(ReviewTest, DrawingListOfAnEmptyProject)

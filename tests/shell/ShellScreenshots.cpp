@@ -37,10 +37,13 @@
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPageLayout>
 #include <QPageSize>
+#include "common/CblTools.h"
+#include "input/gui/MIV100.h"
 #include "shell/INFO.h"
 #include "shell/MIVM.h"
 #include "shell/MIVP.h"
@@ -508,6 +511,15 @@ QList<ShellScreenshot> ShellScreenshotList()
                      form->FormActivate();
                      return std::unique_ptr<QWidget>(std::move(form));
                  }});
+    // The printer setup the print windows' setup commands open: the
+    // platform's dialog in the session's language.
+    list.append({QStringLiteral("printer_setup"), QString(), [] {
+                     std::shared_ptr<QPrinter> device = zapra::print::Printer().MakeDevice();
+                     std::unique_ptr<QPrintDialog> dialog = zapra::print::MakePrinterSetupDialog(device.get(), nullptr);
+                     // The device lives as long as the dialog that shows it.
+                     QObject::connect(dialog.get(), &QObject::destroyed, [device] {});
+                     return std::unique_ptr<QWidget>(std::move(dialog));
+                 }});
     list.append({QStringLiteral("review_sheet"), QString(),
                  [] { return std::unique_ptr<QWidget>(DemoReview(10, 0, 0)); }});
     list.append({QStringLiteral("review_sheet_magnified"), QString(),
@@ -591,6 +603,20 @@ QList<ShellScreenshot> ShellScreenshotList()
                          form->SingelRechts->click();
                      }
                      form->FormActivate();
+                     return std::unique_ptr<QWidget>(std::move(form));
+                 }});
+    // The input form of a dynamic support, its part label naming the
+    // configuration's energy absorber.
+    list.append({QStringLiteral("input_form_dynamic"), QString(), [] {
+                     ClearSupportRecord();
+                     KFields.K_NR = 1;
+                     KFields.K_LFD_NR = 17;
+                     KFields.K_A_NR = 304;
+                     MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("H-101"));
+                     KFields.K_LAST = 12.5;
+                     KFields.K_RDM = 114.3;
+                     auto form = std::make_unique<TFMIV100>();
+                     form->SetGuiDataFromKfields();
                      return std::unique_ptr<QWidget>(std::move(form));
                  }});
     list.append({QStringLiteral("password_enter"), QString(),

@@ -31,6 +31,9 @@
 #include "input/gui/MIV100.h"
 #include "input/gui/MIV8.h"
 #include "input/gui/ufrmConfigOptions.h"
+#include "lists/gui/MIV4.h"
+#include "lists/gui/uHangerListWindow.h"
+#include "common/gui/reinit.h"
 #include "sheets/gui/MIVGRAPH100.h"
 #include "common/CblTools.h"
 #include "export/DxfSheet.h"
@@ -717,6 +720,107 @@ TEST_F(GermanSession, SheetsAndTheDxfSheetUnderThePrintLanguageGerman)
     const QStringList found = EnglishOf(QStringLiteral("print language German"), texts);
     EXPECT_TRUE(found.isEmpty()) << found.size() << " texts of the sheets read English:\n"
                                  << found.join(u'\n').toStdString();
+}
+
+// The reports number their pages in the print language, whatever the user
+// interface speaks: in a German session a German print language prints
+// "Seite 1 von 1", and the print language of a new user (English) "Page 1 of
+// 1". (The English session's project: the lists start over four drawings.)
+TEST_F(EnglishSession, ReportsNumberTheirPagesInThePrintLanguageWhateverTheUserInterfaceSpeaks)
+{
+    const QStringList lists{QStringLiteral("summary_of_parts_lists"), QStringLiteral("hanger_mark_list"),
+                            QStringLiteral("hanger_data_list")};
+    const auto reportOf = [](QWidget *window) -> const zapra::report::TReport * {
+        if (auto *summary = dynamic_cast<TFMIV4 *>(window))
+            return &summary->Report();
+        if (auto *hangerList = dynamic_cast<THangerListWindow *>(window))
+            return &hangerList->Report();
+        if (auto *catalogue = dynamic_cast<TFMIV8 *>(window)) {
+            catalogue->PrepareReport();
+            return &catalogue->Report();
+        }
+        return nullptr;
+    };
+    const struct
+    {
+        const char *printLanguage;
+        const char *pageOneOfOne;
+    } cases[] = {{"DE", "Seite 1 von 1"}, {"EN", "Page 1 of 1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.printLanguage);
+        const SessionLanguage german(QStringLiteral("DE"));
+        ASSERT_TRUE(german.loaded);
+        SetLanguageModule(QString::fromLatin1(c.printLanguage));
+        PrintLanguage = QString::fromLatin1(c.printLanguage);
+        QList<ShellScreenshot> reports;
+        for (const ShellScreenshot &shot : ShellScreenshotList())
+            if (lists.contains(shot.file))
+                reports.append(shot);
+        ASSERT_EQ(reports.size(), lists.size());
+        reports.append({QStringLiteral("catalogue"), QString(),
+                        [] { return std::unique_ptr<QWidget>(std::make_unique<TFMIV8>()); }});
+        for (const ShellScreenshot &shot : reports) {
+            SCOPED_TRACE(shot.file.toStdString());
+            std::unique_ptr<QWidget> window = shot.make();
+            const zapra::report::TReport *report = reportOf(window.get());
+            ASSERT_NE(report, nullptr);
+            EXPECT_GT(report->PageCount(), 0);
+            EXPECT_EQ(report->PageText.arg(1).arg(1), QString::fromUtf8(c.pageOneOfOne));
+            window->hide();
+        }
+        messages.Clear();
+    }
+}
+
+// The input form's part label names the configuration's part in the
+// language of the user interface, not in the print language of the sheets,
+// and follows a switch of the user interface.
+TEST_F(GermanSession, ThePartLabelOfTheInputFormSpeaksTheUserInterfacesLanguage)
+{
+    const struct
+    {
+        const char *userInterface;
+        const char *printLanguage;
+        const char *label;
+    } cases[] = {{"DE", "EN", "Energieabsorber"}, {"EN", "DE", "Energy absorber"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.userInterface);
+        const SessionLanguage session(QString::fromLatin1(c.userInterface));
+        ASSERT_TRUE(session.loaded);
+        FollowLanguageInEveryWindow();
+        SetLanguageModule(QString::fromLatin1(c.printLanguage));
+        PrintLanguage = QString::fromLatin1(c.printLanguage);
+        ClearSupportRecord();
+        KFields.K_NR = 1;
+        KFields.K_LFD_NR = 17;
+        KFields.K_A_NR = 304; // dynamic, with its energy absorber
+        KFields.K_LAST = 12.5;
+        KFields.K_RDM = 114.3;
+        TFMIV100 form;
+        form.SetGuiDataFromKfields();
+        form.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.Bauteilname_label->isHidden());
+        EXPECT_EQ(form.Bauteilname_label->text(), QString::fromUtf8(c.label));
+        form.hide();
+        messages.Clear();
+    }
+    // A switch of the user interface while the form is open.
+    const SessionLanguage german(QStringLiteral("DE"));
+    ASSERT_TRUE(german.loaded);
+    FollowLanguageInEveryWindow();
+    ClearSupportRecord();
+    KFields.K_A_NR = 304;
+    TFMIV100 form;
+    form.SetGuiDataFromKfields();
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.Bauteilname_label->text(), QStringLiteral("Energieabsorber"));
+    ASSERT_NE(LoadLanguageResourceModule(QStringLiteral("EN")), nullptr);
+    ReloadAllForms();
+    EXPECT_EQ(form.Bauteilname_label->text(), QStringLiteral("Energy absorber"));
+    form.hide();
+    messages.Clear();
 }
 
 namespace {

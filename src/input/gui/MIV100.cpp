@@ -19,6 +19,7 @@
 #include "common/btlname_rc.h"
 #include "common/diafeld.h"
 #include "common/gui/FormUtils.h"
+#include "common/gui/TemplateFormMultiLang.h"
 #include "common/gui/PrintWindowImage.h"
 #include "data/catalogue/ABHGNR.h"
 #include "data/catalogue/uCatalogueTable.h"
@@ -1009,8 +1010,9 @@ void TFMIV100::ShowPartLabel()
         partType = 270;
     else if (ABHG_GROUP_100 == 300 && ConfigurationLetter(7) == u'C')
         partType = 32;
+    // A window's own text: the user-interface language, also after a switch.
     Bauteilname_label->setVisible(partType != 0);
-    Bauteilname_label->setText(partType != 0 ? ProductTypeName(partType) : QString());
+    SetProgramText(Bauteilname_label, partType != 0 ? ProductTypeNameOnScreen(partType) : QString());
 }
 
 void TFMIV100::LeseKoordinaten()

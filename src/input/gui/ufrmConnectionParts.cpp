@@ -28,17 +28,6 @@ QVBoxLayout *PartFrameLayout(QWidget *frame)
     return layout;
 }
 
-/// The name of a product type in the user-interface language: the choices
-/// of the input form are the user's texts (the print language is for the
-/// sheets).
-QString ProductTypeNameOnScreen(int code)
-{
-    for (const TProductTypeNameEntry &entry : ProductTypeNames())
-        if (entry.Code == code)
-            return LoadResString(entry.Name);
-    return ProductTypeName(code); // raises for an unknown code
-}
-
 /// The captions of the top connections: a code c makes the calculation take
 /// a part of type c x 10 (75 the weld-on clevis plate 750...), so the item
 /// carries that part's name, the one the parts list shows.

@@ -254,6 +254,14 @@ TPrinter &Printer()
     return printer;
 }
 
+std::unique_ptr<QPrintDialog> MakePrinterSetupDialog(QPrinter *device, QWidget *parent)
+{
+    auto dialog = std::make_unique<QPrintDialog>(device, parent);
+    dialog->setObjectName(QStringLiteral("PrinterSetupDialog"));
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog;
+}
+
 bool PrinterSetupDialog(QWidget *parent)
 {
     if (!PdfFolder().isEmpty())
@@ -264,10 +272,8 @@ bool PrinterSetupDialog(QWidget *parent)
         return false;
     }
     std::unique_ptr<QPrinter> device = printer.MakeDevice();
-    QPrintDialog dialog(device.get(), parent);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QPrintDialog> dialog = MakePrinterSetupDialog(device.get(), parent);
+    if (dialog->exec() != QDialog::Accepted)
         return false;
     printer.SetPrinterName(device->printerName());
     printer.SetOrientation(device->pageLayout().orientation() == QPageLayout::Landscape

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -146,5 +147,8 @@ TPrinter &Printer();
 /// no-printer notice is given and false returned; with the PDF switch on
 /// nothing is asked (true).
 bool PrinterSetupDialog(QWidget *parent);
+/// The dialog PrinterSetupDialog shows, for `device` over `parent`, not yet
+/// shown.
+std::unique_ptr<QPrintDialog> MakePrinterSetupDialog(QPrinter *device, QWidget *parent);
 
 } // namespace zapra::print

@@ -25,6 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 namespace {
 
 struct TListColumn
@@ -309,18 +313,44 @@ void TFMIV5::FormActivate()
 
 void TFMIV5::FormResize()
 {
+    // Every column title is whole (the German ones are the longer) and every
+    // column in view. Where there is room the columns take their shares of
+    // the client width, and never less than their widest cell shown; where
+    // there is not, the shares give back first what they hold beyond their
+    // cells, then what they hold beyond their titles. "Manager" takes what
+    // is left beside the fixed "Date" column, so the date stays in view.
+    const QHeaderView *header = DBGrid1->horizontalHeader();
+    const auto *cells = static_cast<const QAbstractItemView *>(DBGrid1);
     const int client = DBGrid1->viewport()->width();
-    int used = 0;
-    for (int c = 0; c < 7; ++c) {
-        const int width = static_cast<int>(client * ListColumns[c].Percent / 100.0);
-        DBGrid1->setColumnWidth(c, width);
-        used += width;
+    std::array<int, ColumnCount> titles{};
+    std::array<int, ColumnCount> whole{};
+    std::array<int, ColumnCount> widths{};
+    for (int c = 0; c < ColumnCount; ++c) {
+        titles[c] = header->sectionSizeHint(c);
+        whole[c] = std::max(titles[c], cells->sizeHintForColumn(c));
+        widths[c] = c < 7 ? std::max(whole[c], static_cast<int>(client * ListColumns[c].Percent / 100.0)) : whole[c];
     }
-    // "Manager" takes what is left beside the fixed "Date" column, so the
-    // date stays in view instead of behind the grid's right edge
-    // (never narrower than its own title).
-    DBGrid1->setColumnWidth(7, std::max(DBGrid1->horizontalHeader()->sectionSizeHint(7),
-                                        client - used - DBGrid1->columnWidth(8)));
+    widths[8] = std::max(84, widths[8]);
+    // Gives back up to `floors` over the columns before the date, in
+    // proportion to what each holds beyond its floor.
+    const auto giveBack = [&widths, client](const std::array<int, ColumnCount> &floors) {
+        const int over = std::accumulate(widths.begin(), widths.end(), 0) - client;
+        int spare = 0;
+        for (int c = 0; c < 8; ++c)
+            spare += std::max(0, widths[c] - floors[c]);
+        if (over <= 0 || spare <= 0)
+            return;
+        const int given = std::min(over, spare);
+        for (int c = 0; c < 8; ++c) {
+            const int beyond = std::max(0, widths[c] - floors[c]);
+            widths[c] -= std::min(beyond, (beyond * given + spare - 1) / spare);
+        }
+    };
+    giveBack(whole);
+    giveBack(titles);
+    widths[7] = std::max(widths[7], client - (std::accumulate(widths.begin(), widths.end(), 0) - widths[7]));
+    for (int c = 0; c < ColumnCount; ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
 }
 
 void TFMIV5::RunActivation()

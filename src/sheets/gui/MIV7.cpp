@@ -48,7 +48,10 @@ using namespace zapra::sheets;
 
 namespace {
 
-QString Text(const TResStringRec &rec) { return LoadLanguageString(rec); }
+/// A text of the window itself (title, column titles, hints, status line,
+/// boxes): the user interface's language. What the window prints or writes
+/// takes the print language.
+QString Text(const TResStringRec &rec) { return LoadResString(rec); }
 
 /// Round half to even.
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -417,7 +420,7 @@ void TFMIV7::STARTEXCELClick()
     workbook.AutoFitColumns();
     // The dimension keeps its text: the workbook's cells are typed, no
     // apostrophe is needed.
-    const zapra::excel::TShowResult shown = workbook.Present(Text(listtexts::PartsListSheetName));
+    const zapra::excel::TShowResult shown = workbook.Present(LoadLanguageString(listtexts::PartsListSheetName));
     if (!shown.error.isEmpty())
         FormMsgInfoOk(this, Text(listtexts::UnableToLoadExcel) + QLatin1Char('\n') + shown.error);
     else if (!shown.opened)
