@@ -104,15 +104,6 @@ bool VariantIs11Or12(const QString &key)
     return v == QLatin1String("11") || v == QLatin1String("12");
 }
 
-/// A row of the clamp-base type whose variant starts with '0' is a lug of
-/// that numbering, not a base: the exports write it as a lug element and
-/// give it no item of its own, so a support standing on it would have no
-/// part in its model file.
-bool IsClampBaseLug(int type, const QString &key)
-{
-    return type == 49 && key.at(6) == u'0';
-}
-
 int ClampBaseKind()
 {
     QString kind = KFields.K_T49G_KZ;
@@ -212,8 +203,6 @@ TRowVerdict CheckClampBaseInsulation(int diameterCode)
             continue;
         if (KFields.K_RLAGER_WST_KZ && Calc.PartKey[6] == u'1')
             continue;
-        if (IsClampBaseLug(49, PartKeyText()))
-            continue;
         AdjustClampRow(49);
         if (KFields.K_LAST > T_RSL_Rec.RSL_KRAFT_1)
             continue;
@@ -280,8 +269,6 @@ TRowVerdict TestClampRow(int type, int diameterCode)
     if (KFields.K_VGBRL_KZ && !T_RSL_Rec.RSL_VGB_KZ)
         return TRowVerdict::Reject;
     if (KFields.K_RLAGER_WST_KZ && type == 49 && key.at(6) == u'1')
-        return TRowVerdict::Reject;
-    if (IsClampBaseLug(type, key))
         return TRowVerdict::Reject;
     if (Calc.PtfeRetryCount > 0 && VariantIs11Or12(key))
         return TRowVerdict::Reject;

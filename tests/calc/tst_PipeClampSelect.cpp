@@ -15,6 +15,8 @@
 #include "calc/uPipeClampSelect.h"
 #include "calc/uStdPartSelect.h"
 
+#include <QSqlRecord>
+
 #include <vector>
 
 using namespace zapra::test;
@@ -216,9 +218,8 @@ TEST_F(PipeClamp, TypesByOptionsAndTheirLimits)
         {"no low-temperature base", "SXHASLXH", 168.3, 200, 20, 13, [] { KFields.K_RLAGER_WST_KZ = true; }, 49150220, 0},
         {"two-way base", "SXHASLXH", 168.3, 200, 20, 13, [] { KFields.K_T49G_KZ = QStringLiteral("1"); }, 49150220, 0},
         {"blank base kind", "SXHASLXH", 168.3, 200, 20, 13, [] { KFields.K_T49G_KZ = QStringLiteral(" "); }, 49150211, 0},
-        // The lug 49120100 (variant digit '0') is first in key order but
-        // no base to stand on: the base of variant 11 behind it
-        {"a base, never the lug before it", "SXHRSLXS", 114.3, -20, 1, 9, [] {}, 49120111, 0},
+        // The first base of the size in key order
+        {"the first base in key order", "SXHRSLXS", 114.3, -20, 1, 9, [] {}, 49120111, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,6 +232,26 @@ TEST_F(PipeClamp, TypesByOptionsAndTheirLimits)
             EXPECT_EQ(CalcMessage.NR, c.expectedMessage);
         }
     }
+}
+
+TEST_F(PipeClamp, AClampBaseOfVariantDigitZeroIsARowLikeAnyOther)
+{
+    // A base numbered with variant digit '0' is searched like every other:
+    // a copy of the demo's plain base 49120135 numbered 49120100 comes first
+    // in key order and is taken.
+    const QSqlRecord record = catalogue().database().record(QStringLiteral("PGRSRSL"));
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i).compare(QLatin1String("RSL_NRN"), Qt::CaseInsensitive) != 0)
+            columns << record.fieldName(i);
+    ASSERT_FALSE(columns.isEmpty());
+    catalogue().exec(QStringLiteral("INSERT INTO PGRSRSL (RSL_NRN, %1) SELECT ?, %1 FROM PGRSRSL WHERE RSL_NRN = ?")
+                         .arg(columns.join(QStringLiteral(", "))),
+                     {49120100.0, 49120135.0});
+    zapra::data::ReleaseCatalogueTables();
+    design(114.3, -20, 1, 9, "SXHRSLXS");
+    estimate();
+    EXPECT_EQ(chosen(), 49120100.0) << CalcMessage.Msg.toStdString();
 }
 
 TEST_F(PipeClamp, RiserClampsTakeTheFirstWidthStepThatReachesTheWidth)

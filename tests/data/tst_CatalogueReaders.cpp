@@ -298,7 +298,7 @@ std::vector<KeyedReader> KeyedReaders(zapra::db::Connection &catalogue)
     return {
         {"PGRSRL", [](double k) { T_RSL_Rec.RSL_NRN = k; }, [] { return T_RSL_Rec.RSL_NRN; },
          [] { return T_RSL_Rec.PastEnd; }, PGRSRL_Search, PGRSRL_ReadNext, PGRSRL_ReadDirect,
-         // Without the extended load range (43120101, 49160100, ...) hidden.
+         // Without the extended load range (43120101, 49160135, ...) hidden.
          TableKeys(catalogue, QStringLiteral("PGRSRSL"), QStringLiteral("RSL_NRN"),
                    QStringLiteral("WHERE RSL_EXTRA IS NULL OR RSL_EXTRA = 0"))},
         {"PGDYNA", [](double k) { T_DYN_Rec.DYN_NRN = k; }, [] { return T_DYN_Rec.DYN_NRN; },
@@ -359,7 +359,7 @@ TEST_F(Readers, ExtendedLoadRangeClampsAreHiddenFromTheFirstReadWithoutTheFlag)
     T_RSL_Rec.RSL_NRN = 43120101;
     EXPECT_EQ(StatusOf(PGRSRL_ReadDirect), 0);
     EXPECT_EQ(Text(T_RSL_Rec.RSL_L_NR), QStringLiteral("431211"));
-    T_RSL_Rec.RSL_NRN = 49160100;
+    T_RSL_Rec.RSL_NRN = 49160135;
     EXPECT_EQ(StatusOf(PGRSRL_ReadDirect), 0);
 
     ExtendedLoadRangeFlag = false;

@@ -239,7 +239,7 @@ TEST_F(Prices, ClampVariantsPriceTheFirstLoadStepWithTheirSuffixAndTakeTheirType
             SCOPED_TRACE(std::string("variant '") + c.variant + "' " + c.suffix + " currency " + std::to_string(currency));
             ClampVariantCode = QLatin1String(c.variant);
             PsPriceVariant = c.ptfe;
-            T_RSL_Rec.RSL_NRN = 49120100;
+            T_RSL_Rec.RSL_NRN = 49120135;
             PGRSRL_ReadDirect();
             ASSERT_EQ(ReadStatus, 0);
             EXPECT_EQ(T_RSL_Rec.RSL_KBEZ, QLatin1String(c.typeCode));
@@ -257,7 +257,7 @@ TEST_F(Prices, ClampVariantsPriceTheFirstLoadStepWithTheirSuffixAndTakeTheirType
     PsPriceVariant = false;
     ProjectCurrency = 1;
     KFields.K_HD_KZ = true;
-    T_RSL_Rec.RSL_NRN = 49120100;
+    T_RSL_Rec.RSL_NRN = 49120135;
     PGRSRL_ReadDirect();
     EXPECT_DOUBLE_EQ(T_RSL_Rec.RSL_PRS_2, storedPrice(1, "491201", 13, "CUR_PRS_HD"));
     KFields.K_HD_KZ = false;
@@ -270,9 +270,9 @@ TEST_F(Prices, ClampVariantsPriceTheFirstLoadStepWithTheirSuffixAndTakeTheirType
 TEST_F(Prices, RecalculationPricesEveryPartOfTheCurrentProjectByItsFamily)
 {
     addSupport(1000001, 1, QStringLiteral(" "));
-    addPart(1000001, {"491201", 49120100, "49", "      -SP", 12, false, 6.0, 1});
-    addPart(1000001, {"491201", 49120100, "49", "      G2P", 12, false, 6.0, 1});
-    addPart(1000001, {"491201", 49120100, "49", "      G4 ", 12, false, 6.0, 1});
+    addPart(1000001, {"491201", 49120135, "49", "      -SP", 12, false, 6.0, 1});
+    addPart(1000001, {"491201", 49120135, "49", "      G2P", 12, false, 6.0, 1});
+    addPart(1000001, {"491201", 49120135, "49", "      G4 ", 12, false, 6.0, 1});
     addPart(1000001, {"660224", 66022400, "660", "       2500", 0, false, 9.3, 1});
     addPart(1000001, {"794101", 79410100, "794", "", 0, false, 34.0, 1});
     addPart(1000001, {"934100", 93410000, "934", "", 0, false, 0.0, 1});
@@ -339,7 +339,7 @@ TEST_F(Prices, PositionsOfTheirOwnNumberArePricedByTheWholeNumber)
     }
     EXPECT_EQ(storedPrices(1000001), expected);
     // A catalogue part is priced by its part number, whatever its order text.
-    EXPECT_EQ(StoredRowPriceNumber(QStringLiteral("491201"), QStringLiteral("491201-SP"), 49120100),
+    EXPECT_EQ(StoredRowPriceNumber(QStringLiteral("491201"), QStringLiteral("491201-SP"), 49120135),
               QStringLiteral("491201"));
 }
 
