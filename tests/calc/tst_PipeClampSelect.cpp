@@ -14,8 +14,7 @@
 #include "calc/uCalcMessages.h"
 #include "calc/uPipeClampSelect.h"
 #include "calc/uStdPartSelect.h"
-
-#include <QSqlRecord>
+#include "support/CatalogueRows.h"
 
 #include <vector>
 
@@ -239,16 +238,7 @@ TEST_F(PipeClamp, AClampBaseOfVariantDigitZeroIsARowLikeAnyOther)
     // A base numbered with variant digit '0' is searched like every other:
     // a copy of the demo's plain base 49120135 numbered 49120100 comes first
     // in key order and is taken.
-    const QSqlRecord record = catalogue().database().record(QStringLiteral("PGRSRSL"));
-    QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        if (record.fieldName(i).compare(QLatin1String("RSL_NRN"), Qt::CaseInsensitive) != 0)
-            columns << record.fieldName(i);
-    ASSERT_FALSE(columns.isEmpty());
-    catalogue().exec(QStringLiteral("INSERT INTO PGRSRSL (RSL_NRN, %1) SELECT ?, %1 FROM PGRSRSL WHERE RSL_NRN = ?")
-                         .arg(columns.join(QStringLiteral(", "))),
-                     {49120100.0, 49120135.0});
-    zapra::data::ReleaseCatalogueTables();
+    CopyCatalogueRow(catalogue(), QStringLiteral("PGRSRSL"), QStringLiteral("RSL_NRN"), 49120135, 49120100);
     design(114.3, -20, 1, 9, "SXHRSLXS");
     estimate();
     EXPECT_EQ(chosen(), 49120100.0) << CalcMessage.Msg.toStdString();

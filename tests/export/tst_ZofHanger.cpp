@@ -7,16 +7,15 @@
 
 #include "common/FormatSettings.h"
 #include "data/catalogue/ABHGNR.h"
-#include "data/catalogue/uCatalogueTable.h"
 #include "data/store/BRIDGE.h"
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "export/ExportWriters.h"
 #include "export/zof/ZofMacroFile.h"
 #include "export/zof/ZofPartChain.h"
+#include "support/CatalogueRows.h"
 
 #include <QFile>
-#include <QSqlRecord>
 
 #include <cstring>
 
@@ -32,16 +31,8 @@ protected:
         ExportFixture::SetUp();
         // The demo catalogue has no lug (a clamp base of variant digit '0'):
         // its plain base 49120135 copied as the lug 49120100.
-        zapra::db::Connection &catalogue = connection(zapra::data::DatabaseKind::System);
-        const QSqlRecord record = catalogue.database().record(QStringLiteral("PGRSRSL"));
-        QStringList columns;
-        for (int i = 0; i < record.count(); ++i)
-            if (record.fieldName(i).compare(QLatin1String("RSL_NRN"), Qt::CaseInsensitive) != 0)
-                columns << record.fieldName(i);
-        catalogue.exec(QStringLiteral("INSERT INTO PGRSRSL (RSL_NRN, %1) SELECT ?, %1 FROM PGRSRSL WHERE RSL_NRN = ?")
-                           .arg(columns.join(QStringLiteral(", "))),
-                       {49120100.0, 49120135.0});
-        zapra::data::ReleaseCatalogueTables();
+        CopyCatalogueRow(connection(zapra::data::DatabaseKind::System), QStringLiteral("PGRSRSL"),
+                         QStringLiteral("RSL_NRN"), 49120135, 49120100);
         saved = FormatSettings();
         FormatSettings().DecimalSeparator = QLatin1Char(',');
         KFields = TKFields{};

@@ -17,6 +17,31 @@
 
 namespace zapra::test {
 
+/// The relation number of `table` in the database file `file`.
+inline int RelationOf(const QString &file, const char *table)
+{
+    return isql(file, QStringLiteral("SET HEADING OFF;\nSELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE "
+                                     "RDB$RELATION_NAME = '%1';\n")
+                          .arg(QString::fromLatin1(table)))
+        .out.trimmed()
+        .toInt();
+}
+
+/// Offsets of the data pages (page type 5) of `relation` in the bytes of a
+/// database file (any relation when negative): the relation number follows
+/// the 16-byte page header and the page's sequence number.
+inline QList<qint64> DataPagesOf(const QByteArray &bytes, int relation)
+{
+    const int pageSize = bytes.size() > 17 ? (quint8(bytes.at(16)) | (quint8(bytes.at(17)) << 8)) : 0;
+    QList<qint64> pages;
+    for (qint64 at = 0; pageSize > 0 && at + pageSize <= bytes.size(); at += pageSize)
+        if (bytes.at(at) == 5 &&
+            (relation < 0 || (quint8(bytes.at(at + 20)) | (quint8(bytes.at(at + 21)) << 8)) == relation))
+            pages << at;
+    return pages;
+}
+
+
 class BackupFixture : public ListsFixture
 {
 protected:

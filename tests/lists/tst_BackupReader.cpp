@@ -124,23 +124,6 @@ TEST_F(BackupReader, FilesThatAreNoBackupAreRefusedWithTheirMessage)
     }
 }
 
-namespace {
-
-/// Data pages of a table in a Firebird file: page type 5 with the table's
-/// relation number at byte 20 (the page header is 16 bytes, then the page's
-/// sequence number).
-QList<qint64> DataPagesOf(const QByteArray &bytes, int relation)
-{
-    const int pageSize = quint8(bytes.at(16)) | (quint8(bytes.at(17)) << 8);
-    QList<qint64> pages;
-    for (qint64 at = 0; pageSize > 0 && at + pageSize <= bytes.size(); at += pageSize)
-        if (bytes.at(at) == 5 && (quint8(bytes.at(at + 20)) | (quint8(bytes.at(at + 21)) << 8)) == relation)
-            pages << at;
-    return pages;
-}
-
-} // namespace
-
 // A backup whose parts list has a damaged page in the middle: the check
 // program refuses it as damaged; read in without it (the engine reads the
 // drawings and stops at the page), the read-in ends with the error naming
@@ -152,16 +135,13 @@ TEST_F(BackupReader, ADamagedPageOfThePartsListIsRefusedWithNothingStored)
         zapra::test::insertMinimalRow(project, "KONBTL10", {"KB_F_NR_AUS", "KB_POS", "KB_BTL_ZUS"},
                                       {Key1, pos, QString(16, QChar(u'a' + pos % 26))});
     ASSERT_TRUE(Writer({Key3, Key1, Key2}, Destination()).Run().ok());
-    const QString relation = zapra::test::isql(Destination(), QStringLiteral("SET HEADING OFF;\nSELECT RDB$RELATION_ID "
-                                                                              "FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
-                                                                              "= 'KONBTL10';\n"))
-                                 .out.trimmed();
+    const int relation = zapra::test::RelationOf(Destination(), "KONBTL10");
     QFile file(Destination());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray bytes = file.readAll();
     file.close();
-    const QList<qint64> pages = DataPagesOf(bytes, relation.toInt());
-    ASSERT_GE(pages.size(), 3) << "relation " << relation.toStdString();
+    const QList<qint64> pages = zapra::test::DataPagesOf(bytes, relation);
+    ASSERT_GE(pages.size(), 3) << "relation " << relation;
     // The second page claims to be a page of another kind.
     bytes[pages.at(1)] = 7;
     const QString damaged = QDir(out.path()).filePath(QStringLiteral("damaged.ZBF100"));

@@ -97,28 +97,10 @@ protected:
     }
 
     /// The relation number of `table` in the backup file.
-    int RelationOf(const char *table)
-    {
-        const QString id = zapra::test::isql(Destination(),
-                                             QStringLiteral("SET HEADING OFF;\nSELECT RDB$RELATION_ID FROM "
-                                                            "RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1';\n")
-                                                 .arg(QString::fromLatin1(table)))
-                               .out.trimmed();
-        return id.toInt();
-    }
+    int RelationOf(const char *table) const { return zapra::test::RelationOf(Destination(), table); }
 
-    /// Offsets of the data pages (page type 5) of `relation` (any relation
-    /// when negative): the relation number follows the 16-byte page header
-    /// and the page's sequence.
-    QList<qint64> DataPagesOf(int relation) const
-    {
-        QList<qint64> pages;
-        for (qint64 at = 0; at + pageSize <= sound.size(); at += pageSize)
-            if (sound.at(at) == 5
-                && (relation < 0 || (quint8(sound.at(at + 20)) | (quint8(sound.at(at + 21)) << 8)) == relation))
-                pages << at;
-        return pages;
-    }
+    /// Offsets of the data pages of `relation` (any relation when negative).
+    QList<qint64> DataPagesOf(int relation) const { return zapra::test::DataPagesOf(sound, relation); }
 
     /// Every `share`-th of all data pages (from `first`) with noise behind
     /// its header.
