@@ -268,6 +268,153 @@ PrintedHeights PrintedHeightsOf(const zapra::tools::SupportRecordSet &records)
     return out;
 }
 
+/// One dimension line of a drawing: the column it stands in, the two
+/// heights it is drawn between (layout millimetres, y downward) and the
+/// number it prints. Parts are drawn at their pictures' heights, rods
+/// shortened, so a segment of the chain prints the part's length, a text of
+/// its own; the dimensions the dimensioning measures itself (the upward one,
+/// the clamp's) print the length they are drawn over.
+struct SpanLine
+{
+    enum Column { Outer, Inner } column = Inner;
+    long from = 0, to = 0;
+    long value = 0;
+    /// The number is a text of its own by design (the calculated total, the
+    /// sum written over a clamp on its base), not a measure of the line:
+    /// it is only held against other lines over the same two points.
+    bool ownText = false;
+    std::string what;
+};
+
+/// Every dimension line the drawing library laid out in its last drawing,
+/// as its dimensioning draws them: the total height, the clamp dimension,
+/// the upward dimension of a part over the top and the chain's segments.
+std::vector<SpanLine> DrawnSpanLines(const TUebergabe2 &view)
+{
+    using namespace zapra::draw;
+    std::vector<SpanLine> lines;
+    const QString total =
+        QString::fromStdU16String(std::u16string(view.TotalHeightText, std::size(view.TotalHeightText)))
+            .remove(QChar(0))
+            .trimmed();
+    if (view.BearingCode[0] != u'R')
+        lines.push_back({SpanLine::Outer, 0, chainLength, total.toLong(), true, "total"});
+    const std::int32_t count = std::clamp<std::int32_t>(dimensionChainCount, 0, dimensionChainCapacity);
+    if (clampDimensionIndex > 0 && clampDimensionIndex < count) {
+        const long v = dimensionChain[static_cast<std::size_t>(clampDimensionIndex)].value;
+        const long P = pipeLevelY, D = P - v;
+        if (clampPlaced == 0) {
+            lines.push_back({SpanLine::Outer, 0, D, total.toLong(), true, "total over the clamp"});
+            lines.push_back({SpanLine::Outer, D, P, v, false, "clamp"});
+        } else if (clampPlaced == 1) {
+            long sum = 0;
+            for (std::int32_t i = 0; i < count; ++i)
+                sum += dimensionChain[static_cast<std::size_t>(i)].value;
+            lines.push_back({SpanLine::Inner, D, P, v, false, "clamp"});
+            lines.push_back({SpanLine::Outer, 0, D, sum, true, "sum over the clamp"});
+        }
+    }
+    if (upwardHeight < 0)
+        lines.push_back({SpanLine::Outer, upwardHeight, 0,
+                         upwardDimensionValue > 0 ? upwardDimensionValue : -static_cast<long>(upwardHeight), false,
+                         "upward"});
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (clampDimensionIndex != 0 && i == clampDimensionIndex)
+            continue;
+        const DimensionChainEntry &e = dimensionChain[static_cast<std::size_t>(i)];
+        lines.push_back({e.altTextPlace1 == 1 || e.altTextPlace2 == 1 ? SpanLine::Outer : SpanLine::Inner,
+                         e.fromLength, e.toLength, e.value, true,
+                         "segment " + std::to_string(i) + (e.rodLengthValue == 1 ? " (rod)" : "")});
+    }
+    return lines;
+}
+
+/// Where the printed numbers of a drawing contradict the spans they are
+/// drawn over, empty when they do not: a number measures its line at the
+/// drawing's scale (to the millimetre the layout rounds to), unless it is a
+/// text of its own; and lines, or runs of consecutive lines of one column,
+/// drawn between the same two points print the same length.
+std::string SpanContradiction(const std::vector<SpanLine> &lines)
+{
+    const auto spanText = [](const SpanLine &l) {
+        return l.what + " \"" + std::to_string(l.value) + "\" over " + std::to_string(l.from) + ".." +
+               std::to_string(l.to);
+    };
+    for (const SpanLine &l : lines) {
+        if (!l.ownText && std::labs(l.value - std::labs(l.to - l.from)) > 1)
+            return spanText(l) + ", drawn " + std::to_string(std::labs(l.to - l.from)) + " long";
+    }
+    // Every run of consecutive lines of a column, downward: (top, bottom)
+    // -> what it prints, and how.
+    struct Run
+    {
+        long sum;
+        std::string how;
+    };
+    std::map<std::pair<long, long>, std::vector<Run>> runs;
+    for (const SpanLine::Column column : {SpanLine::Outer, SpanLine::Inner}) {
+        std::vector<const SpanLine *> own;
+        for (const SpanLine &l : lines)
+            if (l.column == column && l.from != l.to)
+                own.push_back(&l);
+        const auto walk = [&](auto &self, long top, long at, long sum, const std::string &how, std::size_t depth)
+            -> void {
+            if (depth > own.size())
+                return;
+            for (const SpanLine *l : own) {
+                const long a = std::min(l->from, l->to), b = std::max(l->from, l->to);
+                if (a != at)
+                    continue;
+                const std::string next = how.empty() ? spanText(*l) : how + " + " + spanText(*l);
+                runs[{top, b}].push_back({sum + l->value, next});
+                self(self, top, b, sum + l->value, next, depth + 1);
+            }
+        };
+        std::vector<long> tops;
+        for (const SpanLine *l : own)
+            tops.push_back(std::min(l->from, l->to));
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        for (const long top : tops)
+            walk(walk, top, top, 0, {}, 0);
+    }
+    for (const auto &[ends, printed] : runs) {
+        for (const Run &r : printed)
+            if (r.sum != printed.front().sum)
+                return std::to_string(ends.first) + ".." + std::to_string(ends.second) + " printed " +
+                       std::to_string(printed.front().sum) + " (" + printed.front().how + ") and " +
+                       std::to_string(r.sum) + " (" + r.how + ")";
+    }
+    return {};
+}
+
+constexpr const char *notDrawnText = "not drawn: ";
+
+/// The span contradictions of a record set's drawing, in the main view or
+/// the side view ("not drawn: <result>" when it does not draw).
+std::string SpanContradictionOf(const zapra::tools::SupportRecordSet &records, bool sideView)
+{
+    zapra::tools::SupportRecordSet set = records;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    set.view.SideView = sideView ? 1 : 0;
+    set.view.ShowDimensions = 1;
+    zapra::gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(2048, u'\0');
+    const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
+    const std::int32_t result =
+        DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
+    const std::string view = sideView ? "side view: " : "main view: ";
+    if (result != 0 && (result < 100001 || result > 100003))
+        return view + notDrawnText + std::to_string(result);
+    const std::string found = SpanContradiction(DrawnSpanLines(set.view));
+    if (qEnvironmentVariableIsSet("ZAPRA_SPAN_LINES"))
+        for (const SpanLine &l : DrawnSpanLines(set.view))
+            std::printf("  %s %s %ld..%ld \"%ld\"%s\n", l.column == SpanLine::Outer ? "outer" : "inner", l.what.c_str(),
+                        l.from, l.to, l.value, l.ownText ? " own" : "");
+    return found.empty() ? found : view + found;
+}
+
 /// Whether the support stands on a cold bearing under its clamp (product
 /// group 52 or 53 after the first part): the bearing is dimensioned at its
 /// picture's height, the length of the part above it on its slope.
@@ -455,6 +602,9 @@ struct GridFigures
     std::map<int, std::pair<int, int>> byConfiguration;
     /// configuration -> drawn designs whose heights were checked
     std::map<int, int> chainChecked;
+    /// configuration -> designs whose printed lengths contradict their
+    /// spans (not counted as drawn)
+    std::map<int, int> spanContradicted;
     std::vector<GridDrawn> drawnSupports;
 };
 
@@ -545,18 +695,37 @@ protected:
             // Drawn means drawn as designed: the pipe at its diameter and
             // every part of the list in its place.
             const std::string unlike = answered && d.showsSupport ? ShownAsDesigned(records, design.diameter) : "";
-            const bool drawn = answered && d.showsSupport && unlike.empty();
+            // And every printed length over the span it is drawn on, in
+            // both views.
+            std::string contradiction;
+            if (answered && d.showsSupport && unlike.empty()) {
+                contradiction = SpanContradictionOf(records, false);
+                if (contradiction.empty()) {
+                    // A side view that does not draw is counted below.
+                    contradiction = SpanContradictionOf(records, true);
+                    if (contradiction.find(notDrawnText) != std::string::npos)
+                        contradiction.clear();
+                }
+                if (!contradiction.empty()) {
+                    ++f.spanContradicted[design.configuration];
+                    auto &failure = notDrawn[std::to_string(design.configuration) +
+                                             ": a printed length contradicts its span"];
+                    if (failure.first++ == 0)
+                        failure.second = design.label() + ": " + contradiction;
+                }
+            }
+            const bool drawn = answered && d.showsSupport && unlike.empty() && contradiction.empty();
             if (answered && !d.showsSupport) {
                 auto &failure = notDrawn["blank page: " + std::to_string(d.result)];
                 if (failure.first++ == 0)
                     failure.second = design.label();
-            } else if (answered && !drawn) {
+            } else if (answered && !drawn && contradiction.empty()) {
                 const bool pipe = unlike.starts_with("no pipe");
                 auto &failure = notDrawn[std::to_string(design.configuration) +
                                          (pipe ? ": pipe not at its diameter" : ": a part not placed")];
                 if (failure.first++ == 0)
                     failure.second = design.label() + ": " + unlike;
-            } else if (!drawn) {
+            } else if (!answered) {
                 auto &failure = notDrawn[std::to_string(d.result) + " " + d.message];
                 if (failure.first++ == 0)
                     failure.second = design.label();
@@ -619,7 +788,9 @@ protected:
         for (const auto &[failure, count] : notDrawn)
             std::printf("  not drawn %5d  %s  (first: %s)\n", count.first, failure.c_str(), count.second.c_str());
         for (const auto &[configuration, checked] : f.chainChecked)
-            std::printf("  %d: heights checked on %d drawings\n", configuration, checked);
+            std::printf("  %d: heights checked on %d drawings, %d more drawn with a length that contradicts its "
+                        "span\n",
+                        configuration, checked, f.spanContradicted[configuration]);
         for (const auto &[configuration, failure] : chainFailures)
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
@@ -694,6 +865,99 @@ TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
     };
     for (const auto &c : cases)
         EXPECT_EQ(HeightsAddUp(c.chain), c.holds) << c.what;
+}
+
+TEST(DesignGridSpans, ALengthMeasuresItsLineAndLinesOverTheSamePointsPrintTheSameAndAWrongOneIsCaught)
+{
+    // Dimension lines of hangers drawn by the grid, each beside the same
+    // drawing broken: a rod hanger (101 D114.3 5kN H2600: spring 400, rod
+    // 2200) and a constant hanger seated on its brackets (101 D406.4 100kN
+    // H2600: the brackets' 20 over the top, hanger 932, rod 1385, clamp 283).
+    using L = SpanLine;
+    const auto total = [](long from, long to, long value) { return L{L::Outer, from, to, value, true, "total"}; };
+    const auto outer = [](long from, long to, long value) { return L{L::Outer, from, to, value, false, "outer"}; };
+    // A segment prints its part's length, drawn at its picture's height.
+    const auto inner = [](long from, long to, long value) { return L{L::Inner, from, to, value, true, "inner"}; };
+    const auto measured = [](long from, long to, long value) { return L{L::Inner, from, to, value, false, "clamp"}; };
+    const struct
+    {
+        const char *what;
+        std::vector<SpanLine> lines;
+        bool contradicts;
+    } cases[] = {
+        {"a rod hanger's segments reach its total",
+         {total(0, 2600, 2600), inner(0, 400, 400), inner(400, 2600, 2200)},
+         false},
+        {"a clamp dimension a millimetre off its line, as the layout rounds",
+         {total(0, 2600, 2600), inner(0, 400, 400), inner(400, 2499, 2100), measured(2499, 2600, 100)},
+         false},
+        {"a rod drawn shortened prints its length",
+         {total(0, 2600, 2600), inner(0, 400, 400), inner(400, 800, 2100), inner(800, 900, 100)},
+         false},
+        {"the total written over a span the segments measure shorter",
+         {total(0, 2575, 2600), inner(0, 400, 400), inner(400, 2575, 2175)},
+         true},
+        {"a clamp dimension printing more than its line measures",
+         {total(0, 2600, 2600), inner(0, 400, 400), inner(400, 2500, 2100), measured(2500, 2600, 125)},
+         true},
+        {"a rod dimensioned from another point than the total, printing the height the lug takes",
+         {total(0, 1022, 6000), inner(0, 90, 90), inner(90, 111, 21), inner(90, 511, 3000), inner(511, 911, 2778),
+          inner(911, 1022, 111)},
+         true},
+        {"a seated constant hanger: the brackets' piece and the total over the hanger's chain",
+         {outer(-20, 0, 20), total(0, 2600, 2600), inner(-20, 0, 20), inner(0, 932, 932), inner(932, 2317, 1385),
+          inner(2317, 2600, 283)},
+         false},
+        {"the brackets' piece printed as the hanger's upper length (400 + 2600 over 20 + 1061 + 1389 + 150)",
+         {outer(-20, 0, 400), total(0, 2600, 2600), inner(-20, 0, 20), inner(0, 1061, 1061),
+          inner(1061, 2450, 1389), inner(2450, 2600, 150)},
+         true},
+        {"an outer piece over the same points as an inner one, printed otherwise",
+         {outer(0, 400, 400), outer(400, 2600, 2200), inner(0, 400, 400), inner(400, 2600, 2200),
+          L{L::Outer, 0, 2600, 2814, true, "total"}},
+         true},
+        {"lines over other points print their own lengths",
+         {total(0, 2600, 2600), inner(0, 1000, 1000), inner(1000, 2600, 1600), outer(-341, 0, 341)},
+         false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!SpanContradiction(c.lines).empty(), c.contradicts) << c.what << ": " << SpanContradiction(c.lines);
+}
+
+TEST(DesignGridSpans, EachLineOfTheDesignsOnceContradictedMeasuresItsSpan)
+{
+    // Grid designs whose drawings printed lengths over other spans than
+    // they measure, as their record sets (scripts/remake-span-fixtures.sh
+    // makes them anew from the grid): a constant hanger seated on its
+    // brackets (its side view printed the hanger over the wrong points),
+    // one hung from the beam (103), a rigid hanger whose rod hangs from a
+    // lug (120), and angulation supports whose low constant support or
+    // trapeze printed another length than drawn (306); each in both views.
+    const QString debugFolder = qEnvironmentVariable("ZAPRA_SPAN_DEBUG");
+    if (!debugFolder.isEmpty()) {
+        std::map<std::string, int> count;
+        for (const auto &set : zapra::tools::readSupportRecordSets(debugFolder.toStdString()))
+            for (const bool side : {false, true}) {
+                const std::string c = SpanContradictionOf(set, side);
+                if (!c.empty()) {
+                    const std::string cfg = set.name.substr(5, 3) + (side ? " side" : " main");
+                    if (count[cfg]++ < 3)
+                        std::printf("%s: %s\n", set.name.c_str(), c.c_str());
+                }
+            }
+        for (const auto &[k, v] : count)
+            std::printf("%s %d\n", k.c_str(), v);
+        return;
+    }
+    const std::vector<zapra::tools::SupportRecordSet> sets =
+        zapra::tools::readSupportRecordSets(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/spans");
+    ASSERT_FALSE(sets.empty());
+    for (const zapra::tools::SupportRecordSet &set : sets) {
+        for (const bool side : {false, true}) {
+            SCOPED_TRACE(set.name + (side ? " side view" : " main view"));
+            EXPECT_EQ(SpanContradictionOf(set, side), "");
+        }
+    }
 }
 
 TEST(DesignGridPipe, APipeIsACircleOrRingDrawnWithThePipesPenAndMeasuredAtTheDrawingsScale)
