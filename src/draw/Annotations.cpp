@@ -338,9 +338,7 @@ void drawDimensions()
 
     if (upwardHeight < 0) {
         const std::int64_t U = upwardHeight;
-        // The brackets of a seated hanger print the piece their hanger's
-        // chain starts with, so both columns agree over the same heights.
-        T = formatFeetInch(upwardDimensionValue > 0 ? upwardDimensionValue : heldToInt32(-U));
+        T = formatFeetInch(heldToInt32(-U));
         const auto [h, w] = framedVerticalSize(T);
         const double halfU = static_cast<double>(U / 2);
         drawVerticalTextTracked(X2 - 0.5 * h, halfU, T, alignCentreTop);

@@ -11,6 +11,7 @@
 #include "draw/WorkingRecords.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,22 @@ unsigned slideSidesOfOption(char16_t option)
 void weldBracketAt(const DrawListItem &item)
 {
     addWeldSymbol({0, item.x + indexRecord.dimensionX, item.y, {}});
+}
+
+/// The brackets of a seated hanger stand on the steel and reach above it:
+/// their entry measures that height, the one the upward dimension writes,
+/// and the hanger's length (its housing and blocking, as the calculation
+/// counts it into the support's height) starts at the steel, so both
+/// columns print the same over the same points.
+void measureSeatedHangerFromTheSteel(DimensionChainEntry *upward, DimensionChainEntry *hanger)
+{
+    if (!upward || !hanger || upward == hanger)
+        return;
+    upward->x = hanger->x;
+    upward->fromLength = upwardHeight;
+    upward->toLength = 0;
+    upward->value = heldInt32(std::abs(static_cast<std::int64_t>(upwardHeight)));
+    hanger->fromLength = 0;
 }
 
 } // namespace
@@ -293,16 +310,7 @@ void layoutBracket(std::int32_t partIndex)
         chainLength = last->toLength;
         segmentStartLength = last->toLength;
     }
-    // The bracket's own entry measures from the top of the steel to the
-    // hanger.
-    DimensionChainEntry *upward = baseEntryAt(first);
-    if (upward && last && upward != last) {
-        upward->x = last->x;
-        upward->fromLength = upwardHeight;
-        upward->toLength = last->fromLength;
-        upward->value = heldInt32(static_cast<std::int64_t>(last->fromLength) - upwardHeight);
-        upwardDimensionValue = upward->value;
-    }
+    measureSeatedHangerFromTheSteel(baseEntryAt(first), baseEntryAt(dimensionChainCount - 1));
 }
 
 void layoutBracketRotated(std::int32_t partIndex)
@@ -331,20 +339,19 @@ void layoutBracketRotated(std::int32_t partIndex)
     if (workingView.SuspensionCode[0] == u'D')
         blockingLevel = workingDimensions.Blocking;
     if (last) {
-        last->fromLength = upperLength;
-        last->value = heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
+        // Seen from the side the hanger's housing lies across the brackets;
+        // its length with the blocking reaches from the steel to where its
+        // rod starts, the line ending there.
+        // A record without the hanger's length keeps the picture's.
+        const std::int32_t length = lengthTextNumber(partIndex);
+        last->value = length > 0 ? heldInt32(static_cast<std::int64_t>(length) + workingDimensions.Blocking)
+                                 : heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
+        last->toLength = upperLength;
     }
     chainLength = upperLength;
     segmentStartLength = upperLength;
 
-    DimensionChainEntry *upward = baseEntryAt(first);
-    if (upward && last && upward != last) {
-        upward->x = last->x;
-        upward->fromLength = upwardHeight;
-        upward->toLength = last->toLength;
-        upward->value = heldInt32(static_cast<std::int64_t>(last->toLength) - upwardHeight);
-        upwardDimensionValue = upward->value;
-    }
+    measureSeatedHangerFromTheSteel(baseEntryAt(first), last);
 
     const std::u16string subPart = positionTextOfType(u"81001100");
     if (!subPart.empty()) {

@@ -427,7 +427,9 @@ void layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         segmentStartLength = last->toLength;
         chainLength = last->toLength;
-        last->value = constantHeld(lengthTextNumber(partIndex) + sn * sv * blockingLevel);
+        // The part's length is its height as built, blocking and all: the
+        // chain's other lengths and the total add up with it.
+        last->value = lengthTextNumber(partIndex);
     }
 }
 

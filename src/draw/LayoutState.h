@@ -189,11 +189,6 @@ struct TLayoutRun
     std::int32_t rightFullPiecePlacements = 0;
     std::int32_t upwardHeight = 0;
     std::int32_t upwardDimensionEndX = 0;
-    /// The length the upward dimension prints; 0: the height it spans. The
-    /// brackets of a seated constant hanger set the piece the chain counts
-    /// above the hanger, which is what the hanger's own chain starts with.
-    std::int32_t upwardDimensionValue = 0;
-
     // ---- values that live for one layout only
     /// A length one top connection hands to a later riser clamp.
     std::int32_t carriedLength = 0;
@@ -349,7 +344,6 @@ inline auto &twoRodPiecesSide = layoutState.twoRodPiecesSide;
 inline auto &twoRodStep = layoutState.twoRodStep;
 inline auto &upwardHeight = layoutState.run.upwardHeight;
 inline auto &upwardDimensionEndX = layoutState.run.upwardDimensionEndX;
-inline auto &upwardDimensionValue = layoutState.run.upwardDimensionValue;
 inline auto &leftTopMarkFlag = layoutState.leftTopMarkFlag;
 inline auto &seatedRodTop = layoutState.seatedRodTop;
 inline auto &carriedLength = layoutState.run.carriedLength;

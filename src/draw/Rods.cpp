@@ -3,6 +3,7 @@
 #include "draw/AnsiText.h"
 #include "draw/GraphicIndex.h"
 #include "draw/GraphicPlacement.h"
+#include "draw/LayoutSearches.h"
 #include "draw/LayoutState.h"
 #include "draw/SupportLayout.h"
 #include "draw/WorkingRecords.h"
@@ -225,6 +226,16 @@ void reachSeatedRodEnd(DimensionChainEntry &entry)
     levelOffsetSum = heldInt32(static_cast<std::int64_t>(levelOffsetSum) + gap);
 }
 
+/// The rod under a constant hanger seated on its brackets starts where the
+/// hanger's length ends, so the hanger, the rod and the clamp add up to the
+/// support's height over the line they are drawn on.
+void rodUnderSeatedHanger(std::int32_t partIndex, DimensionChainEntry &entry)
+{
+    if (partIndex <= 0 || !typeCodeStartsWith(partIndex - 1, u"71") || dimensionChainCount < 2)
+        return;
+    entry.fromLength = dimensionChain[static_cast<std::size_t>(dimensionChainCount - 2)].toLength;
+}
+
 void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
 {
     const std::int32_t i = rodIndex;
@@ -241,7 +252,13 @@ void singleRod(std::int32_t partIndex, std::int32_t p, bool top)
         const bool seated = seatedRodTop != 0;
         endSegmentAt(to);
         if (DimensionChainEntry *entry = lastDimensionEntry()) {
-            entry->fromLength = heldInt32(base - connectionHeight);
+            // A rod hung from a lug that prints its own length is
+            // dimensioned from the lug's pin, where that length ends, though
+            // its eye is drawn round the pin.
+            const bool fromLug = partIndex > 0 && typeCodeStartsWith(partIndex - 1, u"600") &&
+                                 lengthTextNumber(partIndex - 1) > 0;
+            entry->fromLength = heldInt32(fromLug ? base : base - connectionHeight);
+            rodUnderSeatedHanger(partIndex, *entry);
             entry->toLength = to;
             startAtSeatedRodTop(*entry);
             if (seated)

@@ -200,15 +200,10 @@ enum class ChainKind {
     /// the rod from its nuts on the seat down to the pipe, so the inner
     /// column is the outer one plus the seat.
     RodThroughASeatedSpring,
-    /// A low constant support hung from a dynamic element fills the height
-    /// the other parts leave, and prints that length with its blocking
-    /// added or taken off (by its picture and variant): the chain is the
-    /// total plus or minus the blocking.
-    LowConstantSupportFillingTheHeight,
     /// A constant hanger seated on its brackets: the chain starts with the
-    /// brackets' piece above the hanger, over the steel (the upward
-    /// dimension writes that height); the hanger's own length, the rod and
-    /// the clamp below it reach the total.
+    /// brackets' height over the steel (the upward dimension writes the
+    /// same); the hanger's own length, the rod and the clamp below it reach
+    /// the total.
     HangerOnItsBrackets,
     /// A clamp on a cold bearing stands at its bearing's height; no total
     /// is written.
@@ -221,7 +216,6 @@ struct ChainFacts
     long total = 0;
     long outer = 0, inner = 0;
     long seat = 0;     ///< the seat's length over a seated spring
-    long blocking = 0; ///< the blocking of a low constant support
     long aboveTheTop = 0; ///< the brackets' piece above a seated hanger
 };
 
@@ -234,8 +228,6 @@ bool HeightsAddUp(const ChainFacts &c)
         return sum == c.total;
     case ChainKind::RodThroughASeatedSpring:
         return c.outer > 0 && c.inner == c.outer + c.total + c.seat;
-    case ChainKind::LowConstantSupportFillingTheHeight:
-        return sum == c.total + c.blocking || sum == c.total - c.blocking;
     case ChainKind::HangerOnItsBrackets:
         return c.aboveTheTop > 0 && sum - c.aboveTheTop == c.total;
     case ChainKind::ColdBearing:
@@ -316,7 +308,7 @@ std::vector<SpanLine> DrawnSpanLines(const TUebergabe2 &view)
     }
     if (upwardHeight < 0)
         lines.push_back({SpanLine::Outer, upwardHeight, 0,
-                         upwardDimensionValue > 0 ? upwardDimensionValue : -static_cast<long>(upwardHeight), false,
+                         -static_cast<long>(upwardHeight), false,
                          "upward"});
     for (std::int32_t i = 0; i < count; ++i) {
         if (clampDimensionIndex != 0 && i == clampDimensionIndex)
@@ -471,9 +463,6 @@ ChainFacts ChainFactsOf(int configuration, const zapra::tools::SupportRecordSet 
     } else if (HasPart(records.parts, u"71")) {
         c.kind = ChainKind::HangerOnItsBrackets;
         c.aboveTheTop = printed.aboveTheTop;
-    } else if (ConfigurationLetter(4) == u'F' && HasPart(records.parts, u"19")) {
-        c.kind = ChainKind::LowConstantSupportFillingTheHeight;
-        c.blocking = records.dimensions.Blocking;
     }
     return c;
 }
@@ -831,8 +820,9 @@ TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
     // Printed lengths of grid designs, each beside the same chain broken:
     // a rod hanger (101 D76.1 4kN m-20 H1200 on a seated spring: spring
     // 341 beside the total, rod 1479 and clamp 98 from its seat of 36), an
-    // angulation support whose low constant support (blocking 165) fills
-    // the 413 mm left by its element (120) and clamp (83).
+    // angulation support whose low constant support (blocking 165, length
+    // 210 with it) fills the 413 mm left by its element (120) and clamp
+    // (83), and prints its own length as every other part does.
     const struct
     {
         const char *what;
@@ -846,21 +836,20 @@ TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
         {"the rod printed as a piece of the total", {ChainKind::RodThroughASeatedSpring, 1200, 341, 1102 + 98, 36}, false},
         {"the rod printed without its seat", {ChainKind::RodThroughASeatedSpring, 1200, 341, 1443 + 98, 36}, false},
         {"the spring not written beside the total", {ChainKind::RodThroughASeatedSpring, 1200, 0, 1479 + 98, 36}, false},
-        {"a low constant support with its blocking added",
-         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 375 + 83, 0, 165}, true},
-        {"a low constant support with its blocking taken off",
-         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 45 + 83, 0, 165}, true},
-        {"a low constant support printed without its blocking",
-         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 210 + 83, 0, 165}, false},
+        {"a low constant support at its length", {ChainKind::ReachesTheTotal, 413, 0, 120 + 210 + 83}, true},
+        {"a low constant support with its blocking added again",
+         {ChainKind::ReachesTheTotal, 413, 0, 120 + 375 + 83}, false},
+        {"a low constant support with its blocking taken off", {ChainKind::ReachesTheTotal, 413, 0, 120 + 45 + 83},
+         false},
         {"a low constant support printed at its catalogue length",
-         {ChainKind::LowConstantSupportFillingTheHeight, 413, 0, 120 + 275 + 83, 0, 165}, false},
-        // 101 D406.4 100kN m100 H2600: brackets 20 above hanger 932, rod
-        // 1385, clamp 283.
+         {ChainKind::ReachesTheTotal, 413, 0, 120 + 275 + 83}, false},
+        // 101 D406.4 100kN m100 H2600: brackets 400 over the steel, hanger
+        // 932, rod 1385, clamp 283.
         {"a seated constant hanger on its brackets",
-         {ChainKind::HangerOnItsBrackets, 2600, 0, 20 + 932 + 1385 + 283, 0, 0, 20}, true},
+         {ChainKind::HangerOnItsBrackets, 2600, 0, 400 + 932 + 1385 + 283, 0, 400}, true},
         {"a seated constant hanger printed at another hanger's length",
-         {ChainKind::HangerOnItsBrackets, 2600, 0, 20 + 1106 + 1385 + 283, 0, 0, 20}, false},
-        {"the brackets' piece not above the top", {ChainKind::HangerOnItsBrackets, 2600, 0, 932 + 1385 + 283, 0, 0, 0},
+         {ChainKind::HangerOnItsBrackets, 2600, 0, 400 + 1106 + 1385 + 283, 0, 400}, false},
+        {"the brackets' piece not above the top", {ChainKind::HangerOnItsBrackets, 2600, 0, 932 + 1385 + 283, 0, 0},
          false},
     };
     for (const auto &c : cases)

@@ -135,7 +135,7 @@ TEST_F(ConstantHangers, ALowSupportOnItsTubeAndItsClampConnection)
     ASSERT_EQ(names(), (std::vector<std::string>{"181130B", "505052", "181130H", "181-1-0"}));
     EXPECT_EQ(drawList[1].nextX, 60.0) << "tube width from the weld size";
     EXPECT_EQ(drawList[1].nextY, 120.0) << "no auxiliary length: the blocking length";
-    EXPECT_EQ(dimensionChain[0].value, 300 + 120);
+    EXPECT_EQ(dimensionChain[0].value, 300) << "the part's length, its height as the calculation counts it";
 
     layOut({{u"18112000", u"0300", u"01"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"181120B", "505052", "181120H"})) << "character 5 '2': no connection";

@@ -443,14 +443,12 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         const bool sectionFirst = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"79";
         if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength && !onColdBearing) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
-            const bool risesByBlocking = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"19";
-            // A further support body (group 29) is dimensioned at its length
-            // whatever the blocking.
-            const bool keepsItsLength = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"29";
-            total = QString::number(length + (keepsItsLength    ? 0
-                                              : risesByBlocking ? 1
-                                                                : -1) *
-                                                 set.dimensions.Blocking);
+            // A further support body (group 29) and a low constant support
+            // (groups 18 and 19, their length counting the blocking) are
+            // dimensioned at their length whatever the blocking.
+            const std::u16string group = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2);
+            const bool keepsItsLength = group == u"29" || group == u"18" || group == u"19";
+            total = QString::number(length - (keepsItsLength ? 0 : set.dimensions.Blocking));
         }
         EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
             << set.name << " total " << total.toStdString();
