@@ -287,6 +287,12 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
     if (workingView.SideView != 0) {
         placeGraphic(partIndex, profileSideViewName(name, '2', H));
         rodMarkOffset = -indexRecord.dimensionX;
+        // The section's picture is drawn at its profile's height; the chain
+        // prints the part's length over it, saddle and all, as the main view
+        // does and the support's height counts it.
+        const std::int32_t length = lengthTextNumber(partIndex);
+        if (DimensionChainEntry *last = profileLastEntry(); last && length > 0)
+            last->value = length;
         return;
     }
     placeSectionEndingChain(partIndex, name);
