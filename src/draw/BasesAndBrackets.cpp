@@ -310,7 +310,18 @@ void layoutBracket(std::int32_t partIndex)
         chainLength = last->toLength;
         segmentStartLength = last->toLength;
     }
-    measureSeatedHangerFromTheSteel(baseEntryAt(first), baseEntryAt(dimensionChainCount - 1));
+    DimensionChainEntry *upward = baseEntryAt(first);
+    DimensionChainEntry *hanger = baseEntryAt(dimensionChainCount - 1);
+    if (lengthTextNumber(partIndex) > 0) {
+        measureSeatedHangerFromTheSteel(upward, hanger);
+    } else if (upward && hanger && upward != hanger) {
+        // A record without the hanger's length: the bracket's entry from its
+        // top to the hanger's picture.
+        upward->x = hanger->x;
+        upward->fromLength = upwardHeight;
+        upward->toLength = hanger->fromLength;
+        upward->value = heldInt32(static_cast<std::int64_t>(hanger->fromLength) - upwardHeight);
+    }
 }
 
 void layoutBracketRotated(std::int32_t partIndex)
@@ -338,20 +349,28 @@ void layoutBracketRotated(std::int32_t partIndex)
     upperLength = heldInt32(static_cast<std::int64_t>(workingDimensions.Blocking) - picture.auxWidth);
     if (workingView.SuspensionCode[0] == u'D')
         blockingLevel = workingDimensions.Blocking;
-    if (last) {
+    const std::int32_t length = lengthTextNumber(partIndex);
+    DimensionChainEntry *upward = baseEntryAt(first);
+    if (last && length > 0) {
         // Seen from the side the hanger's housing lies across the brackets;
         // its length with the blocking reaches from the steel to where its
         // rod starts, the line ending there.
-        // A record without the hanger's length keeps the picture's.
-        const std::int32_t length = lengthTextNumber(partIndex);
-        last->value = length > 0 ? heldInt32(static_cast<std::int64_t>(length) + workingDimensions.Blocking)
-                                 : heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
+        last->value = heldInt32(static_cast<std::int64_t>(length) + workingDimensions.Blocking);
         last->toLength = upperLength;
+        measureSeatedHangerFromTheSteel(upward, last);
+    } else if (last) {
+        // A record without the hanger's length: the picture's.
+        last->fromLength = upperLength;
+        last->value = heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
+        if (upward && upward != last) {
+            upward->x = last->x;
+            upward->fromLength = upwardHeight;
+            upward->toLength = last->toLength;
+            upward->value = heldInt32(static_cast<std::int64_t>(last->toLength) - upwardHeight);
+        }
     }
     chainLength = upperLength;
     segmentStartLength = upperLength;
-
-    measureSeatedHangerFromTheSteel(baseEntryAt(first), last);
 
     const std::u16string subPart = positionTextOfType(u"81001100");
     if (!subPart.empty()) {

@@ -451,12 +451,19 @@ TEST_F(BaseLayouts, ABracketCarriesItsHanger)
     ASSERT_EQ(positionMarkCount, 1) << "the hanger's and the turnbuckle's marks dropped";
     EXPECT_EQ(positionMarks[0].y, 30);
     ASSERT_EQ(dimensionChainCount, 2);
-    // The brackets' height over the steel, and the hanger from the steel.
+    EXPECT_EQ(dimensionChain[0].fromLength, 150);
+    EXPECT_EQ(dimensionChain[0].toLength, dimensionChain[1].fromLength);
+    EXPECT_EQ(dimensionChain[0].value, dimensionChain[1].fromLength - 150);
+    EXPECT_EQ(chainLength, dimensionChain[1].toLength);
+
+    // A designed hanger (its length in the record): the brackets' height
+    // over the steel, and the hanger's length from the steel.
+    layOut({{u"71140000", u"0572", u"01"}});
+    ASSERT_EQ(dimensionChainCount, 2);
     EXPECT_EQ(dimensionChain[0].fromLength, 150);
     EXPECT_EQ(dimensionChain[0].toLength, 0);
     EXPECT_EQ(dimensionChain[0].value, 150);
     EXPECT_EQ(dimensionChain[1].fromLength, 0);
-    EXPECT_EQ(chainLength, dimensionChain[1].toLength);
 
     layOut({{u"71140000", u"0000", u"01"}, {u"81001100", u"0000", u"07"}});
     ASSERT_EQ(positionMarkCount, 2);
@@ -475,24 +482,26 @@ TEST_F(BaseLayouts, ATurnedBracketReservesTheUpwardEntry)
     EXPECT_EQ(beamClampPlaced, 1);
     EXPECT_EQ(upperLength, 400 - 30);
     ASSERT_EQ(dimensionChainCount, 2);
-    // The hanger's length and blocking from the steel to where its rod
-    // starts; the reserved entry over the brackets' height, beside it.
-    EXPECT_EQ(dimensionChain[1].fromLength, 0);
-    EXPECT_EQ(dimensionChain[1].toLength, 370);
-    EXPECT_EQ(dimensionChain[1].value, 370 - 150) << "without the hanger's length, the picture's";
+    EXPECT_EQ(dimensionChain[1].fromLength, 370);
+    EXPECT_EQ(dimensionChain[1].value, 370 - 150);
     EXPECT_EQ(dimensionChain[0].fromLength, 60);
-    EXPECT_EQ(dimensionChain[0].toLength, 0);
-    EXPECT_EQ(dimensionChain[0].value, 60);
+    EXPECT_EQ(dimensionChain[0].toLength, dimensionChain[1].toLength);
+    EXPECT_EQ(dimensionChain[0].value, dimensionChain[1].toLength - 60);
     ASSERT_EQ(positionMarkCount, 2);
     EXPECT_EQ(positionMarks[1].x, -20);
     EXPECT_EQ(positionMarks[1].y, 60 + 20);
 
     // A designed hanger's length, with the blocking, as the calculation
-    // counts it into the support's height.
+    // counts it into the support's height, from the steel to where its rod
+    // starts; the reserved entry over the brackets' height beside it.
     layOut({{u"71140000", u"0572", u"01"}});
     ASSERT_EQ(dimensionChainCount, 2);
-    EXPECT_EQ(dimensionChain[1].value, 572 + 400);
+    EXPECT_EQ(dimensionChain[1].fromLength, 0);
     EXPECT_EQ(dimensionChain[1].toLength, 370);
+    EXPECT_EQ(dimensionChain[1].value, 572 + 400);
+    EXPECT_EQ(dimensionChain[0].fromLength, 60);
+    EXPECT_EQ(dimensionChain[0].toLength, 0);
+    EXPECT_EQ(dimensionChain[0].value, 60);
 }
 
 TEST_F(BaseLayouts, ASlidePlateNeedsAPartBeforeIt)
