@@ -145,8 +145,8 @@ bool RefusalIsADataGap(int number, const std::string &text)
 /// the family cannot take: the standard constant hangers begin at group 9,
 /// which serves only a hanger on the pipe's own rod line (fourth letter
 /// "A"). A hanger (not the low-profile ones, letter "F") whose load, per
-/// rod, lies below group 9's band (1.0 kN over the 15 % load reserve) and
-/// moves finds none, nor one below group 10's band (1.6 kN) off its own rod
+/// rod, lies below group 9's band (0.42 kN over the 15 % load reserve) and
+/// moves finds none, nor one below group 10's band (0.72 kN) off its own rod
 /// line that moves 50 mm or more, farther than a spring of these loads
 /// follows within 25 % (2173 "No hanger selectable!").
 ///
@@ -169,8 +169,8 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
     // Twin hangers ("I") carry half the load each.
     const double load = T_ABHG_Rec.A_BER[0] == u'I' ? design.load / 2.0 : design.load;
     const bool ownRodLine = ConfigurationLetter(4) == u'A';
-    return hanging && ((load < 1.0 / 0.85 && design.movement != 0.0)
-                       || (!ownRodLine && load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
+    return hanging && ((load < 0.42 / 0.85 && design.movement != 0.0)
+                       || (!ownRodLine && load < 0.72 / 0.85 && std::fabs(design.movement) >= 50.0));
 }
 
 /// What a drawing writes of its heights, laid out again by the drawing
@@ -461,6 +461,30 @@ struct GridFigures
 class DesignGrid : public EndToEndCalcTest
 {
 protected:
+    /// Saves the support just calculated as a new drawing and reads it
+    /// back into the records the drawing library gets; false (a failure
+    /// added) when it cannot be saved.
+    static bool SaveAndReadBack()
+    {
+        QString error;
+        if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        const std::int64_t key = KFields.K_F_NR_AUS;
+        KFields = TKFields();
+        ClearPartList();
+        std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
+        std::memset(static_cast<void *>(&Uebergabe2), 0, sizeof Uebergabe2);
+        std::memset(static_cast<void *>(&Uebergabe3), 0, sizeof Uebergabe3);
+        std::memset(static_cast<void *>(&Uebergabe4), 0, sizeof Uebergabe4);
+        CurrentSupportKeyText = QString::number(key);
+        ReadSupportRecord();
+        LoadPartList();
+        FillUebergabeRecords();
+        return true;
+    }
+
     /// Calculates, stores, reads back and draws every design of the grid in
     /// one height mode; prints and answers its figures.
     GridFigures RunGrid(zapra::tools::GridHeights heights, const char *mode)
@@ -509,22 +533,8 @@ protected:
             const long total = KFields.K_HOEHE_GES;
             const TUebergabe1 calculated = Uebergabe1;
 
-            QString error;
-            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
-                ADD_FAILURE() << error.toStdString();
+            if (!SaveAndReadBack())
                 continue;
-            }
-            const std::int64_t key = KFields.K_F_NR_AUS;
-            KFields = TKFields();
-            ClearPartList();
-            std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
-            std::memset(static_cast<void *>(&Uebergabe2), 0, sizeof Uebergabe2);
-            std::memset(static_cast<void *>(&Uebergabe3), 0, sizeof Uebergabe3);
-            std::memset(static_cast<void *>(&Uebergabe4), 0, sizeof Uebergabe4);
-            CurrentSupportKeyText = QString::number(key);
-            ReadSupportRecord();
-            LoadPartList();
-            FillUebergabeRecords();
             EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
 
             const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
@@ -794,6 +804,40 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
         EXPECT_EQ(KFields.K_FMT_NR, 0);
         EXPECT_GT(PartList.Count, 0);
     }
+}
+
+TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
+{
+    // A light pipe without movement: 0.5 kN lies below the springs' least
+    // load and was below the constant hangers' band too ("No hanger
+    // selectable! / Check reserves ..."). The constant hangers' group 9
+    // carries 0.42 to 1.05 kN; the twin springs over a beam carry half
+    // the load each with the beam's own weight.
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    GridDrawLibrary library;
+    ASSERT_NE(library.entry, nullptr) << dlerror();
+    for (const int configuration : {101, 102, 103})
+        for (const double diameter : {33.7, 60.3})
+            for (const GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
+                GridDesign design{configuration, diameter, 0.5, 0.0, 1800.0, 20.0, heights};
+                SCOPED_TRACE(design.label());
+                const int result = zapra::tools::calculateGridSupport(design);
+                ASSERT_TRUE(result == 0 || result == 2) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+                ASSERT_TRUE(SaveAndReadBack());
+                const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+                const GridDrawing front = drawGridSupport(library.entry, records);
+                EXPECT_TRUE(front.result == 0 || (front.result >= 100001 && front.result <= 100003))
+                    << front.result << " " << front.message;
+                EXPECT_TRUE(front.showsSupport);
+                EXPECT_EQ(ShownAsDesigned(records, diameter), "");
+                zapra::tools::SupportRecordSet side = records;
+                side.view.SideView = 1;
+                const GridDrawing turned = drawGridSupport(library.entry, side);
+                EXPECT_TRUE(turned.result == 0 || (turned.result >= 100001 && turned.result <= 100003))
+                    << turned.result << " " << turned.message;
+                EXPECT_TRUE(turned.showsSupport);
+            }
 }
 
 TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
