@@ -808,36 +808,54 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
 
 TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
 {
-    // A light pipe without movement: 0.5 kN lies below the springs' least
-    // load and was below the constant hangers' band too ("No hanger
-    // selectable! / Check reserves ..."). The constant hangers' group 9
-    // carries 0.42 to 1.05 kN; the twin springs over a beam carry half
-    // the load each with the beam's own weight.
+    // A light pipe: 0.5 kN lies below the springs' least load (833 N) and
+    // was below the constant hangers' band too ("No hanger selectable! /
+    // Check reserves ..."). The constant hangers' group 9 carries 0.42 to
+    // 1.05 kN with the load reserve. The twin springs over a beam carry
+    // half the load each: 1 kN is 0.5 kN a hanger, and two hangers at
+    // 2 kN moving 40 to 100 mm take group 10.
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
+    const struct
+    {
+        int configuration;
+        double diameter, load, movement;
+    } cases[] = {
+        {101, 33.7, 0.5, 0.0},  {101, 60.3, 0.5, 0.0},   {102, 33.7, 0.5, 0.0},  {102, 60.3, 0.5, 0.0},
+        {103, 33.7, 1.0, 0.0},  {103, 60.3, 1.0, 0.0},   {103, 60.3, 2.0, 40.0}, {103, 60.3, 2.0, -100.0},
+    };
     GridDrawLibrary library;
     ASSERT_NE(library.entry, nullptr) << dlerror();
-    for (const int configuration : {101, 102, 103})
-        for (const double diameter : {33.7, 60.3})
-            for (const GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
-                GridDesign design{configuration, diameter, 0.5, 0.0, 1800.0, 20.0, heights};
-                SCOPED_TRACE(design.label());
-                const int result = zapra::tools::calculateGridSupport(design);
-                ASSERT_TRUE(result == 0 || result == 2) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
-                ASSERT_TRUE(SaveAndReadBack());
-                const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
-                const GridDrawing front = drawGridSupport(library.entry, records);
-                EXPECT_TRUE(front.result == 0 || (front.result >= 100001 && front.result <= 100003))
-                    << front.result << " " << front.message;
-                EXPECT_TRUE(front.showsSupport);
-                EXPECT_EQ(ShownAsDesigned(records, diameter), "");
-                zapra::tools::SupportRecordSet side = records;
-                side.view.SideView = 1;
-                const GridDrawing turned = drawGridSupport(library.entry, side);
-                EXPECT_TRUE(turned.result == 0 || (turned.result >= 100001 && turned.result <= 100003))
-                    << turned.result << " " << turned.message;
-                EXPECT_TRUE(turned.showsSupport);
+    for (const auto &c : cases)
+        for (const GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
+            GridDesign design{c.configuration, c.diameter, c.load, c.movement, 1800.0, 20.0, heights};
+            SCOPED_TRACE(design.label());
+            const int result = zapra::tools::calculateGridSupport(design);
+            ASSERT_TRUE(result == 0 || result == 2) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+            ASSERT_TRUE(SaveAndReadBack());
+            const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+            const GridDrawing front = drawGridSupport(library.entry, records);
+            EXPECT_TRUE(front.result == 0 || (front.result >= 100001 && front.result <= 100003))
+                << front.result << " " << front.message;
+            EXPECT_TRUE(front.showsSupport);
+            EXPECT_EQ(ShownAsDesigned(records, c.diameter), "");
+            zapra::tools::SupportRecordSet side = records;
+            side.view.SideView = 1;
+            const GridDrawing turned = drawGridSupport(library.entry, side);
+            EXPECT_TRUE(turned.result == 0 || (turned.result >= 100001 && turned.result <= 100003))
+                << turned.result << " " << turned.message;
+            EXPECT_TRUE(turned.showsSupport);
+            if (heights == GridHeights::Distances && c.movement == 0.0) {
+                // ZAPRA_GRID_SETS=<folder>: the record sets, for pictures.
+                if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
+                    QDir().mkpath(sets);
+                    QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
+                    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        out.write(QByteArray::fromStdString(
+                            zapra::tools::formatSupportRecordSet(records, "Light load " + design.label())));
+                }
             }
+        }
 }
 
 TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
