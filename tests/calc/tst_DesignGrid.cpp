@@ -869,7 +869,8 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
     // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
     // the constant hangers of the family end at 100 kN with the reserve),
     // light pipes moving 100 or 150 mm (no spring follows them, and the
-    // constant hangers begin at 2.5 kN).
+    // constant hangers' group 9 begins at 0.42 kN over the load reserve;
+    // twin hangers carry half the load each).
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -887,15 +888,15 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
         {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
          2172,
          {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
-        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances},
+        {{101, 21.3, 0.4, -150.0, 1200.0, -20.0, GridHeights::Distances},
          2173,
-         {101, 21.3, 2.0, -150.0, 1200.0, -20.0, GridHeights::Distances}},
-        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations},
+         {101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}},
+        {{102, 88.9, 0.4, -100.0, 2600.0, 200.0, GridHeights::Elevations},
          2173,
-         {102, 88.9, 2.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
+         {102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
         {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances},
          2173,
-         {103, 60.3, 4.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
+         {103, 60.3, 1.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
     };
     for (const auto &c : cases) {
         GridDesign refused = c.refused;
@@ -919,7 +920,7 @@ TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const GridDesign designs[] = {
-        {101, 101.6, 20.0, 150.0, 1200.0, 200.0},
+        {101, 101.6, 20.0, 150.0, 1000.0, 200.0},
         {120, 88.9, 10.0, 0.0, 300.0, 100.0},
         {104, 355.6, 50.0, 50.0, 1200.0, 100.0},
     };
