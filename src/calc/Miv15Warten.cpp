@@ -62,6 +62,10 @@ private:
     TAfterBuilder BuilderAndRepeats();
     /// False when the run ended there.
     bool BuilderStep();
+    /// Takes back the height note of the pass before (the headroom it
+    /// needed, the base it left, the bottom level written with it): the
+    /// pass that follows builds the parts again and answers for the height.
+    void WithdrawHeightNote();
     void SelectHanger();
     void Finish();
 
@@ -83,7 +87,21 @@ private:
     int m_result = 8;
     double m_clampShare = 0.0;
     bool m_returned = false;
+    /// The builder ran once: the bottom level as the input gave it, and
+    /// whether the last pass left a height note.
+    bool m_built = false;
+    QString m_inputBottomLevel;
+    bool m_heightNote = false;
 };
+
+namespace {
+
+bool IsHeightNote(int number)
+{
+    return number == calcmsg::MinimumHeadroom.Identifier || number == calcmsg::AdditionalBase.Identifier;
+}
+
+} // namespace
 
 void TCalculationRun::ErrorExit()
 {
@@ -315,10 +333,31 @@ void TCalculationRun::SelectHanger()
     }
 }
 
+void TCalculationRun::WithdrawHeightNote()
+{
+    if (!m_heightNote)
+        return;
+    m_heightNote = false;
+    if (IsHeightNote(CalcMessage.NR))
+        ClearTxtFmt(CalcMessage);
+    if (m_result == 5 && IsHeightNote(-KFields.K_FMT_NR)) {
+        m_result = 8;
+        KFields.K_FMT_NR = 0;
+        LastMessageText.clear();
+    }
+    KFields.K_MHOEHE_UNTEN = m_inputBottomLevel;
+}
+
 bool TCalculationRun::BuilderStep()
 {
     // 13. The parts of the configuration.
+    if (!m_built) {
+        m_built = true;
+        m_inputBottomLevel = KFields.K_MHOEHE_UNTEN;
+    }
+    WithdrawHeightNote();
     m_steps.BuildSupportParts();
+    m_heightNote = IsHeightNote(CalcMessage.NR);
     if (CalcMessage.NR != 0 && ReadStatus == 0 && Batch()) {
         m_result = 5;
         LastMessageText = CalcMessage.Msg;

@@ -63,11 +63,12 @@ TEST_F(HangersOfTheDemoCatalogue, EverySpringObeysHookesLawAndTheDeviationLimit)
 
 TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFartherThanASpringFollowsFindNoHanger)
 {
-    // No spring keeps 25 % deviation over 150 mm, and the constant hangers
-    // start at group 9 (2.5 kN): a drawing writes the groups 14 to 18 as "04"
-    // to "08", so a lighter group could not be told from them. Below group
-    // 9's band the selection refuses, seated or hung, on the pipe's own rod
-    // line or under a building connection.
+    // No spring keeps 25 % deviation over 150 mm; the constant hangers
+    // start at group 9 (0.42 to 1.05 kN: a drawing writes the groups 14 to
+    // 18 as "04" to "08", so no lighter group is there), which serves the
+    // pipe's own rod line only. Below group 9's band, or off the own rod
+    // line below group 10's (0.72 kN), the selection refuses, seated or
+    // hung.
     const struct
     {
         const char *configuration;
@@ -76,14 +77,13 @@ TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFartherThanASpringFollowsFindN
         double key;  ///< 0: refused
         int message;
     } cases[] = {
-        {"SXHASSAH", 0.5, false, 0, 2173},
-        {"SXHASSAH", 1.0, false, 0, 2173},
-        {"SXHASSAH", 0.5, true, 0, 2173},
+        {"SXHASSAH", 0.4, false, 0, 2173},
+        {"SXHASSAH", 0.4, true, 0, 2173},
         {"SXHADSAH", 0.3, true, 0, 2173},
         {"SXHASSAH", 0.14, false, 0, 2712},
         {"SXHBSSBH", 0.5, false, 0, 2173},
-        {"SXHASSAH", 1.6, false, 11409315, 0}, // the lightest group's band
-        {"SXHASSAH", 1.6, true, 71509365, 0},
+        {"SXHASSAH", 0.5, false, 11409315, 0}, // the lightest group's band
+        {"SXHASSAH", 0.5, true, 71509365, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 kN").arg(QLatin1String(c.configuration)).arg(c.load).toStdString());

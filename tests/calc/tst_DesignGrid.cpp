@@ -145,8 +145,8 @@ bool RefusalIsADataGap(int number, const std::string &text)
 /// the family cannot take: the standard constant hangers begin at group 9,
 /// which serves only a hanger on the pipe's own rod line (fourth letter
 /// "A"). A hanger (not the low-profile ones, letter "F") whose load, per
-/// rod, lies below group 9's band (1.0 kN over the 15 % load reserve) and
-/// moves finds none, nor one below group 10's band (1.6 kN) off its own rod
+/// rod, lies below group 9's band (0.42 kN over the 15 % load reserve) and
+/// moves finds none, nor one below group 10's band (0.72 kN) off its own rod
 /// line that moves 50 mm or more, farther than a spring of these loads
 /// follows within 25 % (2173 "No hanger selectable!").
 ///
@@ -169,8 +169,8 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
     // Twin hangers ("I") carry half the load each.
     const double load = T_ABHG_Rec.A_BER[0] == u'I' ? design.load / 2.0 : design.load;
     const bool ownRodLine = ConfigurationLetter(4) == u'A';
-    return hanging && ((load < 1.0 / 0.85 && design.movement != 0.0)
-                       || (!ownRodLine && load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
+    return hanging && ((load < 0.42 / 0.85 && design.movement != 0.0)
+                       || (!ownRodLine && load < 0.72 / 0.85 && std::fabs(design.movement) >= 50.0));
 }
 
 /// What a drawing writes of its heights, laid out again by the drawing
@@ -600,6 +600,30 @@ struct GridFigures
 class DesignGrid : public EndToEndCalcTest
 {
 protected:
+    /// Saves the support just calculated as a new drawing and reads it
+    /// back into the records the drawing library gets; false (a failure
+    /// added) when it cannot be saved.
+    static bool SaveAndReadBack()
+    {
+        QString error;
+        if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        const std::int64_t key = KFields.K_F_NR_AUS;
+        KFields = TKFields();
+        ClearPartList();
+        std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
+        std::memset(static_cast<void *>(&Uebergabe2), 0, sizeof Uebergabe2);
+        std::memset(static_cast<void *>(&Uebergabe3), 0, sizeof Uebergabe3);
+        std::memset(static_cast<void *>(&Uebergabe4), 0, sizeof Uebergabe4);
+        CurrentSupportKeyText = QString::number(key);
+        ReadSupportRecord();
+        LoadPartList();
+        FillUebergabeRecords();
+        return true;
+    }
+
     /// Calculates, stores, reads back and draws every design of the grid in
     /// one height mode; prints and answers its figures.
     GridFigures RunGrid(zapra::tools::GridHeights heights, const char *mode)
@@ -648,22 +672,8 @@ protected:
             const long total = KFields.K_HOEHE_GES;
             const TUebergabe1 calculated = Uebergabe1;
 
-            QString error;
-            if (!SaveSupport(TSupportSaveKind::NewDrawing, &error)) {
-                ADD_FAILURE() << error.toStdString();
+            if (!SaveAndReadBack())
                 continue;
-            }
-            const std::int64_t key = KFields.K_F_NR_AUS;
-            KFields = TKFields();
-            ClearPartList();
-            std::memset(static_cast<void *>(&Uebergabe1), 0, sizeof Uebergabe1);
-            std::memset(static_cast<void *>(&Uebergabe2), 0, sizeof Uebergabe2);
-            std::memset(static_cast<void *>(&Uebergabe3), 0, sizeof Uebergabe3);
-            std::memset(static_cast<void *>(&Uebergabe4), 0, sizeof Uebergabe4);
-            CurrentSupportKeyText = QString::number(key);
-            ReadSupportRecord();
-            LoadPartList();
-            FillUebergabeRecords();
             EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
 
             const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
@@ -1049,6 +1059,58 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
     }
 }
 
+TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
+{
+    // A light pipe: 0.5 kN lies below the springs' least load (833 N) and
+    // was below the constant hangers' band too ("No hanger selectable! /
+    // Check reserves ..."). The constant hangers' group 9 carries 0.42 to
+    // 1.05 kN with the load reserve. The twin springs over a beam carry
+    // half the load each: 1 kN is 0.5 kN a hanger, and two hangers at
+    // 2 kN moving 40 to 100 mm take group 10.
+    using zapra::tools::GridDesign;
+    using zapra::tools::GridHeights;
+    const struct
+    {
+        int configuration;
+        double diameter, load, movement;
+    } cases[] = {
+        {101, 33.7, 0.5, 0.0},  {101, 60.3, 0.5, 0.0},   {102, 33.7, 0.5, 0.0},  {102, 60.3, 0.5, 0.0},
+        {103, 33.7, 1.0, 0.0},  {103, 60.3, 1.0, 0.0},   {103, 60.3, 2.0, 40.0}, {103, 60.3, 2.0, -100.0},
+    };
+    GridDrawLibrary library;
+    ASSERT_NE(library.entry, nullptr) << dlerror();
+    for (const auto &c : cases)
+        for (const GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
+            GridDesign design{c.configuration, c.diameter, c.load, c.movement, 1800.0, 20.0, heights};
+            SCOPED_TRACE(design.label());
+            const int result = zapra::tools::calculateGridSupport(design);
+            ASSERT_TRUE(result == 0 || result == 2) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+            ASSERT_TRUE(SaveAndReadBack());
+            const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+            const GridDrawing front = drawGridSupport(library.entry, records);
+            EXPECT_TRUE(front.result == 0 || (front.result >= 100001 && front.result <= 100003))
+                << front.result << " " << front.message;
+            EXPECT_TRUE(front.showsSupport);
+            EXPECT_EQ(ShownAsDesigned(records, c.diameter), "");
+            zapra::tools::SupportRecordSet side = records;
+            side.view.SideView = 1;
+            const GridDrawing turned = drawGridSupport(library.entry, side);
+            EXPECT_TRUE(turned.result == 0 || (turned.result >= 100001 && turned.result <= 100003))
+                << turned.result << " " << turned.message;
+            EXPECT_TRUE(turned.showsSupport);
+            if (heights == GridHeights::Distances && c.movement == 0.0) {
+                // ZAPRA_GRID_SETS=<folder>: the record sets, for pictures.
+                if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
+                    QDir().mkpath(sets);
+                    QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
+                    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        out.write(QByteArray::fromStdString(
+                            zapra::tools::formatSupportRecordSet(records, "Light load " + design.label())));
+                }
+            }
+        }
+}
+
 TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
 {
     // The grid's refusals that are the family's own limit, each beside the
@@ -1060,7 +1122,8 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
     // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
     // the constant hangers of the family end at 100 kN with the reserve),
     // light pipes moving 100 or 150 mm (no spring follows them, and the
-    // constant hangers begin at 2.5 kN).
+    // constant hangers' group 9 begins at 0.42 kN over the load reserve;
+    // twin hangers carry half the load each).
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -1078,15 +1141,15 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
         {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
          2172,
          {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
-        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances},
+        {{101, 21.3, 0.4, -150.0, 1200.0, -20.0, GridHeights::Distances},
          2173,
-         {101, 21.3, 2.0, -150.0, 1200.0, -20.0, GridHeights::Distances}},
-        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations},
+         {101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}},
+        {{102, 88.9, 0.4, -100.0, 2600.0, 200.0, GridHeights::Elevations},
          2173,
-         {102, 88.9, 2.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
+         {102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
         {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances},
          2173,
-         {103, 60.3, 4.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
+         {103, 60.3, 1.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
     };
     for (const auto &c : cases) {
         GridDesign refused = c.refused;
@@ -1110,7 +1173,7 @@ TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const GridDesign designs[] = {
-        {101, 101.6, 20.0, 150.0, 1200.0, 200.0},
+        {101, 101.6, 20.0, 150.0, 1000.0, 200.0},
         {120, 88.9, 10.0, 0.0, 300.0, 100.0},
         {104, 355.6, 50.0, 50.0, 1200.0, 100.0},
     };

@@ -135,8 +135,8 @@ TEST_F(SeatedConstantHangers, ThePartsListCountsTheHangerOnce)
         double load, movement, diameter;
         int bracketsKey, housingKey;
     };
-    for (const TCase &c : {TCase{2.0, 100.0, 60.3, 71510265, 11010215}, TCase{20.0, -120.0, 168.3, 71514365, 11014315},
-                           TCase{40.0, 150.0, 219.1, 71516365, 11016315}}) {
+    for (const TCase &c : {TCase{2.0, 100.0, 60.3, 71511365, 11011315}, TCase{20.0, -120.0, 168.3, 71515365, 11015315},
+                           TCase{40.0, 150.0, 219.1, 71517365, 11017315}}) {
         SCOPED_TRACE(std::to_string(c.load) + " kN");
         Design(101, c.load, c.movement, c.diameter, 2600.0);
         ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
@@ -147,8 +147,11 @@ TEST_F(SeatedConstantHangers, ThePartsListCountsTheHangerOnce)
             if (PartList.KB_BTL_8[p] == c.housingKey)
                 housing = p;
         }
-        ASSERT_NE(brackets, 0);
-        ASSERT_NE(housing, 0);
+        std::string keys;
+        for (int p = 1; p <= PartList.Count; ++p)
+            keys += " " + std::to_string(static_cast<long long>(PartList.KB_BTL_8[p]));
+        ASSERT_NE(brackets, 0) << keys;
+        ASSERT_NE(housing, 0) << keys;
         EXPECT_LT(PartList.KB_GEW[brackets], PartList.KB_GEW[housing] / 2);
         EXPECT_LT(PartList.KB_PRS[brackets], PartList.KB_PRS[housing] / 2);
         EXPECT_GT(PartList.KB_PRS[housing], 0.0) << "the housing is priced";
