@@ -131,6 +131,8 @@ const std::vector<SupportProbe> &supportProbes()
         {"calc-203", {0, -600}, "pipe centre in the insulated clamp", {"600", "0", "1", "2", "M16"}},
         {"calc-204", {0, -1000}, "pipe centre on the stanchion", {"1000", "1"}},
         {"calc-101", {0, 517}, "pipe centre", {"2600", "363", "2888", "117", "M20", "H", "C", "1", "2", "5", "3"}},
+        // The spring hung from its weld-on clevis plate under the steel.
+        {"calc-102", {0, 800}, "pipe centre", {"2600", "80", "28", "412", "1963", "117", "M20", "H", "C", "1", "2", "3", "4", "6"}},
         // Without a pad plate: the rod from its nuts on the spring's flange.
         {"calc-101-flange", {0, 517}, "pipe centre", {"2600", "363", "2846", "117", "M20", "H", "C", "1", "2", "4"}},
         // The low spring hanger of load group 12: its rod drawn on from the
