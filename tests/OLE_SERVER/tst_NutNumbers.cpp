@@ -107,10 +107,11 @@ TEST_F(NutNumbers, EveryOutputNamesTheNutOfTheRodsThreadByTheCataloguesNumber)
         std::function<void()> prepare = {};
     };
     const TCase cases[] = {
+        // Under the weld-on clevis plate the form offers first.
         {"the README's automation support", 102, 10.0, -20.0, 114.3, 2600.0, false,
-         {"630328"}, {"630328"}, {"630328"}},
+         {"630328"}, {"630328"}, {"630328"}, [] { KFields.K_AN_GEB = 75; }},
         {"the same, hot-dip galvanised", 102, 10.0, -20.0, 114.3, 2600.0, true,
-         {"630328-HD"}, {"630328-HD"}, {"630328"}},
+         {"630328-HD"}, {"630328-HD"}, {"630328"}, [] { KFields.K_AN_GEB = 75; }},
         // Twin seated springs over a beam: the rods' nuts (660 12 7 00: M16,
         // 630228) and the beam's (630328); the ITM file writes the rods' only.
         {"a two-rod hanger", 103, 15.0, -30.0, 168.3, 2200.0, false,

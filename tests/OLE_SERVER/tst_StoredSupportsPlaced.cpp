@@ -106,8 +106,9 @@ const std::vector<TStoredCase> &Cases()
         // Single chains (letter 4 R): spring support on a clamp base; the
         // same on a cold clamp (group 58, continued in the cold loop).
         {111, 15.0, 0.0, 168.3, 524.0, {}},
-        // A hanger chain (letter 5 E); a support on its exact height (letter 4 R).
-        {102, 10.0, -20.0, 114.3, 2600.0, {}},
+        // A hanger chain (letter 5 E) under its weld-on clevis plate; a
+        // support on its exact height (letter 4 R).
+        {102, 10.0, -20.0, 114.3, 2600.0, [] { KFields.K_AN_GEB = 75; }},
         {110, 15.0, 0.0, 168.3, 184.0, {}},
         {112, 15.0, 0.0, 168.3, 1000.0, [] { KFields.K_TEM = -50; }},
         // Two-rod hanger (letter 5 D): twin seated springs over a beam.

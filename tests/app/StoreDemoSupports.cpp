@@ -125,7 +125,7 @@ void Run(QTextStream &out)
     // dynamic; two supports share a mark, one mark holds quotes and "%".
     const std::vector<TDemoSupport> supports = {
         {"P-7", 111, 15.0, 0.0, 168.3, 524.0, {}},
-        {"P-7", 102, 10.0, -20.0, 114.3, 2600.0, {}, true},
+        {"P-7", 102, 10.0, -20.0, 114.3, 2600.0, [] { KFields.K_AN_GEB = 75; }, true},
         {"Q'1%", 103, 15.0, -30.0, 168.3, 2200.0,
          [] {
              KFields.K_H_ZHL = 3;

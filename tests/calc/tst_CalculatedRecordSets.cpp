@@ -41,20 +41,22 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
         // seated springs does not draw a full piece with its coupling.
         // A light load and a short headroom: the low spring hanger of the
         // demo catalogue on its pad plate, a tie rod under it.
-        {"calc-102-low", 102, 6.0, -10.0, 88.9, 2200.0,
-         "Configuration 102 (low spring hanger on a pad plate) calculated: 6 kN, -10 mm, D 88.9, 100 degC, "
+        {"calc-101-low", 101, 6.0, -10.0, 88.9, 2200.0,
+         "Configuration 101 (low spring hanger on a pad plate) calculated: 6 kN, -10 mm, D 88.9, 100 degC, "
          "headroom 2200 mm.",
          [] { KFields.K_TEM = 100; }},
+        // Without a pad plate, so the rod's nuts sit on the spring's own
+        // flange.
+        {"calc-101-flange", 101, 10.0, -20.0, 114.3, 2600.0,
+         "Configuration 101 (spring hanger seated on the steel) calculated without a pad plate: 10 kN, -20 mm, "
+         "D 114.3, 200 degC, headroom 2600 mm.",
+         [] { KFields.K_AUFLAGER_KZ = false; }},
         // As the input form designs it: the top connection it offers
-        // first, no pad plate (the import's rows take one), so the rod's
-        // nuts sit on the spring's own flange.
+        // first, the weld-on clevis plate, the spring hung below it.
         {"calc-102", 102, 10.0, -20.0, 114.3, 2600.0,
-         "Configuration 102 (spring hanger seated on the steel) calculated as the input form designs it, without "
-         "a pad plate: 10 kN, -20 mm, D 114.3, 200 degC, headroom 2600 mm.",
-         [] {
-             KFields.K_AN_GEB = 75;
-             KFields.K_AUFLAGER_KZ = false;
-         }},
+         "Configuration 102 (spring hanger hung from a weld-on clevis plate) calculated: 10 kN, -20 mm, D 114.3, "
+         "200 degC, headroom 2600 mm.",
+         [] { KFields.K_AN_GEB = 75; }},
         {"calc-103", 103, 15.0, -30.0, 168.3, 2200.0,
          "Configuration 103 (twin seated springs over a beam) calculated: 15 kN, -30 mm, D 168.3, 200 degC, "
          "both tops 2200 mm above the pipe, width 400 mm.",

@@ -139,6 +139,8 @@ TEST_F(HangerDrawings, ConstantAndSpringHangersDrawInBothViews)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Design(c.configuration, c.load, c.movement, 114.3, c.headroom);
+        if (c.configuration == 102)
+            KFields.K_AN_GEB = 75; // the weld-on clevis plate its form offers first
         if (c.preselected) {
             CalcInputs.PreselectedHangerPartNo = QString::fromLatin1(c.preselected);
             CalcInputs.PreselectedHangerKey = c.preselectedKey;
@@ -187,6 +189,53 @@ TEST_F(HangerDrawings, TheLowProfileConstantHangerOfTheIssueDraws)
     keepRecordSet("low-profile-constant-hanger-114125", Uebergabe2);
 }
 
+// The spring of 102 hangs from the top connection the user picks: each of
+// them designs, and the drawing shows its part (its picture's name starts
+// with the part's type, in the side view with its group) in the main and the
+// side view.
+TEST_F(HangerDrawings, EachTopConnectionOfTheHangingSpringDesignsAndDrawsItsTopPart)
+{
+    struct Case
+    {
+        int code; ///< K_AN_GEB
+        const char *type; ///< the top part's type
+        double load;
+    };
+    const Case cases[] = {
+        {75, "750", 10.0}, {73, "730", 10.0}, {78, "780", 10.0}, {61, "610", 10.0}, {60, "600", 10.0},
+        {75, "750", 2.0},  {73, "730", 2.0},  {78, "780", 2.0},  {61, "610", 2.0},  {60, "600", 2.0},
+        {75, "750", 30.0}, {73, "730", 30.0}, {78, "780", 30.0}, {61, "610", 30.0}, {60, "600", 30.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.load) + " kN");
+        Design(102, c.load, -20.0, 114.3, 2600.0);
+        KFields.K_AN_GEB = static_cast<std::int16_t>(c.code);
+        KFields.K_OB_ANSCH = c.code == 60 || c.code == 61;
+        if (c.code == 78) { // on an IPE 200
+            KFields.K_KLM_NR = 1;
+            KFields.K_KLM_HH = 200;
+        }
+        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+        const std::string parts = partsOf(Uebergabe1);
+        EXPECT_EQ(parts.find(std::string(" ") + c.type), 0u) << parts;
+        for (const int side : {0, 1}) {
+            TUebergabe2 view = Uebergabe2;
+            view.SideView = side;
+            const HangerDrawing drawing = drawHanger(view);
+            EXPECT_EQ(drawing.result, 0) << "side view " << side << ": " << drawing.message << " parts:" << parts;
+            // The side view names the part turned (752 for 750, 606 for
+            // 600, ...): its group's two digits.
+            const std::size_t digits = side ? 2 : 3;
+            bool shown = false;
+            for (std::int32_t i = 0; i < zapra::draw::drawListCount; ++i)
+                shown = shown ||
+                        std::strncmp(zapra::draw::drawList[static_cast<std::size_t>(i)].name, c.type, digits) == 0;
+            EXPECT_TRUE(shown) << "side view " << side << " draws no " << c.type << "; parts:" << parts;
+        }
+        keepRecordSet("hung-from-" + std::to_string(c.code) + "-" + std::to_string(int(c.load)) + "kN", Uebergabe2);
+    }
+}
+
 /// The texts of the position balloons of the last layout.
 std::set<std::string> balloonTexts()
 {
@@ -212,6 +261,8 @@ TEST_F(HangerDrawings, TheNutsOfARodHungSupportGetTheirBalloonsAtTheNutsWhenNutN
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Design(c.configuration, c.load, c.movement, 114.3, 2600.0);
+        if (c.configuration == 102)
+            KFields.K_AN_GEB = 75;
         ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
         std::vector<std::string> nuts; // the position texts of the nuts (group 63)
         for (const TUebergabe1Item &item : Uebergabe1.Items) {

@@ -85,6 +85,7 @@ TEST_F(PrintedChains, AHangersPrintedLengthsAddUpToItsTotalHeight)
     const auto topConnection = [](std::int16_t group) {
         return [group] {
             KFields.K_AN_GEB = group;
+            KFields.K_OB_ANSCH = group == 60 || group == 61;
             KFields.K_KLM_NR = 1;
             KFields.K_KLM_HH = 200;
         };
@@ -98,6 +99,14 @@ TEST_F(PrintedChains, AHangersPrintedLengthsAddUpToItsTotalHeight)
         {"rod hanger under a beam clamp", 120, 10.0, -20.0, 114.3, 2600.0, topConnection(78)},
         {"rod hanger under a beam clamp, two rod pieces", 120, 25.0, 0.0, 168.3, 3500.0, topConnection(78)},
         {"spring hanger under a beam clamp", 104, 8.0, 30.0, 114.3, 4100.0, topConnection(78)},
+        // The hanging spring of 102 under each top connection its form offers.
+        {"hanging spring under a weld-on clevis plate", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(75)},
+        {"hanging spring under a weld-on eye plate", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(73)},
+        {"hanging spring under a beam clamp", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(78)},
+        {"hanging spring under a clevis", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(61)},
+        {"hanging spring under a connecting link", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(60)},
+        {"light hanging spring under a weld-on clevis plate", 102, 3.0, 30.0, 88.9, 1800.0, topConnection(75)},
+        {"heavy hanging spring under a beam clamp", 102, 25.0, -50.0, 168.3, 3500.0, topConnection(78)},
     };
     for (const HangerChainCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +136,7 @@ TEST_F(PrintedChains, ARodThroughASeatedSpringPrintsItsOwnLength)
     };
     for (const SeatedChainCase &c : cases) {
         SCOPED_TRACE(c.what);
-        Design(102, c.load, c.movement, c.diameter, c.headroom);
+        Design(101, c.load, c.movement, c.diameter, c.headroom);
         KFields.K_TEM = c.temperature;
         ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
         LayOut();

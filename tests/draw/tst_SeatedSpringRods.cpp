@@ -99,11 +99,10 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         // The low spring of load group 12 (316 - 10) under its pad plate: the
         // rod's picture is shorter than the spring is high, and is drawn on
         // to the clamp 104 above the pipe (2441 = 306 + 39 + 2200 - 104).
-        {"calc-102-low", "720020", 306, 2441, 104, "431011"},
-        // Without a pad plate (as the input form designs 102): the rod's
-        // nuts sit on the flange, where the spring's dimension starts
-        // (2846 = 363 + 2600 - 117).
-        {"calc-102", "flange", 363, 2846, 117, "431212"},
+        {"calc-101-low", "720020", 306, 2441, 104, "431011"},
+        // Without a pad plate: the rod's nuts sit on the flange, where the
+        // spring's dimension starts (2846 = 363 + 2600 - 117).
+        {"calc-101-flange", "flange", 363, 2846, 117, "431212"},
         // Twin springs 436 - 98; both rods 2801 from the pads down to the
         // beam's underside (the first rod's entry stands for both); the pipe
         // on the beam's saddle 224 above the rods' ends.

@@ -131,11 +131,13 @@ const std::vector<SupportProbe> &supportProbes()
         {"calc-203", {0, -600}, "pipe centre in the insulated clamp", {"600", "0", "1", "2", "M16"}},
         {"calc-204", {0, -1000}, "pipe centre on the stanchion", {"1000", "1"}},
         {"calc-101", {0, 517}, "pipe centre", {"2600", "363", "2888", "117", "M20", "H", "C", "1", "2", "5", "3"}},
+        // The spring hung from its weld-on clevis plate under the steel.
+        {"calc-102", {0, 800}, "pipe centre", {"2600", "80", "28", "412", "1963", "117", "M20", "H", "C", "1", "2", "3", "4", "6"}},
         // Without a pad plate: the rod from its nuts on the spring's flange.
-        {"calc-102", {0, 517}, "pipe centre", {"2600", "363", "2846", "117", "M20", "H", "C", "1", "2", "4"}},
+        {"calc-101-flange", {0, 517}, "pipe centre", {"2600", "363", "2846", "117", "M20", "H", "C", "1", "2", "4"}},
         // The low spring hanger of load group 12: its rod drawn on from the
         // short picture down to the clamp, below the steel.
-        {"calc-102-low", {0, 504}, "pipe centre", {"2200", "306", "2441", "104", "M16", "H", "C", "1", "2", "5", "3"}},
+        {"calc-101-low", {0, 504}, "pipe centre", {"2200", "306", "2441", "104", "M16", "H", "C", "1", "2", "5", "3"}},
         {"calc-103", {265, 830}, "beam end", {"2200", "338", "2801", "-224", "400", "H", "C", "1", "2", "6", "7", "3"}},
         {"calc-104", {0, 1350}, "pipe centre", {"4100", "72", "26", "611", "3000", "241", "150", "M16", "H", "C", "1", "2", "3", "4", "5", "8", "6"}},
         {"calc-120", {0, 854}, "pipe centre", {"3500", "80", "30", "3000", "246", "144", "M24", "1", "2", "3", "4", "7", "5"}},

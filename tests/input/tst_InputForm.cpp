@@ -280,7 +280,7 @@ TEST_F(InputForm, TheBottomConnectionListOffersWhatTheArrangementTakes)
         int configuration;
         const char *name;
         bool onClampBase;
-    } cases[] = {{101, "SXHASSAH", false}, {102, "SXHAESAH", false}, {103, "SXHADSAH", false},
+    } cases[] = {{101, "SXHASSAH", false}, {102, "SXHAESBH", false}, {103, "SXHADSAH", false},
                  {104, "SXHBSSBH", false}, {120, "SXHBSSBS", false}, {110, "SXHRSLXS", true},
                  {111, "SXHRSLXH", true},  {112, "DXHRSLFH", true}};
     for (const auto &c : cases) {
@@ -314,6 +314,11 @@ TEST_F(InputForm, TheBottomConnectionListOffersWhatTheArrangementTakes)
             EXPECT_EQ(top->TravikImageComboBox1->ItemIndex(), 0);
             ASSERT_TRUE(collected.TryGetValue(GUI_TOP_CON, record));
             EXPECT_EQ(record.TopCon.ConPart, 7271);
+        }
+        if (auto *top = form->frmOptions->findChild<TfrmTopConBase *>()) {
+            EXPECT_EQ(top->cbTopConPart->ItemIndex(), 0);
+            ASSERT_TRUE(collected.TryGetValue(GUI_TOP_CON, record));
+            EXPECT_EQ(record.TopCon.ConPart, 75);
         }
     }
 }

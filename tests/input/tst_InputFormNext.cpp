@@ -23,6 +23,7 @@
 #include "input/InputTestSupport.h"
 #include "input/gui/MIV100.h"
 #include "input/gui/ufrmConfigOptions.h"
+#include "input/gui/ufrmConnectionParts.h"
 #include "input/gui/ufrmDesignInput.h"
 #include "input/gui/ufrmMessages.h"
 #include "input/gui/ufrmValueEdits.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -808,6 +810,58 @@ TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheF
             << KFields.K_DAEMMST << " class " << KFields.K_CLD_ISO_IDX << " temp " << KFields.K_TEM;
         EXPECT_EQ(KFields.K_A_NR, c.configuration);
         EXPECT_GT(PartList.Count, 0) << c.configuration;
+    }
+}
+
+// 102 hangs its spring from the top connection its form offers: each of the
+// five designs with the part it names at the top of the parts list (the
+// beam clamp on the beam the user picks).
+TEST_F(InputFormNext, EachTopConnectionThe102FormOffersDesignsThePartItNames)
+{
+    const struct
+    {
+        int code;
+        const char *firstPart; ///< the part type the top of the parts list starts with
+    } cases[] = {{75, "750"}, {73, "730"}, {78, "780"}, {61, "610"}, {60, "600"}};
+    for (int item = 0; item < int(std::size(cases)); ++item) {
+        const auto &c = cases[item];
+        SCOPED_TRACE(c.code);
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = 102;
+        KFields.K_LAST = 10;
+        KFields.K_WEG_Z = -20;
+        KFields.K_RDM = 114.3;
+        KFields.K_TEM = 200;
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = 1;
+        KFields.K_HM_D_1 = 2600;
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        QTest::qWait(50);
+        ASSERT_NE(form->frmOptions, nullptr);
+        auto *top = form->frmOptions->findChild<TfrmTopConPartStd_II *>();
+        ASSERT_NE(top, nullptr) << "102 offers the top connections of a hanger";
+        ASSERT_EQ(top->cbTopConPart->count(), int(std::size(cases)));
+        top->cbTopConPart->SetItemIndex(item);
+        if (c.code == 78) {
+            top->cbProfilTyp->setCurrentText(QStringLiteral("HEA"));
+            top->cbProfileHeight->setCurrentText(QStringLiteral("200"));
+        }
+        messages.Clear();
+        next();
+        ASSERT_EQ(form->result(), ModalResultNext) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(KFields.K_AN_GEB, c.code);
+        ASSERT_GT(PartList.Count, 0);
+        QStringList parts;
+        for (int i = 1; i <= PartList.Count; ++i)
+            parts << PartList.KB_BTL[i].trimmed();
+        EXPECT_TRUE(parts.first().startsWith(QLatin1String(c.firstPart))) << parts.join(u' ').toStdString();
+        // Hung below it: a spring hanger (21x) or a constant hanger.
+        EXPECT_FALSE(parts.filter(QRegularExpression(QStringLiteral("^(21|11|18)"))).isEmpty())
+            << parts.join(u' ').toStdString();
     }
 }
 

@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         {"spring-hanger", "spring-hanger", 101, false, true, false, [] {}},
         {"spring-hanger-imperial", "spring-hanger", 101, true, true, false, [] {}},
         {"constant-hanger", "constant-hanger", 101, false, false, false, [] {}},
-        {"low-spring-hanger", "calc-102-low", 102, false, true, false, [] {}},
+        {"low-spring-hanger", "calc-101-low", 101, false, true, false, [] {}},
         {"cold-pipe-shoe", "cold-pipe-shoe", 301, false, false, true, [] {}},
         // An insulated clamp of 80 mm insulation (class 3) on its bearing:
         // insulation and headroom each on a line of their own.

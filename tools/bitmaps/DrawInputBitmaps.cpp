@@ -558,12 +558,15 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         s.clamp({x, pipe}, 26);
         return TopAndPipe(s, top, pipe);
     }
-    case 102: { // spring hanger seated on the steel on its pad plate, its rod down through the steel
-        const double top = 70, pipe = 235;
-        s.beam({x, top + 13}, 130, 26);
-        SpringCan(s, x, top - 52, top, 40);
-        s.box(QRectF(x - 26, top - 60, 52, 8));
-        s.rod(x, top - 66, 200);
+    case 102: { // spring hanger hung from its top connection under the steel: a rod, the spring, a rod to the clamp
+        const double top = 40, pipe = 235;
+        SteelAbove(s, x, top - 26);
+        s.box(QRectF(x - 12, top, 24, 26));
+        s.pen();
+        s.p.drawEllipse(QPointF(x, top + 16), 5, 5);
+        s.rod(x, top + 26, 92);
+        SpringCan(s, x, 92, 166, 42);
+        s.rod(x, 166, 205);
         s.clamp({x, pipe}, 26);
         return TopAndPipe(s, top, pipe);
     }

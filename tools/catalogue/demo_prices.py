@@ -25,7 +25,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 CAT = os.path.join(HERE, '..', '..', 'assets', 'catalogue')
 
-STANDARD_TYPES = {'600', '610', '611', '615', '616', '618', '630', '640', '660', '670', '720', '730', '740',
+STANDARD_TYPES = {'600', '610', '611', '615', '616', '618', '630', '640', '660', '670', '720', '730', '740', '750',
                   '760', '761', '780'}
 CURRENCIES = {1: 1.0, 2: 1.1}
 

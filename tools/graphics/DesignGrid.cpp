@@ -102,7 +102,7 @@ const std::vector<GridConfiguration> &demoGridConfigurations()
     static const std::vector<double> hanging = {1200.0, 1800.0, 2600.0, 3500.0, 4500.0, 6000.0};
     static const std::vector<GridConfiguration> grid = {
         {101, "seated spring hanger", 1.0, vertical, warm, hanging},
-        {102, "spring hanger seated on the steel", 1.0, vertical, warm, hanging},
+        {102, "spring hanger hung from a top connection", 1.0, vertical, warm, hanging},
         {103, "twin seated springs over a beam", 1.0, vertical, warm, {1500.0, 2200.0, 3000.0, 4100.0, 6000.0}},
         {104, "spring hanger under a building connection", 1.0, vertical, warm, hanging},
         {110, "base-mounted support", 1.0, {0.0}, warm, {300.0, 500.0, 800.0, 1200.0, 2000.0}},
@@ -196,14 +196,12 @@ void designGridSupport(const GridDesign &design)
     setGridHeights(configuration, design.heights, design.headroom);
 
     switch (configuration) {
-    case 102: // as the input form designs it: its frame offers no pad plate, the rod's nuts sit on the flange
-        KFields.K_AUFLAGER_KZ = false;
-        break;
     case 103: // the pipe between the beams' rods
         KFields.K_BREITE = 400;
         break;
+    case 102:
     case 104:
-    case 120: // a beam clamp on an IPE 200 in the middle height, else the weld-on clevis
+    case 120: // a beam clamp on an IPE 200 in the middle height, else a weld-on plate
     {
         // The input form offers the weld-on plate first.
         const bool clamp = design.headroom > 3000 && design.headroom < 5000;

@@ -282,6 +282,7 @@ def family_rod_line():
     out += rod_line_family('600', '600020', 12, lg('600', '0'), e_exact=True)   # beam lugs
     out += rod_line_family('600', '602020', 12, lg('602', '0'), e_exact=True)   # the lug's side under a clevis
     out += rod_line_family('600', '602020A73', 12, lambda g: '602' + RECODE[g] + '0A73')  # the bolt through it
+    out += rod_line_family('600', '606020', 12, lg('606', '0'), e_exact=True)   # beam lugs, side view
     out += rod_line_family('610', '612020', 12, lg('612', '0'), e_exact=True)   # clevises turned
     out += rod_line_family('610', '610020', 12, lg('610', '0'), e_exact=True)   # clevises
     out += rod_line_family('640', '640020', 12, lg('640', '0'))                 # coupling nuts
