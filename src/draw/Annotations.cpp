@@ -352,7 +352,9 @@ void drawDimensions()
     spanDimension(z, maxY1);
 }
 
-void drawPositionBalloons()
+void drawPositionBalloons() { drawPositionBalloonsRightOf(runningExtents.maxX); }
+
+void drawPositionBalloonsRightOf(double rightmostX)
 {
     ScaleScope scope;
     const double s = scope.saved();
@@ -364,7 +366,7 @@ void drawPositionBalloons()
     double wXX = 0.0;
     measureText(u"XX", 1.0, &hXX, &wXX);
     const double r = std::sqrt(wXX * wXX + hXX * hXX) * 5.0 / 11.0;
-    double xB = runningExtents.maxX * s + 2.0 * r;
+    double xB = rightmostX * s + 2.0 * r;
     const char16_t unit = workingView.UnitCode[0];
     if (unit == u'M' || unit == u'I')
         xB += 2.0 * wXX;

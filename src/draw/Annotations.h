@@ -17,6 +17,10 @@ void drawDimensions();
 /// mark, pushed apart where they would overlap, each with a leader to its
 /// part. Sized in device units; `drawScale` is put back however it ends.
 void drawPositionBalloons();
+/// The same balloons with their column right of `rightmostX` (world
+/// millimetres at `drawScale`) whatever the running extents hold: the fit
+/// measures the balloons alone with it.
+void drawPositionBalloonsRightOf(double rightmostX);
 
 /// The slanted stroke at the end of a dimension line.
 void drawDimensionTick(double x, double y, double ta, double tb, std::int32_t colourClass);

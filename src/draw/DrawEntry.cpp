@@ -17,6 +17,7 @@
 #include "draw/SupportLayout.h"
 #include "draw/WorkingRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -334,13 +335,23 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
     const ViewRect window{workingView.Window.Left, workingView.Window.Right, workingView.Window.Top,
                           workingView.Window.Bottom};
     gdi::PointF origin;
-    measureAndFit(window, changed || !extentsMeasured, origin, drawScale, workingView.ViewSplit == 2);
+    ViewRect drawn;
+    measureAndFit(window, changed || !extentsMeasured, origin, drawScale, workingView.ViewSplit == 2, &drawn);
 
     if (workingView.ViewSplit == 1) {
-        if (workingView.SideView == 0)
+        if (workingView.SideView == 0) {
             kept.savedOriginY = origin.y;
-        else
-            origin.y = kept.savedOriginY;
+        } else {
+            // The side view stands at the main view's height, as far as it
+            // stays inside its window (a side view taller than the main one
+            // moves just enough not to be cut).
+            double shift = kept.savedOriginY - origin.y;
+            const double up = window.top - drawn.top;
+            const double down = window.bottom - drawn.bottom;
+            if (up <= down)
+                shift = std::clamp(shift, up, down);
+            origin.y += shift;
+        }
     }
 
     if (extents) {

@@ -121,6 +121,35 @@ using nuts_t = std::vector<stl_pos_t>;
 /// ANSI working copy of a part's type code holds this many bytes.
 inline constexpr std::size_t typeCodeTextSize = 32;
 
+/// What the annotations take beyond the draw list when they are drawn at
+/// one scale: the draw list's extents (world millimetres at that scale; its
+/// texts keep their device size, so they vary with the scale) and the device
+/// units by which the dimensions and balloons reach past them on each side.
+struct FitRoom
+{
+    Extents_t list{};
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+
+/// A fit made for one window size, angle, zoom, given scale and split: the
+/// scale it found and the room measured at that scale.
+struct FitMemo
+{
+    double width = 0.0;
+    double height = 0.0;
+    std::int32_t angle = 0;
+    double zoom = 0.0;
+    double givenScale = 0.0;
+    bool stacked = false;
+    double scale = 0.0;
+    FitRoom room{};
+};
+
+inline constexpr std::int32_t fitMemoCapacity = 4;
+
 /// A wider result held to the 32-bit range of the layout's integers.
 inline std::int32_t heldInt32(std::int64_t value)
 {
@@ -224,6 +253,11 @@ struct TLayoutRun
     Extents_t balloonExtents{};
     Extents_t reportedExtents{};
     bool extentsMeasured = false;
+    /// The fits of this layout at the scales it was drawn at, newest last
+    /// written, oldest overwritten (draw/ScaleFit.cpp).
+    std::array<FitMemo, fitMemoCapacity> fitMemos{};
+    std::int32_t fitMemoCount = 0;
+    std::int32_t nextFitMemo = 0;
 };
 
 /// Everything a layout leaves behind, with its state at the start of a
@@ -294,6 +328,9 @@ inline auto &dimensionExtents = layoutState.run.dimensionExtents;
 inline auto &balloonExtents = layoutState.run.balloonExtents;
 inline auto &reportedExtents = layoutState.run.reportedExtents;
 inline auto &extentsMeasured = layoutState.run.extentsMeasured;
+inline auto &fitMemos = layoutState.run.fitMemos;
+inline auto &fitMemoCount = layoutState.run.fitMemoCount;
+inline auto &nextFitMemo = layoutState.run.nextFitMemo;
 inline auto &positionMarks = layoutState.run.positionMarks;
 inline auto &positionMarkCount = layoutState.run.positionMarkCount;
 inline auto &dimensionChain = layoutState.run.dimensionChain;

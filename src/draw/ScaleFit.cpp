@@ -5,10 +5,13 @@
 #include "draw/FilledFigures.h"
 #include "draw/ScreenMetricsContext.h"
 #include "draw/PseudoSymbols.h"
+#include "draw/TextPrimitives.h"
 #include "draw/WorkingRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace zapra::draw {
@@ -85,6 +88,166 @@ double fittedScale(double iw, double ih, double w, double h)
     regionTooSmall();
 }
 
+/// An extents record that any point widens: for measuring one kind of
+/// annotation alone.
+constexpr Extents_t emptyExtents{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                                 std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+
+bool isEmpty(const Extents_t &e) { return e.minX > e.maxX || e.minY > e.maxY; }
+
+/// The room the annotations take beyond the draw list `list` (world at
+/// `scale`): `dimensions` in world millimetres at that scale, `balloons` in
+/// device units (the balloons are drawn at one device unit each). With
+/// `stacked` both sides take the wider room, so that the axis stays in the
+/// middle.
+FitRoom roomOf(const Extents_t &list, const Extents_t &dimensions, const Extents_t &balloons, double scale,
+               bool stacked)
+{
+    FitRoom room;
+    room.list = list;
+    room.left = maxDouble(0.0, (list.minX - dimensions.minX) * scale);
+    room.right = maxDouble(0.0, (dimensions.maxX - list.maxX) * scale);
+    room.top = maxDouble(0.0, (list.minY - dimensions.minY) * scale);
+    room.bottom = maxDouble(0.0, (dimensions.maxY - list.maxY) * scale);
+    if (!isEmpty(balloons)) {
+        room.left = maxDouble(room.left, list.minX * scale - balloons.minX);
+        room.right = maxDouble(room.right, balloons.maxX - list.maxX * scale);
+        room.top = maxDouble(room.top, list.minY * scale - balloons.minY);
+        room.bottom = maxDouble(room.bottom, balloons.maxY - list.maxY * scale);
+    }
+    if (stacked) {
+        room.list.maxX = maxDouble(-room.list.minX, room.list.maxX);
+        room.list.minX = -room.list.maxX;
+        const double side = maxDouble(room.left - (list.minX - room.list.minX) * scale,
+                                      room.right - (room.list.maxX - list.maxX) * scale);
+        room.left = maxDouble(0.0, side);
+        room.right = room.left;
+    }
+    return room;
+}
+
+/// The room measured at one device unit per millimetre, from the extents of
+/// the layout's measuring pass (device and world units are then the same).
+FitRoom roomOfMeasuringPass(bool stacked)
+{
+    return roomOf(listExtents, dimensionExtents, balloonExtents, 1.0, stacked);
+}
+
+/// Draws the draw list and its annotations at `scale` on a memory context
+/// and answers the room they take there. The texts keep their device size
+/// whatever the scale, so what they need beyond the drawing is known only at
+/// the scale it is drawn at.
+FitRoom roomAtScale(double scale, bool stacked)
+{
+    ScreenMetricsContext memory;
+    CanvasScope scope(memory);
+    setupCanvas(memory);
+    WholeTextBoxes boxes;
+    const double kept = drawScale;
+    const Extents_t keptExtents = runningExtents;
+    drawScale = scale;
+    runningExtents = Extents_t{};
+    drawDrawList();
+    const Extents_t list = runningExtents;
+    if (workingView.ShowDimensions != 0)
+        drawDimensions();
+    const Extents_t dimensions = runningExtents;
+    Extents_t balloons = emptyExtents;
+    if (workingView.ShowPositions != 0) {
+        runningExtents = emptyExtents;
+        drawPositionBalloonsRightOf(list.maxX);
+        balloons = runningExtents;
+    }
+    drawScale = kept;
+    runningExtents = keptExtents;
+    return roomOf(list, dimensions, balloons, scale, stacked);
+}
+
+/// The inner rectangle less the room of the annotations.
+struct Placement
+{
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+
+Placement placementIn(const ViewRect &inner, const FitRoom &room)
+{
+    return {inner.left + room.left, inner.right - room.right, inner.top + room.top, inner.bottom - room.bottom};
+}
+
+/// The scale of a room: fitted, zoomed, or the caller's.
+double scaleOf(const ViewRect &inner, const FitRoom &room, double givenScale)
+{
+    const Placement place = placementIn(inner, room);
+    const double W = room.list.maxX - room.list.minX;
+    const double H = room.list.maxY - room.list.minY;
+    double s = fittedScale(place.right - place.left, place.bottom - place.top, W, H);
+    s = workingView.Zoom * s;
+    if (givenScale != 0.0)
+        s = givenScale;
+    if (!std::isfinite(s) || s == 0.0)
+        regionTooSmall();
+    return s;
+}
+
+bool sameScale(double a, double b) { return std::fabs(a - b) <= 1e-9 * maxDouble(std::fabs(a), std::fabs(b)); }
+
+/// The fit of the layout for a window: the room is first taken from the
+/// measuring pass (one device unit per millimetre), then measured again at
+/// the scale that room gives and the scale fitted anew, until the scale
+/// stays (at most four times). Kept per layout for the window's size, the
+/// angle, the zoom, a given scale and the split, so that a window painted
+/// again measures nothing.
+const FitMemo &fitFor(const ViewRect &inner, const ViewRect &window, double givenScale, bool stacked)
+{
+    const double width = window.right - window.left;
+    const double height = window.bottom - window.top;
+    const double zoom = workingView.Zoom;
+    static FitMemo unmeasured;
+    if (!extentsMeasured) {
+        // Extents given without a measuring pass have no drawing to measure
+        // again: the room as they tell it.
+        unmeasured.room = roomOfMeasuringPass(stacked);
+        unmeasured.scale = scaleOf(inner, unmeasured.room, givenScale);
+        return unmeasured;
+    }
+    for (std::int32_t i = 0; i < fitMemoCount; ++i) {
+        const FitMemo &memo = fitMemos[static_cast<std::size_t>(i)];
+        if (memo.width == width && memo.height == height && memo.angle == drawAngle && memo.zoom == zoom &&
+            memo.givenScale == givenScale && memo.stacked == stacked)
+            return memo;
+    }
+
+    FitRoom room = roomOfMeasuringPass(stacked);
+    double s = scaleOf(inner, room, givenScale);
+    constexpr int passes = 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        const FitRoom measured = roomAtScale(s, stacked);
+        double next = 0.0;
+        try {
+            next = scaleOf(inner, measured, givenScale);
+        } catch (const std::runtime_error &) {
+            // Texts so large at this scale that nothing is left for the
+            // drawing: the fit found before stands.
+            break;
+        }
+        room = measured;
+        if (sameScale(next, s))
+            break;
+        // Not settled after the last pass: the smaller scale, whose texts
+        // take the room measured.
+        s = pass + 1 < passes ? next : minDouble(s, next);
+    }
+
+    FitMemo &memo = fitMemos[static_cast<std::size_t>(nextFitMemo)];
+    memo = FitMemo{width, height, drawAngle, zoom, givenScale, stacked, s, room};
+    nextFitMemo = (nextFitMemo + 1) % fitMemoCapacity;
+    fitMemoCount = std::min(fitMemoCount + 1, fitMemoCapacity);
+    return memo;
+}
+
 } // namespace
 
 std::int32_t normalisedAngle(std::int32_t angle)
@@ -126,7 +289,8 @@ ViewRect fitRotatedWindow(const ViewRect &window, std::int32_t angle)
     return {cx - k * hw, cx + k * hw, cy - k * hh, cy + k * hh};
 }
 
-void measureAndFit(const ViewRect &window, bool measure, gdi::PointF &origin, double &scale, bool stacked)
+void measureAndFit(const ViewRect &window, bool measure, gdi::PointF &origin, double &scale, bool stacked,
+                   ViewRect *drawn)
 {
     const double givenScale = scale;
     const double cx = window.left + (window.right - window.left) * 0.5;
@@ -137,48 +301,52 @@ void measureAndFit(const ViewRect &window, bool measure, gdi::PointF &origin, do
         CanvasScope scope(memory);
         setupCanvas(memory);
         measureDrawing();
+        fitMemoCount = 0;
+        nextFitMemo = 0;
     }
-
-    const ViewRect inner = fitRotatedWindow(window, drawAngle);
-    double l = inner.left;
-    double r = inner.right;
-    double t = inner.top;
-    double b = inner.bottom;
-
-    // Room for the dimensions and balloons beside and below the draw list.
-    if (!stacked) {
-        l -= dimensionExtents.minX - listExtents.minX;
-        r -= maxDouble(balloonExtents.maxX, dimensionExtents.maxX) - listExtents.maxX;
-    } else {
+    if (stacked) {
         // Both views one above the other share their vertical axis.
         listExtents.maxX = maxDouble(-listExtents.minX, listExtents.maxX);
         listExtents.minX = -listExtents.maxX;
-        const double m =
-            maxDouble(maxDouble(balloonExtents.maxX, dimensionExtents.maxX), -dimensionExtents.minX);
-        l -= -m - listExtents.minX;
-        r -= m - listExtents.maxX;
     }
-    t -= dimensionExtents.minY - listExtents.minY;
-    b -= dimensionExtents.maxY - listExtents.maxY;
 
-    const double W = listExtents.maxX - listExtents.minX;
-    const double H = listExtents.maxY - listExtents.minY;
-    double s = fittedScale(r - l, b - t, W, H);
-    s = workingView.Zoom * s;
-    if (givenScale != 0.0)
-        s = givenScale;
-    if (!std::isfinite(s) || s == 0.0)
-        regionTooSmall();
+    const ViewRect inner = fitRotatedWindow(window, drawAngle);
+    const FitMemo &fit = fitFor(inner, window, givenScale, stacked);
+    const Placement place = placementIn(inner, fit.room);
+    const double s = fit.scale;
+    const Extents_t &list = fit.room.list;
+    const double W = list.maxX - list.minX;
+    const double H = list.maxY - list.minY;
 
     // Centred in the inner rectangle, then turned about the window centre
     // and panned.
-    const double ox = ((r - l) - W * s) * 0.5 + (l - listExtents.minX * s);
-    const double oy = ((b - t) - H * s) * 0.5 + (t - listExtents.minY * s);
+    const double ox = ((place.right - place.left) - W * s) * 0.5 + (place.left - list.minX * s);
+    const double oy = ((place.bottom - place.top) - H * s) * 0.5 + (place.top - list.minY * s);
     origin.x = cx + rotatedX(ox - cx, oy - cy);
     origin.y = cy + rotatedY(ox - cx, oy - cy);
-    origin.x -= (window.right - window.left) * 0.001 * workingView.PanX;
-    origin.y -= (window.bottom - window.top) * 0.001 * workingView.PanY;
+    const double panX = (window.right - window.left) * 0.001 * workingView.PanX;
+    const double panY = (window.bottom - window.top) * 0.001 * workingView.PanY;
+    origin.x -= panX;
+    origin.y -= panY;
     scale = s;
+
+    if (drawn) {
+        const double left = ox + list.minX * s - fit.room.left;
+        const double right = ox + list.maxX * s + fit.room.right;
+        const double top = oy + list.minY * s - fit.room.top;
+        const double bottom = oy + list.maxY * s + fit.room.bottom;
+        drawn->left = drawn->top = std::numeric_limits<double>::max();
+        drawn->right = drawn->bottom = std::numeric_limits<double>::lowest();
+        for (const double x : {left, right})
+            for (const double y : {top, bottom}) {
+                const double dx = cx + rotatedX(x - cx, y - cy) - panX;
+                const double dy = cy + rotatedY(x - cx, y - cy) - panY;
+                drawn->left = minDouble(drawn->left, dx);
+                drawn->right = maxDouble(drawn->right, dx);
+                drawn->top = minDouble(drawn->top, dy);
+                drawn->bottom = maxDouble(drawn->bottom, dy);
+            }
+    }
 }
 
 void setupCanvas(gdi::DeviceContext &canvas)

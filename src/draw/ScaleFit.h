@@ -38,11 +38,16 @@ ViewRect fitRotatedWindow(const ViewRect &window, std::int32_t angle);
 /// Measures the drawing when `measure` is set (on a memory context of its
 /// own; the canvas in force is restored), fits the scale into `window` and
 /// leaves it in `scale`; `origin` receives the device point of world (0, 0).
+/// The room of the dimensions and balloons is measured again at the scale
+/// found and the scale fitted anew until it stays; the fit is kept in the
+/// layout for the window's size, angle, zoom, given scale and split.
 /// A scale given in `scale` on entry replaces the fitted one. `stacked`: the
 /// main and side views stand one above the other and share their axis.
-/// Throws std::runtime_error "drawing region too small" when no room is
-/// left.
-void measureAndFit(const ViewRect &window, bool measure, gdi::PointF &origin, double &scale, bool stacked);
+/// `drawn`, when given, receives the device box the drawing with its
+/// dimensions and balloons takes. Throws std::runtime_error "drawing region
+/// too small" when no room is left.
+void measureAndFit(const ViewRect &window, bool measure, gdi::PointF &origin, double &scale, bool stacked,
+                   ViewRect *drawn = nullptr);
 
 /// Clear brush, main font, left-aligned texts, window and viewport extents
 /// of 1800 (one unit per device unit where a sheet maps them).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace zapra::draw {
 
@@ -38,6 +39,51 @@ std::u16string moveBlanks(const std::u16string &text)
     return text;
 }
 
+bool wholeTextBoxes = false;
+
+/// Widens the running extents by the box of a text written at (x, y) with
+/// the alignment flags it is drawn with (`f`, after the turn that keeps it
+/// upright): in world units, the main font along the drawing, the vertical
+/// one up it; a font turned over runs the other way.
+void widenByTextBox(gdi::DeviceContext &c, double x, double y, const gdi::Size &size, std::int32_t f, bool vertical,
+                    std::int32_t extraAngle)
+{
+    const double w = size.cx / drawScale;
+    const double h = size.cy / drawScale;
+    // Along the text from its point, and across it downwards.
+    double u0 = 0.0;
+    if ((f & centreBits) == centreBits)
+        u0 = -0.5 * w;
+    else if ((f & rightBit) != 0)
+        u0 = -w;
+    double v0 = 0.0;
+    if ((f & baselineBits) == baselineBits)
+        v0 = -c.textMetrics().ascent / drawScale;
+    else if ((f & bottomBit) != 0)
+        v0 = -h;
+    double u1 = u0 + w;
+    double v1 = v0 + h;
+    if (textFlipCorrection(drawAngle + extraAngle) != 0) {
+        u0 = -std::exchange(u1, -u0);
+        v0 = -std::exchange(v1, -v0);
+    }
+    double left = x + u0;
+    double right = x + u1;
+    double top = y + v0;
+    double bottom = y + v1;
+    if (vertical) {
+        // Along the text is up the drawing, across it to the right.
+        left = x + v0;
+        right = x + v1;
+        top = y - u1;
+        bottom = y - u0;
+    }
+    runningExtents.minX = minDouble(runningExtents.minX, graphicX(left));
+    runningExtents.maxX = maxDouble(runningExtents.maxX, graphicX(right));
+    runningExtents.minY = minDouble(runningExtents.minY, graphicY(top));
+    runningExtents.maxY = maxDouble(runningExtents.maxY, graphicY(bottom));
+}
+
 gdi::Size textSize(gdi::DeviceContext &c, const gdi::Font &font, const std::u16string &text)
 {
     c.selectFont(font);
@@ -51,7 +97,9 @@ void drawTextWithFont(double x, double y, const std::u16string &text, std::int32
     gdi::DeviceContext &c = canvas();
     c.selectFont(font);
     const std::int32_t f = adjustTextAlignment(flags, extraAngle);
-    if (tracked) {
+    if (wholeTextBoxes) {
+        widenByTextBox(c, x, y, c.textExtent(text), f, true, extraAngle);
+    } else if (tracked) {
         const gdi::Size size = c.textExtent(text);
         if ((f & bottomBit) != 0)
             runningExtents.minX =
@@ -87,6 +135,9 @@ std::int32_t elementFlags(double centring)
 }
 
 } // namespace
+
+WholeTextBoxes::WholeTextBoxes() : m_previous(wholeTextBoxes) { wholeTextBoxes = true; }
+WholeTextBoxes::~WholeTextBoxes() { wholeTextBoxes = m_previous; }
 
 void drawDeviceText(std::int32_t x, std::int32_t y, const std::u16string &text, std::int32_t flags)
 {
@@ -125,7 +176,9 @@ void drawText(double x, double y, const std::u16string &text, std::int32_t flags
     c.selectFont(mainFont);
     const std::int32_t f = adjustTextAlignment(flags, 0);
     const std::u16string shown = f != flags ? moveBlanks(text) : text;
-    if ((f & bottomBit) != 0 || (f & centreBits) == 0) {
+    if (wholeTextBoxes) {
+        widenByTextBox(c, x, y, c.textExtent(shown), f, false, 0);
+    } else if ((f & bottomBit) != 0 || (f & centreBits) == 0) {
         const gdi::Size size = c.textExtent(shown);
         if ((f & bottomBit) != 0)
             runningExtents.minY = minDouble(runningExtents.minY, graphicY(y - std::trunc(size.cy / drawScale)));

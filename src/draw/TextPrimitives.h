@@ -18,6 +18,23 @@ void drawDeviceText(std::int32_t x, std::int32_t y, const std::u16string &text, 
 /// stays), bottom becomes top and top becomes bottom.
 std::int32_t adjustTextAlignment(std::int32_t flags, std::int32_t extraAngle);
 
+/// While one lives, every text widens the running extents by the whole box
+/// its letters take (in world units at `drawScale`, on the side of its
+/// point its alignment puts it, whichever way the drawing angle turns the
+/// font) in place of the partial widening of the drawing pass: the fit
+/// measures the room of the annotations with it.
+class WholeTextBoxes
+{
+public:
+    WholeTextBoxes();
+    ~WholeTextBoxes();
+    WholeTextBoxes(const WholeTextBoxes &) = delete;
+    WholeTextBoxes &operator=(const WholeTextBoxes &) = delete;
+
+private:
+    bool m_previous;
+};
+
 /// Main font; widens the running extents.
 void drawText(double x, double y, const std::u16string &text, std::int32_t flags);
 void drawMarkText(double x, double y, const std::u16string &text, std::int32_t flags);

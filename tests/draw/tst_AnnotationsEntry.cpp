@@ -105,7 +105,8 @@ protected:
 TEST_F(AnnotationsEntry, TheFitLeavesRoomForDimensionsAndBalloons)
 {
     // In a wide window the height limits the scale: the dimensions above
-    // and below take room, the balloons (beside the drawing) do not.
+    // and below take room; the balloons stand beside the drawing, but their
+    // column, a balloon's height apart each, reaches a little below it.
     call.view.ShowDimensions = 0;
     call.view.ShowPositions = 0;
     const double bare = measure();
@@ -119,7 +120,8 @@ TEST_F(AnnotationsEntry, TheFitLeavesRoomForDimensionsAndBalloons)
     EXPECT_LT(dimensioned, bare);
     EXPECT_LT(both, bare);
     EXPECT_LE(both, dimensioned);
-    EXPECT_EQ(numbered, bare);
+    EXPECT_LT(numbered, bare);
+    EXPECT_GT(numbered, 0.95 * bare);
 
     // In a window so narrow that its width limits the scale, the balloons
     // take room beside the drawing.

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -336,6 +337,206 @@ TEST_F(SupportRecordSets, EveryBalloonHasALeaderToItsPart)
         for (const RecordedBalloon &balloon : balloons)
             EXPECT_GE(balloon.leader, balloon.radius) << set.name << " balloon " << balloon.text;
     }
+}
+
+/// Where a drawing is shown: the window the caller hands the library, in
+/// device units, and the font the call draws its texts with.
+struct ShownWindow
+{
+    const char *use;
+    TDrwRect window; ///< top, left, bottom, right
+    std::uint8_t printing;
+    std::uint8_t preview;
+    /// 1 or 2: with the side view, as a sheet draws the two.
+    std::int32_t views;
+};
+
+/// The windows of the drawing window, of a sheet in the review and preview
+/// (a sheet on a 1366 × 768 screen) and of a printed sheet (A4 landscape at
+/// 600 dpi), as the sheet composer cuts them out of its page.
+const ShownWindow shownWindows[] = {
+    {"drawing window", {0.0F, 0.0F, 560.0F, 900.0F}, 0, 0, 0},
+    {"review sheet", {18.0F, 75.0F, 542.0F, 421.0F}, 1, 1, 0},
+    {"review sheet with the side view", {18.0F, 75.0F, 542.0F, 421.0F}, 1, 1, 2},
+    {"printed sheet", {118.0F, 472.0F, 4548.0F, 3483.0F}, 1, 0, 0},
+    {"printed sheet with the side view", {118.0F, 472.0F, 4548.0F, 3483.0F}, 1, 0, 2},
+};
+
+/// The device points a recorded call puts ink on or near (a line's ends,
+/// a polygon's corners, a circle's box, points along an arc, a text's
+/// box), shifted by the viewport origin the library set.
+std::vector<gdi::PointF> inkedPoints(const gdi::RecordedCall &call, gdi::Point origin)
+{
+    std::vector<gdi::PointF> points;
+    const auto add = [&](double x, double y) { points.push_back({x + origin.x, y + origin.y}); };
+    switch (call.kind) {
+    case gdi::RecordedCall::Kind::LineTo:
+    case gdi::RecordedCall::Kind::SetPixel:
+    case gdi::RecordedCall::Kind::Polygon:
+    case gdi::RecordedCall::Kind::Rectangle:
+    case gdi::RecordedCall::Kind::Ellipse:
+        for (const gdi::Point &p : call.points)
+            add(p.x, p.y);
+        break;
+    case gdi::RecordedCall::Kind::Arc: {
+        // Counter-clockwise on the screen from the start ray to the end ray.
+        const double cx = (call.points[0].x + call.points[1].x) / 2.0;
+        const double cy = (call.points[0].y + call.points[1].y) / 2.0;
+        const double rx = std::abs(call.points[1].x - call.points[0].x) / 2.0;
+        const double ry = std::abs(call.points[1].y - call.points[0].y) / 2.0;
+        const double a0 = std::atan2(-(call.points[2].y - cy), call.points[2].x - cx);
+        double a1 = std::atan2(-(call.points[3].y - cy), call.points[3].x - cx);
+        if (a1 <= a0)
+            a1 += 2.0 * M_PI;
+        for (int i = 0; i <= 32; ++i) {
+            const double a = a0 + (a1 - a0) * i / 32.0;
+            add(cx + rx * std::cos(a), cy - ry * std::sin(a));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return points;
+}
+
+/// What of a drawing lies outside its window: "a line at 10,20", up to a
+/// few, and how many there are.
+struct OutsideInk
+{
+    int count = 0;
+    std::string first;
+};
+
+void collectOutside(const gdi::RecordingDeviceContext &dc, const TDrwRect &w, OutsideInk &out)
+{
+    // Device rounding puts a point up to a unit beside where it belongs.
+    constexpr double slack = 1.0;
+    const auto outside = [&](double x, double y) {
+        return x < w.Left - slack || x > w.Right + slack || y < w.Top - slack || y > w.Bottom + slack;
+    };
+    const gdi::Point origin = dc.viewportOrg();
+    const auto note = [&](const std::string &what) {
+        if (++out.count <= 3)
+            out.first += (out.first.empty() ? "" : "; ") + what;
+    };
+    for (const gdi::RecordedCall &call : dc.calls())
+        for (const gdi::PointF &p : inkedPoints(call, origin))
+            if (outside(p.x, p.y)) {
+                note(call.describe());
+                break;
+            }
+    for (RecordedTextBox box : recordedTextBoxes(dc)) {
+        box.left += origin.x;
+        box.right += origin.x;
+        box.top += origin.y;
+        box.bottom += origin.y;
+        if (outside(box.left, box.top) || outside(box.right, box.bottom))
+            note("text " + box.describe());
+    }
+}
+
+/// Draws a record set into a window as its caller does and tells what of
+/// it lies outside.
+OutsideInk outsideInkOf(DLLFunction2_t entry, tools::SupportRecordSet set, const ShownWindow &shown,
+                        std::int32_t angle)
+{
+    tools::setGraphicFolder(set, test::binDir().toStdU16String());
+    set.view.Angle = angle;
+    set.view.Printing = shown.printing;
+    set.view.Preview = shown.preview;
+    std::vector<char16_t> message(4096, u'\0');
+    const auto call = [&](gdi::DeviceContext *dc, double *scale) {
+        return entry(dc, &set.rods, set.dimensions, set.view, &set.parts, scale, message.data(),
+                     static_cast<std::int32_t>(message.size() * sizeof(char16_t)), nullptr);
+    };
+    OutsideInk out;
+    if (shown.views == 0) {
+        set.view.ViewSplit = 0;
+        set.view.Window = shown.window;
+        gdi::RecordingDeviceContext dc;
+        if (call(&dc, nullptr) != 0)
+            return {1, "no drawing: " + QString::fromStdU16String(message.data()).toStdString()};
+        collectOutside(dc, shown.window, out);
+        return out;
+    }
+    // Two views as a sheet draws them: each in its half of the window,
+    // beside or above each other, whichever gives the larger drawing, at
+    // the smaller of the two scales their fits find, the main view first.
+    const TDrwRect &w = shown.window;
+    const auto halvesOf = [&](std::int32_t split) {
+        std::array<TDrwRect, 2> halves = {w, w};
+        if (split == 2) {
+            const float middle = (w.Top + w.Bottom) / 2;
+            halves[0].Bottom = middle - 30;
+            halves[1].Top = middle + 30;
+        } else {
+            const float middle = (w.Left + w.Right) / 2;
+            halves[0].Right = middle - 10;
+            halves[1].Left = middle + 10;
+        }
+        return halves;
+    };
+    const std::uint8_t positions = set.view.ShowPositions;
+    const std::uint8_t dimensions = set.view.ShowDimensions;
+    const auto prepare = [&](std::int32_t split, int view) {
+        set.view.ViewSplit = split;
+        set.view.SideView = static_cast<std::uint8_t>(view);
+        set.view.ShowPositions = view == 0 ? 0 : positions;
+        set.view.ShowDimensions = view == 0 ? dimensions : 0;
+        set.view.Window = halvesOf(split)[static_cast<std::size_t>(view)];
+    };
+    double common[3] = {0.0, 0.0, 0.0};
+    for (std::int32_t split : {1, 2}) {
+        double scales[2] = {0.0, 0.0};
+        for (int view : {0, 1}) {
+            prepare(split, view);
+            if (call(nullptr, &scales[view]) != 0)
+                return {1, "no scale: " + QString::fromStdU16String(message.data()).toStdString()};
+        }
+        common[split] = std::min(scales[0], scales[1]);
+    }
+    const std::int32_t split = common[2] >= common[1] ? 2 : 1;
+    for (int view : {0, 1}) {
+        prepare(split, view);
+        double scale = common[split];
+        gdi::RecordingDeviceContext dc;
+        const std::int32_t result = call(&dc, &scale);
+        if (result != 0 && result != 100001)
+            return {1, "no drawing: " + QString::fromStdU16String(message.data()).toStdString()};
+        const int before = out.count;
+        collectOutside(dc, halvesOf(split)[static_cast<std::size_t>(view)], out);
+        if (out.count > before)
+            out.first += split == 2 ? (view == 0 ? " (upper view)" : " (lower view)")
+                                    : (view == 0 ? " (left view)" : " (right view)");
+    }
+    return out;
+}
+
+TEST_F(SupportRecordSets, EveryLineTextAndBalloonStaysInsideItsWindow)
+{
+    // The fit leaves room for the dimensions and balloons at the scale it
+    // draws at: their texts keep their size on the device however small
+    // the drawing, so a window that shrinks the support needs more room
+    // for them than the support's size in it.
+    ASSERT_NE(library.entry, nullptr);
+    std::vector<tools::SupportRecordSet> sets = tools::readSupportRecordSets(supportFixturesDir());
+    for (tools::SupportRecordSet &set : tools::readSupportRecordSets(supportFixturesDir() + "/grid"))
+        sets.push_back(std::move(set));
+    int cases = 0;
+    int failed = 0;
+    for (const tools::SupportRecordSet &set : sets)
+        for (const ShownWindow &shown : shownWindows)
+            for (std::int32_t angle : {0, 90, 180, 270}) {
+                ++cases;
+                const OutsideInk out = outsideInkOf(library.entry, set, shown, angle);
+                if (out.count == 0)
+                    continue;
+                ++failed;
+                ADD_FAILURE() << set.name << " in the " << shown.use << " at " << angle << ": " << out.count
+                              << " outside, " << out.first;
+            }
+    EXPECT_EQ(failed, 0) << "of " << cases << " drawings";
 }
 
 TEST_F(SupportRecordSets, EachDrawingEqualsItsGoldenFile)

@@ -124,6 +124,10 @@ int main(int argc, char **argv)
              KFields.K_HM_D_1 = 600;
          }},
         {"two-rods", "bracket-two-rods", 101, false, true, false, [] { KFields.K_BREITE = 600; }},
+        // Two seated springs on a beam, tall and narrow: the fit keeps the
+        // dimensions below the beam on the sheet.
+        {"twin-springs-on-a-beam", "grid/grid-103-D139.7-40kN-m45-H4100", 103, false, true, false,
+         [] { KFields.K_BREITE = 400; }},
         {"special-design", "spring-hanger", 101, false, true, false, [] { KFields.K_KONST_KZ[0] = u'X'; }},
         // A part priced on request on two supports: the totals read as it does.
         {"part-on-request-imperial", "spring-hanger", 101, true, true, false,
