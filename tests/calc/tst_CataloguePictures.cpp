@@ -67,6 +67,7 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
 
     std::map<std::string, std::vector<std::string>> missing; // name -> the rows asking for it
     int drawn = 0;
+    int lowProfileConstants = 0; // rows 180/190 drawn in a host with "Low profile design" ticked
     std::set<std::string> kept;
     const auto counts = zapra::tools::walkCatalogue(rows, [&](const zapra::tools::CataloguePlacement &p) {
         zapra::tools::SupportRecordSet side = p.records;
@@ -83,6 +84,9 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
         }
         if (whole)
             ++drawn;
+        if (p.host.find("low profile") != std::string::npos
+            && (p.row.number.starts_with("180") || p.row.number.starts_with("190")))
+            ++lowProfileConstants;
         // ZAPRA_CATALOGUE_SETS=<folder>: the record set of each row's first
         // placement, for `SupportGallery build/bin <out> <folder>`.
         if (const QString sets = qEnvironmentVariable("ZAPRA_CATALOGUE_SETS");
@@ -113,6 +117,8 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
     // design today; rows of kinds no calculated host holds are listed above.
     EXPECT_GE(counts.hosts, 10);
     EXPECT_GT(counts.placed, 1000);
+    // The low-profile constant hangers come only with the form's box ticked.
+    EXPECT_GT(lowProfileConstants, 0);
     std::string report;
     for (const auto &[name, asking] : missing) {
         report += "\n  " + name + ":";

@@ -94,6 +94,8 @@ HostState captureHost(const GridDesign &design)
     const auto rest = [](std::int32_t length) { return length == 0 ? '0' : length <= 50 ? 's' : 'l'; };
     host.variant = std::to_string(design.configuration) + ' ' + rest(KFields.K_RESTLAENGE_1) +
                    rest(KFields.K_RESTLAENGE_2);
+    if (design.choices.lowProfile) // the low-profile constant hangers take pictures of their own
+        host.variant += " low";
     if (KFields.K_AN_GEB == 76 || KFields.K_AN_GEB == 78)
         host.beam = " beam " + std::to_string(KFields.K_KLM_NR) + '/' + std::to_string(KFields.K_KLM_HH);
     host.kfields = KFields;
@@ -142,6 +144,14 @@ bool chainWith(const HostState &host, int slot, double key)
         return false;
     }
     return ReadStatus == 0 && CalcMessage.NR == 0;
+}
+
+/// The demo configurations whose option frame holds the constant-hanger
+/// choice with its "Low profile design" box.
+bool offersLowProfile(int configuration)
+{
+    static const std::set<int> offering = {102, 103, 104, 110, 111, 120};
+    return offering.count(configuration) != 0;
 }
 
 } // namespace
@@ -227,6 +237,23 @@ std::vector<GridDesign> catalogueHostDesigns()
                 designs.push_back(design);
             }
         }
+    }
+    // "Low profile design" ticked in every configuration whose option frame
+    // offers it, over the walk's pipes, loads and movements: a spring still
+    // wins where one fits, the low-profile constant comes with the
+    // movements beyond a spring.
+    for (const GridConfiguration &c : demoGridConfigurations()) {
+        if (!offersLowProfile(c.configuration))
+            continue;
+        const double headroom = c.headrooms[c.headrooms.size() / 2];
+        for (double diameter : diameters)
+            for (double load : demoGridLoads(diameter))
+                for (double movement : c.movements) {
+                    GridDesign design{c.configuration, diameter, load * c.loadFactor, movement, headroom,
+                                      c.temperatures.front()};
+                    design.choices.lowProfile = true;
+                    designs.push_back(design);
+                }
     }
     // Movements a spring cannot take: constant hangers, hung and seated on
     // a bracket.

@@ -85,6 +85,8 @@ std::string GridDesign::label() const
         out += " clamp 42";
     if (choices.productSupplement != 0)
         out += " supplement " + std::to_string(choices.productSupplement);
+    if (choices.lowProfile)
+        out += " low profile";
     return out;
 }
 
@@ -241,6 +243,8 @@ void designGridSupport(const GridDesign &design)
         KFields.K_TYP_42_KZ = true;
     if (choice.productSupplement != 0)
         KFields.K_INLAYTAMBERIN = static_cast<decltype(KFields.K_INLAYTAMBERIN)>(choice.productSupplement);
+    if (choice.lowProfile)
+        KFields.K_CONSTANT_DESIGN_KZ = true;
     if (isDynamic(configuration)) {
         KFields.K_BREITE = 150;
         if (configuration <= 304) { // struts and absorbers take the horizontal movements

@@ -42,11 +42,12 @@ struct GridDesign
         int beamHeight = 0;    ///< and its height (K_KLM_HH)
         bool clampType42 = false;
         int productSupplement = 0; ///< of pipe clamps and clamp bases (K_INLAYTAMBERIN)
+        bool lowProfile = false;   ///< "Low profile design" (K_CONSTANT_DESIGN_KZ)
     };
     FormChoices choices{};
 
     /// "101 D114.3 10kN m-20 H2600 T200 dist": the design in a line (its
-    /// form choices after it: "top 78 beam 2/200", "clamp 42", "supplement 1").
+    /// form choices after it: "top 78 beam 2/200", "clamp 42", "supplement 1", "low profile").
     std::string label() const;
 };
 

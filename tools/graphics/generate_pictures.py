@@ -1458,6 +1458,72 @@ def family_constant_supports():
         add(base + 'HS', ['  # load tube and plate of %sBS' % base] + plate)
     return out
 
+
+def family_low_profile_constants():
+    """Low-profile constant hangers (PGSTAT 180 and 190, "Low profile
+    design"), named by the row's first six digits plus B and H (turned BS
+    and HS). 180 hangs from its pin: the housing B as wide as the row
+    (STA_B) and E high (heightStep E); the load part H, which the layout
+    places the blocking below the pin, holds the load plate inside the
+    housing and the stud down to the fork round the next pin E below
+    (insertY E), so the drawing spans E plus the blocking. 190 stands on
+    the steel: 180031B/H (turned 190042BS/HS) stretched to the row's width
+    and height."""
+    hand = hand_drawn()
+    out = []
+    done = set()
+
+    def add(name, lines):
+        if name not in hand and name not in done:
+            done.add(name)
+            out.append('\n'.join(['graphic ' + name] + lines + ['end\n']))
+
+    for number, row in statics('180'):
+        w, e = rnd(float(row['STA_B']) / 2.0), int(float(row['STA_E']))
+        name = number[:6]
+        plate = 0   # the load plate at the load part's top, the blocking below the pin
+        for turned in (False, True):
+            half = rnd(max(30.0, w * 0.6)) if turned else w
+            common = ['  markX %d' % (half + 30), '  dimensionX %d' % (half + 100)]
+            if turned:
+                spring = ['  # the spring end-on', '  circle 0 %d %d class=7' % (rnd(e * 0.6), rnd(half * 0.7))]
+            else:
+                spring = ['  # the spring'] + ['  line %d %d %d %d' % (
+                    -(half - 15) * (1 if i % 2 == 0 else -1), 45 + i * 20,
+                    (half - 15) * (1 if i % 2 == 0 else -1), 65 + i * 20)
+                    for i in range(max(1, (e - 70) // 20))]
+            add(name + ('BS' if turned else 'B'), [
+                '  # low-profile constant hanger hung from its pin: the housing %d wide, %d high' % (2 * w, e),
+                '  heightStep %d' % e] + common + [
+                '  # the lug round the pin',
+                '  rectangle -15 -12 15 25',
+                '  circle 0 0 7',
+                '  # the housing',
+                '  rectangle %d 25 %d %d' % (-half, half, e)] + spring + [
+                '  line 0 -30 0 %d class=7 style=2' % (e + 30)])
+            add(name + ('HS' if turned else 'H'), [
+                '  # load part of %sB: the load plate inside the housing, the stud to the fork' % name,
+                '  insertY %d' % e] + common + [
+                '  rectangle %d %d %d %d' % (-(half - 10), plate, half - 10, plate + 15),
+                '  rectangle -8 %d 8 %d' % (plate + 15, e - 25),
+                '  # the fork round the next pin',
+                '  rectangle -18 %d 18 %d' % (e - 25, e + 12),
+                '  circle 0 %d 7' % e])
+    templates = {False: ('180031B', '180031H'), True: ('190042BS', '190042HS')}
+    for number, row in statics('190'):
+        width, e = float(row['STA_B']), int(float(row['STA_E']))
+        name = number[:6]
+        for turned in (False, True):
+            body, load = (hand[t] for t in templates[turned])
+            b0 = 240.0 if not turned else 280.0   # the templates' housings
+            fx, fy = width / b0, e / float(index_value(body, 'heightStep'))
+            suffix = 'S' if turned else ''
+            add(name + 'B' + suffix,
+                stretch(body, name + 'B' + suffix, fx, fy, {'heightStep': e}).rstrip('\n').split('\n')[1:-1])
+            add(name + 'H' + suffix,
+                stretch(load, name + 'H' + suffix, fx, fy, {'insertY': -e}).rstrip('\n').split('\n')[1:-1])
+    return out
+
 FAMILIES = {
     'springs': family_springs,
     'spring-cans': family_spring_cans,
@@ -1487,6 +1553,7 @@ FAMILIES = {
     'constant-supports': family_constant_supports,
     'rod-lengths': family_rod_lengths,
     'weld-on-plates': family_weld_on_plates,
+    'low-profile-constants': family_low_profile_constants,
 }
 
 
