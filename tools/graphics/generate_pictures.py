@@ -340,6 +340,21 @@ def family_rods():
     return out
 
 
+def picture_collector(hand):
+    """A list of pictures and the function adding one to it: a name drawn by
+    hand, or written before, is skipped, so a family never overrides a
+    template nor writes a name twice."""
+    out = []
+    done = set()
+
+    def add(name, lines):
+        if name not in hand and name not in done:
+            done.add(name)
+            out.append('\n'.join(['graphic ' + name] + lines + ['end\n']))
+
+    return out, add
+
+
 def family_supports_and_columns():
     out = springs('290', '290041') + springs('290', '290022S', 'S')
     # Load columns of the spring cans, by the can's load group.
@@ -1378,13 +1393,7 @@ def family_constant_supports():
     for text in family_constant_hangers():
         pictures[text.split('\n', 1)[0].split()[1]] = text
     pictures.update(hand)
-    out = []
-    done = set()
-
-    def add(name, lines):
-        if name not in hand and name not in done:
-            done.add(name)
-            out.append('\n'.join(['graphic ' + name] + lines + ['end\n']))
+    out, add = picture_collector(hand)
 
     for code, row in sorted(constant_support_rows().items()):
         load = constant_support_load(code)
@@ -1470,13 +1479,7 @@ def family_low_profile_constants():
     the steel: 180031B/H (turned 190042BS/HS) stretched to the row's width
     and height."""
     hand = hand_drawn()
-    out = []
-    done = set()
-
-    def add(name, lines):
-        if name not in hand and name not in done:
-            done.add(name)
-            out.append('\n'.join(['graphic ' + name] + lines + ['end\n']))
+    out, add = picture_collector(hand)
 
     for number, row in statics('180'):
         w, e = rnd(float(row['STA_B']) / 2.0), int(float(row['STA_E']))
