@@ -6,7 +6,8 @@
 #
 #   scripts/remake-span-fixtures.sh [build folder, default build]
 #
-# It runs the grid (distances) of each configuration the fixtures hold with
+# It runs the grid (distances, and its pass with "Low profile design" ticked,
+# whose files end in -low) of each configuration the fixtures hold with
 # ZAPRA_GRID_SETS, a minute or so each; a fixture the grid no longer designs
 # stops it with its name.
 set -eu
@@ -17,7 +18,7 @@ dump=$(mktemp -d)
 trap 'rm -rf "$dump"' EXIT
 for configuration in $(ls "$fixtures" | sed -n 's/^grid-\([0-9]*\)-.*\.support$/\1/p' | sort -u); do
     FIREBIRD=$build/bin/firebird ZAPRA_GRID_ONLY=$configuration ZAPRA_GRID_SETS=$dump \
-        "$build/bin/test_calc" --gtest_filter='DesignGrid.EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn' \
+        "$build/bin/test_calc" --gtest_filter='DesignGrid.EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn:DesignGrid.WithLowProfileDesignTickedEverySupportIsDrawnAsDesigned' \
         >/dev/null 2>&1 || true
 done
 for file in "$fixtures"/*.support; do

@@ -394,7 +394,7 @@ void layoutConstantSupportRotated(std::int32_t partIndex)
     finishConstantSupport(partIndex, saved, blockingLevel);
 }
 
-void layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, bool rotated)
+bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, bool rotated)
 {
     const std::string suffix = rotated ? "S" : "";
     blockingLevel = workingDimensions.Blocking;
@@ -427,10 +427,20 @@ void layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         segmentStartLength = last->toLength;
         chainLength = last->toLength;
-        // The part's length is its height as built, blocking and all: the
-        // chain's other lengths and the total add up with it.
-        last->value = lengthTextNumber(partIndex);
+        // A low-profile constant hanger's length is its catalogue height,
+        // and the support's height counts the blocking besides: hung from its
+        // pin its load part hangs the blocking lower (the line prints both),
+        // standing on the steel it holds the pipe the blocking lower (the
+        // line prints the height less the blocking), whatever the load group
+        // in the fifth code character. The low constant support of an
+        // angulation support (191) takes the height left to it, so its
+        // length holds the blocking already.
+        const std::int64_t length = lengthTextNumber(partIndex);
+        last->value = typeCodeStartsWith(partIndex, u"191")
+                          ? constantHeld(length)
+                          : constantHeld(length + sn * static_cast<std::int64_t>(blockingLevel));
     }
+    return negative;
 }
 
 void layoutConstantSupport162(std::int32_t partIndex)

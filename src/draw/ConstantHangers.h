@@ -19,8 +19,9 @@ void layoutConstantSupport(std::int32_t partIndex);
 void layoutConstantSupportRotated(std::int32_t partIndex);
 /// Low constant supports: `name` is the first six code characters (or what
 /// a profile layout passes); the pictures are `name` + "B" and + "H", each
-/// with "S" when turned.
-void layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, bool rotated);
+/// with "S" when turned. True when the support stands on the steel (its "B"
+/// picture's auxLength is not 0), false when it hangs from its pin.
+bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, bool rotated);
 /// Group 16 code 162, named from `typeCodeText`.
 void layoutConstantSupport162(std::int32_t partIndex);
 

@@ -109,10 +109,13 @@ void layoutGroup16(std::int32_t partIndex, std::int32_t, std::int32_t code)
 void layoutGroup18Or19(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
     const std::string name = hangerCode();
-    layoutLowConstantSupport(partIndex, name, workingView.RotateHanger != 0);
-    if (name.size() < 5 || (name[4] != '3' && name[4] != '4'))
+    const bool standing = layoutLowConstantSupport(partIndex, name, workingView.RotateHanger != 0);
+    // The saddle between a standing low support's load plate and the pipe
+    // (or its clamp). A low-profile constant hanger hung from its pin holds
+    // the rod below in its fork and has none; its fifth code character is a
+    // digit of its load group, not a saddle's mark.
+    if (!standing || name.size() < 5 || (name[4] != '3' && name[4] != '4'))
         return;
-    // The connection to the clamp below.
     std::string second = name.substr(0, 3);
     if (workingView.RotateClamp != 0) {
         second += "-3";

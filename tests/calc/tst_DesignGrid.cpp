@@ -122,7 +122,7 @@ std::string GridFileName(const zapra::tools::GridDesign &d)
     char text[80];
     std::snprintf(text, sizeof text, "grid-%d-D%g-%gkN-m%g-H%g", d.configuration, d.diameter, d.load, d.movement,
                   d.headroom);
-    return text;
+    return std::string(text) + (d.choices.lowProfile ? "-low" : "");
 }
 
 /// Whether a refusal only says that the demo catalogue lacks a row (or
@@ -154,20 +154,22 @@ bool RefusalIsADataGap(int number, const std::string &text)
 /// support) has springs from group 10 and low-profile constant hangers from
 /// group 10, whose least load is 1.26 kN: below that over the reserve
 /// nothing is selectable (2173); and the low-profile constant hangers end
-/// at 100 kN, with the reserve above it none is there (2172).
+/// at 100 kN, with the reserve above it none is there (2172). The same holds
+/// for a hanger whose user ticked "Low profile design": where no spring
+/// follows the pipe only those constant hangers are searched.
 bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
 {
     if (number != 2173 && number != 2172)
         return false;
     ABHGLesen(design.configuration);
     const bool hanging = ConfigurationLetter(8) == u'H';
-    const bool lowProfile = ConfigurationLetter(4) == u'F';
-    if (number == 2172)
-        return hanging && lowProfile && design.load * 1.15 > 100.0;
-    if (lowProfile)
-        return hanging && design.load < 1.26 / 0.85;
+    const bool lowProfile = ConfigurationLetter(4) == u'F' || design.choices.lowProfile;
     // Twin hangers ("I") carry half the load each.
     const double load = T_ABHG_Rec.A_BER[0] == u'I' ? design.load / 2.0 : design.load;
+    if (number == 2172)
+        return hanging && lowProfile && load * 1.15 > 100.0;
+    if (lowProfile)
+        return hanging && load < 1.26 / 0.85;
     const bool ownRodLine = ConfigurationLetter(4) == u'A';
     return hanging && ((load < 0.42 / 0.85 && design.movement != 0.0)
                        || (!ownRodLine && load < 0.72 / 0.85 && std::fabs(design.movement) >= 50.0));
@@ -585,6 +587,8 @@ struct GridFigures
     int atALimit = 0;
     /// Drawn in front complete with a warning (100001 to 100003).
     int warned = 0;
+    /// Designed with a low constant hanger or support (groups 18, 19).
+    int lowConstants = 0;
     /// "number text" -> designs refused so, with the first of them.
     std::map<std::string, std::pair<int, std::string>> refused;
     /// configuration -> designs tried, designed
@@ -624,9 +628,9 @@ protected:
         return true;
     }
 
-    /// Calculates, stores, reads back and draws every design of the grid in
-    /// one height mode; prints and answers its figures.
-    GridFigures RunGrid(zapra::tools::GridHeights heights, const char *mode)
+    /// Calculates, stores, reads back and draws every design of a grid (one
+    /// height mode, maybe with form choices); prints and answers its figures.
+    GridFigures RunGrid(const std::vector<zapra::tools::GridDesign> &designs, const char *mode)
     {
         GridDrawLibrary library;
         GridFigures f;
@@ -641,7 +645,7 @@ protected:
         // ZAPRA_GRID_ONLY=<configuration>: that configuration's designs
         // only, each refusal printed.
         const int only = qEnvironmentVariableIntValue("ZAPRA_GRID_ONLY");
-        for (zapra::tools::GridDesign design : zapra::tools::demoGrid(heights)) {
+        for (zapra::tools::GridDesign design : designs) {
             if (only != 0 && design.configuration != only)
                 continue;
             ++f.tried;
@@ -667,6 +671,8 @@ protected:
             }
             ++f.designed;
             ++f.byConfiguration[design.configuration].second;
+            if (HasPart(Uebergabe1, u"18") || HasPart(Uebergabe1, u"19"))
+                ++f.lowConstants;
             if (design.heightCorrected)
                 ++f.corrected;
             const long total = KFields.K_HOEHE_GES;
@@ -773,9 +779,9 @@ protected:
         }
         std::printf("%s: designs tried %d, designed %d (%.1f%%; %d of them on the height the calculation proposed), "
                     "at a limit of the family %d, drawn %d (%d of them warning that parts could overlap), drawn in "
-                    "the side view %d\n",
+                    "the side view %d; %d designed with a low constant hanger or support\n",
                     mode, f.tried, f.designed, f.tried > 0 ? 100.0 * f.designed / f.tried : 0.0, f.corrected,
-                    f.atALimit, f.drawn, f.warned, f.drawnSide);
+                    f.atALimit, f.drawn, f.warned, f.drawnSide, f.lowConstants);
         for (const auto &[configuration, counts] : f.byConfiguration)
             std::printf("  %d: designed %d of %d\n", configuration, counts.second, counts.first);
         std::vector<std::pair<int, std::string>> reasons;
@@ -930,8 +936,10 @@ TEST(DesignGridSpans, EachLineOfTheDesignsOnceContradictedMeasuresItsSpan)
     // makes them anew from the grid): a constant hanger seated on its
     // brackets (its side view printed the hanger over the wrong points),
     // one hung from the beam (103), a rigid hanger whose rod hangs from a
-    // lug (120), and angulation supports whose low constant support or
-    // trapeze printed another length than drawn (306); each in both views.
+    // lug (120), angulation supports whose low constant support or trapeze
+    // printed another length than drawn (306), and a low-profile constant
+    // hanger whose line left out the blocking it spans (102, "Low profile
+    // design" ticked); each in both views.
     const QString debugFolder = qEnvironmentVariable("ZAPRA_SPAN_DEBUG");
     if (!debugFolder.isEmpty()) {
         std::map<std::string, int> count;
@@ -1198,12 +1206,76 @@ TEST_F(DesignGrid, HeightsAsElevationsDesignAndDraw)
     // A catalogue whose configurations hold one elevation level each has
     // nothing to design by elevations: that is a fault of the catalogue.
     ASSERT_TRUE(CatalogueHasElevationLevels()) << "no configuration holds two elevation levels";
-    RunGrid(zapra::tools::GridHeights::Elevations, "elevations");
+    RunGrid(zapra::tools::demoGrid(zapra::tools::GridHeights::Elevations), "elevations");
+}
+
+// The configurations whose form offers "Low profile design", over the grid's
+// inputs with it ticked, through the same checks: where no spring follows the
+// pipe the low-profile constant hanger is designed (hung from the steel or
+// standing on it), and its drawing must show it in its place with every
+// length over its span. The pass must reach those hangers, not only springs.
+TEST_F(DesignGrid, WithLowProfileDesignTickedEverySupportIsDrawnAsDesigned)
+{
+    const GridFigures f =
+        RunGrid(zapra::tools::demoLowProfileGrid(zapra::tools::GridHeights::Distances), "low profile, distances");
+    EXPECT_GT(f.lowConstants, 0);
+}
+
+TEST_F(DesignGrid, WithLowProfileDesignTickedHeightsAsElevationsDesignAndDraw)
+{
+    const GridFigures f =
+        RunGrid(zapra::tools::demoLowProfileGrid(zapra::tools::GridHeights::Elevations), "low profile, elevations");
+    EXPECT_GT(f.lowConstants, 0);
+}
+
+TEST_F(DesignGrid, ALowProfileConstantHangersLinesAddUpToItsHeight)
+{
+    // "Low profile design" ticked where no spring follows the pipe: a hanger
+    // hung from a top connection (102 at 10 kN moving 120 mm printed 95 +
+    // 300 + 2040 + 150 = 2585 over the 2600 it spans: its line left out the
+    // 15 mm blocking), one under a building connection (104) and one standing
+    // on a clamp base (111). Each is drawn, in both views, with its lengths
+    // over their spans and adding up to its height.
+    using zapra::tools::GridDesign;
+    const struct
+    {
+        int configuration;
+        double diameter, load, movement, headroom;
+    } cases[] = {
+        {102, 114.3, 10.0, -120.0, 2600.0},
+        {104, 114.3, 10.0, -120.0, 2600.0},
+        {111, 114.3, 10.0, 100.0, 800.0},
+    };
+    for (const auto &c : cases) {
+        GridDesign design{c.configuration, c.diameter, c.load, c.movement, c.headroom, 20.0};
+        design.choices.lowProfile = true;
+        SCOPED_TRACE(design.label());
+        const int result = zapra::tools::calculateGridSupport(design);
+        ASSERT_TRUE(result == 0 || result == 2) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+        const long total = KFields.K_HOEHE_GES;
+        ASSERT_TRUE(HasPart(Uebergabe1, u"18") || HasPart(Uebergabe1, u"19")) << "a low-profile constant hanger";
+        ASSERT_TRUE(SaveAndReadBack());
+        const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+        // ZAPRA_GRID_SETS=<folder>: the record sets, for pictures.
+        if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
+            QDir().mkpath(sets);
+            QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(QByteArray::fromStdString(
+                    zapra::tools::formatSupportRecordSet(records, "Low profile " + design.label())));
+        }
+        EXPECT_EQ(SpanContradictionOf(records, false), "");
+        EXPECT_EQ(SpanContradictionOf(records, true), "");
+        const PrintedHeights printed = PrintedHeightsOf(records);
+        EXPECT_TRUE(printed.laidOut);
+        EXPECT_TRUE(HeightsAddUp(ChainFactsOf(c.configuration, records, printed, total)))
+            << "height " << total << ", chain" << printed.chain;
+    }
 }
 
 TEST_F(DesignGrid, EverySupportTheCalculationAcceptsIsSavedReadBackAndDrawn)
 {
-    const GridFigures f = RunGrid(zapra::tools::GridHeights::Distances, "distances");
+    const GridFigures f = RunGrid(zapra::tools::demoGrid(zapra::tools::GridHeights::Distances), "distances");
     const std::vector<GridDrawn> &drawnSupports = f.drawnSupports;
 
     if (qEnvironmentVariableIntValue("ZAPRA_UPDATE_GOLDEN") == 1) {

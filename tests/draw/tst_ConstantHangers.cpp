@@ -43,7 +43,13 @@ std::string hangerTestPictures()
     out += hangerTestPicture("181130H", 60, "  auxWidth 25\n");
     out += hangerTestPicture("181120B", 80, "  weldSize 600\n");
     out += hangerTestPicture("181120H", 60);
+    // The same standing on the steel (auxLength not 0): drawn upward.
+    out += hangerTestPicture("181140B", 80, "  weldSize 600\n  auxX 50\n  auxLength 1\n");
+    out += hangerTestPicture("181140H", 60, "  auxWidth 25\n");
     out += hangerTestPicture("181-1-0", 30);
+    // An angulation support's low constant support, hung from its pin.
+    out += hangerTestPicture("191161B", 40, "  weldSize 600\n  auxX 50\n");
+    out += hangerTestPicture("191161H", 60);
     // Group 27 and the group-20 part.
     out += hangerTestPicture("271200", 100);
     out += hangerTestPicture("271900", 300);
@@ -132,13 +138,41 @@ TEST_F(ConstantHangers, ALowSupportOnItsTubeAndItsClampConnection)
 {
     call.dimensions.Blocking = 120;
     layOut({{u"18113000", u"0300", u"01"}});
-    ASSERT_EQ(names(), (std::vector<std::string>{"181130B", "505052", "181130H", "181-1-0"}));
+    ASSERT_EQ(names(), (std::vector<std::string>{"181130B", "505052", "181130H"}))
+        << "hung from its pin: the rod hangs in its fork, no saddle under it";
     EXPECT_EQ(drawList[1].nextX, 60.0) << "tube width from the weld size";
     EXPECT_EQ(drawList[1].nextY, 120.0) << "no auxiliary length: the blocking length";
-    EXPECT_EQ(dimensionChain[0].value, 300) << "the part's length, its height as the calculation counts it";
 
     layOut({{u"18112000", u"0300", u"01"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"181120B", "505052", "181120H"})) << "character 5 '2': no connection";
+
+    layOut({{u"18114000", u"0300", u"01"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"181140B", "505052", "181140H", "181-1-0"}))
+        << "standing on the steel, character 5 '4': the saddle on its load plate";
+}
+
+TEST_F(ConstantHangers, ALowSupportPrintsItsLengthWithTheBlockingTheSupportsHeightCounts)
+{
+    // The catalogue length 300 and a blocking of 120: hung from its pin the
+    // load part hangs the blocking lower, standing it holds the pipe the
+    // blocking lower; an angulation support's low constant support (191)
+    // takes the height left to it, blocking and all.
+    const struct
+    {
+        const char16_t *code;
+        std::int32_t printed;
+        const char *how;
+    } cases[] = {
+        {u"18113000", 420, "hung: its length and the blocking"},
+        {u"18114000", 180, "standing: its length less the blocking"},
+        {u"19116100", 300, "the angulation support's: its length as it is"},
+    };
+    call.dimensions.Blocking = 120;
+    for (const auto &c : cases) {
+        layOut({{c.code, u"0300", u"01"}});
+        ASSERT_GE(dimensionChainCount, 1) << c.how;
+        EXPECT_EQ(dimensionChain[0].value, c.printed) << c.how;
+    }
 }
 
 TEST_F(ConstantHangers, Group27IsSkippedWithoutLengthAndDrawnAtItsLength)

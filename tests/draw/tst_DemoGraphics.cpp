@@ -264,6 +264,36 @@ TEST_F(DemoGraphics, EachPictureCoversItsConnectionPointAndNuts)
     }
 }
 
+TEST_F(DemoGraphics, EachLowProfileConstantHangersBalloonLeaderEndsOnItsHousing)
+{
+    // A balloon's leader runs from the balloon to the picture's anchor
+    // (markX, markY plus half of markYExtra). A low-profile constant hanger
+    // (its housing picture 18xxxxB or 19xxxxB, turned ...BS) is a body of its
+    // own between rods: the anchor lies on the lines its housing draws or
+    // inside them, so the leader points into the hanger and not at empty
+    // paper beside it.
+    int anchored = 0;
+    for (const GraphicIndexRecord &record : shippedRecords()) {
+        const std::string name = nameOf(record);
+        const bool housing = (name.starts_with("18") || name.starts_with("19")) && name.size() >= 7 &&
+                             std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }) &&
+                             (name.substr(6) == "B" || name.substr(6) == "BS");
+        if (!housing)
+            continue;
+        SCOPED_TRACE(name);
+        runningExtents = {1e9, -1e9, 1e9, -1e9};
+        dc.clear();
+        ASSERT_NO_THROW(drawGraphicElements(record.dataOffset));
+        const Extents_t e = runningExtents;
+        const double x = record.markX, y = record.markY + record.markYExtra / 2;
+        EXPECT_TRUE(x >= e.minX - 1.0 && x <= e.maxX + 1.0 && y >= e.minY - 1.0 && y <= e.maxY + 1.0)
+            << "anchor " << x << "," << y << " off the drawing " << e.minX << ".." << e.maxX << " x " << e.minY
+            << ".." << e.maxY;
+        ++anchored;
+    }
+    EXPECT_GT(anchored, 300);
+}
+
 TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)
 {
     // Beam attachment, clevis, rod, spring can with its load column, rod,

@@ -620,8 +620,7 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
         const QString words = text.out;
         // A support standing on the steel (bearing code 'R') has no total
-        // height: its own dimension stands for it (length less blocking,
-        // plus it on the type-19 variant, whose head rises by it).
+        // height: its own dimension stands for it (length less blocking).
         // A section standing on the steel (group 79 first) dimensions the
         // whole height it carries.
         QString total = QString::fromStdU16String(test::textOf(set.view.TotalHeightText)).trimmed();
@@ -644,11 +643,11 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
         const bool sectionFirst = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2) == u"79";
         if (set.view.BearingCode[0] == u'R' && !sectionFirst && hasLength && !onColdBearing) {
             const int length = QString::fromStdU16String(test::textOf(set.parts.Items[0].LengthText)).toInt();
-            // A further support body (group 29) and a low constant support
-            // (groups 18 and 19, their length counting the blocking) are
-            // dimensioned at their length whatever the blocking.
-            const std::u16string group = test::textOf(set.parts.Items[0].TypeCode).substr(0, 2);
-            const bool keepsItsLength = group == u"29" || group == u"18" || group == u"19";
+            // A further support body (group 29) and the low constant support
+            // of an angulation support (191, its length counting the
+            // blocking) are dimensioned at their length whatever the blocking.
+            const std::u16string code = test::textOf(set.parts.Items[0].TypeCode);
+            const bool keepsItsLength = code.substr(0, 2) == u"29" || code.substr(0, 3) == u"191";
             total = QString::number(length - (keepsItsLength ? 0 : set.dimensions.Blocking));
         }
         EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))

@@ -146,14 +146,6 @@ bool chainWith(const HostState &host, int slot, double key)
     return ReadStatus == 0 && CalcMessage.NR == 0;
 }
 
-/// The demo configurations whose option frame holds the constant-hanger
-/// choice with its "Low profile design" box.
-bool offersLowProfile(int configuration)
-{
-    static const std::set<int> offering = {102, 103, 104, 110, 111, 120};
-    return offering.count(configuration) != 0;
-}
-
 } // namespace
 
 std::vector<CatalogueRow> selectableCatalogueRows(const std::filesystem::path &folder)
@@ -243,7 +235,7 @@ std::vector<GridDesign> catalogueHostDesigns()
     // wins where one fits, the low-profile constant comes with the
     // movements beyond a spring.
     for (const GridConfiguration &c : demoGridConfigurations()) {
-        if (!offersLowProfile(c.configuration))
+        if (!offersLowProfileDesign(c.configuration))
             continue;
         const double headroom = c.headrooms[c.headrooms.size() / 2];
         for (double diameter : diameters)

@@ -35,6 +35,18 @@ long gridNoteMillimetres()
     return m.hasMatch() ? m.captured(1).toLong() : -1;
 }
 
+/// The additional base a standing support needs below it when a later
+/// message (a PTFE plate's temperature range) was shown after the note:
+/// the height its parts leave under them, with a low-profile spring body's
+/// blocking, as the note counts it.
+long gridAdditionalBaseLeft()
+{
+    long base = Calc.SectionLength[1];
+    if (CalcInputs.LowProfileSupport && !Calc.ConstantHangerChosen)
+        base += KFields.K_BLOCKIER;
+    return base;
+}
+
 /// The heights as the input form takes them: the configuration's number
 /// of distance fields, each the distance of its level from the top (a
 /// hanging support's levels below the top all at the pipe), or of elevation
@@ -172,6 +184,24 @@ std::vector<GridDesign> demoGrid(GridHeights heights)
     return designs;
 }
 
+bool offersLowProfileDesign(int configuration)
+{
+    static const int offering[] = {102, 103, 104, 110, 111, 120};
+    return std::find(std::begin(offering), std::end(offering), configuration) != std::end(offering);
+}
+
+std::vector<GridDesign> demoLowProfileGrid(GridHeights heights)
+{
+    std::vector<GridDesign> designs;
+    for (GridDesign d : demoGrid(heights)) {
+        if (!offersLowProfileDesign(d.configuration))
+            continue;
+        d.choices.lowProfile = true;
+        designs.push_back(d);
+    }
+    return designs;
+}
+
 void designGridSupport(const GridDesign &design)
 {
     Calc = TCalcState();
@@ -273,10 +303,13 @@ int calculateGridSupport(GridDesign &design)
     };
     designGridSupport(design);
     int result = calculate();
-    if (result == 5 && KFields.K_FMT_NR == -2838) {
+    if ((result == 5 || result == 2) && KFields.K_FMT_NR == -2838) {
         // A standing support lower than the height: designed again on the
-        // height less the additional base the note names.
-        const long base = gridNoteMillimetres();
+        // height less the additional base the note names (also when it
+        // designed with that note among others).
+        long base = gridNoteMillimetres();
+        if (base < 0 && result == 2)
+            base = gridAdditionalBaseLeft();
         if (base > 0 && base < design.headroom)
             result = again(design.headroom - static_cast<double>(base));
         return result;

@@ -79,6 +79,17 @@ std::vector<double> demoGridLoads(double diameter);
 /// temperature and headroom step through the configuration's lists.
 std::vector<GridDesign> demoGrid(GridHeights heights = GridHeights::Distances);
 
+/// Whether the configuration's option frame offers "Low profile design"
+/// (the constant hanger type: 102, 103, 104, 110, 111 and 120 of the demo
+/// catalogue).
+bool offersLowProfileDesign(int configuration);
+
+/// The designs of `demoGrid(heights)` of every configuration that offers
+/// "Low profile design", with it ticked: where a spring follows the pipe
+/// the spring is still designed, beyond it the low-profile constant hanger
+/// (type 180 hung, 190 standing).
+std::vector<GridDesign> demoLowProfileGrid(GridHeights heights = GridHeights::Distances);
+
 /// Puts the design into the support record as a new support of the user's
 /// defaults would hold it: a horizontal pipe at the design's temperature,
 /// the heights as the input form takes them in the design's mode (the

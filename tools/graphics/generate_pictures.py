@@ -1488,6 +1488,8 @@ def family_low_profile_constants():
         for turned in (False, True):
             half = rnd(max(30.0, w * 0.6)) if turned else w
             common = ['  markX %d' % (half + 30), '  dimensionX %d' % (half + 100)]
+            # the balloon's leader ends on the housing's side, halfway down
+            anchor = ['  markX %d' % half, '  markYExtra %d' % e, '  dimensionX %d' % (half + 100)]
             if turned:
                 spring = ['  # the spring end-on', '  circle 0 %d %d class=7' % (rnd(e * 0.6), rnd(half * 0.7))]
             else:
@@ -1497,7 +1499,7 @@ def family_low_profile_constants():
                     for i in range(max(1, (e - 70) // 20))]
             add(name + ('BS' if turned else 'B'), [
                 '  # low-profile constant hanger hung from its pin: the housing %d wide, %d high' % (2 * w, e),
-                '  heightStep %d' % e] + common + [
+                '  heightStep %d' % e] + anchor + [
                 '  # the lug round the pin',
                 '  rectangle -15 -12 15 25',
                 '  circle 0 0 7',
