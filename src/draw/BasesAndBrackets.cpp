@@ -223,7 +223,16 @@ void layoutSlidePlate(std::int32_t partIndex)
     }
 }
 
-void layoutBracket(std::int32_t partIndex)
+namespace {
+
+/// The bracket, the hanger's housing with its load bolt, and the
+/// turnbuckle under it, seen from the front or, `turned`, from the side.
+/// Both views place the same parts at the same heights, the side view
+/// with the pictures of the turned bracket (character 3 '6') and of the
+/// hanger turned (housing 113, load bolt 114, as a turned constant
+/// hanger's), so every dimension line of the side view runs over the same
+/// parts as the front view's.
+void layoutBracketSeen(std::int32_t partIndex, bool turned)
 {
     std::string bracket(typeCodeText);
     std::string a = "110000";
@@ -262,6 +271,16 @@ void layoutBracket(std::int32_t partIndex)
             b[4] = load;
             c[4] = load;
         }
+    }
+
+    if (turned) {
+        // The turned bracket keeps the part's own code, the heavy groups'
+        // too.
+        bracket = typeCodeText;
+        if (bracket.size() >= 3)
+            bracket[2] = '6';
+        a[2] = '3';
+        b[2] = '4';
     }
 
     leftTopMarkFlag = 1;
@@ -324,60 +343,10 @@ void layoutBracket(std::int32_t partIndex)
     }
 }
 
-void layoutBracketRotated(std::int32_t partIndex)
-{
-    leftTopMarkFlag = 1;
-    const std::int32_t first = dimensionChainCount;
-    // The first entry is kept for the upward dimension, written at the end.
-    appendDimensionEntry();
+} // namespace
 
-    setTypeCodeAt(3, '6');
-    placeGraphic(partIndex, std::string(typeCodeText));
-    const GraphicIndexRecord picture = indexRecord;
-    if (const DrawListItem *item = lastDrawListItem())
-        weldBracketAt(*item);
+void layoutBracket(std::int32_t partIndex) { layoutBracketSeen(partIndex, false); }
 
-    upwardHeight = picture.levelStep;
-    DimensionChainEntry *last = lastDimensionEntry();
-    if (last)
-        upwardDimensionEndX = last->x;
-    if (PositionMark *mark = lastPositionMark())
-        mark->y = picture.levelStep / 2;
-    levelOffsetSum = -picture.levelStep;
-    beamClampPlaced = 1;
-
-    upperLength = heldInt32(static_cast<std::int64_t>(workingDimensions.Blocking) - picture.auxWidth);
-    if (workingView.SuspensionCode[0] == u'D')
-        blockingLevel = workingDimensions.Blocking;
-    const std::int32_t length = lengthTextNumber(partIndex);
-    DimensionChainEntry *upward = baseEntryAt(first);
-    if (last && length > 0) {
-        // Seen from the side the hanger's housing lies across the brackets;
-        // its length with the blocking reaches from the steel to where its
-        // rod starts, the line ending there.
-        last->value = heldInt32(static_cast<std::int64_t>(length) + workingDimensions.Blocking);
-        last->toLength = upperLength;
-        measureSeatedHangerFromTheSteel(upward, last);
-    } else if (last) {
-        // A record without the hanger's length: the picture's.
-        last->fromLength = upperLength;
-        last->value = heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
-        if (upward && upward != last) {
-            upward->x = last->x;
-            upward->fromLength = upwardHeight;
-            upward->toLength = last->toLength;
-            upward->value = heldInt32(static_cast<std::int64_t>(last->toLength) - upwardHeight);
-        }
-    }
-    chainLength = upperLength;
-    segmentStartLength = upperLength;
-
-    const std::u16string subPart = positionTextOfType(u"81001100");
-    if (!subPart.empty()) {
-        const DrawListItem *item = findLastRightItem(0);
-        addMarkWithText(truncatedInt32(picture.markX + item->x - 20),
-                        truncatedInt32(picture.levelStep + item->y + 20), subPart);
-    }
-}
+void layoutBracketRotated(std::int32_t partIndex) { layoutBracketSeen(partIndex, true); }
 
 } // namespace zapra::draw

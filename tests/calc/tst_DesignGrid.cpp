@@ -409,6 +409,59 @@ std::string SpanContradictionOf(const zapra::tools::SupportRecordSet &records, b
     return found.empty() ? found : view + found;
 }
 
+/// The chain of a record set's drawing in one view, as the dimension
+/// lines are drawn: each segment's two heights (layout millimetres) and
+/// its number; empty when the view does not draw.
+std::vector<SpanLine> ChainSegmentsOf(const zapra::tools::SupportRecordSet &records, bool sideView)
+{
+    zapra::tools::SupportRecordSet set = records;
+    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
+    set.view.SideView = sideView ? 1 : 0;
+    set.view.ShowDimensions = 1;
+    zapra::gdi::RecordingDeviceContext dc;
+    std::vector<char16_t> message(2048, u'\0');
+    const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
+    const std::int32_t result =
+        DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
+    if (result != 0 && (result < 100001 || result > 100003))
+        return {};
+    // ZAPRA_SPAN_ITEMS=1: the pictures each view placed, to find the part
+    // a segment ends at.
+    if (qEnvironmentVariableIsSet("ZAPRA_SPAN_ITEMS"))
+        for (std::int32_t i = 0; i < zapra::draw::drawListCount; ++i) {
+            const auto &item = zapra::draw::drawList[static_cast<std::size_t>(i)];
+            std::printf("  %s item %.6s %c y %.0f..%.0f x %.0f\n", sideView ? "side" : "main", item.name,
+                        item.view ? item.view : '-', item.y, item.nextY, item.x);
+        }
+    std::vector<SpanLine> segments;
+    for (const SpanLine &l : DrawnSpanLines(set.view))
+        if (l.what.starts_with("segment") || l.what == "clamp")
+            segments.push_back(l);
+    return segments;
+}
+
+/// Where the side view splits its chain at other parts than the main view,
+/// empty when it does not: both views draw the same parts one under the
+/// other, so each segment of the side view's chain, by the same number,
+/// runs between the same two heights as the main view's (within 2 mm).
+std::string SideViewChainContradiction(const zapra::tools::SupportRecordSet &records)
+{
+    const std::vector<SpanLine> main = ChainSegmentsOf(records, false);
+    const std::vector<SpanLine> side = ChainSegmentsOf(records, true);
+    if (main.empty() || side.empty())
+        return {};
+    if (main.size() != side.size())
+        return "side view: " + std::to_string(side.size()) + " segments, main view " + std::to_string(main.size());
+    for (std::size_t i = 0; i < main.size(); ++i) {
+        const SpanLine &m = main[i], &s = side[i];
+        if (std::labs(m.from - s.from) > 2 || std::labs(m.to - s.to) > 2)
+            return "side view: " + s.what + " \"" + std::to_string(s.value) + "\" over " + std::to_string(s.from) +
+                   ".." + std::to_string(s.to) + ", main view " + std::to_string(m.from) + ".." + std::to_string(m.to);
+    }
+    return {};
+}
+
 /// Whether the support stands on a cold bearing under its clamp (product
 /// group 52 or 53 after the first part): the bearing is dimensioned at its
 /// picture's height, the length of the part above it on its slope.
@@ -598,6 +651,9 @@ struct GridFigures
     /// configuration -> designs whose printed lengths contradict their
     /// spans (not counted as drawn)
     std::map<int, int> spanContradicted;
+    /// configuration -> drawn designs whose side view splits its chain at
+    /// other heights than the main view, with the first of them
+    std::map<int, std::pair<int, std::string>> sideSplitElsewhere;
     std::vector<GridDrawn> drawnSupports;
 };
 
@@ -711,6 +767,17 @@ protected:
                     if (contradiction.find(notDrawnText) != std::string::npos)
                         contradiction.clear();
                 }
+                // Where the side view splits its chain at other heights
+                // than the main view: a figure of its own, not yet a
+                // criterion of drawn (the twin beam of 103, the bases of
+                // 111/112 and the shock absorbers of 303 still do).
+                if (contradiction.empty()) {
+                    if (const std::string split = SideViewChainContradiction(records); !split.empty()) {
+                        auto &first = f.sideSplitElsewhere[design.configuration];
+                        if (first.first++ == 0)
+                            first.second = design.label() + ": " + split;
+                    }
+                }
                 if (!contradiction.empty()) {
                     ++f.spanContradicted[design.configuration];
                     auto &failure = notDrawn[std::to_string(design.configuration) +
@@ -796,6 +863,10 @@ protected:
             std::printf("  %d: heights checked on %d drawings, %d more drawn with a length that contradicts its "
                         "span\n",
                         configuration, checked, f.spanContradicted[configuration]);
+        for (const auto &[configuration, split] : f.sideSplitElsewhere)
+            std::printf("  %d: %d drawings whose side view splits its chain at other heights than the main view "
+                        "(first: %s)\n",
+                        configuration, split.first, split.second.c_str());
         for (const auto &[configuration, failure] : chainFailures)
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
@@ -945,7 +1016,9 @@ TEST(DesignGridSpans, EachLineOfTheDesignsOnceContradictedMeasuresItsSpan)
         std::map<std::string, int> count;
         for (const auto &set : zapra::tools::readSupportRecordSets(debugFolder.toStdString()))
             for (const bool side : {false, true}) {
-                const std::string c = SpanContradictionOf(set, side);
+                std::string c = SpanContradictionOf(set, side);
+                if (c.empty() && side)
+                    c = SideViewChainContradiction(set);
                 if (!c.empty()) {
                     const std::string cfg = set.name.substr(5, 3) + (side ? " side" : " main");
                     if (count[cfg]++ < 3)
@@ -965,6 +1038,27 @@ TEST(DesignGridSpans, EachLineOfTheDesignsOnceContradictedMeasuresItsSpan)
             EXPECT_EQ(SpanContradictionOf(set, side), "");
         }
     }
+}
+
+TEST(DesignGridSpans, AConstantHangerOnItsBracketsIsSplitAtTheSameHeightsInItsSideView)
+{
+    // Seen from the side the brackets' hanger is turned, not shortened: its
+    // housing, load bolt, blocking and turnbuckle, the rod and the clamp
+    // stand at the heights of the main view, so each dimension line of the
+    // side view runs over the same parts (the side view once ended the
+    // hanger's line just under the steel and hung the rod from there).
+    int sets = 0;
+    for (const zapra::tools::SupportRecordSet &set :
+         zapra::tools::readSupportRecordSets(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/spans")) {
+        // One hanger on its brackets (101); the two of 103 hang a twin beam
+        // whose side view is drawn otherwise (the grid's figure of 103).
+        if (!set.name.starts_with("grid-101-"))
+            continue;
+        ++sets;
+        SCOPED_TRACE(set.name);
+        EXPECT_EQ(SideViewChainContradiction(set), "");
+    }
+    EXPECT_GE(sets, 2);
 }
 
 TEST(DesignGridPipe, APipeIsACircleOrRingDrawnWithThePipesPenAndMeasuredAtTheDrawingsScale)

@@ -66,6 +66,8 @@ std::string basePictures()
     s += basePicture("711200", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
     s += basePicture("716400", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
     s += basePicture("110090", 200, "  markX 40\n  auxLength 55\n");
+    s += basePicture("113090", 200, "  markX 30\n  auxLength 55\n");
+    s += basePicture("114090", 40, "  auxWidth 25\n  auxLength 70\n");
     s += basePicture("111090", 40, "  auxWidth 25\n  auxLength 70\n");
     s += basePicture("112090", 60, "  levelStep 35\n  markX 16\n  dimensionX 40\n");
     return s;
@@ -471,37 +473,59 @@ TEST_F(BaseLayouts, ABracketCarriesItsHanger)
     EXPECT_EQ(positionMarks[1].x, 40 - 70);
 }
 
-TEST_F(BaseLayouts, ATurnedBracketReservesTheUpwardEntry)
+TEST_F(BaseLayouts, ATurnedBracketPlacesTheSamePartsAtTheSameHeightsAsTheFront)
 {
-    call.view.RotateHanger = 1;
-    call.dimensions.Blocking = 400;
-    layOut({{u"71140000", u"0000", u"01"}, {u"81001100", u"0000", u"07"}});
-    ASSERT_EQ(names(), std::vector<std::string>{"716400"});
-    EXPECT_EQ(upwardHeight, 60);
-    EXPECT_EQ(levelOffsetSum, -60);
-    EXPECT_EQ(beamClampPlaced, 1);
-    EXPECT_EQ(upperLength, 400 - 30);
-    ASSERT_EQ(dimensionChainCount, 2);
-    EXPECT_EQ(dimensionChain[1].fromLength, 370);
-    EXPECT_EQ(dimensionChain[1].value, 370 - 150);
-    EXPECT_EQ(dimensionChain[0].fromLength, 60);
-    EXPECT_EQ(dimensionChain[0].toLength, dimensionChain[1].toLength);
-    EXPECT_EQ(dimensionChain[0].value, dimensionChain[1].toLength - 60);
-    ASSERT_EQ(positionMarkCount, 2);
-    EXPECT_EQ(positionMarks[1].x, -20);
-    EXPECT_EQ(positionMarks[1].y, 60 + 20);
-
-    // A designed hanger's length, with the blocking, as the calculation
-    // counts it into the support's height, from the steel to where its rod
-    // starts; the reserved entry over the brackets' height beside it.
-    layOut({{u"71140000", u"0572", u"01"}});
-    ASSERT_EQ(dimensionChainCount, 2);
-    EXPECT_EQ(dimensionChain[1].fromLength, 0);
-    EXPECT_EQ(dimensionChain[1].toLength, 370);
-    EXPECT_EQ(dimensionChain[1].value, 572 + 400);
-    EXPECT_EQ(dimensionChain[0].fromLength, 60);
-    EXPECT_EQ(dimensionChain[0].toLength, 0);
-    EXPECT_EQ(dimensionChain[0].value, 60);
+    // Seen from the side (or with the hanger turned) the bracket and the
+    // hanger's housing and load bolt are their turned pictures; every part
+    // stands where it stands in the front view, so the chain is the same.
+    struct Laid
+    {
+        std::vector<std::string> names;
+        std::vector<double> tops, bottoms;
+        std::vector<std::int32_t> from, to, value;
+        std::int32_t upward = 0, upper = 0, offset = 0, blocking = 0, chain = 0;
+    };
+    const auto layOutSeen = [&](bool turned, const char16_t *length) {
+        call.view.RotateHanger = turned ? 1 : 0;
+        call.dimensions.Blocking = 40;
+        layOut({{u"71140000", length, u"01"}, {u"81001100", u"0000", u"07"}});
+        Laid l;
+        l.names = names();
+        for (std::int32_t i = 0; i < drawListCount; ++i) {
+            l.tops.push_back(drawList[static_cast<std::size_t>(i)].y);
+            l.bottoms.push_back(drawList[static_cast<std::size_t>(i)].nextY);
+        }
+        for (std::int32_t i = 0; i < dimensionChainCount; ++i) {
+            const DimensionChainEntry &e = dimensionChain[static_cast<std::size_t>(i)];
+            l.from.push_back(e.fromLength);
+            l.to.push_back(e.toLength);
+            l.value.push_back(e.value);
+        }
+        l.upward = upwardHeight;
+        l.upper = upperLength;
+        l.offset = rotatedHangerOffset;
+        l.blocking = blockingLevel;
+        l.chain = chainLength;
+        return l;
+    };
+    for (const char16_t *length : {u"0000", u"0572"}) {
+        SCOPED_TRACE(std::string(length, length + 4).c_str());
+        const Laid front = layOutSeen(false, length);
+        const Laid side = layOutSeen(true, length);
+        EXPECT_EQ(front.names, (std::vector<std::string>{"711200", "110090", "111090", "555555", "112090"}));
+        EXPECT_EQ(side.names, (std::vector<std::string>{"716400", "113090", "114090", "555555", "112090"}));
+        EXPECT_EQ(side.tops, front.tops);
+        EXPECT_EQ(side.bottoms, front.bottoms);
+        EXPECT_EQ(side.from, front.from);
+        EXPECT_EQ(side.to, front.to);
+        EXPECT_EQ(side.value, front.value);
+        EXPECT_EQ(side.upward, front.upward);
+        EXPECT_EQ(side.upper, front.upper);
+        EXPECT_EQ(side.offset, front.offset);
+        EXPECT_EQ(side.blocking, 40);
+        EXPECT_EQ(side.chain, front.chain);
+        EXPECT_EQ(leftTopMarkFlag, 1);
+    }
 }
 
 TEST_F(BaseLayouts, ASlidePlateNeedsAPartBeforeIt)

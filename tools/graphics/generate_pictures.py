@@ -1240,8 +1240,9 @@ def family_brackets():
     RR T from 711200 with its hanger's housing 1100 RT, load bolt 1110 RT
     and turnbuckle 1120 R0 from 110090, 111090, 112090, each drawn to the
     width (STA_B) of the hanger (the row's basic part, 110 LL T 15) and the
-    housing to its height (STA_E); turned, the one picture 716 RR T from
-    716400. A heavy load group (character 5 '0') names the bracket by its
+    housing to its height (STA_E); seen from the side the bracket 716 RR T
+    from 716400 and the housing and bolt turned, 1130 RT and 1140 RT from
+    113090 and 114090, at the same heights. A heavy load group (character 5 '0') names the bracket by its
     size (character 4) and the hanger by its load digit, as the layout
     does."""
     hand = hand_drawn()
@@ -1260,10 +1261,14 @@ def family_brackets():
         bracket, a, b, c = bracket_names(code)
         turned = code[:2] + '6' + code[3:]
         # the legs stand beside the housing: the bracket widens with it
+        # seen from the side the housing and the load bolt turned (113, 114)
+        a_turned, b_turned = a[:2] + '3' + a[3:], b[:2] + '4' + b[3:]
         parts = [(bracket, '711200', f, 1.0, {}),
                  (a, '110090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
                  (b, '111090', min(f, 1.5), min(f, 1.5), {}), (c, '112090', min(f, 1.5), min(f, 1.5), {}),
-                 (turned, '716400', f, 1.0, {})]
+                 (turned, '716400', f, 1.0, {}),
+                 (a_turned, '113090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
+                 (b_turned, '114090', min(f, 1.5), min(f, 1.5), {})]
         for name, template, fx, fy, exact in parts:
             if name in hand or name in done or template not in hand:
                 continue
