@@ -285,14 +285,28 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
     const std::int32_t H = workingDimensions.ProfileHeight792;
     const std::string name = profileBaseName("792000", partIndex, false);
     if (workingView.SideView != 0) {
+        // The section's picture is drawn at its profile's height; the chain
+        // prints the part's length, saddle and all, as the support's height
+        // counts it, over the span the main view prints it on: the rods'
+        // line ends where the main view's picture of the part ends the
+        // chain, the part's length runs on from there.
+        findGraphic(name);
+        const std::int32_t rodsEnd =
+            profileSum(profileSum(cursorRight.y, indexRecord.insertY), indexRecord.heightStep);
         placeGraphic(partIndex, profileSideViewName(name, '2', H));
         rodMarkOffset = -indexRecord.dimensionX;
-        // The section's picture is drawn at its profile's height; the chain
-        // prints the part's length over it, saddle and all, as the main view
-        // does and the support's height counts it.
         const std::int32_t length = lengthTextNumber(partIndex);
-        if (DimensionChainEntry *last = profileLastEntry(); last && length > 0)
-            last->value = length;
+        if (length > 0) {
+            if (DimensionChainEntry *previous = profilePreviousEntry())
+                previous->toLength = rodsEnd;
+            if (DimensionChainEntry *last = profileLastEntry()) {
+                last->fromLength = rodsEnd;
+                last->toLength = profileSum(rodsEnd, length);
+                last->value = length;
+                segmentStartLength = last->toLength;
+                chainLength = last->toLength;
+            }
+        }
         return;
     }
     placeSectionEndingChain(partIndex, name);

@@ -769,8 +769,9 @@ protected:
                 }
                 // Where the side view splits its chain at other heights
                 // than the main view: a figure of its own, not yet a
-                // criterion of drawn (the twin beam of 103, the bases of
-                // 111/112 and the shock absorbers of 303 still do).
+                // criterion of drawn. The twin beam of 103 under two seated
+                // springs still does: its main view ends the beam's line
+                // above the rods' end, printing a negative length.
                 if (contradiction.empty()) {
                     if (const std::string split = SideViewChainContradiction(records); !split.empty()) {
                         auto &first = f.sideSplitElsewhere[design.configuration];

@@ -459,6 +459,50 @@ TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
     EXPECT_GT(housings, 50);
 }
 
+TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
+{
+    // A spring support of type 290 stands on the steel in one picture, its
+    // part's length printed beside it: the picture seen from the front and
+    // the one seen from the side ("S") are as high as the row's E, so both
+    // views put the pipe where that length says.
+    static const std::map<std::string, std::string> recoded = {
+        {"09", "0C"}, {"10", "0D"}, {"11", "01"}, {"12", "02"}, {"13", "03"}, {"14", "04"},
+        {"15", "05"}, {"16", "06"}, {"17", "07"}, {"18", "08"}, {"19", "09"}, {"20", "10"},
+        {"21", "20"}, {"22", "30"}, {"23", "40"}, {"24", "50"}};
+    std::map<std::string, GraphicIndexRecord> pictures;
+    for (const GraphicIndexRecord &record : shippedRecords())
+        pictures[nameOf(record)] = record;
+    const QList<QByteArray> lines =
+        zapra::test::readAll(zapra::test::sourceDir() + QStringLiteral("/assets/catalogue/PGSTAT.csv")).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    const QList<QByteArray> columns = lines.front().trimmed().split(',');
+    const auto numberAt = columns.indexOf("STA_NRN");
+    const auto heightAt = columns.indexOf("STA_E");
+    ASSERT_GE(numberAt, 0);
+    ASSERT_GE(heightAt, 0);
+    int supports = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].trimmed().split(',');
+        if (fields.size() <= std::max(numberAt, heightAt))
+            continue;
+        const std::string number = fields[numberAt].toStdString();
+        if (number.size() != 8 || number.compare(0, 3, "290") != 0 || number.compare(6, 2, "18") != 0)
+            continue;
+        const auto code = recoded.find(number.substr(3, 2));
+        if (code == recoded.end())
+            continue;
+        ++supports;
+        for (const char *view : {"", "S"}) {
+            const std::string name = "290" + code->second + number.substr(5, 1) + view;
+            SCOPED_TRACE(number + " drawn as " + name);
+            const auto picture = pictures.find(name);
+            ASSERT_NE(picture, pictures.end());
+            EXPECT_EQ(picture->second.heightStep, fields[heightAt].toInt());
+        }
+    }
+    EXPECT_GT(supports, 20);
+}
+
 TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
 {
     // The beam under the twin springs is drawn as the section at the rods'

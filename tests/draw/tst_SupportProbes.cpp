@@ -57,7 +57,7 @@ const std::vector<SupportProbe> &supportProbes()
         {"constant-hanger-turned", {0, 965}, "pipe centre", {"+12.500", "100", "21", "1", "26", "2", "400", "965", "410", "3", "4", "85", "5", "170", "+11.535", "6"}},
         {"constant-hanger", {0, 965}, "pipe centre", {"+12.500", "100", "21", "1", "26", "2", "260", "3", "400", "965", "4", "85", "5", "170", "+11.535", "6"}},
         {"constant-support-162", {0, 750}, "pipe centre", {"+12.500", "1", "870", "700", "170", "+11.630", "2"}},
-        {"constant-support-29", {0, -480}, "pipe centre", {"+10.480", "480", "1", "+10.000"}},
+        {"constant-support-29", {0, -376}, "pipe centre", {"+10.376", "376", "1", "+10.000"}},
         {"constant-support-291", {0, -500}, "pipe centre", {"500", "1", "+10.500", "+10.000"}},
         {"constant-support-clamp-base-turned", {0, -740}, "pipe axis", {"+10.760", "200", "2", "560", "760", "1", "+10.000"}},
         {"constant-support-clamp-base", {0, -760}, "pipe centre", {"+10.760", "200", "2", "560", "760", "1", "+10.000"}},

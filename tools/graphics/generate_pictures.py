@@ -356,7 +356,7 @@ def picture_collector(hand):
 
 
 def family_supports_and_columns():
-    out = springs('290', '290041') + springs('290', '290022S', 'S')
+    out = springs('290', '290041') + springs('290', '290041S', 'S')
     # Load columns of the spring cans, by the can's load group.
     hand = hand_drawn()
     done = set()
@@ -970,7 +970,7 @@ def family_shock_absorbers():
     the size, the heights kept (the layout prints the installed length
     itself); and the top bracket and link of the catalogue's absorbers
     (character 3 '0': 300001, 300006 turned, 300008 the link turned) as
-    those of 3011."""
+    those of 3011, the link turned at the height of 300003."""
     hand = hand_drawn()
     out = []
     sizes = sorted({int(row['DYN_L_NR'][3]) for _, row in dynamic_rows('30')
@@ -981,9 +981,17 @@ def family_shock_absorbers():
             if name in hand or template not in hand:
                 continue
             out.append(stretch(hand[template], name, size_factor(size, tsize), 1.0))
-    for template, name in (('301001', '300001'), ('301006', '300006'), ('301008', '300008')):
+    for template, name in (('301001', '300001'), ('301006', '300006')):
         if name not in hand:
             out.append(stretch(hand[template], name, 1.0, 1.0))
+    # The link turned carries the clamp's pin where the link seen from the
+    # front (300003) does, and counts into the chain as that one: insertY
+    # and heightStep of 300003.
+    front = hand['300003']
+    pin = index_value(front, 'insertY')
+    if '300008' not in hand:
+        out.append(stretch(hand['301008'], '300008', 1.0, pin / float(index_value(hand['301008'], 'insertY')),
+                           {'insertY': pin, 'heightStep': index_value(front, 'heightStep'), 'markYExtra': pin}))
     # The lower end of an absorber's extension (group 33) seen from the
     # side: 02-0 c -3-A36 over a turned dynamic clamp, -3-A35 over a lug
     # welded to the pipe, c the third character of the extension's number.
