@@ -399,8 +399,10 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
     const std::string suffix = rotated ? "S" : "";
     blockingLevel = workingDimensions.Blocking;
     const std::int32_t first = drawListCount;
-    const bool variant19 = isGroup19Variant(partIndex);
-    const std::int64_t sv = variant19 ? -1 : 1;
+    // The blocking lies on the same side of the housing whatever the load
+    // group: characters 4 and 5 of the code are its digits, so a group
+    // ending in 3 or 4 is no variant of its own.
+    const std::int64_t sv = 1;
     placeGraphic(partIndex, name + "B" + suffix);
     const bool negative = indexRecord.auxLength != 0;
     const std::int64_t sn = negative ? -1 : 1;
@@ -412,9 +414,8 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
         clampPlaced = 1;
     const std::int32_t width = indexRecord.weldSize / 10;
     const std::int32_t depth = indexRecord.auxX;
-    const std::int32_t length = negative    ? constantHeld(static_cast<std::int64_t>(blockingLevel) - depth)
-                                : variant19 ? constantHeld(static_cast<std::int64_t>(depth) - blockingLevel)
-                                            : blockingLevel;
+    const std::int32_t length =
+        negative ? constantHeld(static_cast<std::int64_t>(blockingLevel) - depth) : blockingLevel;
     appendSymbol505052(width, length);
     correctStart(first, constantHeld(sv * blockingLevel));
     placeGraphic(partIndex, name + "H" + suffix);
@@ -435,10 +436,10 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
         // in the fifth code character. The low constant support of an
         // angulation support (191) takes the height left to it, so its
         // length holds the blocking already.
-        const std::int64_t length = lengthTextNumber(partIndex);
+        const std::int64_t catalogueLength = lengthTextNumber(partIndex);
         last->value = typeCodeStartsWith(partIndex, u"191")
-                          ? constantHeld(length)
-                          : constantHeld(length + sn * static_cast<std::int64_t>(blockingLevel));
+                          ? constantHeld(catalogueLength)
+                          : constantHeld(catalogueLength + sn * static_cast<std::int64_t>(blockingLevel));
     }
     return negative;
 }

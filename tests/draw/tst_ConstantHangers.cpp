@@ -47,6 +47,17 @@ std::string hangerTestPictures()
     out += hangerTestPicture("181140B", 80, "  weldSize 600\n  auxX 50\n  auxLength 1\n");
     out += hangerTestPicture("181140H", 60, "  auxWidth 25\n");
     out += hangerTestPicture("181-1-0", 30);
+    // Low constant supports 19 of load groups ending in 2 and 3 hung, 5 and
+    // 4 standing.
+    for (const char *name : {"190121", "190131"}) {
+        out += hangerTestPicture(std::string(name) + "B", 80, "  weldSize 600\n  auxX 50\n");
+        out += hangerTestPicture(std::string(name) + "H", 60, "  auxWidth 25\n");
+    }
+    for (const char *name : {"190151", "190141"}) {
+        out += hangerTestPicture(std::string(name) + "B", 80, "  weldSize 600\n  auxX 50\n  auxLength 1\n");
+        out += hangerTestPicture(std::string(name) + "H", 60, "  auxWidth 25\n");
+    }
+    out += hangerTestPicture("190-1-0", 30);
     // An angulation support's low constant support, hung from its pin.
     out += hangerTestPicture("191161B", 40, "  weldSize 600\n  auxX 50\n");
     out += hangerTestPicture("191161H", 60);
@@ -172,6 +183,45 @@ TEST_F(ConstantHangers, ALowSupportPrintsItsLengthWithTheBlockingTheSupportsHeig
         layOut({{c.code, u"0300", u"01"}});
         ASSERT_GE(dimensionChainCount, 1) << c.how;
         EXPECT_EQ(dimensionChain[0].value, c.printed) << c.how;
+    }
+}
+
+TEST_F(ConstantHangers, ALowSupportsFifthCodeCharacterMovesNeitherItsPartsNorItsLine)
+{
+    // Characters 4 and 5 are the load group: a group ending in 3 or 4 is
+    // drawn, and its line drawn and printed, as any other, the blocking on
+    // the same side of the housing.
+    const struct
+    {
+        const char16_t *plain, *other;
+        const char *how;
+    } cases[] = {
+        {u"19012100", u"19013100", "hung"},
+        {u"19015100", u"19014100", "standing"},
+    };
+    call.dimensions.Blocking = 120;
+    const auto laidOut = [&](const char16_t *code) {
+        layOut({{code, u"0300", u"01"}});
+        // The housing, the blocking and the load part (a saddle the code
+        // may add after them is a picture of its own).
+        std::vector<std::int32_t> out;
+        for (std::int32_t i = 0; i < std::min<std::int32_t>(drawListCount, 3); ++i) {
+            out.push_back(static_cast<std::int32_t>(drawList[static_cast<std::size_t>(i)].y));
+            out.push_back(static_cast<std::int32_t>(drawList[static_cast<std::size_t>(i)].nextY));
+        }
+        for (std::int32_t i = 0; i < dimensionChainCount; ++i) {
+            out.push_back(dimensionChain[static_cast<std::size_t>(i)].fromLength);
+            out.push_back(dimensionChain[static_cast<std::size_t>(i)].toLength);
+            out.push_back(dimensionChain[static_cast<std::size_t>(i)].value);
+        }
+        out.push_back(pipeLevelY);
+        out.push_back(upperLength);
+        return out;
+    };
+    for (const auto &c : cases) {
+        const std::vector<std::int32_t> plain = laidOut(c.plain);
+        EXPECT_FALSE(plain.empty()) << c.how;
+        EXPECT_EQ(laidOut(c.other), plain) << c.how;
     }
 }
 
