@@ -384,9 +384,18 @@ std::string SpanContradiction(const std::vector<SpanLine> &lines)
 
 constexpr const char *notDrawnText = "not drawn: ";
 
-/// The span contradictions of a record set's drawing, in the main view or
-/// the side view ("not drawn: <result>" when it does not draw).
-std::string SpanContradictionOf(const zapra::tools::SupportRecordSet &records, bool sideView)
+/// Draws a record set's support with its dimensions in the main view or
+/// the side view, as the span checks read it: whether it drew (a warning
+/// that parts could overlap, 100001 to 100003, draws too), the library's
+/// result and the working view the dimensions were drawn with.
+struct SpanDrawing
+{
+    bool drawn = false;
+    std::int32_t result = 0;
+    TUebergabe2 view{};
+};
+
+SpanDrawing DrawForSpans(const zapra::tools::SupportRecordSet &records, bool sideView)
 {
     zapra::tools::SupportRecordSet set = records;
     zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
@@ -396,14 +405,25 @@ std::string SpanContradictionOf(const zapra::tools::SupportRecordSet &records, b
     zapra::gdi::RecordingDeviceContext dc;
     std::vector<char16_t> message(2048, u'\0');
     const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
-    const std::int32_t result =
+    SpanDrawing out;
+    out.result =
         DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
+    out.drawn = out.result == 0 || (out.result >= 100001 && out.result <= 100003);
+    out.view = set.view;
+    return out;
+}
+
+/// The span contradictions of a record set's drawing, in the main view or
+/// the side view ("not drawn: <result>" when it does not draw).
+std::string SpanContradictionOf(const zapra::tools::SupportRecordSet &records, bool sideView)
+{
+    const SpanDrawing d = DrawForSpans(records, sideView);
     const std::string view = sideView ? "side view: " : "main view: ";
-    if (result != 0 && (result < 100001 || result > 100003))
-        return view + notDrawnText + std::to_string(result);
-    const std::string found = SpanContradiction(DrawnSpanLines(set.view));
+    if (!d.drawn)
+        return view + notDrawnText + std::to_string(d.result);
+    const std::string found = SpanContradiction(DrawnSpanLines(d.view));
     if (qEnvironmentVariableIsSet("ZAPRA_SPAN_LINES"))
-        for (const SpanLine &l : DrawnSpanLines(set.view))
+        for (const SpanLine &l : DrawnSpanLines(d.view))
             std::printf("  %s %s %ld..%ld \"%ld\"%s\n", l.column == SpanLine::Outer ? "outer" : "inner", l.what.c_str(),
                         l.from, l.to, l.value, l.ownText ? " own" : "");
     return found.empty() ? found : view + found;
@@ -414,17 +434,8 @@ std::string SpanContradictionOf(const zapra::tools::SupportRecordSet &records, b
 /// its number; empty when the view does not draw.
 std::vector<SpanLine> ChainSegmentsOf(const zapra::tools::SupportRecordSet &records, bool sideView)
 {
-    zapra::tools::SupportRecordSet set = records;
-    zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
-    set.view.Window = {20.0F, 20.0F, 620.0F, 820.0F};
-    set.view.SideView = sideView ? 1 : 0;
-    set.view.ShowDimensions = 1;
-    zapra::gdi::RecordingDeviceContext dc;
-    std::vector<char16_t> message(2048, u'\0');
-    const auto bytes = static_cast<std::int32_t>(message.size() * sizeof(char16_t));
-    const std::int32_t result =
-        DLLFunction2(&dc, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
-    if (result != 0 && (result < 100001 || result > 100003))
+    const SpanDrawing d = DrawForSpans(records, sideView);
+    if (!d.drawn)
         return {};
     // ZAPRA_SPAN_ITEMS=1: the pictures each view placed, to find the part
     // a segment ends at.
@@ -435,7 +446,7 @@ std::vector<SpanLine> ChainSegmentsOf(const zapra::tools::SupportRecordSet &reco
                         item.view ? item.view : '-', item.y, item.nextY, item.x);
         }
     std::vector<SpanLine> segments;
-    for (const SpanLine &l : DrawnSpanLines(set.view))
+    for (const SpanLine &l : DrawnSpanLines(d.view))
         if (l.what.starts_with("segment") || l.what == "clamp")
             segments.push_back(l);
     return segments;

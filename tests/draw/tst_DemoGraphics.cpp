@@ -407,6 +407,43 @@ TEST_F(DemoGraphics, AShiftMovesOnlyTheLengtheningLinesAfterIt)
     EXPECT_GE(shifted, 4) << "the length-corrected demo pictures use the shift";
 }
 
+/// The drawing's code of a load group (characters 4 and 5 of a part
+/// number) where it is recoded: groups 9 and 10 by a letter, 11 to 19 by
+/// the group less 10, the heavy groups 20 to 24 as "k0".
+const std::map<std::string, std::string> &recodedLoadGroups()
+{
+    static const std::map<std::string, std::string> recoded = {
+        {"09", "0C"}, {"10", "0D"}, {"11", "01"}, {"12", "02"}, {"13", "03"}, {"14", "04"},
+        {"15", "05"}, {"16", "06"}, {"17", "07"}, {"18", "08"}, {"19", "09"}, {"20", "10"},
+        {"21", "20"}, {"22", "30"}, {"23", "40"}, {"24", "50"}};
+    return recoded;
+}
+
+/// The demo catalogue's static parts (PGSTAT) whose number starts with
+/// `type` and ends with `variant`: number and E.
+std::vector<std::pair<std::string, int>> staticRowsOf(const char *type, const char *variant)
+{
+    std::vector<std::pair<std::string, int>> rows;
+    const QList<QByteArray> lines =
+        zapra::test::readAll(zapra::test::sourceDir() + QStringLiteral("/assets/catalogue/PGSTAT.csv")).split('\n');
+    if (lines.isEmpty())
+        return rows;
+    const QList<QByteArray> columns = lines.front().trimmed().split(',');
+    const auto numberAt = columns.indexOf("STA_NRN");
+    const auto heightAt = columns.indexOf("STA_E");
+    if (numberAt < 0 || heightAt < 0)
+        return rows;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].trimmed().split(',');
+        if (fields.size() <= std::max(numberAt, heightAt))
+            continue;
+        const std::string number = fields[numberAt].toStdString();
+        if (number.size() == 8 && number.starts_with(type) && number.ends_with(variant))
+            rows.emplace_back(number, fields[heightAt].toInt());
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
@@ -416,34 +453,16 @@ TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
     // hanger's length, where the calculation counted the row's E: the two
     // must agree for every housing row, and two rows that end in one
     // picture name would print the same length for different hangers.
-    static const std::map<std::string, std::string> recoded = {
-        {"09", "0C"}, {"10", "0D"}, {"11", "01"}, {"12", "02"}, {"13", "03"}, {"14", "04"},
-        {"15", "05"}, {"16", "06"}, {"17", "07"}, {"18", "08"}, {"19", "09"}, {"20", "10"},
-        {"21", "20"}, {"22", "30"}, {"23", "40"}, {"24", "50"}};
     std::map<std::string, GraphicIndexRecord> pictures;
     for (const GraphicIndexRecord &record : shippedRecords())
         pictures[nameOf(record)] = record;
-    const QList<QByteArray> lines =
-        zapra::test::readAll(zapra::test::sourceDir() + QStringLiteral("/assets/catalogue/PGSTAT.csv")).split('\n');
-    ASSERT_FALSE(lines.isEmpty());
-    const QList<QByteArray> columns = lines.front().trimmed().split(',');
-    const auto numberAt = columns.indexOf("STA_NRN");
-    const auto heightAt = columns.indexOf("STA_E");
-    ASSERT_GE(numberAt, 0);
-    ASSERT_GE(heightAt, 0);
     std::map<std::string, std::string> rowOfPicture;
     int housings = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].trimmed().split(',');
-        if (fields.size() <= std::max(numberAt, heightAt))
-            continue;
-        const std::string number = fields[numberAt].toStdString();
-        if (number.size() != 8 || number.compare(0, 3, "110") != 0 || number.compare(6, 2, "15") != 0)
-            continue;
+    for (const auto &[number, e] : staticRowsOf("110", "15")) {
         ++housings;
         const std::string group = number.substr(3, 2);
-        const auto code = recoded.find(group);
-        const std::string drawn = code == recoded.end() ? group : code->second;
+        const auto code = recodedLoadGroups().find(group);
+        const std::string drawn = code == recodedLoadGroups().end() ? group : code->second;
         // The heavy groups (codes 10 to 50) are drawn from pictures named by
         // their frame size, not by their code.
         if (drawn[1] == '0')
@@ -454,7 +473,7 @@ TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
         EXPECT_TRUE(fresh) << "the picture of " << other->second << " too";
         const auto picture = pictures.find(name);
         ASSERT_NE(picture, pictures.end());
-        EXPECT_EQ(picture->second.heightStep, fields[heightAt].toInt());
+        EXPECT_EQ(picture->second.heightStep, e);
     }
     EXPECT_GT(housings, 50);
 }
@@ -465,31 +484,13 @@ TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
     // part's length printed beside it: the picture seen from the front and
     // the one seen from the side ("S") are as high as the row's E, so both
     // views put the pipe where that length says.
-    static const std::map<std::string, std::string> recoded = {
-        {"09", "0C"}, {"10", "0D"}, {"11", "01"}, {"12", "02"}, {"13", "03"}, {"14", "04"},
-        {"15", "05"}, {"16", "06"}, {"17", "07"}, {"18", "08"}, {"19", "09"}, {"20", "10"},
-        {"21", "20"}, {"22", "30"}, {"23", "40"}, {"24", "50"}};
     std::map<std::string, GraphicIndexRecord> pictures;
     for (const GraphicIndexRecord &record : shippedRecords())
         pictures[nameOf(record)] = record;
-    const QList<QByteArray> lines =
-        zapra::test::readAll(zapra::test::sourceDir() + QStringLiteral("/assets/catalogue/PGSTAT.csv")).split('\n');
-    ASSERT_FALSE(lines.isEmpty());
-    const QList<QByteArray> columns = lines.front().trimmed().split(',');
-    const auto numberAt = columns.indexOf("STA_NRN");
-    const auto heightAt = columns.indexOf("STA_E");
-    ASSERT_GE(numberAt, 0);
-    ASSERT_GE(heightAt, 0);
     int supports = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].trimmed().split(',');
-        if (fields.size() <= std::max(numberAt, heightAt))
-            continue;
-        const std::string number = fields[numberAt].toStdString();
-        if (number.size() != 8 || number.compare(0, 3, "290") != 0 || number.compare(6, 2, "18") != 0)
-            continue;
-        const auto code = recoded.find(number.substr(3, 2));
-        if (code == recoded.end())
+    for (const auto &[number, e] : staticRowsOf("290", "18")) {
+        const auto code = recodedLoadGroups().find(number.substr(3, 2));
+        if (code == recodedLoadGroups().end())
             continue;
         ++supports;
         for (const char *view : {"", "S"}) {
@@ -497,7 +498,7 @@ TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
             SCOPED_TRACE(number + " drawn as " + name);
             const auto picture = pictures.find(name);
             ASSERT_NE(picture, pictures.end());
-            EXPECT_EQ(picture->second.heightStep, fields[heightAt].toInt());
+            EXPECT_EQ(picture->second.heightStep, e);
         }
     }
     EXPECT_GT(supports, 20);
