@@ -234,12 +234,16 @@ namespace {
 /// parts as the front view's.
 void layoutBracketSeen(std::int32_t partIndex, bool turned)
 {
+    // Turned, the bracket is character 3 '6' of the part's own code (the
+    // heavy groups' too), the housing 113 and the load bolt 114.
     std::string bracket(typeCodeText);
-    std::string a = "110000";
+    if (turned && bracket.size() >= 3)
+        bracket[2] = '6';
+    std::string a = turned ? "113000" : "110000";
     a[4] = basePartCodeChar(partIndex, 5);
     a[5] = basePartCodeChar(partIndex, 6);
     std::string b = a;
-    b[2] = '1';
+    b[2] = turned ? '4' : '1';
     std::string c = "112000";
     c[4] = basePartCodeChar(partIndex, 5);
 
@@ -265,22 +269,12 @@ void layoutBracketSeen(std::int32_t partIndex, bool turned)
             break;
         }
         if (size != 0) {
-            if (bracket.size() >= 4)
+            if (!turned && bracket.size() >= 4)
                 bracket[3] = size;
             a[4] = load;
             b[4] = load;
             c[4] = load;
         }
-    }
-
-    if (turned) {
-        // The turned bracket keeps the part's own code, the heavy groups'
-        // too.
-        bracket = typeCodeText;
-        if (bracket.size() >= 3)
-            bracket[2] = '6';
-        a[2] = '3';
-        b[2] = '4';
     }
 
     leftTopMarkFlag = 1;

@@ -399,16 +399,14 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
     const std::string suffix = rotated ? "S" : "";
     blockingLevel = workingDimensions.Blocking;
     const std::int32_t first = drawListCount;
-    // The blocking lies on the same side of the housing whatever the load
-    // group: characters 4 and 5 of the code are its digits, so a group
-    // ending in 3 or 4 is no variant of its own.
-    const std::int64_t sv = 1;
     placeGraphic(partIndex, name + "B" + suffix);
     const bool negative = indexRecord.auxLength != 0;
     const std::int64_t sn = negative ? -1 : 1;
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         last->toLength = constantHeld(static_cast<std::int64_t>(last->fromLength) + sn * indexRecord.heightStep);
-        last->toLength = constantHeld(static_cast<std::int64_t>(last->toLength) + sv * blockingLevel);
+        // The blocking lies on the same side whatever the load group (the
+        // code's characters 4 and 5, so also a group ending in 3 or 4).
+        last->toLength = constantHeld(static_cast<std::int64_t>(last->toLength) + blockingLevel);
     }
     if (negative)
         clampPlaced = 1;
@@ -417,14 +415,14 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
     const std::int32_t length =
         negative ? constantHeld(static_cast<std::int64_t>(blockingLevel) - depth) : blockingLevel;
     appendSymbol505052(width, length);
-    correctStart(first, constantHeld(sv * blockingLevel));
+    correctStart(first, blockingLevel);
     placeGraphic(partIndex, name + "H" + suffix);
     dropEntry();
     dropMark();
     pipeLevelY = cursorMain.y;
     connectionHeight = indexRecord.auxWidth;
     if (const DrawListItem *last = drawItemFromLast(0))
-        upperLength = constantTruncated(last->nextY - static_cast<double>(sv * blockingLevel));
+        upperLength = constantTruncated(last->nextY - static_cast<double>(blockingLevel));
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         segmentStartLength = last->toLength;
         chainLength = last->toLength;

@@ -382,6 +382,20 @@ std::string SpanContradiction(const std::vector<SpanLine> &lines)
     return {};
 }
 
+/// ZAPRA_GRID_SETS=<folder>: writes a grid design's record set there as
+/// <name>.support, for `SupportGallery build/bin <out> <folder>` and
+/// scripts/remake-span-fixtures.sh.
+void WriteGridSetIfAsked(const zapra::tools::SupportRecordSet &records, const std::string &title)
+{
+    const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS");
+    if (sets.isEmpty())
+        return;
+    QDir().mkpath(sets);
+    QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(QByteArray::fromStdString(zapra::tools::formatSupportRecordSet(records, title)));
+}
+
 constexpr const char *notDrawnText = "not drawn: ";
 
 /// Draws a record set's support with its dimensions in the main view or
@@ -750,15 +764,7 @@ protected:
             EXPECT_EQ(std::memcmp(&Uebergabe1, &calculated, sizeof calculated), 0) << "the parts read back";
 
             const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
-            // ZAPRA_GRID_SETS=<folder>: every design's record set, for
-            // `SupportGallery build/bin <out> <folder>`.
-            if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
-                QDir().mkpath(sets);
-                QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
-                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    out.write(QByteArray::fromStdString(
-                        zapra::tools::formatSupportRecordSet(records, "Grid design " + design.label())));
-            }
+            WriteGridSetIfAsked(records, "Grid design " + design.label());
             const GridDrawing d = drawGridSupport(library.entry, records);
             // Parts wider than the span the user gave (twin hangers on their
             // brackets) draw completely and warn that they could overlap
@@ -1362,14 +1368,7 @@ TEST_F(DesignGrid, ALowProfileConstantHangersLinesAddUpToItsHeight)
         ASSERT_TRUE(HasPart(Uebergabe1, u"18") || HasPart(Uebergabe1, u"19")) << "a low-profile constant hanger";
         ASSERT_TRUE(SaveAndReadBack());
         const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
-        // ZAPRA_GRID_SETS=<folder>: the record sets, for pictures.
-        if (const QString sets = qEnvironmentVariable("ZAPRA_GRID_SETS"); !sets.isEmpty()) {
-            QDir().mkpath(sets);
-            QFile out(sets + QLatin1Char('/') + QString::fromStdString(records.name) + QStringLiteral(".support"));
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(QByteArray::fromStdString(
-                    zapra::tools::formatSupportRecordSet(records, "Low profile " + design.label())));
-        }
+        WriteGridSetIfAsked(records, "Low profile " + design.label());
         EXPECT_EQ(SpanContradictionOf(records, false), "");
         EXPECT_EQ(SpanContradictionOf(records, true), "");
         const PrintedHeights printed = PrintedHeightsOf(records);
