@@ -280,19 +280,50 @@ void layoutProfile791(std::int32_t partIndex, std::int32_t halfSpan)
     rodMarkOffset = 50;
 }
 
+/// The twin beam's saddle seen from the side, standing on the beam's top
+/// at `beamTop`, with the pipe lying along it at the design's diameter:
+/// pictures only, the chain and the balloons are the ones the main view
+/// gives the beam.
+void placeTwinBeamSaddleSeenFromTheSide(std::int32_t partIndex, std::int32_t beamTop)
+{
+    const LayoutPoint keptMain = cursorMain;
+    const std::int32_t keptChain = chainLength;
+    const std::int32_t keptStart = segmentStartLength;
+    const std::int32_t keptFirst = segmentFirstHeight;
+    const std::int32_t keptLevel = levelOffsetSum;
+    const auto keptBed = wViewBed;
+    cursorMain.y = beamTop;
+    wViewBed = 1;
+    placeGraphic(partIndex, profileBaseName("792100", partIndex, false) + "S");
+    profileDropMark();
+    profileDropEntry();
+    const GraphicIndexRecord saddle = indexRecord;
+    DrawListItem &pipe = appendPseudoItem("570001");
+    pipe.y = -static_cast<double>(saddle.auxWidth + workingDimensions.PipeDiameter / 2);
+    pipe.nextX = saddle.markX;
+    cursorMain = keptMain;
+    chainLength = keptChain;
+    segmentStartLength = keptStart;
+    segmentFirstHeight = keptFirst;
+    levelOffsetSum = keptLevel;
+    wViewBed = keptBed;
+}
+
 void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
 {
     const std::int32_t H = workingDimensions.ProfileHeight792;
     const std::string name = profileBaseName("792000", partIndex, false);
+    // The rods end on the beam's top flange: the picture at their ends (the
+    // nuts and washers) reaches from the rods' ends down to the beam's top,
+    // its connection point; the beam hangs under it, and the part's length
+    // (the calculation's E) runs from the rods' ends to the beam's underside.
+    const std::int32_t rodsEnd = cursorRight.y;
+    findGraphic(name);
+    const std::int32_t beamTop = profileSum(rodsEnd, indexRecord.insertY);
     if (workingView.SideView != 0) {
-        // The section's picture is drawn at its profile's height; the chain
-        // prints the part's length, saddle and all, as the support's height
-        // counts it, over the span the main view prints it on: the rods'
-        // line ends where the main view's picture of the part ends the
-        // chain, the part's length runs on from there.
-        findGraphic(name);
-        const std::int32_t rodsEnd =
-            profileSum(profileSum(cursorRight.y, indexRecord.insertY), indexRecord.heightStep);
+        // Seen from the side the picture shows the nuts and the beam
+        // end-on; the chain prints the part's length from the rods' ends,
+        // over the span the main view prints it on.
         placeGraphic(partIndex, profileSideViewName(name, '2', H));
         rodMarkOffset = -indexRecord.dimensionX;
         const std::int32_t length = lengthTextNumber(partIndex);
@@ -307,9 +338,17 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
                 chainLength = last->toLength;
             }
         }
+        placeTwinBeamSaddleSeenFromTheSide(partIndex, beamTop);
         return;
     }
-    placeSectionEndingChain(partIndex, name);
+    // The picture has moved the rods' cursors onto the beam's top already:
+    // the rods' line ends where the rods end, not a picture's height lower.
+    placeGraphic(partIndex, name);
+    if (DimensionChainEntry *previous = profilePreviousEntry())
+        previous->toLength = rodsEnd;
+    segmentStartLength = rodsEnd;
+    chainLength = rodsEnd;
+    profileDropEntry();
     pipeLevelY = profileLastItemNextY();
     wViewBed = 1;
     placeGraphic(partIndex, profileBaseName("792100", partIndex, false));

@@ -231,7 +231,7 @@ TEST_F(StoredSupportsPlaced, TheSwayBraceWithItsExtensionRecordByRecord)
 
 TEST_F(StoredSupportsPlaced, TheTwoRodHangerRecordByRecord)
 {
-    // Demo 103: slots 25412318 x2, 72012000 x2, 66012700, 66012700, 79213000,
+    // Demo 103: slots 25412318 x2, 72012000 x2, 66012600, 66012600, 79213000,
     // nuts 63013000 x8 and 63012000 x4 (placed by the nut rule, not as slots).
     ASSERT_TRUE(CalculateStoreAndReadBack(CaseOf(103)));
     ASSERT_EQ(KFields.K_HM_Q_1, KFields.K_HM_Q_2) << "both tops at one height: both chains start at 0";
@@ -256,17 +256,17 @@ TEST_F(StoredSupportsPlaced, TheTwoRodHangerRecordByRecord)
     expect(0, "254123", 436 + blocking, -200, 0, -1, 2);
     // Its seat 720120 (group 72: at TopZ1, the chain's start 0; STA_E 39).
     expect(2, "720120", 39, -200, 0, 0, 4);
-    // The rod 660127: the next slot holds a rod too, so this one is the first
+    // The rod 660126: the next slot holds a rod too, so this one is the first
     // chain's, of K_RESTLAENGE_1, after the spring and seat.
-    expect(4, "660127", rest1, -200, 436 + blocking + 39, 2, 6);
+    expect(4, "660126", rest1, -200, 436 + blocking + 39, 2, 6);
     // The second chain's twins at +200, its rod of K_RESTLAENGE_2.
     expect(1, "254123", 436 + blocking, 200, 0, -1, 3);
-    expect(5, "660127", rest2, 200, 436 + blocking + 39, 3, 6);
-    // The beam 792130 (STA_E -224) where the chains meet: at the second
+    expect(5, "660126", rest2, 200, 436 + blocking + 39, 3, 6);
+    // The beam 792130 (STA_E 124) where the chains meet: at the second
     // chain's offset, Prev_Idx and Prev_Idx2 the two rods.
-    expect(6, "792130", -224, 0, 436 + blocking + 39 + rest2, 4, -1);
+    expect(6, "792130", 124, 0, 436 + blocking + 39 + rest2, 4, -1);
     EXPECT_EQ(int(Z3D_BTLE[6].Prev_Idx2), 5);
-    // Nuts: the rods' two each, of the rods' thread (660127: size 12, nut
+    // Nuts: the rods' two each, of the rods' thread (660126: size 12, nut
     // 630 12 000 numbered 630228), and one of the beam.
     ASSERT_EQ(Z3D_HX.size(), 5);
     EXPECT_EQ(Z3D_HX[0].Z3D_BTL, QStringLiteral("630228"));

@@ -59,7 +59,7 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
          [] { KFields.K_AN_GEB = 75; }},
         {"calc-103", 103, 15.0, -30.0, 168.3, 2200.0,
          "Configuration 103 (twin seated springs over a beam) calculated: 15 kN, -30 mm, D 168.3, 200 degC, "
-         "both tops 2200 mm above the pipe, width 400 mm.",
+         "both tops 2200 mm above the beam's underside, width 400 mm.",
          [] {
              KFields.K_H_ZHL = 3;
              KFields.K_HM_Q_2 = KFields.K_HM_Q_1;

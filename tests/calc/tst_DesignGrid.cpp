@@ -674,11 +674,9 @@ struct GridFigures
     /// configuration -> drawn designs whose heights were checked
     std::map<int, int> chainChecked;
     /// configuration -> designs whose printed lengths contradict their
-    /// spans (not counted as drawn)
+    /// spans or whose side view splits its chain at other heights than the
+    /// main view (not counted as drawn)
     std::map<int, int> spanContradicted;
-    /// configuration -> drawn designs whose side view splits its chain at
-    /// other heights than the main view, with the first of them
-    std::map<int, std::pair<int, std::string>> sideSplitElsewhere;
     std::vector<GridDrawn> drawnSupports;
 };
 
@@ -784,18 +782,10 @@ protected:
                     if (contradiction.find(notDrawnText) != std::string::npos)
                         contradiction.clear();
                 }
-                // Where the side view splits its chain at other heights
-                // than the main view: a figure of its own, not yet a
-                // criterion of drawn. The twin beam of 103 under two seated
-                // springs still does: its main view ends the beam's line
-                // above the rods' end, printing a negative length.
-                if (contradiction.empty()) {
-                    if (const std::string split = SideViewChainContradiction(records); !split.empty()) {
-                        auto &first = f.sideSplitElsewhere[design.configuration];
-                        if (first.first++ == 0)
-                            first.second = design.label() + ": " + split;
-                    }
-                }
+                // Both views draw the same parts one under the other: the
+                // side view splits its chain at the main view's heights.
+                if (contradiction.empty())
+                    contradiction = SideViewChainContradiction(records);
                 if (!contradiction.empty()) {
                     ++f.spanContradicted[design.configuration];
                     auto &failure = notDrawn[std::to_string(design.configuration) +
@@ -879,12 +869,8 @@ protected:
             std::printf("  not drawn %5d  %s  (first: %s)\n", count.first, failure.c_str(), count.second.c_str());
         for (const auto &[configuration, checked] : f.chainChecked)
             std::printf("  %d: heights checked on %d drawings, %d more drawn with a length that contradicts its "
-                        "span\n",
+                        "span or the main view's heights\n",
                         configuration, checked, f.spanContradicted[configuration]);
-        for (const auto &[configuration, split] : f.sideSplitElsewhere)
-            std::printf("  %d: %d drawings whose side view splits its chain at other heights than the main view "
-                        "(first: %s)\n",
-                        configuration, split.first, split.second.c_str());
         for (const auto &[configuration, failure] : chainFailures)
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
@@ -1058,25 +1044,24 @@ TEST(DesignGridSpans, EachLineOfTheDesignsOnceContradictedMeasuresItsSpan)
     }
 }
 
-TEST(DesignGridSpans, AConstantHangerOnItsBracketsIsSplitAtTheSameHeightsInItsSideView)
+TEST(DesignGridSpans, EachSupportIsSplitAtTheSameHeightsInItsSideView)
 {
     // Seen from the side the brackets' hanger is turned, not shortened: its
     // housing, load bolt, blocking and turnbuckle, the rod and the clamp
     // stand at the heights of the main view, so each dimension line of the
     // side view runs over the same parts (the side view once ended the
-    // hanger's line just under the steel and hung the rod from there).
+    // hanger's line just under the steel and hung the rod from there). The
+    // twin beam of 103 is seen end-on under its nuts, its line from the
+    // rods' ends to its underside as in front (it once ran from the beam's
+    // middle, printed as the beam's E, on under the beam).
     int sets = 0;
     for (const zapra::tools::SupportRecordSet &set :
          zapra::tools::readSupportRecordSets(ZAPRA_TEST_SOURCE_DIR "/tests/fixtures/supports/spans")) {
-        // One hanger on its brackets (101); the two of 103 hang a twin beam
-        // whose side view is drawn otherwise (the grid's figure of 103).
-        if (!set.name.starts_with("grid-101-"))
-            continue;
         ++sets;
         SCOPED_TRACE(set.name);
         EXPECT_EQ(SideViewChainContradiction(set), "");
     }
-    EXPECT_GE(sets, 2);
+    EXPECT_GE(sets, 5);
 }
 
 TEST(DesignGridPipe, APipeIsACircleOrRingDrawnWithThePipesPenAndMeasuredAtTheDrawingsScale)

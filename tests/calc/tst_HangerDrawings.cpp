@@ -391,6 +391,19 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
                 beamE = T_STA_Rec.STA_E;
             }
         EXPECT_NE(std::find(printed.begin(), printed.end(), beamE), printed.end()) << "the beam's E " << beamE << " is not printed";
+        // The beam's E, as the calculation counted it, runs from the rods'
+        // ends (where the nuts on the beam begin) to the beam's underside.
+        const auto ends = std::find_if(placed.begin(), placed.end(),
+                                       [&c](const PlacedPicture &p) { return p.name == c.beam && p.view == 'R'; });
+        ASSERT_NE(ends, placed.end());
+        const auto &beamItem = zapra::draw::drawList[static_cast<std::size_t>(beam - placed.begin())];
+        const auto beamEntry = std::find_if(zapra::draw::dimensionChain.begin(),
+                                            zapra::draw::dimensionChain.begin() + zapra::draw::dimensionChainCount,
+                                            [&](const auto &e) { return e.value == beamE; });
+        ASSERT_NE(beamEntry, zapra::draw::dimensionChain.begin() + zapra::draw::dimensionChainCount);
+        EXPECT_EQ(beamEntry->fromLength, static_cast<std::int32_t>(ends->y)) << "from the rods' ends";
+        EXPECT_EQ(beamEntry->toLength, static_cast<std::int32_t>(beamItem.y + beamItem.nextY)) << "to the underside";
+        EXPECT_EQ(beamEntry->toLength - beamEntry->fromLength, beamE) << "over the span it prints";
 
         TUebergabe2 side = Uebergabe2;
         side.SideView = 1;
@@ -403,6 +416,9 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
             sideNames.insert(p.name);
         EXPECT_TRUE(std::any_of(sideNames.begin(), sideNames.end(), [](const std::string &n) { return n.rfind("66", 0) == 0; }));
         EXPECT_EQ(sideNames.count(std::string(c.beam) + "-" + std::to_string(Uebergabe3.ProfileHeight792) + "S"), 1u);
+        // Seen from the side, the pipe lies along the saddle on the beam.
+        EXPECT_EQ(sideNames.count(saddle + "S"), 1u) << "the saddle from the side";
+        EXPECT_EQ(sideNames.count("570001"), 1u) << "the pipe along its axis";
         const std::string kept = "twin-hangers-" + std::to_string(static_cast<int>(c.load)) + "kN-movement" +
                                  std::to_string(static_cast<int>(c.movement));
         keepRecordSet(kept, Uebergabe2);

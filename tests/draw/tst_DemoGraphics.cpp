@@ -109,7 +109,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "731020", "733020", "741020", // weld-on clevis and plate on the pipe
         "76202000", "76202000S",      // beam adapter, and turned
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
-        "792020", "792040", "794140", "799120", "799220", // rod ends on trapeze beams, a spreader's ends
+        "792020", "792030", "792040", "794140", "799120", "799220", // rod ends on trapeze beams, a spreader's ends
         "798320", "798120", "798120S", // spring cans on a trapeze beam
         "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
@@ -138,7 +138,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "491100G3", "491100G3S",      // guided clamp base, and turned
         "581030", "581030S",          // adjustable pipe saddle, and turned
         "6T0000", "614000", "617000", "792000", "793000-100S", // T, plate and HEB 100 on a low support
-        "210020", "210020S", "211020", "6T0020", "614020", "617020", "792030", "793030-100S", // on a spring support
+        "210020", "210020S", "211020", "6T0020", "614020", "617020", "793030-100S", // on a spring support
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
         "491512", "491511", "290041", // clamp bases of a DN 150 pipe, spring support of type 290
@@ -146,7 +146,6 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "580150",                     // cold stanchion
         "250032", "250032S", "720030", // spring seated on the steel as a hanger, the rod's nuts on it
         "250023", "250023S", "792130", // the same of load group 12; pipe saddle of load group 13 on a trapeze beam
-        "792030-96S",                 // the twin springs' beam end-on on the rods' ends, side view
     };
     // Pictures the layout places at a level of its own (the load parts of
     // constant and low supports) or whose height it counts itself.
@@ -168,6 +167,9 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
                                                      // trapeze beams seen end-on, a weld-on plate on the steel
                                                      "791020-100S", "792020-100S", "793020-100S", "794040-100S",
                                                      "740020",
+                                                     // the twin beam's saddle from the side, the pipe laid
+                                                     // along it by the layout
+                                                     "792130S",
                                                      // drawn round the pin they sit on, adding no height: the
                                                      // energy absorber's and the sway brace's rod ends, the
                                                      // angulation spring's forks (with a rod, and
@@ -218,13 +220,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
             EXPECT_GT(record.dimensionX, record.markX);
         } else if (standing.contains(kind)) {
             EXPECT_LT(record.insertY, 0);
-            // The calculated twin springs' saddle carries the pipe above the
-            // rods' ends, where the chain stands when it comes: its length
-            // counts back up (the catalogue's negative E of that beam).
-            if (name == "792130")
-                EXPECT_EQ(record.heightStep, -224);
-            else
-                EXPECT_GE(record.heightStep, 0);
+            EXPECT_GE(record.heightStep, 0);
             EXPECT_GT(record.dimensionX, record.markX);
         } else if (carryingTheHanger.contains(kind)) {
             EXPECT_GT(record.insertY, 0);
@@ -504,25 +500,36 @@ TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
     EXPECT_GT(supports, 20);
 }
 
-TEST_F(DemoGraphics, EachTwinSpringBeamsSaddleStandsAtItsRowsHeight)
+TEST_F(DemoGraphics, EachTwinSpringBeamsPicturesStandAtItsRowsHeights)
 {
-    // The beam under the twin springs is drawn as the section at the rods'
-    // ends and the saddle carrying the pipe, named by the load group's
-    // drawing character (7921 c 0); the saddle's heightStep is what the
-    // chain prints for the beam, where the calculation counted the row's E.
-    std::map<std::string, int> heightOf;
+    // The beam under the twin springs hangs on nuts on its top flange at
+    // the rods' ends (7920 c 0, its connection point on the beam's top, E -
+    // X under the rods' ends), carries the pipe's saddle (7921 c 0, whose
+    // heightStep is what the chain prints for the beam: the row's E, from
+    // the rods' ends to the beam's underside) and is seen end-on from the
+    // side under its nuts (7920 c 0-<X>S, E high); c is the load group's
+    // drawing character, X the beam's height (STA_X).
+    std::map<std::string, GraphicIndexRecord> byName;
     for (const GraphicIndexRecord &record : shippedRecords())
-        heightOf[nameOf(record)] = record.heightStep;
+        byName[nameOf(record)] = record;
     const struct
     {
-        const char *saddle;
-        int e; ///< PGSTAT 792 GG 000
-    } cases[] = {{"7921C0", 100}, {"7921D0", 106}, {"792110", 112}, {"792120", 118},
-                 {"792130", -224}, {"792140", 130}, {"792150", 136}};
+        char c;
+        int e, x; ///< PGSTAT 792 GG 000
+    } cases[] = {{'C', 100, 80}, {'D', 106, 84}, {'1', 112, 88}, {'2', 118, 92},
+                 {'3', 124, 96}, {'4', 130, 100}, {'5', 136, 104}, {'9', 160, 120}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.saddle);
-        ASSERT_TRUE(heightOf.contains(c.saddle));
-        EXPECT_EQ(heightOf[c.saddle], c.e);
+        const std::string ends = std::string("7920") + c.c + "0";
+        const std::string saddle = std::string("7921") + c.c + "0";
+        const std::string side = ends + "-" + std::to_string(c.x) + "S";
+        SCOPED_TRACE(ends);
+        ASSERT_TRUE(byName.contains(ends) && byName.contains(saddle) && byName.contains(side) &&
+                    byName.contains(saddle + "S"));
+        EXPECT_EQ(byName[ends].insertY, c.e - c.x) << "the beam's top under the nuts";
+        EXPECT_EQ(byName[ends].heightStep, c.e - c.x);
+        EXPECT_EQ(byName[saddle].heightStep, c.e);
+        EXPECT_EQ(byName[side].heightStep, c.e);
+        EXPECT_EQ(byName[saddle + "S"].auxWidth, byName[saddle].auxWidth) << "the same seat from the side";
     }
 }
 

@@ -103,10 +103,11 @@ TEST_F(SeatedSpringRods, ARodUnderASeatedSpringIsDimensionedFromItsNutsOnTheSeat
         // Without a pad plate: the rod's nuts sit on the flange, where the
         // spring's dimension starts (2846 = 363 + 2600 - 117).
         {"calc-101-flange", "flange", 363, 2846, 117, "431212"},
-        // Twin springs 436 - 98; both rods 2801 from the pads down to the
-        // beam's underside (the first rod's entry stands for both); the pipe
-        // on the beam's saddle 224 above the rods' ends.
-        {"calc-103", "720020", 338, 2801, -224, "792030"},
+        // Twin springs 436 - 98; both rods 2453 from the pads down to their
+        // ends on the beam (the first rod's entry stands for both, 2453 =
+        // 338 + 39 + 2200 - 124), the beam's E 124 from there over its nuts
+        // to its underside, 2200 under the steel.
+        {"calc-103", "720020", 338, 2453, 124, "792030"},
         // A hanging spring can: the rod follows the can's entry.
         {"spring-hanger", "", 300, 400, 85, "620020"},
     };

@@ -37,14 +37,17 @@ std::string steelTestPicture(const std::string &name, int height, const std::str
 std::string steelTestPictures()
 {
     std::string s = steelTestPicture("150000", 50, "  markX 40\n  dimensionX 60\n");
-    for (const char *name : {"792090", "792020", "792050", "792150", "210080", "211080", "6T0080", "614080",
+    for (const char *name : {"792090", "792020", "792050", "210080", "211080", "6T0080", "614080",
                              "792100", "792300", "795350", "795250", "795150", "798350", "798150", "799150", "799250"})
         s += steelTestPicture(name, 40, "  markX 30\n  dimensionX 70\n  auxWidth 15\n  auxLength 60\n");
     for (const char *name : {"792040", "792140", "794140"})
         s += steelTestPicture(name, 30, "  markX 30\n  dimensionX 70\n  auxWidth 15\n");
     s += steelTestPicture("791050", 30, "  auxWidth 20\n  dimensionX 80\n  markX 20\n");
     s += steelTestPicture("791050-100S", 100, "  dimensionX 90\n  markX 35\n");
-    s += steelTestPicture("792050-200S", 200, "  dimensionX 110\n");
+    s += steelTestPicture("792050-200S", 240, "  dimensionX 110\n");
+    // The twin beam's saddle: its line in the chain is the beam's E.
+    s += steelTestPicture("792150", 240, "  markX 30\n  dimensionX 70\n  auxWidth 15\n");
+    s += steelTestPicture("792150S", 0, "  markX 30\n  dimensionX 70\n  auxWidth 15\n");
     s += steelTestPicture("76200000", 80, "  weldSize 40\n  markX 25\n");
     s += steelTestPicture("76200000S", 80, "  weldSize 40\n  markX 25\n");
     s += steelTestPicture("77011802S", 60, "  auxLength 350\n");
@@ -177,19 +180,47 @@ TEST_F(SteelProfiles, TheSectionUnderASupportIsOneSegmentOfTheChain)
     EXPECT_EQ(pipeLevelY, 90);
 }
 
-TEST_F(SteelProfiles, SideViewOf792IsOnePictureAndLeavesTheRodCursors)
+TEST_F(SteelProfiles, ATwinBeamHangsUnderTheNutsAtTheRodsEndsAndItsLengthReachesItsUnderside)
 {
+    // Rods ending 50 down (the two 150000), nuts 40 high on the beam's top
+    // flange (792050), a beam 200 high: the part's length E = 240 runs from
+    // the rods' ends to the beam's underside, in both views; the pipe lies
+    // in the saddle on the beam's top, the saddle's seat 15 above it.
+    steelTestMode = 2;
     call.dimensions.ProfileHeight792 = 200;
     call.dimensions.Span = 600;
-    layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0000", u"02"}});
-    // The main view: beam end, saddle, the pipe lying in the saddle, beam.
-    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050", "792150", "570000", "333333"}));
-    call.view.SideView = 1;
-    layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0000", u"02"}});
-    EXPECT_EQ(names(), (std::vector<std::string>{"150000", "792050-200S"}));
-    EXPECT_EQ(cursorRight, (LayoutPoint{300, 0}));
-    EXPECT_EQ(cursorLeft, (LayoutPoint{-300, 0}));
-    EXPECT_EQ(rodMarkOffset, -110);
+    call.dimensions.PipeDiameter = 100;
+    for (const bool side : {false, true}) {
+        SCOPED_TRACE(side ? "side view" : "main view");
+        call.view.SideView = side ? 1 : 0;
+        layOut({{u"15000000", u"0000", u"01"}, {u"79205000", u"0240", u"02"}});
+        ASSERT_GE(dimensionChainCount, 2);
+        EXPECT_EQ(dimensionChain[0].toLength, 50) << "the rods' line ends at the rods' ends";
+        EXPECT_EQ(dimensionChain[1].fromLength, 50);
+        EXPECT_EQ(dimensionChain[1].toLength, 290) << "the beam's underside";
+        EXPECT_EQ(dimensionChain[1].value, 240);
+        const DrawListItem &pipe = drawList[static_cast<std::size_t>(drawListCount) - (side ? 1 : 2)];
+        EXPECT_EQ(std::string(pipe.name, 6), side ? "570001" : "570000") << "the pipe lengthwise from the side";
+        EXPECT_EQ(pipe.y, -65.0) << "half the pipe and the seat above the saddle's insertion point";
+        const DrawListItem &saddle = drawList[static_cast<std::size_t>(drawListCount) - (side ? 2 : 3)];
+        EXPECT_EQ(std::string(saddle.name, side ? 7 : 6), side ? "792150S" : "792150");
+        EXPECT_EQ(saddle.y, 90.0) << "the saddle stands on the beam's top, under the nuts";
+        if (side) {
+            EXPECT_EQ(names(), (std::vector<std::string>{"150000", "150000", "792050-200S", "792050-200S", "792150S",
+                                                         "570001"}));
+            EXPECT_EQ(cursorMain.y, 290) << "the saddle leaves the support's axis where the section left it";
+            EXPECT_EQ(rodMarkOffset, -110);
+        } else {
+            EXPECT_EQ(names(),
+                      (std::vector<std::string>{"150000", "150000", "792050", "792050", "792150", "570000", "333333"}));
+            const DrawListItem &beam = drawList[static_cast<std::size_t>(drawListCount) - 1];
+            EXPECT_EQ(beam.y, 90.0) << "the beam's top, under the nuts";
+            EXPECT_EQ(beam.nextY, 200.0);
+            EXPECT_EQ(beam.nextX, 365.0) << "half span 300 and the overhang 65";
+            EXPECT_EQ(pipeLevelY, 90);
+            EXPECT_EQ(cursorRight.y, 290);
+        }
+    }
 }
 
 TEST_F(SteelProfiles, SectionsOnTheRodsLeaveTheAxisAtZero)

@@ -138,7 +138,7 @@ const std::vector<SupportProbe> &supportProbes()
         // The low spring hanger of load group 12: its rod drawn on from the
         // short picture down to the clamp, below the steel.
         {"calc-101-low", {0, 504}, "pipe centre", {"2200", "306", "2441", "104", "M16", "H", "C", "1", "2", "5", "3"}},
-        {"calc-103", {265, 830}, "beam end", {"2200", "338", "2801", "-224", "400", "H", "C", "1", "2", "6", "7", "3"}},
+        {"calc-103", {265, 958}, "beam end", {"2200", "338", "2453", "124", "400", "H", "C", "1", "2", "6", "7", "3"}},
         {"calc-104", {0, 1350}, "pipe centre", {"4100", "72", "26", "611", "3000", "241", "150", "M16", "H", "C", "1", "2", "3", "4", "5", "8", "6"}},
         {"calc-120", {0, 854}, "pipe centre", {"3500", "80", "30", "3000", "246", "144", "M24", "1", "2", "3", "4", "7", "5"}},
         {"calc-112", {0, -1000}, "pipe centre on the stanchion on the spring support", {"340", "660", "1000", "H", "C", "1", "2"}},

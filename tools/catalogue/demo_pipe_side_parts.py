@@ -373,13 +373,14 @@ BODY_WIDTHS = (400, 600, 800, 1000, 1200)
 def builder_rows():
     """The parts the configuration builder takes from the slots: 620 rod
     section openers (no length, no weight) per load group, and the bodies
-    790-799 per load group in five widths. A body is a steel section of
-    height E (STA_X its flange width) with end plates; STA_GEW the plates,
+    790-799 per load group in five widths. A body is a steel section
+    (STA_X its height, the drawing's profile height) with end plates, E its
+    length in the chain; STA_GEW the plates,
     STA_GEW_VER the section per metre of width; four nuts (two rods). The
     spring bodies 797-799 carry the travel range in digit 6 and the spring's
-    own height in STA_BTL_ZUS. (The shipped rows 79213000..04 have E -224
-    instead: that beam carries the pipe on a saddle 224 above the rods' ends,
-    see docs/DEVELOPING.md; existing keys are not written again.)"""
+    own height in STA_BTL_ZUS. A twin beam 792 hangs on nuts on its top
+    flange: its E runs from the rods' ends over the nuts (E - X) and the
+    beam (X, the layout's profile height) to the beam's underside."""
     rows = []
     for g in range(9, 25):
         rows.append(std_row(620 * 10**5 + g * 1000, '620%02d0' % g, 620, 0, 0.0))

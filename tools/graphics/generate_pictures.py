@@ -702,39 +702,51 @@ def family_stanchions():
 
 
 def family_trapeze_beams():
-    """The 792 beam under the twin seated springs (configuration 103) by its
-    load group: 792 LL 0, the section the beam stands on at the rods' ends
-    (from 792030, its height the row's E), and 792 1 L 0, the saddle
-    carrying the pipe (from 792130), its heightStep the row's E as the
-    calculation counts it (only load group 13's demo E, -224, rises from the
-    rods' ends to the pipe; the others are the beam's height)."""
+    """The twin beam 792 under the two hangers of configuration 103, by its
+    load group, from its PGSTAT row: E, the part's length in the chain (from
+    the rods' ends down to the beam's underside) and X, the beam's height
+    (the layout's profile height). The rods end on the beam's top flange:
+    - 792 L 0: the washer and nuts at each rod's end, E - X high, their
+      connection point on the beam's top (from 792040, load group 14's);
+    - 792 L 0-<X>S: seen from the side, the nuts and the beam end-on under
+      them, E high (from 792020-100S: 30 of nuts over a UPN 100);
+    - 792 1 L 0: the saddle standing on the beam's top, its heightStep E
+      (from 792130), and 792 1 L 0 S the same seen from the side (from
+      792130S), each with the height of its seat in auxWidth.
+    L is the load group's drawing character; the layout names by the
+    character as it stands (C and D for the groups 9 and 10)."""
     hand = hand_drawn()
     out = []
     done = set()
     for g in group_names('792'):
         row = next(r for n, r in statics('792') if int(n[3:5]) == g)
         e = int(float(row['STA_E']))
-        # the layout names the beam by the load group's character as it
-        # stands (C and D for the groups 9 and 10); the profile layouts ask
-        # for the names with a letter read as 0 as well
+        x = int(float(row['STA_X']))
+        nuts = e - x
+        if nuts <= 0:
+            raise SystemExit('792 of load group %d: E %d leaves no room for the nuts over a beam %d high' % (g, e, x))
         for c in dict.fromkeys((rod_char(g), RECODE[g][1])):
-            beam, saddle = '7920' + c + '0', '7921' + c + '0'
-            if beam in done:
+            ends, saddle = '7920' + c + '0', '7921' + c + '0'
+            if ends in done:
                 continue
-            done.add(beam)
-            if beam not in hand and e > 0:
-                out.append(stretch(hand['792030'], beam, 1.0, e / 100.0, {'heightStep': e, 'insertY': -e,
-                                                                       'markYExtra': -e}))
+            done.add(ends)
+            # 7920 0 0 is the HEB 100 a low support stands on; groups 9 and
+            # 10 are drawn as C and D.
+            if ends not in hand:
+                nut_point = lambda px, py, nuts=nuts: (px, py * nuts / 30.0 if py <= 30 else nuts + py - 30)
+                out.append(stretch(hand['792040'], ends, 1.0, 1.0,
+                                   {'insertY': nuts, 'heightStep': nuts, 'markYExtra': nuts}, point=nut_point))
+            side = ends + '-%dS' % x
+            if side not in hand:
+                side_point = lambda px, py, nuts=nuts, x=x: (
+                    px, py * nuts / 30.0 if py <= 30 else nuts + (py - 30) * x / 100.0)
+                out.append(stretch(hand['792020-100S'], side, 1.0, 1.0,
+                                   {'insertY': e, 'heightStep': e, 'markYExtra': e}, point=side_point))
+            seat = index_value(hand.get(saddle, hand['792130']), 'auxWidth')
             if saddle not in hand:
                 out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
-            # Seen end-on in the side view, named with the section's height
-            # the drawing records give the beam (4 mm a load group: 96 at
-            # group 13).
-            h = 44 + 4 * g
-            side = beam + '-%dS' % h
-            if side not in hand:
-                out.append(stretch(hand['792030-96S'], side, 1.0, h / 96.0, {'heightStep': h, 'insertY': -h,
-                                                                            'markYExtra': -h}))
+            if saddle + 'S' not in hand:
+                out.append(stretch(hand['792130S'], saddle + 'S', 1.0, seat / 40.0, {'auxWidth': seat}))
     return out
 
 
