@@ -580,15 +580,19 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
         s.rod(204, right - 56, beamY - 7);
         s.box(QRectF(72, beamY - 7, 156, 12));
         s.pipe({x, pipe}, 21);
+        // The heights reach the beam's underside, where the chain of the
+        // springs, their rods and the beam ends; the pipe lies above it on
+        // the beam's saddle.
+        const double underside = beamY + 5;
         LevelMark(s, 36, left, 20, 60);
-        LevelMark(s, 36, pipe, 20, 120);
+        LevelMark(s, 36, underside, 20, 70);
         LevelMark(s, 264, right, 240, 292);
-        VerticalDimension(s, DimensionX, right, pipe);
+        VerticalDimension(s, DimensionX, right, underside);
         // The pin-to-pin width between the two rods, its field beside the
         // line's right end.
         HorizontalDimension(s, 272, 96, 204, beamY + 8);
-        return {{DifferenceAt(right + 30, pipe)},
-                {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(pipe, 2)},
+        return {{DifferenceAt(right + 30, underside)},
+                {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(underside, 2)},
                 QPoint(216, 261)};
     }
     case 104: { // spring hanger from a beam clamp on the flange of a beam
