@@ -126,6 +126,11 @@ void layoutGroup18Or19(std::int32_t partIndex, std::int32_t, std::int32_t)
         else
             second += "-0";
     } else {
+        // Only the pipe itself lies in the saddle: a part standing on the
+        // support (a clamp base) carries the pipe there, and a saddle under
+        // it would be a part the parts list does not hold, drawn through it.
+        if (!typeCodeStartsWith(partIndex + 1, u"00000000"))
+            return;
         second += "-1-0";
     }
     placeHangerName(partIndex, second);

@@ -160,6 +160,12 @@ TEST_F(ConstantHangers, ALowSupportOnItsTubeAndItsClampConnection)
     layOut({{u"18114000", u"0300", u"01"}});
     EXPECT_EQ(names(), (std::vector<std::string>{"181140B", "505052", "181140H", "181-1-0"}))
         << "standing on the steel, character 5 '4': the saddle on its load plate";
+
+    // A part standing on the support (here a group-27 column) carries the
+    // pipe there: no saddle, which the parts list would not hold, under it.
+    layOut({{u"19014100", u"0300", u"01"}, {u"27110000", u"0260", u"02"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"190141B", "505052", "190141H", "271200", "271900"}))
+        << "standing, character 5 '4', carrying a part";
 }
 
 TEST_F(ConstantHangers, ALowSupportPrintsItsLengthWithTheBlockingTheSupportsHeightCounts)
