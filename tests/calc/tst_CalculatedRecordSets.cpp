@@ -66,8 +66,8 @@ const std::vector<CalculatedRecordSetCase> &CalculatedRecordSetCases()
              KFields.K_HM_Q_3 = 0;
              KFields.K_BREITE = 400;
          }},
-        {"calc-104", 104, 8.0, 30.0, 114.3, 4100.0,
-         "Configuration 104 (spring hanger under a beam clamp on IPE 200) calculated: 8 kN, +30 mm, D 114.3, "
+        {"calc-118", 118, 8.0, 30.0, 114.3, 4100.0,
+         "Configuration 118 (spring hanger under a beam clamp on IPE 200) calculated: 8 kN, +30 mm, D 114.3, "
          "200 degC, headroom 4100 mm.",
          [] {
              KFields.K_AN_GEB = 78;

@@ -379,20 +379,20 @@ TEST_F(CalculationEndToEnd, AccessoriesBeyondNineInOnePlaceTakeFurtherSlotsAndOn
 
 /// The hanging configurations besides 101: the twin springs over a beam
 /// (103, two tops and the pipe level) and the spring under a building
-/// connection (104).
+/// connection (118).
 TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryInputs)
 {
     const std::vector<std::array<double, 3>> movements = {{-100, 0, 0}, {-30, 0, 0}, {0, 0, 0}, {45, 0, 0}, {100, 0, 0}};
     const std::vector<double> headrooms = {2600.0, 4100.0, 6000.0};
 
-    // 104: the smallest demo springs carry 2.5 kN groups, so 1 kN on the
+    // 118: the smallest demo springs carry 2.5 kN groups, so 1 kN on the
     // small pipe finds none (2173), as with 101.
-    const auto inputs104 = GridOf({{60.3, {1.0, 3.0, 6.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
+    const auto inputs118 = GridOf({{60.3, {1.0, 3.0, 6.0}}, {114.3, {8.0, 15.0}}, {168.3, {15.0, 25.0}}, {323.9, {40.0}}},
                                   movements, {200.0}, headrooms);
-    const int calculated104 = CalculateGrid(104, inputs104, 1, ChooseConnectionByHeadroom, [](const GridInput &) {
+    const int calculated118 = CalculateGrid(118, inputs118, 1, ChooseConnectionByHeadroom, [](const GridInput &) {
         EXPECT_EQ(static_cast<int>(KFields.K_BTL_8[1] / 1000000), KFields.K_AN_GEB);
     });
-    EXPECT_GE(calculated104, static_cast<int>(inputs104.size()) - 12);
+    EXPECT_GE(calculated118, static_cast<int>(inputs118.size()) - 12);
 
     // 103: each spring carries half the load. The two rod lines take twice
     // the nuts of one; more than the nine a slot of the support record
@@ -412,7 +412,7 @@ TEST_F(CalculationEndToEnd, TheOtherHangingConfigurationsCalculateOverOrdinaryIn
     EXPECT_EQ(calculated103 + static_cast<int>(refusals103.size()), static_cast<int>(inputs103.size()));
     EXPECT_GT(calculated103, 0);
     EXPECT_TRUE(refusals103.empty());
-    std::printf("calculated 104: %d of %zu, 103: %d of %zu\n", calculated104, inputs104.size(), calculated103,
+    std::printf("calculated 118: %d of %zu, 103: %d of %zu\n", calculated118, inputs118.size(), calculated103,
                 inputs103.size());
 }
 
@@ -420,9 +420,9 @@ TEST_F(CalculationEndToEnd, SupportsOnAWeldedConnectionAreStoredWithTheirWeldSiz
 {
     // The weld-on clevis: the weld size of the support's load group from
     // the "SNA" rows (group 12: 3 mm, 1/8"), the inch text in the drawing.
-    for (const int configuration : {104, 120}) {
+    for (const int configuration : {118, 120}) {
         SCOPED_TRACE(configuration);
-        Design(configuration, 10.0, configuration == 104 ? -20.0 : 0.0, 114.3, 2600.0);
+        Design(configuration, 10.0, configuration == 118 ? -20.0 : 0.0, 114.3, 2600.0);
         KFields.K_AN_GEB = 73;
         ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
         EXPECT_EQ(static_cast<int>(KFields.K_BTL_8[1] / 1000000), 73);
@@ -435,7 +435,7 @@ TEST_F(CalculationEndToEnd, SupportsOnAWeldedConnectionAreStoredWithTheirWeldSiz
 
 TEST_F(CalculationEndToEnd, ABuildingConnectionLeftUnchosenIsRefusedWithItsOwnMessage)
 {
-    Design(104, 10.0, -20.0, 114.3, 2600.0);
+    Design(118, 10.0, -20.0, 114.3, 2600.0);
     KFields.K_AN_GEB = 0;
     EXPECT_EQ(CalculateAsImport(), 7);
     EXPECT_EQ(KFields.K_FMT_NR, 2863);
@@ -443,7 +443,7 @@ TEST_F(CalculationEndToEnd, ABuildingConnectionLeftUnchosenIsRefusedWithItsOwnMe
     EXPECT_EQ(PartList.Count, 0);
 
     // Chosen, the same support calculates.
-    Design(104, 10.0, -20.0, 114.3, 2600.0);
+    Design(118, 10.0, -20.0, 114.3, 2600.0);
     KFields.K_AN_GEB = 73;
     EXPECT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
     EXPECT_EQ(KFields.K_FMT_NR, 0);

@@ -125,7 +125,7 @@ TEST_F(CalculationFuzz, EveryInputIsRefusedByNameOrCalculatesToAStorableSupport)
 {
     const std::vector<TFuzzBase> bases = {
         {101, 10.0, -20.0, 114.3, 2600.0, [] {}},
-        {104, 10.0, -20.0, 114.3, 2600.0, [] { KFields.K_AN_GEB = 73; }},
+        {118, 10.0, -20.0, 114.3, 2600.0, [] { KFields.K_AN_GEB = 73; }},
         {120, 10.0, 0.0, 114.3, 2600.0,
          [] {
              KFields.K_AN_GEB = 78;

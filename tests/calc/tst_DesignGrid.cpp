@@ -1280,7 +1280,7 @@ TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
     const GridDesign designs[] = {
         {101, 101.6, 20.0, 150.0, 1000.0, 200.0},
         {120, 88.9, 10.0, 0.0, 300.0, 100.0},
-        {104, 355.6, 50.0, 50.0, 1200.0, 100.0},
+        {118, 355.6, 50.0, 50.0, 1200.0, 100.0},
     };
     for (const GridDesign &d : designs) {
         SCOPED_TRACE(d.label());
@@ -1330,7 +1330,7 @@ TEST_F(DesignGrid, ALowProfileConstantHangersLinesAddUpToItsHeight)
     // "Low profile design" ticked where no spring follows the pipe: a hanger
     // hung from a top connection (102 at 10 kN moving 120 mm printed 95 +
     // 300 + 2040 + 150 = 2585 over the 2600 it spans: its line left out the
-    // 15 mm blocking), one under a building connection (104) and one standing
+    // 15 mm blocking), one under a building connection (118) and one standing
     // on a clamp base (111). Each is drawn, in both views, with its lengths
     // over their spans and adding up to its height.
     using zapra::tools::GridDesign;
@@ -1340,7 +1340,7 @@ TEST_F(DesignGrid, ALowProfileConstantHangersLinesAddUpToItsHeight)
         double diameter, load, movement, headroom;
     } cases[] = {
         {102, 114.3, 10.0, -120.0, 2600.0},
-        {104, 114.3, 10.0, -120.0, 2600.0},
+        {118, 114.3, 10.0, -120.0, 2600.0},
         {111, 114.3, 10.0, 100.0, 800.0},
     };
     for (const auto &c : cases) {

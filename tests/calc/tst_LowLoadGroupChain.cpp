@@ -80,7 +80,7 @@ TEST_F(LowLoadGroupChain, PrintedChainOfAGroupNineHangerReachesTheTotalHeight)
     // A spring hanger under a beam lug and a rigid rod hanger under a
     // weld-on eye plate, both of load group 9.
     const ChainCase cases[] = {
-        {104, 21.3, 1.5, -20.0, 2600.0, 300.0, "6000C000"},
+        {118, 21.3, 1.5, -20.0, 2600.0, 300.0, "6000C000"},
         {120, 48.3, 0.5, 0.0, 1500.0, 400.0, "7500C000"},
     };
     for (const ChainCase &c : cases) {

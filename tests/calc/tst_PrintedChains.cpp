@@ -98,7 +98,7 @@ TEST_F(PrintedChains, AHangersPrintedLengthsAddUpToItsTotalHeight)
         {"rod hanger under a weld-on clevis", 120, 10.0, -20.0, 114.3, 2600.0, topConnection(73)},
         {"rod hanger under a beam clamp", 120, 10.0, -20.0, 114.3, 2600.0, topConnection(78)},
         {"rod hanger under a beam clamp, two rod pieces", 120, 25.0, 0.0, 168.3, 3500.0, topConnection(78)},
-        {"spring hanger under a beam clamp", 104, 8.0, 30.0, 114.3, 4100.0, topConnection(78)},
+        {"spring hanger under a beam clamp", 118, 8.0, 30.0, 114.3, 4100.0, topConnection(78)},
         // The hanging spring of 102 under each top connection its form offers.
         {"hanging spring under a weld-on clevis plate", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(75)},
         {"hanging spring under a weld-on eye plate", 102, 10.0, -20.0, 114.3, 2600.0, topConnection(73)},

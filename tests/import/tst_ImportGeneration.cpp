@@ -688,7 +688,7 @@ TEST_F(ImportGeneration, EachRowIsStoredWithTheConfigurationItNamesOrNotAtAll)
         {"C-1", "101", 101, nullptr},
         {"C-2", "102", 102, nullptr},
         {"C-3", "103", 103, nullptr},
-        {"C-4", "S104", 104, nullptr},
+        {"C-4", "S118", 118, nullptr},
         {"C-5", "203", 203, nullptr},
         {"C-6", "2", 102, nullptr},
         {"C-7", "150", 0, "Error: Support configuration 150 does not exist, the row is not stored!"},

@@ -119,7 +119,7 @@ TEST_F(InputForm, NoInputFrameUntilAStressConditionIsChosen)
     ASSERT_NE(qobject_cast<TfrmStaticInput *>(form->frmInput), nullptr);
     EXPECT_FALSE(form->DIRECTION->isHidden());
     EXPECT_TRUE(form->rbtnHoriAndVert->isChecked());
-    EXPECT_EQ(form->FilteredConfigurations(), (std::vector<int>{101, 102, 103, 104, 110, 111, 112, 120}));
+    EXPECT_EQ(form->FilteredConfigurations(), (std::vector<int>{101, 102, 103, 110, 111, 112, 118, 120}));
     EXPECT_EQ(form->FIRST_NUM, 101);
     EXPECT_EQ(form->LAST_NUM, 120);
 }
@@ -177,10 +177,10 @@ TEST_F(InputForm, ANumberBetweenTwoMovesToTheNextWithABox)
 {
     QTest::mouseClick(form->rbStatic, Qt::LeftButton);
     form->InitializeForm4AbhgNr(115, true, form->InitialInputDataDict());
-    EXPECT_EQ(form->CurrentConfiguration(), 120);
-    EXPECT_EQ(form->ABHG_NR->Value(), 20);
+    EXPECT_EQ(form->CurrentConfiguration(), 118);
+    EXPECT_EQ(form->ABHG_NR->Value(), 18);
     ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("Unknown Configuration number 15, will move to nearest (20) now!"));
+    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("Unknown Configuration number 15, will move to nearest (18) now!"));
     boxes.Clear();
     QTest::mouseClick(form->rbtnHorizontal, Qt::LeftButton);
     form->InitializeForm4AbhgNr(105, true, form->InitialInputDataDict());
@@ -281,7 +281,7 @@ TEST_F(InputForm, TheBottomConnectionListOffersWhatTheArrangementTakes)
         const char *name;
         bool onClampBase;
     } cases[] = {{101, "SXHASSAH", false}, {102, "SXHAESBH", false}, {103, "SXHADSAH", false},
-                 {104, "SXHBSSBH", false}, {120, "SXHBSSBS", false}, {110, "SXHRSLXS", true},
+                 {118, "SXHBSSBH", false}, {120, "SXHBSSBS", false}, {110, "SXHRSLXS", true},
                  {111, "SXHRSLXH", true},  {112, "DXHRSLFH", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.configuration);
@@ -709,7 +709,7 @@ TEST_F(InputForm, TheShippedTwinHangerConfigurationAsksForItsPinToPinWidth)
     };
     const Case cases[] = {
         {&TFMIV100::rbStatic, 101, false}, {&TFMIV100::rbStatic, 102, false}, {&TFMIV100::rbStatic, 103, true},
-        {&TFMIV100::rbStatic, 104, false}, {&TFMIV100::rbStatic, 120, false}, {&TFMIV100::rbCold, 201, false},
+        {&TFMIV100::rbStatic, 118, false}, {&TFMIV100::rbStatic, 120, false}, {&TFMIV100::rbCold, 201, false},
         {&TFMIV100::rbDynamic, 301, false},
     };
     for (const Case &c : cases) {

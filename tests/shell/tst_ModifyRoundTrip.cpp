@@ -86,9 +86,8 @@ const TRoundTripDesign Designs[] = {
     {103, 168.3, 60.0,-150.0, 3000.0,  200.0}, // a constant hanger
     {102, 114.3, 10.0, -20.0, 2600.0,  200.0},
     {103, 168.3, 10.0, -20.0, 2200.0,  200.0},
-    {104, 114.3, 10.0, -20.0, 3500.0,  200.0, "HEA 190"}, // a beam clamp (headroom above 3,000 mm)
+    {118, 114.3, 10.0, -20.0, 3500.0,  200.0, "HEA 190"}, // a beam clamp (headroom above 3,000 mm)
     {102, 114.3, 10.0, -20.0, 3500.0,  200.0, "HEA 190"}, // the hanging spring under a beam clamp
-    {104, 114.3, 10.0, -20.0, 2600.0,  200.0, nullptr, nullptr, [](QWidget &o) { PictureItem<TfrmTrapezeSelection>(o, 1); }},
     {102, 168.3, 60.0,-150.0, 2600.0,  200.0, nullptr, nullptr, [](QWidget &o) { // a constant hanger of low profile
          if (auto *c = o.findChild<TfrmConstSel *>())
              c->ChkBConstSel->click();

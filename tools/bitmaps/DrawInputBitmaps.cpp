@@ -595,7 +595,7 @@ TFieldPositions ConfigurationSketch(TSketch &s, int number)
                 {NotationAt(left, 2), {246, int(right) - 34}, NotationAt(underside, 2)},
                 QPoint(216, 261)};
     }
-    case 104: { // spring hanger from a beam clamp on the flange of a beam
+    case 118: { // spring hanger from a beam clamp on the flange of a beam
         const double top = 40, pipe = 235;
         s.beam({x, top - 14}, 90, 28);
         s.box(QRectF(x - 30, top - 4, 60, 10));
@@ -737,7 +737,7 @@ int DrawConfigurations(const QString &folder)
         header += QStringLiteral(",QX%1,QY%1").arg(i).toLatin1();
     header += ",BX,RENAMED_BY";
     positions.write(header + "\n");
-    const int numbers[] = {101, 102, 103, 104, 110, 111, 112, 120, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306};
+    const int numbers[] = {101, 102, 103, 110, 111, 112, 118, 120, 201, 202, 203, 204, 301, 302, 303, 304, 305, 306};
     for (const int number : numbers) {
         QImage image(PictureSize, PictureSize, QImage::Format_ARGB32);
         image.fill(Qt::white);

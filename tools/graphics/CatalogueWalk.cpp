@@ -249,7 +249,7 @@ std::vector<GridDesign> catalogueHostDesigns()
     }
     // Movements a spring cannot take: constant hangers, hung and seated on
     // a bracket.
-    for (int configuration : {101, 102, 104})
+    for (int configuration : {101, 102, 118})
         for (double movement : {-120.0, -100.0, 100.0})
             for (double load : {5.0, 10.0, 40.0})
                 designs.push_back({configuration, 114.3, load, movement, 2600.0, 20.0});

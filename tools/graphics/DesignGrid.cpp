@@ -118,10 +118,10 @@ const std::vector<GridConfiguration> &demoGridConfigurations()
         {101, "seated spring hanger", 1.0, vertical, warm, hanging},
         {102, "spring hanger hung from a top connection", 1.0, vertical, warm, hanging},
         {103, "twin seated springs over a beam", 1.0, vertical, warm, {1500.0, 2200.0, 3000.0, 4100.0, 6000.0}},
-        {104, "spring hanger under a building connection", 1.0, vertical, warm, hanging},
         {110, "base-mounted support", 1.0, {0.0}, warm, {300.0, 500.0, 800.0, 1200.0, 2000.0}},
         {111, "spring support on a clamp base", 1.0, vertical, warm, {800.0, 1200.0, 2000.0}},
         {112, "cold stanchion on a spring support", 1.0, vertical, cold, {1000.0, 1500.0, 2000.0}},
+        {118, "spring hanger under a building connection", 1.0, vertical, warm, hanging},
         {120, "rigid rod hanger", 1.0, {0.0, 20.0, 50.0}, warm, {300.0, 600.0, 1500.0, 3500.0, 6000.0}},
         // 201 to 203 stand on bearings of one height.
         {201, "insulated clamp on a cold support bearing", 1.0, {0.0}, cold, {600.0}},
@@ -186,7 +186,7 @@ std::vector<GridDesign> demoGrid(GridHeights heights)
 
 bool offersLowProfileDesign(int configuration)
 {
-    static const int offering[] = {102, 103, 104, 110, 111, 120};
+    static const int offering[] = {102, 103, 110, 111, 118, 120};
     return std::find(std::begin(offering), std::end(offering), configuration) != std::end(offering);
 }
 
@@ -232,7 +232,7 @@ void designGridSupport(const GridDesign &design)
         KFields.K_BREITE = 400;
         break;
     case 102:
-    case 104:
+    case 118:
     case 120: // a beam clamp on an IPE 200 in the middle height, else a weld-on plate
     {
         // The input form offers the weld-on plate first.

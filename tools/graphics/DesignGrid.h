@@ -80,7 +80,7 @@ std::vector<double> demoGridLoads(double diameter);
 std::vector<GridDesign> demoGrid(GridHeights heights = GridHeights::Distances);
 
 /// Whether the configuration's option frame offers "Low profile design"
-/// (the constant hanger type: 102, 103, 104, 110, 111 and 120 of the demo
+/// (the constant hanger type: 102, 103, 110, 111, 118 and 120 of the demo
 /// catalogue).
 bool offersLowProfileDesign(int configuration);
 
