@@ -59,10 +59,15 @@ protected:
         ClearSupportRecord();
         LoadUserDefaults();
         ClearPartBuffer();
-        // As after a fresh start: the buffer keeps the profile width a
-        // guided support left, so a summary would depend on the tests run
-        // before.
-        Uebergabe3.ProfileTextWidth = 0;
+        // As after a fresh start (a new calculation context holds the
+        // same): the records handed to the drawing keep what the supports
+        // and drawings before left in the fields the calculation does not
+        // write (a guided support's profile width, the view's flags), so a
+        // result would depend on the tests run before.
+        Uebergabe1 = {};
+        Uebergabe2 = {};
+        Uebergabe3 = {};
+        Uebergabe4 = {};
         KFields.K_A_NR = static_cast<std::int16_t>(configuration);
         KFields.K_ROHRRI_KZ = true;
         KFields.K_RDM = diameter;
