@@ -280,6 +280,20 @@ void layoutProfile791(std::int32_t partIndex, std::int32_t halfSpan)
     rodMarkOffset = 50;
 }
 
+namespace {
+
+/// The pipe lying in the saddle just placed, at the design's own diameter:
+/// its bottom on the saddle's seat, auxWidth above the beam's top where the
+/// saddle stands, whatever pipe the saddle's picture was drawn for; seen
+/// along its axis (570000) or from the side (570001).
+void layPipeInTheSaddle(const char *pipeSymbol)
+{
+    const GraphicIndexRecord saddle = indexRecord;
+    DrawListItem &pipe = appendPseudoItem(pipeSymbol);
+    pipe.y = -static_cast<double>(saddle.auxWidth + workingDimensions.PipeDiameter / 2);
+    pipe.nextX = saddle.markX;
+}
+
 /// The twin beam's saddle seen from the side, standing on the beam's top
 /// at `beamTop`, with the pipe lying along it at the design's diameter:
 /// pictures only, the chain and the balloons are the ones the main view
@@ -297,10 +311,7 @@ void placeTwinBeamSaddleSeenFromTheSide(std::int32_t partIndex, std::int32_t bea
     placeGraphic(partIndex, profileBaseName("792100", partIndex, false) + "S");
     profileDropMark();
     profileDropEntry();
-    const GraphicIndexRecord saddle = indexRecord;
-    DrawListItem &pipe = appendPseudoItem("570001");
-    pipe.y = -static_cast<double>(saddle.auxWidth + workingDimensions.PipeDiameter / 2);
-    pipe.nextX = saddle.markX;
+    layPipeInTheSaddle("570001");
     cursorMain = keptMain;
     chainLength = keptChain;
     segmentStartLength = keptStart;
@@ -308,6 +319,8 @@ void placeTwinBeamSaddleSeenFromTheSide(std::int32_t partIndex, std::int32_t bea
     levelOffsetSum = keptLevel;
     wViewBed = keptBed;
 }
+
+} // namespace
 
 void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
 {
@@ -318,12 +331,13 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
     // its connection point; the beam hangs under it, and the part's length
     // (the calculation's E) runs from the rods' ends to the beam's underside.
     const std::int32_t rodsEnd = cursorRight.y;
-    findGraphic(name);
-    const std::int32_t beamTop = profileSum(rodsEnd, indexRecord.insertY);
     if (workingView.SideView != 0) {
         // Seen from the side the picture shows the nuts and the beam
         // end-on; the chain prints the part's length from the rods' ends,
-        // over the span the main view prints it on.
+        // over the span the main view prints it on. The beam's top is where
+        // the main view's picture of the nuts connects.
+        findGraphic(name);
+        const std::int32_t beamTop = profileSum(rodsEnd, indexRecord.insertY);
         placeGraphic(partIndex, profileSideViewName(name, '2', H));
         rodMarkOffset = -indexRecord.dimensionX;
         const std::int32_t length = lengthTextNumber(partIndex);
@@ -353,13 +367,7 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
     wViewBed = 1;
     placeGraphic(partIndex, profileBaseName("792100", partIndex, false));
     profileDropMark();
-    // The pipe lies in the saddle at the design's own diameter: its bottom
-    // on the saddle's seat, auxWidth above the beam's top where the saddle
-    // stands, whatever pipe the saddle's picture was drawn for.
-    const GraphicIndexRecord saddle = indexRecord;
-    DrawListItem &pipe = appendPseudoItem("570000");
-    pipe.y = -static_cast<double>(saddle.auxWidth + workingDimensions.PipeDiameter / 2);
-    pipe.nextX = saddle.markX;
+    layPipeInTheSaddle("570000");
     wViewBed = 2;
     appendBeam333333(cursorRight.y, static_cast<std::int64_t>(halfSpan) + 65, H);
     cursorRight.y = profileSum(cursorRight.y, H);

@@ -42,6 +42,15 @@ std::string nameOf(const GraphicIndexRecord &record)
     return std::string(record.name, std::find(record.name, record.name + graphicNameSize, '\0'));
 }
 
+/// The shipped pictures by name.
+std::map<std::string, GraphicIndexRecord> shippedRecordsByName()
+{
+    std::map<std::string, GraphicIndexRecord> out;
+    for (const GraphicIndexRecord &record : shippedRecords())
+        out[nameOf(record)] = record;
+    return out;
+}
+
 /// Generated picture -> the hand-drawn picture it was stretched from (the
 /// "# from" line the generator writes under each name).
 std::map<std::string, std::string> generatedPictureTemplates()
@@ -449,9 +458,7 @@ TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
     // hanger's length, where the calculation counted the row's E: the two
     // must agree for every housing row, and two rows that end in one
     // picture name would print the same length for different hangers.
-    std::map<std::string, GraphicIndexRecord> pictures;
-    for (const GraphicIndexRecord &record : shippedRecords())
-        pictures[nameOf(record)] = record;
+    std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
     std::map<std::string, std::string> rowOfPicture;
     int housings = 0;
     for (const auto &[number, e] : staticRowsOf("110", "15")) {
@@ -480,9 +487,7 @@ TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
     // part's length printed beside it: the picture seen from the front and
     // the one seen from the side ("S") are as high as the row's E, so both
     // views put the pipe where that length says.
-    std::map<std::string, GraphicIndexRecord> pictures;
-    for (const GraphicIndexRecord &record : shippedRecords())
-        pictures[nameOf(record)] = record;
+    std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
     int supports = 0;
     for (const auto &[number, e] : staticRowsOf("290", "18")) {
         const auto code = recodedLoadGroups().find(number.substr(3, 2));
@@ -509,9 +514,7 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsPicturesStandAtItsRowsHeights)
     // the rods' ends to the beam's underside) and is seen end-on from the
     // side under its nuts (7920 c 0-<X>S, E high); c is the load group's
     // drawing character, X the beam's height (STA_X).
-    std::map<std::string, GraphicIndexRecord> byName;
-    for (const GraphicIndexRecord &record : shippedRecords())
-        byName[nameOf(record)] = record;
+    std::map<std::string, GraphicIndexRecord> byName = shippedRecordsByName();
     const struct
     {
         char c;
@@ -547,9 +550,7 @@ TEST_F(DemoGraphics, EachTwinBeamsSaddleGivesTheSeatThePipeLiesOn)
         return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) |
                                          (static_cast<unsigned char>(data[at + 1]) << 8));
     };
-    std::map<std::string, GraphicIndexRecord> pictures;
-    for (const GraphicIndexRecord &record : shippedRecords())
-        pictures[nameOf(record)] = record;
+    std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
     for (const char *saddle : {"7921C0", "7921D0", "792110", "792120", "792130", "792140", "792150", "792160",
                                "792170", "792180", "792190"}) {
         SCOPED_TRACE(saddle);
