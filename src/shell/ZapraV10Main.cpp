@@ -5,6 +5,7 @@
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "common/gui/DragCopyCursor.h"
+#include "common/gui/GuardedApplication.h"
 #include "common/gui/MessageForm.h"
 #include "common/gui/ReadWaitWindow.h"
 #include "data/DataModules.h"
@@ -146,7 +147,7 @@ int ZapraV10Main(int argc, char *argv[])
     }
     // Before any thread exists (the close request is read on the main loop).
     BlockCloseRequestSignal();
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     // Before the Firebird client library is first used.
     zapra::db::useFirebirdRoot(zapra::db::firebirdRootBesideProgram());
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));

@@ -3,6 +3,7 @@
 // Firebird root, set before the client library is used.
 #include "support/TestProcess.h"
 #include "platform/db/FirebirdEnvironment.h"
+#include "common/gui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -30,7 +31,14 @@ int main(int argc, char **argv)
     // inherit it, so they share database files with the test process).
     zapra::db::useFirebirdLockFolder(QStringLiteral(ZAPRA_TEST_LOCK_FALLBACK_DIR));
 
-    QApplication app(argc, argv);
+    // The program's application object, so that the tests see what the
+    // user sees; an exception that leaves an event handler fails the test
+    // that caused it (tests of the guard itself install their own observer).
+    TGuardedApplication app(argc, argv);
+    SetEventFailureObserver([](const TFailedCommand &failed, const QString &reason) {
+        ADD_FAILURE() << "An exception left an event handler (" << failed.command.toStdString() << " in "
+                      << failed.window.toStdString() << "): " << reason.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
