@@ -106,6 +106,8 @@ inline constexpr TResStringRec AdditionalBase{2838, "Additional base of %s requi
 inline constexpr TResStringRec AdditionalBaseOrExtension{
     2844, "Additional base of %s required!\r\nThe use of extensions is possible. \r\nTherefore PTFE gliding plates are "
           "required!\r\nCheck options -> configurations."};
+inline constexpr TResStringRec SupplementNotListed{
+    2867, "The pipe clamp %1 takes no \"%2\": the supplement is not in the parts list!"};
 inline constexpr TResStringRec ColdLateralLoadLimit{
     5701, "Maximum lateral and axial load is limited to 30% of vertical input load!"};
 inline constexpr TResStringRec ColdResultantLoad{

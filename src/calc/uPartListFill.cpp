@@ -398,6 +398,74 @@ QString plInlayNumber(TConstCharsRef field)
     return number;
 }
 
+/// The note of a clamp supplement that is not in the parts list; it joins
+/// a note the design left before (a height note, say) on a line of its own.
+void plSupplementNote(int clampInlay, const QString &clamp)
+{
+    const QString supplement = clampInlay == 1 ? QStringLiteral("Stainless steel Inlay plates")
+                                               : QStringLiteral("Anti-corrosion separating tape");
+    const QString text = CalcMessageText(calcmsg::SupplementNotListed)
+                             .replace(QLatin1String("%1"), clamp.isEmpty() ? QStringLiteral("of this support") : clamp)
+                             .replace(QLatin1String("%2"), supplement);
+    if (CalcMessage.NR == 0)
+        SetTxtFmt(static_cast<std::int16_t>(calcmsg::SupplementNotListed.Identifier), text, CalcMessage);
+    else
+        CalcMessage.Msg += QStringLiteral("\r") + text;
+}
+
+/// The product supplement the user chose for the clamp (1 the stainless
+/// steel inlay plates, 2 the anti-corrosion separating tape) as a position
+/// of its own. A supplement that cannot be listed (no clamp, a clamp whose
+/// row names none, the tape under the design for increased requirements, a
+/// full list) is not dropped silently: the design leaves a note that names
+/// it, which the drawing window shows.
+void plClampSupplement(int &n)
+{
+    const int clampInlay = KFields.K_INLAYTAMBERIN;
+    if (clampInlay != 1 && clampInlay != 2)
+        return;
+    // The row of the clamp the design holds (the selection may have read
+    // other rows after it).
+    const QString clamp = plDigits(KFields.K_RSL_NRN);
+    const bool clampRow = !KFields.K_RSRL_OHNE && KFields.K_RSL_NRN > 0 && clamp.startsWith(QLatin1Char('4'));
+    if (clampRow && T_RSL_Rec.RSL_NRN != KFields.K_RSL_NRN) {
+        const std::int16_t status = ReadStatus;
+        T_RSL_Rec.RSL_NRN = KFields.K_RSL_NRN;
+        PGRSRL_ReadDirect();
+        const bool found = ReadStatus == 0;
+        ReadStatus = status;
+        if (!found) {
+            plSupplementNote(clampInlay, clamp);
+            return;
+        }
+    }
+    const bool room = n < TPartPositions<int>::Count;
+    if (clampInlay == 1) {
+        const auto &field = KFields.K_KERNTECH ? T_RSL_Rec.RSL_IP_K : T_RSL_Rec.RSL_IP_NR;
+        if (!clampRow || !room || plChars(field).trimmed().isEmpty()) {
+            plSupplementNote(clampInlay, clampRow ? plChars(T_RSL_Rec.RSL_L_NR).trimmed() : QString());
+            return;
+        }
+        const QString number = plInlayNumber(field);
+        plOwnItem(n, 81004002, number, QStringLiteral("370"), plInlayPrice(number), 91, T_RSL_Rec.RSL_IP_GEW,
+                  T_RSL_Rec.RSL_IP_ANZ, QStringLiteral("81004002"));
+        return;
+    }
+    if (!clampRow || !room || KFields.K_KERNTECH || plChars(T_RSL_Rec.TMBRX_NR).trimmed().isEmpty()) {
+        plSupplementNote(clampInlay, clampRow ? plChars(T_RSL_Rec.RSL_L_NR).trimmed() : QString());
+        return;
+    }
+    const QString number = plChars(T_RSL_Rec.TMBRX_NR);
+    plOwnItem(n, 81004001, number, QStringLiteral("420"), plInlayPrice(number), 99, 0.0, 1,
+              QStringLiteral("81004001"));
+    PartList.KB_ZUS[n] = QLatin1Char('(') + IntText(T_RSL_Rec.TMBRX_L) + QLatin1Char(')');
+    // Inches to hundredths (halves to even): a length that is no whole
+    // number of inches would otherwise give fifteen digits, more than
+    // the stored column holds.
+    PartList.KB_ZUS_I[n] =
+        QLatin1Char('(') + GenText(std::nearbyint(T_RSL_Rec.TMBRX_L / 25.4 * 100.0) / 100.0) + QLatin1Char(')');
+}
+
 void plInlays(int &n)
 {
     const int shear = KFields.K_INLAYSHEARLOG;
@@ -425,27 +493,7 @@ void plInlays(int &n)
         plOwnItem(n, 81003002, number, QStringLiteral("369"), plInlayPrice(number), 99 + material, 0.0, 1,
                   QStringLiteral("81003002"));
     }
-    const int clampInlay = KFields.K_INLAYTAMBERIN;
-    if (clampInlay == 1 && !KFields.K_RSRL_OHNE && n < TPartPositions<int>::Count) {
-        const auto &field = KFields.K_KERNTECH ? T_RSL_Rec.RSL_IP_K : T_RSL_Rec.RSL_IP_NR;
-        if (!plChars(field).trimmed().isEmpty()) {
-            const QString number = plInlayNumber(field);
-            plOwnItem(n, 81004002, number, QStringLiteral("370"), plInlayPrice(number), 91, T_RSL_Rec.RSL_IP_GEW,
-                      T_RSL_Rec.RSL_IP_ANZ, QStringLiteral("81004002"));
-        }
-    }
-    if (clampInlay == 2 && !KFields.K_RSRL_OHNE && !KFields.K_KERNTECH && n < TPartPositions<int>::Count &&
-        !plChars(T_RSL_Rec.TMBRX_NR).trimmed().isEmpty()) {
-        const QString number = plChars(T_RSL_Rec.TMBRX_NR);
-        plOwnItem(n, 81004001, number, QStringLiteral("420"), plInlayPrice(number), 99, 0.0, 1,
-                  QStringLiteral("81004001"));
-        PartList.KB_ZUS[n] = QLatin1Char('(') + IntText(T_RSL_Rec.TMBRX_L) + QLatin1Char(')');
-        // Inches to hundredths (halves to even): a length that is no whole
-        // number of inches would otherwise give fifteen digits, more than
-        // the stored column holds.
-        PartList.KB_ZUS_I[n] =
-            QLatin1Char('(') + GenText(std::nearbyint(T_RSL_Rec.TMBRX_L / 25.4 * 100.0) / 100.0) + QLatin1Char(')');
-    }
+    plClampSupplement(n);
 }
 
 void plCopyRodTable()

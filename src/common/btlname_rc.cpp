@@ -9,7 +9,7 @@
 namespace {
 
 // The resource string of a type name is 50000 + its code.
-constexpr std::array<TProductTypeNameEntry, 122> TypeNames{{
+constexpr std::array<TProductTypeNameEntry, 125> TypeNames{{
     {11, {50011, "Constant hanger"}},
     {12, {50012, "Constant hanger, long"}},
     {16, {50016, "Constant support"}},
@@ -90,6 +90,9 @@ constexpr std::array<TProductTypeNameEntry, 122> TypeNames{{
     {297, {50297, "Threaded rod, eye, long"}},
     {351, {50351, "Weld-on bracket"}},
     {353, {50353, "Weld-on bracket, heavy"}},
+    {369, {50369, "Shear lug"}},
+    {370, {50370, "Inlay plate"}},
+    {420, {50420, "Separating tape"}},
     {532, {50532, "Slide plate, PTFE"}},
     {600, {50600, "Connecting link"}},
     {610, {50610, "Clevis"}},

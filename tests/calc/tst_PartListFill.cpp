@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 using namespace zapra::test;
@@ -412,6 +413,72 @@ TEST_F(PartListFill, InlayPlatesShearLugAndInlayStrip)
     EXPECT_EQ(PartList.KB_KBEZ[3], QStringLiteral("420"));
 }
 
+// A supplement the clamp cannot take is not dropped silently: the design's
+// note names the clamp and the supplement, after a note left before it.
+TEST_F(PartListFill, AClampSupplementThatCannotBeListedLeavesANote)
+{
+    insertRow("PGRSRSL", {{"RSL_NRN", 43010000}, {"RSL_L_NR", QStringLiteral("430100")}, {"RSL_IP_NR", QStringLiteral("IP4301")},
+                          {"RSL_IP_ANZ", 2}, {"RSL_IP_GEW", 0.4}, {"TMBRX_NR", QStringLiteral("TB4301")}, {"TMBRX_L", 127}});
+    insertRow("PGRSRSL", {{"RSL_NRN", 42010000}, {"RSL_L_NR", QStringLiteral("420100")}});
+    const QString plates = QStringLiteral("The pipe clamp %1 takes no \"Stainless steel Inlay plates\": the supplement "
+                                          "is not in the parts list!");
+    const QString tape = QStringLiteral("The pipe clamp %1 takes no \"Anti-corrosion separating tape\": the supplement "
+                                        "is not in the parts list!");
+    const struct
+    {
+        const char *what;
+        double clamp;
+        int supplement;
+        bool nuclear, withoutClamp;
+        int listed; ///< the supplement's own part number, 0 for the note
+        QString note;
+    } cases[] = {
+        {"plates of a clamp that names them", 43010000, 1, false, false, 81004002, QString()},
+        {"tape of a clamp that names it", 43010000, 2, false, false, 81004001, QString()},
+        {"plates of a clamp that names none", 42010000, 1, false, false, 0, plates.arg(QStringLiteral("420100"))},
+        {"tape of a clamp that names none", 42010000, 2, false, false, 0, tape.arg(QStringLiteral("420100"))},
+        {"tape under the design for increased requirements", 43010000, 2, true, false, 0,
+         tape.arg(QStringLiteral("430100"))},
+        {"plates of a support without a clamp", 43010000, 1, false, true, 0, plates.arg(QStringLiteral("of this support"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetChain();
+        ClearTxtFmt(CalcMessage);
+        KFields.K_BTL_8.Clear();
+        KFields.K_ANZ.Clear();
+        setSlot(1, c.clamp);
+        KFields.K_BRT_ZAEHL = 1;
+        KFields.K_INLAYSHEARLOG = 0;
+        KFields.K_INLAYTAMBERIN = static_cast<std::int16_t>(c.supplement);
+        KFields.K_KERNTECH = c.nuclear;
+        KFields.K_RSRL_OHNE = c.withoutClamp;
+        MoveStr2Chars(KFields.K_RDM_KZ, QStringLiteral(" "));
+        BuildDimensionChain();
+        EXPECT_EQ(ReadStatus, 0);
+        bool listed = false;
+        for (int p = 1; p <= PartList.Count; ++p)
+            listed = listed || PartList.KB_BTL_8[p] == c.listed;
+        EXPECT_EQ(listed, c.listed != 0);
+        EXPECT_EQ(CalcMessage.NR, c.note.isEmpty() ? 0 : 2867);
+        EXPECT_EQ(CalcMessage.Msg, c.note);
+    }
+    KFields.K_KERNTECH = false;
+    KFields.K_RSRL_OHNE = false;
+
+    // A height note the design left before stays first.
+    resetChain();
+    SetTxtFmt(2838, QStringLiteral("Additional base of 2460 mm required!"), CalcMessage);
+    KFields.K_BTL_8.Clear();
+    KFields.K_ANZ.Clear();
+    setSlot(1, 42010000);
+    KFields.K_INLAYTAMBERIN = 1;
+    BuildDimensionChain();
+    EXPECT_EQ(CalcMessage.NR, 2838);
+    EXPECT_EQ(CalcMessage.Msg, QStringLiteral("Additional base of 2460 mm required!\r") + plates.arg(QStringLiteral("420100")));
+    ClearTxtFmt(CalcMessage);
+}
+
 /// The parts list over the demo catalogue as shipped.
 class DemoCataloguePartList : public ChainCatalogueTest
 {
@@ -434,6 +501,48 @@ protected:
         return out;
     }
 };
+
+// Every demo clamp and clamp base of the types whose supplement the input
+// form offers lists the inlay plates and the tape with a weight and a price.
+TEST_F(DemoCataloguePartList, EveryClampTheSupplementIsOfferedForListsBothSupplements)
+{
+    const std::vector<double> clamps =
+        keys(QStringLiteral("SELECT RSL_NRN FROM PGRSRSL WHERE RSL_NRN >= 42000000 AND RSL_NRN < 50000000 "
+                            "AND MOD(CAST(RSL_NRN / 10000 AS INTEGER), 100) > 0"));
+    ASSERT_GT(clamps.size(), 1000u);
+    std::set<QString> types;
+    int checked = 0;
+    for (const double key : clamps) {
+        for (const int supplement : {1, 2}) {
+            resetChain();
+            ClearTxtFmt(CalcMessage);
+            KFields.K_BTL_8.Clear();
+            KFields.K_ANZ.Clear();
+            setSlot(1, key);
+            KFields.K_BRT_ZAEHL = 1;
+            KFields.K_INLAYTAMBERIN = static_cast<std::int16_t>(supplement);
+            BuildDimensionChain();
+            const int own = supplement == 1 ? 81004002 : 81004001;
+            const int p = PartList.Count;
+            ASSERT_GE(p, 1);
+            ASSERT_EQ(PartList.KB_BTL_8[p], own) << QString::number(key, 'f', 0).toStdString() << " " << supplement
+                                                 << ": " << CalcMessage.Msg.toStdString();
+            EXPECT_GT(PartList.KB_PRS[p], 0.0) << PartList.KB_BTL_ZUS[p].toStdString();
+            EXPECT_GE(PartList.KB_ANZ[p], 1);
+            if (supplement == 1) {
+                EXPECT_GT(PartList.KB_GEW[p], 0.0) << PartList.KB_BTL_ZUS[p].toStdString();
+            } else {
+                EXPECT_TRUE(PartList.KB_ZUS[p].startsWith(QLatin1Char('('))) << PartList.KB_ZUS[p].toStdString();
+            }
+            EXPECT_EQ(CalcMessage.NR, 0);
+            ++checked;
+        }
+        types.insert(QString::number(key, 'f', 0).left(2));
+    }
+    EXPECT_EQ(checked, static_cast<int>(clamps.size()) * 2);
+    EXPECT_EQ(types, (std::set<QString>{QStringLiteral("42"), QStringLiteral("43"), QStringLiteral("45"),
+                                        QStringLiteral("48"), QStringLiteral("49")}));
+}
 
 TEST_F(DemoCataloguePartList, EveryOwnNumberOfTheCatalogueFitsTheColumnsOfTheStoredList)
 {
