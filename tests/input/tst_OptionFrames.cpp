@@ -287,6 +287,37 @@ TEST_F(OptionFrames, AClassWithAKeyTwiceFailsTheCollection)
         << boxes.Requests()[0].text.toStdString();
 }
 
+// The type of a cryogenic clamp base chooses a clamp base's variant: a
+// configuration without a clamp base slot (the cold clamps of 201 to 203)
+// does not offer it, the same frame under a clamp base offers it again.
+TEST_F(OptionFrames, TheCryogenicBaseTypeIsOfferedOnlyWhereAClampBaseIsDesigned)
+{
+    TfrmCustom *frame = create(QStringLiteral("TfrmConfig210Options"));
+    ASSERT_NE(frame, nullptr);
+    auto *baseType = frame->findChild<TfrmCryoBaseType *>();
+    auto *insulation = frame->findChild<TfrmCryogenicClampBase *>();
+    ASSERT_NE(baseType, nullptr);
+    ASSERT_NE(insulation, nullptr);
+    const struct
+    {
+        const char *what;
+        QList<int> codes;
+        bool offered;
+    } cases[] = {
+        {"cold clamp and bearing (201)", {560, 520}, false},
+        {"cold clamp and stanchion (202)", {560, 530}, false},
+        {"cryogenic clamp base", {590, 491}, true},
+        {"clamp base", {490}, true},
+        {"cold clamp again", {560}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitCryoBaseType(*frame, c.codes), c.offered);
+        EXPECT_EQ(baseType->isVisible(), c.offered);
+        EXPECT_TRUE(insulation->isVisible());
+    }
+}
+
 TEST_F(OptionFrames, EveryDemoConfigurationNamesARegisteredClass)
 {
     const auto table = zapra::data::CatalogueTable(QStringLiteral("ABHGNR"));

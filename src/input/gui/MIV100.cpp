@@ -969,6 +969,7 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     SetOptionFrame(OptionFrameClassName());
     if (frmOptions != nullptr) {
         FitBottomConnection(*frmOptions, ConfigurationName());
+        FitCryoBaseType(*frmOptions, SlotCodes());
         frmOptions->Init();
     }
     NotifyConfigurationChanged();
@@ -1070,6 +1071,24 @@ QString TFMIV100::OptionFrameClassName() const
     const int column = t.Column(QStringLiteral("OPT_FRAMECLASS"));
     const int row = fFiltered[static_cast<std::size_t>(fCurrent)];
     return t.IsNull(row, column) ? QString() : t.AsString(row, column).trimmed();
+}
+
+QList<int> TFMIV100::SlotCodes() const
+{
+    QList<int> codes;
+    if (fCurrent < 0)
+        return codes;
+    const zapra::data::TCatalogueTable &t = *fConfigurations;
+    const int row = fFiltered[static_cast<std::size_t>(fCurrent)];
+    for (int i = 1; i <= 16; ++i) {
+        const QString name = QStringLiteral("A_LFD_BT%1").arg(i);
+        if (!t.HasColumn(name))
+            continue;
+        const int column = t.Column(name);
+        if (!t.IsNull(row, column))
+            codes << t.AsInteger(row, column);
+    }
+    return codes;
 }
 
 void TFMIV100::InitEditFelder()

@@ -362,6 +362,8 @@ private:
     /// of a static, letter 7 'C' of a dynamic configuration).
     void ShowPartLabel();
     QString OptionFrameClassName() const;
+    /// The part slot codes (A_LFD_BT1..16) of the configuration shown.
+    QList<int> SlotCodes() const;
     int RowNumber(int row) const;
     QString CurrentCode() const;
     void ExitClick(TmmUncEdit *field);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -238,6 +239,17 @@ bool FitBottomConnection(TfrmCustom &optionFrame, QStringView configurationName)
     delete unfit;
     fit->setVisible(true);
     return true;
+}
+
+bool FitCryoBaseType(TfrmCustom &optionFrame, const QList<int> &slotCodes)
+{
+    TfrmCryoBaseType *baseType = optionFrame.findChild<TfrmCryoBaseType *>();
+    if (baseType == nullptr)
+        return false;
+    const bool clampBase =
+        std::any_of(slotCodes.begin(), slotCodes.end(), [](int code) { return code >= 490 && code <= 499; });
+    baseType->setVisible(clampBase);
+    return clampBase;
 }
 
 // ---------------------------------------------------------------- the frames

@@ -138,3 +138,10 @@ bool StandsOnClampBase(QStringView configurationName);
 /// than six letters and option frames other than `TfrmConfigOptions` stay
 /// as they are. Answers whether a part frame was exchanged.
 bool FitBottomConnection(TfrmCustom &optionFrame, QStringView configurationName);
+/// The type of a cryogenic clamp base (`TfrmCryoBaseType`) chooses the
+/// variant of a clamp base and acts on nothing else: it is offered only
+/// under a configuration whose part slots hold a clamp base (codes 490 to
+/// 499), and hidden under any other (a cold clamp, a pipe shoe). Shown again
+/// when the same option frame serves a configuration with a clamp base.
+/// Answers whether the choice is offered.
+bool FitCryoBaseType(TfrmCustom &optionFrame, const QList<int> &slotCodes);
