@@ -10,6 +10,7 @@
 #include "calc/uHydroTestCheck.h"
 #include "calc/uInputChecks.h"
 #include "calc/uLoadGroups.h"
+#include "calc/uPartNumberTexts.h"
 #include "calc/uPipeClampSelect.h"
 #include "calc/uSupportBuilder.h"
 #include "common/CblTools.h"
@@ -24,6 +25,8 @@
 #include "data/store/KFields.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <exception>
@@ -544,8 +547,26 @@ void TCalculationRun::Finish()
         m_result = 2;
     }
 
+    // The parts are taller than the headroom given as one distance: the
+    // support is drawn at the height of its parts, and that is the height it
+    // keeps (the note says that this headroom is needed).
+    if (CalcMessage.NR == calcmsg::MinimumHeadroom.Identifier && KFields.K_ST_E_6 && KFields.K_H_ZHL == 1 &&
+        Calc.ChainTotal > KFields.K_HM_D_1) {
+        KFields.K_HM_D_1 = Calc.ChainTotal;
+        KFields.K_HOEHE_GES = Calc.ChainTotal;
+        if (!KFields.K_HI_D_F_1.trimmed().isEmpty())
+            KFields.K_HI_D_F_1 = parttext::FeetInchText(Calc.ChainTotal);
+    }
+
     // 22. The dimension chain and the parts list.
     m_steps.BuildDimensionChain();
+    // What the design needs beyond its parts goes on its sheet.
+    if (IsHeightNote(CalcMessage.NR))
+        KeepHeightNoteInInfoLines(CalcMessage.Msg);
+    else if (IsHeightNote(-KFields.K_FMT_NR))
+        KeepHeightNoteInInfoLines(LastMessageText);
+    else
+        KeepHeightNoteInInfoLines(QString());
     if (m_form)
         m_form->CloseWaitWindow();
     if (m_result == 8)
@@ -573,6 +594,36 @@ void TCalculationRun::Finish()
 }
 
 } // namespace
+
+void KeepHeightNoteInInfoLines(const QString &note)
+{
+    // The width of the info line columns.
+    constexpr int InfoLineLength = 80;
+    // A note of an earlier design, in the language of this session or the
+    // program's own: its text with any value in place of the "%s".
+    QList<QRegularExpression> earlier;
+    for (const TResStringRec &message : {calcmsg::AdditionalBase, calcmsg::MinimumHeadroom})
+        for (const QString &text : {CalcMessageText(message), QString::fromUtf8(message.Text)}) {
+            QString pattern = QRegularExpression::escape(text.trimmed());
+            pattern.replace(QRegularExpression::escape(QStringLiteral("%s")), QStringLiteral(".*"));
+            earlier << QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"));
+        }
+    QString *const lines[] = {&KFields.K_INFO1, &KFields.K_INFO2, &KFields.K_INFO3};
+    for (QString *line : lines)
+        for (const QRegularExpression &e : earlier)
+            if (e.match(line->trimmed()).hasMatch()) {
+                line->clear();
+                break;
+            }
+    const QString text = note.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (text.isEmpty())
+        return;
+    for (QString *line : lines)
+        if (line->trimmed().isEmpty()) {
+            *line = text.left(InfoLineLength);
+            return;
+        }
+}
 
 TCalculationSteps DefaultCalculationSteps()
 {

@@ -143,6 +143,13 @@ int CalculateSupport(ICalculationForm *form, ICalculationStatusPanel *statusPane
 int CalculateSupportBatch(ICalculationForm *form, ICalculationStatusPanel *statusPanel, int lateralCheck,
                           int uBoltMaterialIndex, int configurationNumber);
 
+/// The note of a design that does not reach its height (an additional base
+/// it needs, a headroom it exceeds) goes with the support: into the first
+/// empty info line (K_INFO1..3, printed on the sheet), in place of such a
+/// note an earlier design of the support left there. `note` is the note's
+/// text, empty when the design left none; lines the user wrote stay.
+void KeepHeightNoteInInfoLines(const QString &note);
+
 /// The four movement texts K_KOOR_MOV_N/E/S/W: "0", then the horizontal
 /// movements K_WEG_X and K_WEG_Y in the direction the axis definition
 /// K_KOORAXES_DEF (0/360, 90, 180, 270) gives them; a value of 0 or below

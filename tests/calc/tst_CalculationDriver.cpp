@@ -652,3 +652,45 @@ TEST(CalculationWaitWindow, F10PrintsTheWindowsImage)
 }
 
 } // namespace
+
+// The note of a design that does not reach its height goes into the first
+// empty info line; a note an earlier design left there makes room for the
+// new one (or goes), and the user's own lines stay.
+TEST(HeightNoteInInfoLines, TheFirstEmptyLineTakesTheNoteInPlaceOfAnEarlierOne)
+{
+    const QString base = QStringLiteral("Additional base of 2460 mm required!");
+    const QString headroom = QStringLiteral("Minimum headroom dimension of 528 mm necessary!");
+    const struct
+    {
+        const char *what;
+        QString before[3];
+        QString note;
+        QString after[3];
+    } cases[] = {
+        {"a new support", {}, base, {base, QString(), QString()}},
+        {"after the user's line", {QStringLiteral("Pipe rack 4")}, base, {QStringLiteral("Pipe rack 4"), base, QString()}},
+        {"in place of an earlier note", {headroom, QStringLiteral("Pipe rack 4")}, base,
+         {base, QStringLiteral("Pipe rack 4"), QString()}},
+        {"an earlier note goes when none is left",
+         {QStringLiteral("Pipe rack 4"), QStringLiteral("Additional base of 100 mm required!")}, QString(),
+         {QStringLiteral("Pipe rack 4"), QString(), QString()}},
+        {"only its first line", {}, base + QStringLiteral("\r\nCheck options."), {base, QString(), QString()}},
+        {"three lines of the user's: none", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, base,
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"a user's text about a base is not a note", {QStringLiteral("Additional base by others")}, QString(),
+         {QStringLiteral("Additional base by others"), QString(), QString()}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KFields.K_INFO1 = c.before[0];
+        KFields.K_INFO2 = c.before[1];
+        KFields.K_INFO3 = c.before[2];
+        KeepHeightNoteInInfoLines(c.note);
+        EXPECT_EQ(KFields.K_INFO1, c.after[0]);
+        EXPECT_EQ(KFields.K_INFO2, c.after[1]);
+        EXPECT_EQ(KFields.K_INFO3, c.after[2]);
+    }
+    KFields.K_INFO1.clear();
+    KFields.K_INFO2.clear();
+    KFields.K_INFO3.clear();
+}

@@ -26,9 +26,11 @@
 #include "input/gui/ufrmConnectionParts.h"
 #include "input/gui/ufrmDesignInput.h"
 #include "input/gui/ufrmMessages.h"
+#include "input/gui/ufrmOptionParts.h"
 #include "input/gui/ufrmValueEdits.h"
 #include "support/TestEnvironment.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -810,6 +812,147 @@ TEST_F(InputFormNext, NextCalculatesAStaticAColdAndADynamicSupportLoadedIntoTheF
             << KFields.K_DAEMMST << " class " << KFields.K_CLD_ISO_IDX << " temp " << KFields.K_TEM;
         EXPECT_EQ(KFields.K_A_NR, c.configuration);
         EXPECT_GT(PartList.Count, 0) << c.configuration;
+    }
+}
+
+// The product supplements of the clamp, each through the form's Next as the
+// user chose it: 101 at 5 kN on a 114.3 mm pipe; each design lists its
+// supplement with weight and price, is stored and reads back.
+TEST_F(InputFormNext, EachProductSupplementOfTheClampIsDesignedAndListed)
+{
+    const struct
+    {
+        int item;
+        const char *name;
+        int ownPart; ///< the supplement's position in the parts list, 0 none
+    } cases[] = {{0, "Standard", 0},
+                 {1, "Stainless steel Inlay plates", 81004002},
+                 {2, "Anti-corrosion separating tape", 81004001}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = 101;
+        KFields.K_LAST = 5;
+        KFields.K_WEG_Z = -20;
+        KFields.K_RDM = 114.3;
+        KFields.K_TEM = 200;
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = 1;
+        KFields.K_HM_D_1 = 2600;
+        MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("S-%1").arg(c.item));
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        QTest::qWait(50);
+        ASSERT_NE(form->frmOptions, nullptr);
+        auto *supplement = form->frmOptions->findChild<TfrmInlayTamberin *>();
+        ASSERT_NE(supplement, nullptr);
+        ASSERT_TRUE(supplement->isVisible());
+        auto *combo = supplement->findChild<QComboBox *>(QStringLiteral("cbInlayTambrin"));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->itemText(c.item), QLatin1String(c.name));
+        combo->setCurrentIndex(c.item);
+        messages.Clear();
+        next();
+        ASSERT_EQ(form->result(), ModalResultNext) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(KFields.K_INLAYTAMBERIN, c.item);
+        int found = 0;
+        for (int p = 1; p <= PartList.Count; ++p) {
+            if (PartList.KB_BTL_8[p] == 81004002 || PartList.KB_BTL_8[p] == 81004001) {
+                found = PartList.KB_BTL_8[p];
+                EXPECT_GT(PartList.KB_PRS[p], 0.0);
+                EXPECT_GE(PartList.KB_ANZ[p], 1);
+                if (found == 81004002) {
+                    EXPECT_GT(PartList.KB_GEW[p], 0.0);
+                }
+            }
+        }
+        EXPECT_EQ(found, c.ownPart);
+        EXPECT_EQ(CalcMessage.NR, 0) << CalcMessage.Msg.toStdString();
+
+        QString error;
+        ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+        const qint64 key = KFields.K_F_NR_AUS;
+        const QString stored = isqlValue(
+            QStringLiteral("SET HEADING OFF; SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = %1 AND KB_BTL_8 = %2;")
+                .arg(key)
+                .arg(c.ownPart));
+        EXPECT_EQ(stored.toInt(), c.ownPart != 0 ? 1 : 0) << stored.toStdString();
+    }
+}
+
+// The cold supports 201 to 203 design a cold clamp, on which the type of a
+// cryogenic clamp base acts not: their form asks for the insulation class
+// and offers no base type.
+TEST_F(InputFormNext, TheColdClampSupportsOfferTheInsulationClassButNoBaseType)
+{
+    for (const int configuration : {201, 202, 203}) {
+        SCOPED_TRACE(configuration);
+        open(configuration, 15, QStringLiteral("C-1"), 168.3);
+        ASSERT_NE(form->frmOptions, nullptr);
+        auto *baseType = form->frmOptions->findChild<TfrmCryoBaseType *>();
+        auto *insulation = form->frmOptions->findChild<TfrmCryogenicClampBase *>();
+        ASSERT_NE(insulation, nullptr);
+        EXPECT_TRUE(insulation->isVisible());
+        EXPECT_TRUE(baseType == nullptr || !baseType->isVisible());
+    }
+}
+
+// Standing supports that do not reach the headroom: the design's note (the
+// additional base the user must add, the headroom the parts need) is stored
+// with the support in its info line, which the sheet prints, and the height
+// stored is the one drawn.
+TEST_F(InputFormNext, AStandingSupportShortOfItsHeadroomKeepsItsNoteAndTheDrawnHeight)
+{
+    const struct
+    {
+        int configuration;
+        double load, headroom;
+        const char *note;
+        double storedHeight;
+    } cases[] = {
+        {110, 10, 2600, "Additional base of 2443 mm required!", 2600},
+        {111, 10, 400, "Minimum headroom dimension of 485 mm necessary!", 485},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.configuration);
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = static_cast<std::int16_t>(c.configuration);
+        KFields.K_LAST = c.load;
+        KFields.K_RDM = 114.3;
+        KFields.K_TEM = 200;
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = 1;
+        KFields.K_HM_D_1 = c.headroom;
+        MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("B-%1").arg(c.configuration));
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        QTest::qWait(50);
+        messages.Clear();
+        next();
+        ASSERT_EQ(form->result(), ModalResultNext) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        // The drawing window still shows the note when it opens.
+        EXPECT_EQ(CalcMessage.Msg, QLatin1String(c.note));
+        EXPECT_EQ(KFields.K_INFO1, QLatin1String(c.note));
+        EXPECT_DOUBLE_EQ(KFields.K_HM_D_1, c.storedHeight);
+        EXPECT_EQ(KFields.K_HOEHE_GES, static_cast<int>(c.storedHeight));
+        ClearTxtFmt(CalcMessage);
+
+        QString error;
+        ASSERT_TRUE(SaveSupport(TSupportSaveKind::NewDrawing, &error)) << error.toStdString();
+        const qint64 key = KFields.K_F_NR_AUS;
+        EXPECT_EQ(isqlValue(QStringLiteral("SET HEADING OFF; SELECT TRIM(K_INFO1) FROM KONSTR10 WHERE K_F_NR_AUS = %1;")
+                                .arg(key)),
+                  QLatin1String(c.note));
+        EXPECT_DOUBLE_EQ(
+            isqlValue(QStringLiteral("SET HEADING OFF; SELECT K_HM_D_1 FROM KONSTR10 WHERE K_F_NR_AUS = %1;").arg(key))
+                .toDouble(),
+            c.storedHeight);
     }
 }
 

@@ -691,3 +691,44 @@ TEST_F(DesignerWindow, EveryToolBarButtonShowsInANarrowWindow)
 }
 
 } // namespace
+
+namespace {
+
+class DesignerWindowSupplements : public zapra::test::DrawingWindowTest
+{
+};
+
+} // namespace
+
+// 101 at 5 kN on a 114.3 mm pipe with each product supplement of its clamp:
+// the designer's window opens with the supplement in its parts grid, named.
+TEST_F(DesignerWindowSupplements, EachClampSupplementOpensTheWindowWithItsRow)
+{
+    const struct
+    {
+        int item;
+        const char *name; ///< the type name in the grid, none for "Standard"
+    } cases[] = {{0, nullptr}, {1, "Inlay plate"}, {2, "Separating tape"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        Design(101, 5.0, -20.0, 114.3, 2600.0);
+        KFields.K_INLAYTAMBERIN = c.item;
+        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+        FillUebergabeRecords();
+        auto window = std::make_unique<TFMIVGRAPH100>();
+        window->show();
+        window->FormActivate();
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (int row = 0; row < window->StringGrid1->rowCount(); ++row)
+            for (int column = 0; column < window->StringGrid1->columnCount(); ++column)
+                if (const QTableWidgetItem *item = window->StringGrid1->item(row, column))
+                    names << item->text().trimmed();
+        if (c.name != nullptr) {
+            EXPECT_TRUE(names.contains(QLatin1String(c.name))) << names.join(u'|').toStdString();
+        } else {
+            EXPECT_FALSE(names.contains(QStringLiteral("Inlay plate")) || names.contains(QStringLiteral("Separating tape")));
+        }
+        window.reset();
+    }
+}
