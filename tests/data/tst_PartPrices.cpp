@@ -316,7 +316,7 @@ TEST_F(Prices, PositionsOfTheirOwnNumberArePricedByTheWholeNumber)
         {{"IP3600", 81003001, "370", "IP3600S", 0, false, 0.8, 1}, "IP3600S", 41.5},
         {{"3L3456", 81003002, "369", "3L3456-02", 0, false, 0.0, 1}, "3L3456-02", 87.25},
         {{"IP4301", 81004002, "370", "IP4301", 0, false, 0.4, 2}, "IP4301", 12.75},
-        {{"TMB120", 81004001, "420", "TMB120", 0, false, 0.0, 1}, "TMB120", 9.5},
+        {{"TMB990", 81004001, "420", "TMB990", 0, false, 0.0, 1}, "TMB990", 9.5},
     };
     addSupport(1000001, 1, QStringLiteral(" "));
     for (const auto &c : cases) {
