@@ -92,7 +92,9 @@ int DefaultButtonOf(TMsgDlgButtons buttons)
 
 int CancelButtonOf(TMsgDlgButtons buttons)
 {
-    for (TMsgDlgBtn b : {mbCancel, mbNo, mbOK})
+    // Abort before No: where a box offers to abort, its "No" is often a step
+    // of its own ("No" to leaving without saving saves).
+    for (TMsgDlgBtn b : {mbCancel, mbAbort, mbNo, mbOK})
         if (HasButton(buttons, b))
             return b;
     return -1;

@@ -53,7 +53,7 @@ QString ButtonCaption(TMsgDlgBtn button);
 QString TypeCaption(TMsgDlgType type);
 /// Default button: OK, else Yes, else Retry; -1 when the set has none.
 int DefaultButtonOf(TMsgDlgButtons buttons);
-/// Cancel button: Cancel, else No, else OK; -1 when the set has none.
+/// Cancel button: Cancel, else Abort, else No, else OK; -1 when the set has none.
 int CancelButtonOf(TMsgDlgButtons buttons);
 /// What pressing Enter (or, without a default button, Escape) answers.
 int DefaultModalResult(TMsgDlgButtons buttons);

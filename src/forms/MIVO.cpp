@@ -711,7 +711,48 @@ void TFMIVO::ReadRow()
     firdat.first();
     for (const QString &name : firdat.fieldNames())
         fRow.insert(name, firdat.value(name));
+    for (auto it = fSupportRow.cbegin(); it != fSupportRow.cend(); ++it)
+        fRow.insert(it.key(), it.value());
     fStoredRow = fRow;
+}
+
+void TFMIVO::ShowSupportValues(const QVariantMap &values)
+{
+    fSupportRow.clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (fRow.contains(it.key()))
+            fSupportRow.insert(it.key(), it.value());
+    ReadRow();
+    if (fShown)
+        ShowRow();
+}
+
+QVariant TFMIVO::SupportColumnValue(const QString &column) const
+{
+    if (column == QLatin1String("F_ZUGST_ST")) {
+        const int rod[] = {2000, 2500, 3000};
+        return rod[std::clamp(RodLength->currentIndex(), 0, 2)];
+    }
+    if (column == QLatin1String("F_STRLOAD_KZ"))
+        return ASMEB311->isChecked() ? QStringLiteral("B") : QString();
+    return Value(column);
+}
+
+bool TFMIVO::SupportValueKept(const QString &column) const
+{
+    if (!fSupportRow.contains(column))
+        return false;
+    const QVariant shown = fSupportRow.value(column);
+    const QVariant now = SupportColumnValue(column);
+    if (qobject_cast<QCheckBox *>(fControls.value(column)))
+        return IsFlagValue(shown) == IsFlagValue(now);
+    bool shownIsNumber = false;
+    bool nowIsNumber = false;
+    const double shownNumber = shown.toString().trimmed().toDouble(&shownIsNumber);
+    const double nowNumber = now.toString().trimmed().toDouble(&nowIsNumber);
+    if (shownIsNumber && nowIsNumber)
+        return shownNumber == nowNumber;
+    return shown.toString().trimmed() == now.toString().trimmed();
 }
 
 QVariant TFMIVO::Value(const QString &column) const
@@ -1016,6 +1057,10 @@ bool TFMIVO::Save()
         firdat.first();
         firdat.edit();
         for (auto it = fControls.cbegin(); it != fControls.cend(); ++it) {
+            // A value of the support in work, left as it was shown, is no
+            // choice of the user's: the user's own default stays.
+            if (SupportValueKept(it.key()))
+                continue;
             const QVariant value = Value(it.key());
             if (qobject_cast<QCheckBox *>(it.value()))
                 firdat.field(it.key()).setValue(IsFlagValue(value) ? 1 : 0);
@@ -1025,12 +1070,13 @@ bool TFMIVO::Save()
         firdat.field(QStringLiteral("F_PRS_EINHEIT")).setValue(fCurrency);
         firdat.field(QStringLiteral("F_DRCK_GEW_KZ")).setValue(WeightUnits->checkedId() == 0 ? 1 : 0);
         firdat.field(QStringLiteral("F_DRCK_DIM_KZ")).setValue(DimensionUnits->checkedId() == 0 ? 1 : 0);
-        const int rod[] = {2000, 2500, 3000};
-        firdat.field(QStringLiteral("F_ZUGST_ST")).setValue(rod[std::clamp(RodLength->currentIndex(), 0, 2)]);
+        if (!SupportValueKept(QStringLiteral("F_ZUGST_ST")))
+            firdat.field(QStringLiteral("F_ZUGST_ST")).setValue(SupportColumnValue(QStringLiteral("F_ZUGST_ST")));
         const char *titleUnits[] = {"A", "B", "C"};
         firdat.field(QStringLiteral("F_DRCK_EH_KZ"))
             .setValue(QString::fromLatin1(titleUnits[std::clamp(TitleBlockUnits->checkedId(), 0, 2)]));
-        firdat.field(QStringLiteral("F_STRLOAD_KZ")).setValue(ASMEB311->isChecked() ? QStringLiteral("B") : QString());
+        if (!SupportValueKept(QStringLiteral("F_STRLOAD_KZ")))
+            firdat.field(QStringLiteral("F_STRLOAD_KZ")).setValue(SupportColumnValue(QStringLiteral("F_STRLOAD_KZ")));
         if (!PrintLanguage.isEmpty())
             firdat.field(QStringLiteral("F_PRINT_LANG")).setValue(PrintLanguage);
         const QByteArray logo = fRow.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
@@ -1071,6 +1117,12 @@ bool TFMIVO::Save()
     }
     HdFlagsChanged();
     RefreshPrintSettingsFromUser();
+    for (auto it = fSupportRow.begin(); it != fSupportRow.end(); ++it)
+        if (!SupportValueKept(it.key())) {
+            const QVariant saved = SupportColumnValue(it.key());
+            fSavedSupportChanges.insert(it.key(), saved);
+            it.value() = saved;
+        }
     ReadRow();
     fPrintOptionsChanged = false;
     fHdFlagsChanged = false;

@@ -89,6 +89,14 @@ public:
     /// flags changed.
     bool Modified() const;
 
+    /// The support in work's own values of these user columns (F_...): the
+    /// dialog shows them in place of the user's defaults, and Save keeps the
+    /// user's stored value of each one left as shown. Call before showing.
+    void ShowSupportValues(const QVariantMap &values);
+    /// The columns of ShowSupportValues that a successful Save stored with
+    /// another value than the support's, with the value saved.
+    QVariantMap SavedSupportChanges() const { return fSavedSupportChanges; }
+
     /// The options text file: written whole or not at all (the old file
     /// stays when writing fails); false with the reason.
     bool WriteOptionsFile(const QString &fileName, QString *error = nullptr);
@@ -182,6 +190,10 @@ private:
     QLineEdit *AddEdit(QWidget *page, const QString &column, const QString &caption, int maxLength = 0);
     QCheckBox *AddFlag(QWidget *page, const QString &column, const QString &caption);
     void ReadRow();
+    /// What Save stores for a column shown from the support.
+    QVariant SupportColumnValue(const QString &column) const;
+    /// A column shown from the support and still showing its value.
+    bool SupportValueKept(const QString &column) const;
     void ShowRow();
     void UpdateInchDisplay(const QString &column);
     void UpdatePricing();
@@ -194,6 +206,9 @@ private:
 
     QVariantMap fRow;
     QVariantMap fStoredRow;
+    /// The support's values shown in place of the user's (ShowSupportValues).
+    QVariantMap fSupportRow;
+    QVariantMap fSavedSupportChanges;
     QHash<QString, QWidget *> fControls;
     QHash<QString, QLabel *> fInchDisplays;
     QString fCurrency = QStringLiteral("EUR ");

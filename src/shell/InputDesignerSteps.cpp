@@ -40,10 +40,16 @@ int TInputDesignerSteps::RunInput(TFormSizeAndStateRec &placement)
     // changed them since the last input).
     bool unc = KFields.K_KATA_KZ;
     bool nuclear = KFields.K_KERNTECH;
+    if (DM_ZAPRA_GLOBDAT != nullptr && DM_ZAPRA_GLOBDAT->FIRDAT.isActive()) {
+        // The counter as the database holds it: a drawing stored meanwhile
+        // elsewhere (the automation, another start) took its number.
+        DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+    }
     if (DM_ZAPRA_GLOBDAT != nullptr && !DM_ZAPRA_GLOBDAT->FIRDAT.isEmpty()) {
         DM_ZAPRA_GLOBDAT->FIRDAT.first();
         unc = DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_KATA_KZ")).asBoolean();
         nuclear = DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_KERNTECH")).asBoolean();
+        KFields.K_LFD_NR = DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_LFD_NR")).asInteger();
     }
     fForm->LStrCataloginUse->setText(LoadResString(unc ? SCatalogUnc : SCatalogMetric));
     fForm->LStrNuclear->setText(LoadResString(nuclear ? SIncreasedRequirements : SStandardDesign));

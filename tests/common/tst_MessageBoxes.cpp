@@ -121,10 +121,28 @@ TEST_F(MessageBoxes, ButtonsAnswerTheirModalResults)
 
 TEST_F(MessageBoxes, EnterTakesTheDefaultAndEscapeTheCancelButton)
 {
-    onNextBox([](TMessageForm *box) { QTest::keyClick(box, Qt::Key_Return); });
-    EXPECT_EQ(MsgConfirmOkCancel(QStringLiteral("x")), mrOk);
-    onNextBox([](TMessageForm *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(MsgWarningYesNo(QStringLiteral("x")), mrNo);
+    struct Case
+    {
+        const char *name;
+        std::function<int()> show;
+        Qt::Key key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Enter on OK/Cancel", [] { return MsgConfirmOkCancel(QStringLiteral("x")); }, Qt::Key_Return, mrOk},
+        {"Escape on Yes/No", [] { return MsgWarningYesNo(QStringLiteral("x")); }, Qt::Key_Escape, mrNo},
+        {"Escape on OK/Cancel", [] { return MsgConfirmOkCancel(QStringLiteral("x")); }, Qt::Key_Escape, mrCancel},
+        // Where a box offers to abort, Escape does nothing further: "No" may
+        // be a step of its own (save, skip) the user did not choose.
+        {"Escape on Yes/No/Abort", [] { return FormMsgWarningYesNoAbort(nullptr, QStringLiteral("x")); }, Qt::Key_Escape,
+         mrAbort},
+        {"Enter on Yes/No/Abort", [] { return FormMsgWarningYesNoAbort(nullptr, QStringLiteral("x")); }, Qt::Key_Return,
+         mrYes},
+    };
+    for (const Case &c : cases) {
+        onNextBox([&c](TMessageForm *box) { QTest::keyClick(box, c.key); });
+        EXPECT_EQ(c.show(), c.expected) << c.name;
+    }
 }
 
 TEST_F(MessageBoxes, AHiddenKindAnswersWithoutAWindowForTheRestOfTheRun)

@@ -31,6 +31,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -576,18 +577,17 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
     form->ShowOptionsDialog = [&](QDialog &dialog) {
         auto *options = qobject_cast<TFMIVO *>(&dialog);
         EXPECT_NE(options, nullptr);
-        if (options != nullptr) {
-            EXPECT_FALSE(options->IsGlobal);
-            EXPECT_FALSE(options->PageControl1->isTabVisible(0));
-        }
+        if (options == nullptr)
+            return 0;
+        EXPECT_FALSE(options->IsGlobal);
+        EXPECT_FALSE(options->PageControl1->isTabVisible(0));
         sawIt = true;
-        // As if the dialog had stored imperial units and the nuclear design.
-        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
-        user.first();
-        user.edit();
-        user.field(QStringLiteral("F_EINH_KZ")).setValue(1);
-        user.field(QStringLiteral("F_KERNTECH")).setValue(1);
-        user.post();
+        // The user ticks imperial units and the nuclear design and saves.
+        options->show();
+        for (const char *column : {"F_EINH_KZ", "F_KERNTECH"})
+            if (auto *box = qobject_cast<QCheckBox *>(options->ColumnControl(QString::fromLatin1(column))))
+                box->setChecked(true);
+        EXPECT_TRUE(options->Save());
         return 1;
     };
     KFields.K_BTL_8[1] = 12345678;
@@ -605,6 +605,89 @@ TEST_F(InputFormNext, TheOptionsDialogIsRestrictedAndItsChoicesReachTheForm)
     EXPECT_EQ(form->LStrCataloginUse->text(), Text(SCatalogMetric));
     EXPECT_EQ(KFields.K_BTL_8[1], 0.0);
     EXPECT_TRUE(KFields.K_EINH_KZ);
+    EXPECT_TRUE(KFields.K_KERNTECH);
+}
+
+// A stored support in Modify: the options show what the support holds, and
+// only what the user changes and saves there reaches it; its drawing number
+// is never the counter's.
+TEST_F(InputFormNext, OptionsInModifyShowTheStoredSupportAndChangeOnlyWhatIsSaved)
+{
+    const struct
+    {
+        const char *name;
+        bool untickType42; ///< the user unticks "Include clamp type 42"
+        bool save;
+    } cases[] = {
+        {"opened and closed", false, false},
+        {"changed, not saved", true, false},
+        {"saved without a change", false, true},
+        {"changed and saved", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(101);
+        // The user's defaults: type 42 excluded, the next number 28, a
+        // spring reserve of their own.
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.first();
+        user.edit();
+        user.field(QStringLiteral("F_TYP_42_KZ")).setValue(0);
+        user.field(QStringLiteral("F_LFD_NR")).setValue(28);
+        user.field(QStringLiteral("F_FDIFF")).setValue(11);
+        user.field(QStringLiteral("BITMAP_KZ")).setValue(0); // no logo: the dialog shows the box unticked
+        user.post();
+        // Drawing 11, designed with type 42 and another spring reserve.
+        KFields.K_LFD_NR = 11;
+        KFields.K_TYP_42_KZ = true;
+        KFields.K_FDIFF = 7;
+        KFields.K_BTL_8[1] = 12345678;
+        form->SetModifyMode(true);
+        form->UpdateGuiDataFromKfields();
+        ASSERT_EQ(form->LFD_NR->text(), QStringLiteral("11"));
+
+        bool shownTicked = false;
+        QString shownReserve;
+        form->ShowOptionsDialog = [&](QDialog &dialog) {
+            auto &options = dynamic_cast<TFMIVO &>(dialog);
+            options.show();
+            auto *type42 = qobject_cast<QCheckBox *>(options.ColumnControl(QStringLiteral("F_TYP_42_KZ")));
+            auto *reserve = qobject_cast<QLineEdit *>(options.ColumnControl(QStringLiteral("F_FDIFF")));
+            EXPECT_NE(type42, nullptr);
+            EXPECT_NE(reserve, nullptr);
+            if (type42 == nullptr || reserve == nullptr)
+                return 0;
+            shownTicked = type42->isChecked();
+            shownReserve = reserve->text();
+            EXPECT_FALSE(options.Modified()) << "what the support holds is no change of the user's";
+            if (c.untickType42)
+                type42->setChecked(false);
+            if (c.save)
+                EXPECT_TRUE(options.Save());
+            if (c.untickType42 && !c.save)
+                messages.Answer(mrNo); // "Update modifications?"
+            options.close();
+            return 1;
+        };
+        QTest::mouseClick(form->OPTIONEN, Qt::LeftButton);
+
+        EXPECT_TRUE(shownTicked) << "the support was designed with type 42";
+        EXPECT_EQ(shownReserve.toInt(), 7) << shownReserve.toStdString();
+        EXPECT_EQ(KFields.K_LFD_NR, 11);
+        form->UpdateGuiDataFromKfields(); // as at the form's next activation
+        EXPECT_EQ(form->LFD_NR->text(), QStringLiteral("11"));
+        const bool changed = c.untickType42 && c.save;
+        EXPECT_EQ(KFields.K_TYP_42_KZ, !changed);
+        EXPECT_EQ(KFields.K_FDIFF, 7) << "a value left as shown stays the support's";
+        EXPECT_EQ(KFields.K_BTL_8[1], changed ? 0.0 : 12345678.0);
+        // The user's own defaults: the choice saved, nothing else taken
+        // from the support.
+        user.refresh();
+        user.first();
+        EXPECT_EQ(user.field(QStringLiteral("F_TYP_42_KZ")).asBoolean(), false);
+        EXPECT_EQ(user.field(QStringLiteral("F_FDIFF")).asInteger(), 11);
+        EXPECT_EQ(user.field(QStringLiteral("F_LFD_NR")).asInteger(), 28);
+    }
 }
 
 // The units chosen on the form stay when the options are only looked at or

@@ -122,7 +122,42 @@ TEST_F(DesignerWindow, ASecondSaveOverwritesAndTheStoredListsEqualTheGrid)
     EXPECT_TRUE(positions.contains(QStringLiteral("<%1>").arg(PartList.KB_POS[3]))) << positions.toStdString();
 }
 
-TEST_F(DesignerWindow, AForeignStoredKeyIsRefusedAndLocksTheWindowAndClosingAsksOkCancel)
+TEST_F(DesignerWindow, ANumberTakenMeanwhileIsNotTakenAgainTheCounterGivesTheNext)
+{
+    // The support was designed under the counter's number; meanwhile the
+    // automation stored a drawing under it and raised the counter.
+    const std::int32_t designed = KFields.K_LFD_NR;
+    ASSERT_EQ(StoredCounter(), designed);
+    const std::int64_t taken = Key();
+    zapra::test::insertMinimalRow(connection(DatabaseKind::Project), QStringLiteral("KONSTR10"),
+                     {QStringLiteral("ID"), QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_NR"),
+                      QStringLiteral("K_LFD_NR")},
+                     {77, 1, QVariant::fromValue<qint64>(taken), KFields.K_NR, designed});
+    connection(DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = ?"), {designed + 1});
+    window->SetCaptionSubTitle(QStringLiteral("Plant A"), DrawingNumberFromKey(taken), QStringLiteral("H-1"));
+
+    messages.Answer(mrOk); // saved under ...
+    messages.Answer(mrNo); // Proceed with next drawing?
+    window->Sichern1Click();
+    EXPECT_EQ(KFields.K_LFD_NR, designed + 1);
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Drawing saved under no. %1 -3- %2.").arg(designed + 1).arg(KFields.K_NR)))
+        << Boxes().join(u'|').toStdString();
+    EXPECT_TRUE(window->GESPEICHERT());
+    EXPECT_EQ(StoredCounter(), designed + 2);
+    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 2);
+    EXPECT_TRUE(window->windowTitle().contains(DrawingNumberFromKey(Key()))) << window->windowTitle().toStdString();
+
+    // Saved again: the drawing this run stored keeps its number.
+    window->SetGESPEICHERT(false);
+    messages.Clear();
+    messages.Answer(mrYes); // Overwrite?
+    window->Sichern1Click();
+    EXPECT_EQ(KFields.K_LFD_NR, designed + 1);
+    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 2);
+    EXPECT_EQ(StoredCounter(), designed + 2);
+}
+
+TEST_F(DesignerWindow, ACounterOnAStoredDrawingIsRefusedAndTheSupportStaysUnsavedAndWorkable)
 {
     zapra::test::insertMinimalRow(connection(DatabaseKind::Project), QStringLiteral("KONSTR10"),
                      {QStringLiteral("ID"), QStringLiteral("K_PRJINF_ID"), QStringLiteral("K_F_NR_AUS"), QStringLiteral("K_NR"),
@@ -134,22 +169,34 @@ TEST_F(DesignerWindow, AForeignStoredKeyIsRefusedAndLocksTheWindowAndClosingAsks
                                    .arg(KFields.K_LFD_NR)
                                    .arg(KFields.K_NR));
     EXPECT_FALSE(window->GESPEICHERT());
+    // Nothing greyed as if saved: the support can be saved once the counter
+    // is set, and can go back to the input form, where the options are.
     for (QAction *a : {window->btnRESET, window->btnDREH_AS, window->btnDREH_S, window->btnSideView, window->PosNr,
-                       window->btShow, window->BEMAS, window->Zeichnungsichern1, window->Meldungenaus1,
-                       window->Z3DDateierstellen1, window->btnSTORE})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_FALSE(window->miDatei->isEnabled());
-    EXPECT_FALSE(window->SpinEditQuantity->isEnabled());
+                       window->btShow, window->BEMAS, window->Zeichnungsichern1, window->Meldungenaus1, window->btnSTORE,
+                       window->btnPrevious})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(window->miDatei->isEnabled());
+    EXPECT_TRUE(window->SpinEditQuantity->isEnabled());
     EXPECT_EQ(Count(QStringLiteral("KONBTL10")), 0);
 
+    // The counter set to a free number: the same window saves.
+    Counter(KFields.K_LFD_NR + 5);
     messages.Clear();
-    messages.Answer(mrCancel);
+    messages.Answer(mrOk); // saved under ...
+    messages.Answer(mrNo); // Proceed with next drawing?
+    window->Sichern1Click();
+    EXPECT_TRUE(window->GESPEICHERT()) << Boxes().join(u'|').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 2);
+
+    // Leaving unsaved asks whether to save.
+    window->SetGESPEICHERT(false);
+    messages.Clear();
+    messages.Answer(mrAbort);
     window->close();
     ASSERT_EQ(messages.Requests().size(), 1u);
     EXPECT_EQ(messages.Requests()[0].text, QStringLiteral("Exit program without saving drawing?"));
-    EXPECT_EQ(messages.Requests()[0].buttons, mbOKCancel);
     EXPECT_TRUE(window->isVisible());
-    messages.Answer(mrOk);
+    messages.Answer(mrYes);
     window->close();
     EXPECT_FALSE(window->isVisible());
 }
@@ -436,9 +483,12 @@ TEST_F(DesignerWindow, TheHangerMarkDialogClosedWithoutAChangeChangesNothing)
         {"OK on the same mark typed again", " H-1 ", true, false},
         {"OK on a new mark", "H-99", true, true},
     };
+    // A fixed text may end at a NUL (a record cleared to zero) or be padded
+    // with blanks (as the dialog and the record store write it).
+    for (const char16_t pad : {u' ', u'\0'})
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString stored = QStringLiteral("H-1").leftJustified(32, u' ');
+        SCOPED_TRACE(testing::Message() << c.name << (pad == u' ' ? ", blank-padded" : ", NUL-padded"));
+        const QString stored = QStringLiteral("H-1").leftJustified(32, QChar(pad));
         for (int i = 0; i < 32; ++i)
             KFields.K_POS_NR[static_cast<std::size_t>(i)] = stored[i].unicode();
         window->SetCaptionSubTitle(QStringLiteral("Plant A"), QStringLiteral("7-3-100"), QStringLiteral("H-1"));
@@ -457,8 +507,7 @@ TEST_F(DesignerWindow, TheHangerMarkDialogClosedWithoutAChangeChangesNothing)
         };
         window->UPositionsNr1->trigger();
         window->ExecDialog = nullptr;
-        const QString mark =
-            QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size())).trimmed();
+        const QString mark = SupportHangerMark();
         if (c.changes) {
             EXPECT_EQ(mark, QStringLiteral("H-99"));
             EXPECT_FALSE(window->GESPEICHERT()) << "a new mark is a change to save";

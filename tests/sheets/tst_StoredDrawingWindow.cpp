@@ -338,6 +338,58 @@ TEST_F(StoredDrawingWindow, SaveAsNewTakesTheNextNumberOfTheUserAboveTwoToThe31)
     EXPECT_EQ(Column(copy, "K_REVIS").toInt(), revision);
 }
 
+TEST_F(StoredDrawingWindow, TheHangerMarkDialogClosedWithoutAChangeChangesNothing)
+{
+    const std::int64_t key = Stored();
+    connection(DatabaseKind::Project).exec(QStringLiteral("UPDATE KONSTR10 SET K_POS_NR = 'H-1'"));
+    Open(key);
+    const QString stored = SupportHangerMark();
+    ASSERT_EQ(stored, QStringLiteral("H-1"));
+    const QString title = window->windowTitle();
+    ASSERT_TRUE(title.contains(QStringLiteral("Project: "))) << title.toStdString();
+    const struct
+    {
+        const char *name;
+        const char *typed; ///< typed into the mark before closing; null: nothing
+        bool ok;           ///< closed with OK, else with Escape
+        bool changes;
+    } cases[] = {
+        {"Escape after typing", "H-99", false, false},
+        {"Escape at once", nullptr, false, false},
+        {"OK on the same mark", nullptr, true, false},
+        {"OK on a new mark", "H-99", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(window->btnSTORE->isEnabled());
+        window->ExecDialog = [&c](QDialog &dialog) {
+            auto &edit = dynamic_cast<TFUPOSEDIT &>(dialog);
+            dialog.show();
+            if (c.typed)
+                edit.UPOS->setText(QString::fromLatin1(c.typed));
+            if (c.ok)
+                QTest::mouseClick(edit.Button1, Qt::LeftButton);
+            else
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            return dialog.result();
+        };
+        window->UPositionsNr1->trigger();
+        window->ExecDialog = nullptr;
+        if (c.changes) {
+            EXPECT_EQ(SupportHangerMark(), QStringLiteral("H-99"));
+            EXPECT_TRUE(window->btnSTORE->isEnabled()) << "a new mark is a change to save";
+            // The project and the drawing stay named beside the new mark.
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Project: "))) << window->windowTitle().toStdString();
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("H-99"))) << window->windowTitle().toStdString();
+            EXPECT_TRUE(window->windowTitle().contains(DrawingNumberFromKey(key))) << window->windowTitle().toStdString();
+        } else {
+            EXPECT_EQ(SupportHangerMark(), stored);
+            EXPECT_FALSE(window->btnSTORE->isEnabled()) << "nothing to save";
+            EXPECT_EQ(window->windowTitle(), title);
+        }
+    }
+}
+
 TEST_F(StoredDrawingWindow, ModifyThroughTheInputFormEnablesSaveOrWarnsWhenCancelled)
 {
     const std::int64_t key = Stored();

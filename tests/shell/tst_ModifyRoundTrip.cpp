@@ -302,6 +302,7 @@ protected:
             QTest::mouseClick(form.Weiter, Qt::LeftButton);
             result = form.result();
             boxes = Boxes().join(QStringLiteral(" | "));
+            designedInput = form.InputDataDict();
         }
         if (result != ModalResultNext) {
             ADD_FAILURE() << "the form's Next refused " << d.configuration << ": " << boxes.toStdString();
@@ -330,6 +331,25 @@ protected:
         while (q.next())
             texts << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().trimmed();
         return texts.join(QStringLiteral(" | "));
+    }
+
+    /// What the form collected at the last Next of a design and of a Modify.
+    TSettingsDictionary designedInput;
+    TSettingsDictionary modifiedInput;
+
+    /// Every setting the form collected when the support was designed, the
+    /// form collects again in Modify.
+    void ExpectModifyCollectsTheDesignedSettings()
+    {
+        QStringList differing;
+        for (const auto &[key, designed] : designedInput) {
+            TsettingsRecord modified{};
+            if (!modifiedInput.TryGetValue(key, modified))
+                differing << key + QStringLiteral(" missing");
+            else if (SettingToText(modified) != SettingToText(designed))
+                differing << QStringLiteral("%1 %2 -> %3").arg(key, SettingToText(designed), SettingToText(modified));
+        }
+        EXPECT_TRUE(differing.isEmpty()) << differing.join(QStringLiteral("; ")).toStdString();
     }
 
     /// The rows the last import refused, by hanger mark, with their protocol.
@@ -367,6 +387,7 @@ protected:
             messages.Clear();
             QTest::mouseClick(form.Weiter, Qt::LeftButton);
             boxes = Boxes().join(QStringLiteral(" | "));
+            modifiedInput = form.InputDataDict();
             return form.result();
         };
         messages.Clear();
@@ -415,8 +436,85 @@ TEST_F(ModifyRoundTrip, NextWithoutAChangeGivesTheSupportDesignedByTheFormBack)
                                      .arg(heights == GridHeights::Distances ? QStringLiteral("distances")
                                                                             : QStringLiteral("levels"));
             SCOPED_TRACE(what.toStdString());
+            designedInput.Clear();
+            modifiedInput.Clear();
             const std::int64_t key = DesignedByTheForm(d, heights);
-            if (key != 0)
-                ExpectModifyNextGivesItBack(key, what);
+            if (key == 0)
+                continue;
+            ExpectModifyNextGivesItBack(key, what);
+            ExpectModifyCollectsTheDesignedSettings();
         }
+}
+
+namespace {
+
+/// A choice of the form that no demo configuration offers, and the small
+/// catalogue fixture that offers it: the configuration's row names an option
+/// frame that holds the choice beside the configuration's own ones.
+struct TFixtureChoice
+{
+    const char *name;
+    TRoundTripDesign design;
+    /// The option frame the configuration's row names.
+    const char *frameClass;
+    /// Its parts, when it is a class of the fixture's own; empty: a class of
+    /// the program.
+    std::vector<TOptionPart> parts;
+    /// The setting the choice is stored as, and its value chosen.
+    QStringView key;
+    const char *chosen;
+};
+
+// clang-format off
+const TFixtureChoice FixtureChoices[] = {
+    // The trapeze configurations' frame: 103's own choices and the trapeze type.
+    {"trapeze type", {103, 168.3, 10.0, -20.0, 2200.0, 200.0, nullptr, nullptr,
+                      [](QWidget &o) { PictureItem<TfrmTrapezeSelection>(o, 1); }},
+     "TfrmConfig104Options", {}, GUI_SPRING_TRAPEZE, "True"},
+    // 201's clamp, its insulation and base type, and the U-bolt material.
+    {"U-bolt material", {201, 114.3, 10.0, 0.0, 600.0, -50.0, nullptr, nullptr, [](QWidget &o) {
+                             if (auto *u = o.findChild<TfrmUboltMaterial *>())
+                                 u->rgUboltMaterial->SetItemIndex(1);
+                         }},
+     "TestConfig201WithUboltOptions", {TOptionPart::CryogenicClampBase, TOptionPart::CryoBaseType, TOptionPart::UboltMaterial},
+     GUI_UBOLT_MATERIAL_IDX, "1"},
+};
+// clang-format on
+
+} // namespace
+
+TEST_F(ModifyRoundTrip, ChoicesNoDemoConfigurationOffersComeBackThroughACatalogueFixture)
+{
+    for (const TFixtureChoice &c : FixtureChoices) {
+        SCOPED_TRACE(c.name);
+        if (!c.parts.empty() && !IsConfigurationFrameClassRegistered(QString::fromLatin1(c.frameClass))) {
+            const TOptionComposition composition{QString::fromLatin1(c.frameClass), TOptionLayout::Parts, c.parts};
+            RegisterConfigurationFrameClass(composition.ClassName, [composition](QWidget *owner) -> TfrmCustom * {
+                return new TfrmConfigOptions(composition, owner);
+            });
+        }
+        changeCatalogue(QStringLiteral("UPDATE ABHGNR SET OPT_FRAMECLASS = ? WHERE A_NR = ?"),
+                        {QString::fromLatin1(c.frameClass), c.design.configuration});
+        for (const GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
+            const QString what = QStringLiteral("%1 on %2, %3")
+                                     .arg(QLatin1String(c.name))
+                                     .arg(c.design.configuration)
+                                     .arg(heights == GridHeights::Distances ? QStringLiteral("distances")
+                                                                            : QStringLiteral("levels"));
+            SCOPED_TRACE(what.toStdString());
+            designedInput.Clear();
+            modifiedInput.Clear();
+            const std::int64_t key = DesignedByTheForm(c.design, heights);
+            if (key == 0)
+                continue;
+            TsettingsRecord designed{};
+            ASSERT_TRUE(designedInput.TryGetValue(c.key, designed)) << "the form offers the choice";
+            EXPECT_EQ(SettingToText(designed), QString::fromLatin1(c.chosen));
+            ExpectModifyNextGivesItBack(key, what);
+            ExpectModifyCollectsTheDesignedSettings();
+            TsettingsRecord modified{};
+            ASSERT_TRUE(modifiedInput.TryGetValue(c.key, modified));
+            EXPECT_EQ(SettingToText(modified), SettingToText(designed)) << "Modify shows the choice stored";
+        }
+    }
 }

@@ -645,33 +645,79 @@ void ReadUserPrintSettings(zapra::db::Dataset &user)
     CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
 }
 
+namespace {
+
+/// The user's defaults a support takes over (FIRDAT "F_" + suffix into
+/// KFields "K_" + suffix).
+const char *const UserDefaultSuffixes[] = {
+    "KATA_KZ",   "HYDTEST_KZ",  "EINH_KZ",      "BEARB",       "KD_KOM_NR_1",     "KD_KOM_NR_2",  "KD_KOM_NR_3",
+    "BEST",      "ANL",         "SYS",          "BEST_KOM_NR", "BEST_NR",         "FREI_UEBER",   "FREI_TEXT",
+    "SCHRIFT_1", "SCHRIFT_2",   "FDIFF",        "BEWEGBER",    "LR_FH",           "LR_KH",        "WR_FH",
+    "WR_FH_MM",  "WR_KH",       "WR_KH_MM",     "WR_SB",       "WR_GS",           "WINKEL_KZ",    "WINKEL",
+    "KALWAR_KZ", "NAHT_KZ",     "PLAN_KZ",      "ANSTR_KZ",    "WEG_KZ",          "DYNLOAD_KZ",   "VORKOS_KZ",
+    "BLOCKKOS_KZ", "BLOCK_VOR", "RSRL_OHNE",    "RSRL_OHNE_NR", "RSRL_AN",        "KERNTECH",     "OB_ANSCH",
+    "TYP_42_KZ", "SB_OHNE_V",   "KRZ_BEZ_H",    "KRZ_BEZ_L",   "KRZ_BEZ_V",       "ZUGST_ST",     "KN_KG",
+    "STRLOAD_KZ", "EINBAU_KZ",  "NAME",         "NAME_ZU",     "PTFE_KZ",         "AUFLAGER_KZ",  "ROHRLAGER_KZ",
+    "DYN70PROZENT_KZ", "RLAGER_WST_KZ", "RSRL_LR", "DA_INFO_ONLY", "HD_KZ",       "VGBRL_KZ",     "ST_RL_KZ",
+    "49TEMP_GRAD", "P91_KZ",    "SEITEN_KZ",
+};
+
+const TKFieldInfo &DefaultField(const char *suffix)
+{
+    const TKFieldInfo *field = FindKField(QStringLiteral("K_") + QLatin1String(suffix));
+    if (!field)
+        throw std::logic_error(std::string("The support record has no field for F_") + suffix);
+    return *field;
+}
+
+/// A field's value as the user's row holds it: numbers, 1/0 for flags, texts.
+QVariant DefaultFieldValue(const TKFieldInfo &field)
+{
+    void *address = field.Address(KFields);
+    switch (field.Kind) {
+    case TKFieldKind::SmallInt: return *static_cast<std::int16_t *>(address);
+    case TKFieldKind::Integer: return *static_cast<std::int32_t *>(address);
+    case TKFieldKind::LargeInt: return static_cast<qlonglong>(*static_cast<std::int64_t *>(address));
+    case TKFieldKind::Float:
+    case TKFieldKind::DateTime: return *static_cast<double *>(address);
+    case TKFieldKind::Boolean: return *static_cast<bool *>(address) ? 1 : 0;
+    case TKFieldKind::Text: return *static_cast<QString *>(address);
+    case TKFieldKind::FixedText: return CharsUpToNul(field.FixedChars(KFields));
+    case TKFieldKind::SlotKeys:
+    case TKFieldKind::SlotCounts: break;
+    }
+    throw std::logic_error(std::string("No default value for ") + field.Name);
+}
+
+} // namespace
+
+QVariantMap SupportDefaultsInKFields()
+{
+    QVariantMap values;
+    for (const char *suffix : UserDefaultSuffixes)
+        values.insert(QStringLiteral("F_") + QLatin1String(suffix), DefaultFieldValue(DefaultField(suffix)));
+    return values;
+}
+
+void TakeUserDefaultsIntoKFields(const QVariantMap &columns)
+{
+    for (const char *suffix : UserDefaultSuffixes) {
+        const QString column = QStringLiteral("F_") + QLatin1String(suffix);
+        if (columns.contains(column))
+            SetField(KFields, DefaultField(suffix), columns.value(column));
+    }
+}
+
 void LoadUserDefaults()
 {
-    static const char *const sameNamed[] = {
-        "KATA_KZ",   "HYDTEST_KZ",  "EINH_KZ",      "BEARB",       "KD_KOM_NR_1",     "KD_KOM_NR_2",  "KD_KOM_NR_3",
-        "BEST",      "ANL",         "SYS",          "BEST_KOM_NR", "BEST_NR",         "FREI_UEBER",   "FREI_TEXT",
-        "SCHRIFT_1", "SCHRIFT_2",   "FDIFF",        "BEWEGBER",    "LR_FH",           "LR_KH",        "WR_FH",
-        "WR_FH_MM",  "WR_KH",       "WR_KH_MM",     "WR_SB",       "WR_GS",           "WINKEL_KZ",    "WINKEL",
-        "KALWAR_KZ", "NAHT_KZ",     "PLAN_KZ",      "ANSTR_KZ",    "WEG_KZ",          "DYNLOAD_KZ",   "VORKOS_KZ",
-        "BLOCKKOS_KZ", "BLOCK_VOR", "RSRL_OHNE",    "RSRL_OHNE_NR", "RSRL_AN",        "KERNTECH",     "OB_ANSCH",
-        "TYP_42_KZ", "SB_OHNE_V",   "KRZ_BEZ_H",    "KRZ_BEZ_L",   "KRZ_BEZ_V",       "ZUGST_ST",     "KN_KG",
-        "STRLOAD_KZ", "EINBAU_KZ",  "NAME",         "NAME_ZU",     "PTFE_KZ",         "AUFLAGER_KZ",  "ROHRLAGER_KZ",
-        "DYN70PROZENT_KZ", "RLAGER_WST_KZ", "RSRL_LR", "DA_INFO_ONLY", "HD_KZ",       "VGBRL_KZ",     "ST_RL_KZ",
-        "49TEMP_GRAD", "P91_KZ",    "SEITEN_KZ",
-    };
     try {
         if (!DM_ZAPRA_GLOBDAT)
             throw std::logic_error("The global database is not open");
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
         if (user.isEmpty())
             throw zapra::db::DbError(QStringLiteral("The user has no row in FIRDAT"));
-        for (const char *suffix : sameNamed) {
-            const QString column = QStringLiteral("F_") + QLatin1String(suffix);
-            const TKFieldInfo *field = FindKField(QStringLiteral("K_") + QLatin1String(suffix));
-            if (!field)
-                throw std::logic_error("The support record has no field for " + column.toStdString());
-            SetField(KFields, *field, user.value(column));
-        }
+        for (const char *suffix : UserDefaultSuffixes)
+            SetField(KFields, DefaultField(suffix), user.value(QStringLiteral("F_") + QLatin1String(suffix)));
         KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
         KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         MoveStr2Chars(KFields.K_VER, GetProgramVersionText());

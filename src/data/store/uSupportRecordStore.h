@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,13 @@ private:
 /// where it occurred, sets PrintSettings.DRCK_EH_KZ to "A" and shows an
 /// error box; it goes no further.
 void LoadUserDefaults();
+
+/// The support's values of the defaults LoadUserDefaults copies, under the
+/// user's column names (F_...): what the support in KFields holds of them.
+QVariantMap SupportDefaultsInKFields();
+/// Takes the values of these user columns (F_...) into their support fields;
+/// other names are left alone.
+void TakeUserDefaultsIntoKFields(const QVariantMap &columns);
 
 /// The print options of the user's FIRDAT row (the row `user` stands on)
 /// into PrintSettings (DRCK_EH_KZ "A" when the user has none), and the

@@ -454,8 +454,14 @@ void TFMIV100::OPTIONENClick()
 {
     auto dialog = std::make_unique<TFMIVO>(this);
     dialog->IsGlobal = false;
-    if (ModifyMode())
+    // A stored support's options are its own: the dialog shows what the
+    // support holds, and only what the user changes and saves there reaches
+    // it. Its drawing number is never the counter's.
+    const bool modify = ModifyMode();
+    if (modify) {
         dialog->SetFirstPageVisible(false);
+        dialog->ShowSupportValues(SupportDefaultsInKFields());
+    }
     dialog->SetSizeAndState(SizeAndState());
     // The user's stored unit system: index 2 UNC, 1 metric in kg, else 0.
     const auto storedUnitSystem = [] {
@@ -465,9 +471,30 @@ void TFMIV100::OPTIONENClick()
         return flag("F_EINH_KZ") ? 2 : flag("F_KN_KG") ? 1 : 0;
     };
     const int systemBefore = storedUnitSystem();
-    const auto after = [this, &dialog, &storedUnitSystem, systemBefore] {
+    const auto after = [this, &dialog, &storedUnitSystem, systemBefore, modify] {
         SetSizeAndState(dialog->SizeAndState());
+        const QVariantMap changed = dialog->SavedSupportChanges();
         dialog.reset();
+        if (modify) {
+            if (!changed.isEmpty()) {
+                for (int slot = 1; slot <= 30; ++slot) {
+                    KFields.K_BTL_8[slot] = 0;
+                    KFields.K_ANZ[slot] = 0;
+                }
+                TakeUserDefaultsIntoKFields(changed);
+                if (KFields.K_OB_ANSCH)
+                    KFields.K_AN_GEB = u'K';
+                if (changed.contains(QStringLiteral("F_EINH_KZ")) || changed.contains(QStringLiteral("F_KN_KG"))) {
+                    const int system = KFields.K_EINH_KZ ? 2 : KFields.K_KN_KG ? 1 : 0;
+                    if (system != cbUnitSystem->currentIndex())
+                        cbUnitSystem->setCurrentIndex(system); // its change handler sets the units
+                }
+            }
+            LStrCataloginUse->setText(LoadResString(KFields.K_KATA_KZ ? SCatalogUnc : SCatalogMetric));
+            LStrNuclear->setText(LoadResString(KFields.K_KERNTECH ? SIncreasedRequirements : SStandardDesign));
+            ApplyUnitSystemToOptionFrame();
+            return;
+        }
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
         user.first();
         const auto flag = [&user](const char *column) { return user.field(QString::fromLatin1(column)).asBoolean(); };

@@ -1137,7 +1137,7 @@ void TDrawingWindowBase::CheckZDimensionWidth()
 
 void TDrawingWindowBase::UPositionsNr1Click()
 {
-    const QString before = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
+    const QString before = SupportHangerMark();
     {
         TFUPOSEDIT dialog(this);
         const QRect w = frameGeometry();
@@ -1335,7 +1335,6 @@ TDrawingWindowBase::TNewDrawingSave TDrawingWindowBase::StoreAsNewDrawing(const 
         if (key != SelectedSupportKey) {
             FormMsgErrorOk(this, drawing + QStringLiteral("\r") + QStringLiteral("Check") + QStringLiteral(" ") + checkWhere
                                      + QStringLiteral(" -> ") + QStringLiteral("System settings"));
-            LockForeignDrawing();
             return TNewDrawingSave::Foreign;
         }
         if (FormMsgWarningYesNo(this, drawing + QStringLiteral("\r\nOverwrite?")) != mrYes)

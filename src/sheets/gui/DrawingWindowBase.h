@@ -245,14 +245,14 @@ protected:
         Stored,      ///< a new drawing under K_LFD_NR, the counter raised
         Overwritten, ///< this run's drawing stored again
         Declined,    ///< the overwrite question answered No
-        Foreign,     ///< the key is someone else's drawing: the window is locked
+        Foreign,     ///< the key is someone else's drawing: refused, nothing stored
         Refused      ///< the support cannot be stored (a box said why)
     };
     /// Stores the support under K_F_NR_AUS (set by the caller, with the
     /// parts list's key) as the designer stores a new drawing: a drawing of
     /// this run (SelectedSupportKey) is overwritten after the question; a
-    /// foreign one refused with "... Check <checkWhere> -> System settings"
-    /// and LockForeignDrawing; else the row, parts list and extra items in
+    /// foreign one refused with "... Check <checkWhere> -> System settings";
+    /// else the row, parts list and extra items in
     /// one project transaction and the counter K_LFD_NR + 1 in one global
     /// transaction, then the saved box and the warnings. A database failure
     /// ends the program through SaveFailed.
@@ -270,10 +270,8 @@ protected:
     virtual bool SupportUnsaved() const = 0;
     /// The window's save.
     virtual void SaveSupportClick() = 0;
-    /// Locks the window against further work on a foreign drawing.
-    virtual void LockForeignDrawing() = 0;
 
-    /// The hanger mark was edited (`before` is the mark before the dialog).
+    /// The hanger-mark dialog closed (`before` is SupportHangerMark() before it).
     virtual void HangerMarkEdited(const QString &before) = 0;
     int RunDialog(QDialog &dialog);
     /// Centres a dialog on the window.

@@ -552,7 +552,8 @@ void TFMIV2::Saveasnewsupport1Click()
         PartList.KB_F_NR_AUS = KFields.K_F_NR_AUS;
         KFields.K_S_Y_KZ = StressFlagStaticOrCold;
         KFields.K_S_CS_KZ = StressFlagCold;
-        StoreAsNewDrawing(QStringLiteral("Options"));
+        if (StoreAsNewDrawing(QStringLiteral("Options")) == TNewDrawingSave::Foreign)
+            LockForeignDrawing();
     } catch (const std::exception &e) {
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
     }
@@ -652,9 +653,14 @@ void TFMIV2::EditCheckstatus1Click()
 
 void TFMIV2::HangerMarkEdited(const QString &before)
 {
-    SetCaptionSubTitle(QString(), DrawingNumberFromKeyText(CurrentSupportKeyText), PosNrText().trimmed());
-    if (PosNrText() != before)
-        MarkChanged();
+    // Closed without a change (Escape, or OK on the same mark): the title
+    // and the save state stay as they are.
+    const QString mark = SupportHangerMark();
+    if (mark == before)
+        return;
+    // The title names the new mark beside the project and the drawing.
+    SetCaptionSubTitle(fProjectName, DrawingNumberFromKeyText(CurrentSupportKeyText), mark);
+    MarkChanged();
 }
 
 void TFMIV2::OpenAddItemDialog()

@@ -94,7 +94,9 @@ protected:
     QString PrintJobTitle() const override;
     bool SupportUnsaved() const override { return SaveEnabled(); }
     void SaveSupportClick() override { Sichern1Click(); }
-    void LockForeignDrawing() override;
+    /// Locks the window against further work after a refused save as a new
+    /// drawing.
+    void LockForeignDrawing();
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -21,6 +21,7 @@
 #include "sheets/DesignCodeNote.h"
 #include "sheets/gui/InfoPopups.h"
 #include "sheets/gui/MIVGRAHPLUS.h"
+#include "sheets/gui/SmallEditDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,11 +157,11 @@ void TFMIVGRAPH100::HangerMarkEdited(const QString &before)
 {
     // The dialog closed without a change (Escape, or OK on the same mark):
     // nothing changed, so neither the title nor the support's state does.
-    const QString mark = QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()));
-    if (mark.trimmed() == before.trimmed())
+    const QString mark = SupportHangerMark();
+    if (mark == before)
         return;
     // A new mark: the title names it, as it names the first one.
-    SetCaptionSubTitle(CurrentProjectName(), DesignerDrawingNumber(), mark.trimmed());
+    SetCaptionSubTitle(CurrentProjectName(), DesignerDrawingNumber(), mark);
     MarkChanged();
 }
 
@@ -314,25 +315,32 @@ void TFMIVGRAPH100::Auslegungbeenden1Click()
 
 // ---- saving
 
-void TFMIVGRAPH100::LockForeignDrawing()
+bool TFMIVGRAPH100::TakeNumberFromCounter()
 {
-    SetGESPEICHERT(false);
-    miDatei->setEnabled(false);
-    miZeichnung->setEnabled(false);
-    miOptionen->setEnabled(false);
-    for (QAction *a : {btnRESET, btnDREH_AS, btnDREH_STAHL, btnDREH_KH, btnDREH_S, btnSideView, PosNr, btShow, BEMAS,
-                       Zeichnungsichern1, Meldungenaus1, Z3DDateierstellen1})
-        a->setEnabled(false);
-    ZOFDateierstellen1->setEnabled(false);
-    ZOF_BTN->setEnabled(false);
-    SpinEditQuantity->setEnabled(false);
-    // The button is a command of its own beside the menu item.
-    btnSTORE->setEnabled(false);
+    try {
+        zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.refresh();
+        user.first();
+        const std::int32_t counter = user.value(QStringLiteral("F_LFD_NR")).toInt();
+        if (counter != KFields.K_LFD_NR) {
+            KFields.K_LFD_NR = counter;
+            SetCaptionSubTitle(CurrentProjectName(), DesignerDrawingNumber(), SupportHangerMark());
+        }
+        return true;
+    } catch (const std::exception &e) {
+        FormMsgErrorOk(this, QString::fromUtf8(e.what()));
+        return false;
+    }
 }
-
 
 void TFMIVGRAPH100::Sichern1Click()
 {
+    // A new drawing takes its number when it is stored: the counter as it
+    // stands now. Another design (through the automation, or a second
+    // window) may have taken the number this support was designed under.
+    // A drawing this run stored already keeps its number.
+    if (ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR) != SelectedSupportKey && !TakeNumberFromCounter())
+        return;
     const std::int64_t key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
     KFields.K_F_NR_AUS = key;
     PartList.KB_F_NR_AUS = key;
@@ -350,7 +358,7 @@ void TFMIVGRAPH100::Sichern1Click()
     case TNewDrawingSave::Overwritten:
         SetGESPEICHERT(true);
         return;
-    case TNewDrawingSave::Foreign: // unsaved and locked already
+    case TNewDrawingSave::Foreign: // unsaved; the box said where to set the counter
         return;
     case TNewDrawingSave::Declined:
     case TNewDrawingSave::Refused:
@@ -433,9 +441,7 @@ TDesignerDrawingStep MakeDesignerDrawingStep()
             FormMsgErrorOk(&w, QString::fromUtf8(e.what()));
         }
         DrawingLibMessagesOn = true;
-        w.SetCaptionSubTitle(CurrentProjectName(), DesignerDrawingNumber(),
-                             QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size()))
-                                 .trimmed());
+        w.SetCaptionSubTitle(CurrentProjectName(), DesignerDrawingNumber(), SupportHangerMark());
         w.SetSizeAndState(placement);
         w.SpinEditQuantity->setValue(1);
         KFields.K_ABHG_ANZ = 1;

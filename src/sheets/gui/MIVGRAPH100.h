@@ -78,7 +78,9 @@ protected:
 private:
     void FormShow();
     bool CloseQuery();
-    void LockForeignDrawing() override;
+    /// The user's drawing counter as the database holds it now becomes
+    /// K_LFD_NR (the title follows); false after a box when it cannot be read.
+    bool TakeNumberFromCounter();
 
     bool fGESPEICHERT = false;
     bool fInActivate = false;

@@ -89,6 +89,11 @@ void TFKDN_REVIS::done(int result)
 
 // ---- hanger mark
 
+QString SupportHangerMark()
+{
+    return MarkText(QString::fromUtf16(KFields.K_POS_NR.data(), static_cast<qsizetype>(KFields.K_POS_NR.size())));
+}
+
 TFUPOSEDIT::TFUPOSEDIT(QWidget *owner) : TTemplateFormMultiLang(owner)
 {
     setObjectName(QStringLiteral("FUPOSEDIT"));
@@ -113,7 +118,7 @@ TFUPOSEDIT::TFUPOSEDIT(QWidget *owner) : TTemplateFormMultiLang(owner)
 void TFUPOSEDIT::showEvent(QShowEvent *event)
 {
     TTemplateFormMultiLang::showEvent(event);
-    UPOS->setText(MarkText(QString::fromUtf16(KFields.K_POS_NR.data(), 32)));
+    UPOS->setText(SupportHangerMark());
     UPOS->setFocus();
 }
 

@@ -36,6 +36,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+/// The hanger mark K_POS_NR of the support in work as the hanger-mark
+/// dialog shows it: without the blanks and NULs around it.
+QString SupportHangerMark();
+
 class TFUPOSEDIT : public TTemplateFormMultiLang
 {
     Q_OBJECT
