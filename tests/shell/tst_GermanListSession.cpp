@@ -27,6 +27,10 @@
 #include "data/store/KONETR.h"
 #include "data/store/uSupportRecordStore.h"
 #include "input/gui/MIV8.h"
+#include "forms/LMULSELCT.h"
+#include "input/uMIV8List.h"
+#include "platform/print/Printer.h"
+#include "sheets/gui/MIV7.h"
 #include "lists/gui/MIV12.h"
 #include "lists/gui/MIV14.h"
 #include "lists/gui/MIV31.h"
@@ -42,6 +46,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QScrollBar>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QScreen>
@@ -214,13 +219,15 @@ protected:
     std::unique_ptr<TWindow> Started()
     {
         std::unique_ptr<TWindow> form(T_TemplateFormSelGrids::CreateForm<TWindow>());
-        form->resize(1300, 700);
+        form->resize(1360, 720);
         form->show();
         form->StringGrid1->SelectRows(1, 2);
         form->StringGrid1->SelectionMoveTo(form->StringGrid2);
         form->ToDoAfterNewSelction(form->StringGrid1);
         form->STARTClick();
         QTest::qWait(50);
+        // The weight and price columns in sight for the picture.
+        form->DBGrid1->horizontalScrollBar()->setValue(form->DBGrid1->horizontalScrollBar()->maximum());
         return form;
     }
 
@@ -385,6 +392,105 @@ TEST_F(GermanListSession, EveryListWindowItsPrintAndItsWorkbookStateTheSameCells
         const QJsonArray book = Exported(summary->STARTEXCEL, QStringLiteral("de_summary_of_parts_lists"));
         ExpectSameCells(grid, &summary->Report(), pdf, book, 2,
                         {{"type", 0, 1, 2}, {"quantity", 2, 5, 3}, {"weight", 3, 6, 4}, {"price", 4, 7, 6}});
+    }
+    {
+        SCOPED_TRACE("parts lists of chosen drawings");
+        zapra::print::SetPdfFolder(fOutputs);
+        auto lists = std::make_unique<TFMIV7>();
+        lists->RunSelection = [](TFMIV7 &) {
+            *MultiSelectionKeys = QStringList{QString::number(Priced), QString::number(WithPartOnRequest)};
+        };
+        lists->SelectOnActivate = false;
+        lists->resize(1360, 720);
+        lists->show();
+        lists->SelectBClick();
+        lists->FormResize();
+        Picture(QStringLiteral("de_parts_lists"));
+        const auto grid = GridRows(lists->StringGrid1);
+        ASSERT_EQ(grid.size(), 3u) << "two parts and the extra item of the first drawing";
+        const QJsonArray book = Exported(lists->STARTEXCEL, QStringLiteral("de_parts_lists"));
+        ExpectSameCells(grid, nullptr, {}, book, 1,
+                        {{"position", 0, -1, 1}, {"type", 1, -1, 5}, {"description", 2, -1, 4}, {"dimension", 3, -1, 9},
+                         {"quantity", 4, -1, 6}, {"weight", 5, -1, 7}, {"price", 7, -1, 10}});
+        // The parts-list print of the first drawing states the same weights
+        // and prices.
+        const QStringList before = QDir(fOutputs).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
+        lists->PRINTENClick();
+        const QStringList after = QDir(fOutputs).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
+        ASSERT_GT(after.size(), before.size());
+        const QString sheet = test::runProcess(QStringLiteral("/usr/bin/pdftotext"),
+                                               {QStringLiteral("-layout"), QDir(fOutputs).filePath(after.at(before.size())),
+                                                QStringLiteral("-")})
+                                  .out;
+        QFile::copy(QDir(fOutputs).filePath(after.at(before.size())),
+                    QDir(fOutputs).filePath(QStringLiteral("de_parts_list_print.pdf")));
+        for (const QStringList &row : grid)
+            for (const int column : {5, 7}) {
+                SCOPED_TRACE(row.value(column).trimmed().toStdString());
+                EXPECT_TRUE(sheet.contains(row.value(column).trimmed())) << sheet.toStdString();
+            }
+        zapra::print::SetPdfFolder(QString());
+    }
+    {
+        SCOPED_TRACE("catalogue list");
+        const struct
+        {
+            const char *number, *kbez;
+            int quantity;
+            double weight, price;
+        } rows[] = {{"760090-300", "760", 2, 2.5, 0.0}, {"210112", "210", 1, 1.25, 80.45}};
+        int counter = 0;
+        for (const auto &r : rows)
+            DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(
+                QStringLiteral("INSERT INTO MIV8 (ZAEHLER, PRJINF_ID, STA_N6, STA_N8, BREITE, KBEZ, WST, GEW, PRS, UPOS, "
+                               "QTY, LAST_BETRIEB, RDM, BLOCKIERUNG, BLOCKLAST, RDM_KZ) VALUES (0, ?, ?, 0, 0, ?, '1', ?, "
+                               "0, ?, ?, 1.5, 168.3, 2, 0.625, '')"),
+                {ZapraConfig().CurrentProject().GetProjectId(), QString::fromLatin1(r.number),
+                 QString::fromLatin1(r.kbez), r.weight, QStringLiteral("PS-100%1").arg(++counter), r.quantity});
+        TFMIV8 catalogue;
+        catalogue.PartPrice = [&rows](const zapra::input::TMIV8PriceKey &key) {
+            for (const auto &r : rows)
+                if (QString::fromLatin1(r.number).startsWith(key.partNumber))
+                    return r.price;
+            return 0.0;
+        };
+        catalogue.resize(1360, 720);
+        catalogue.show();
+        QTest::qWait(50);
+        Picture(QStringLiteral("de_catalogue_list"));
+        ASSERT_EQ(catalogue.DBGrid2->rowCount(), 2);
+        EXPECT_EQ(catalogue.DBGrid2->item(0, 4)->text(), QStringLiteral("1,50")) << "the session's decimal comma";
+        // The export prices the rows and keeps the prices; the print then
+        // states them row by row.
+        const QJsonArray book = Exported(catalogue.STARTEXCEL, QStringLiteral("de_catalogue_list"));
+        QString failure = QStringLiteral("no preview");
+        catalogue.ShowPreview = [&](const report::TReport &report) {
+            failure = report.SavePdf(QDir(fOutputs).filePath(QStringLiteral("de_catalogue_list.pdf")));
+        };
+        QTest::mouseClick(catalogue.DRUCK, Qt::LeftButton);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        const QStringList pdf = test::runProcess(QStringLiteral("/usr/bin/pdftotext"),
+                                                 {QStringLiteral("-layout"),
+                                                  QDir(fOutputs).filePath(QStringLiteral("de_catalogue_list.pdf")),
+                                                  QStringLiteral("-")})
+                                    .out.split(u'\n');
+        const report::TReport &report = catalogue.Report();
+        ASSERT_EQ(report.Rows.size(), 2u);
+        std::vector<QStringList> printed(report.Rows.begin(), report.Rows.end());
+        // Print columns: no., type, description, mark, quantity, weight,
+        // material, price; workbook: no., mark, description, type,
+        // quantity, weight (one part), material, ..., price (one part).
+        ExpectSameCells(printed, &report, pdf, book, 1, {{"type", 1, 1, 3}, {"quantity", 4, 4, 4}});
+        for (size_t r = 0; r < printed.size(); ++r) {
+            SCOPED_TRACE(r);
+            const QJsonArray row = book.at(1 + int(r)).toArray();
+            EXPECT_EQ(Read(printed[r].value(5)), Number(row.at(4).toDouble() * row.at(5).toDouble())) << "weight";
+            if (row.at(12).isDouble())
+                EXPECT_EQ(Read(printed[r].value(7)), Number(row.at(4).toDouble() * row.at(12).toDouble())) << "price";
+            else
+                EXPECT_EQ(Read(printed[r].value(7)), Read(row.at(12))) << "price on request";
+        }
+        EXPECT_EQ(Read(report.Rows[1].value(7)), Number(80.45)) << "a priced part after one on request";
     }
 }
 
