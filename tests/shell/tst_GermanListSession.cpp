@@ -226,8 +226,6 @@ protected:
         form->ToDoAfterNewSelction(form->StringGrid1);
         form->STARTClick();
         QTest::qWait(50);
-        // The weight and price columns in sight for the picture.
-        form->DBGrid1->horizontalScrollBar()->setValue(form->DBGrid1->horizontalScrollBar()->maximum());
         return form;
     }
 
@@ -237,6 +235,11 @@ protected:
         if (fPictures.isEmpty())
             return;
         QTest::qWait(300);
+        // The lists' last columns (weights and prices) in sight.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            for (QTableWidget *grid : window->findChildren<QTableWidget *>(QStringLiteral("DBGrid1")))
+                grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QTest::qWait(100);
         QCoreApplication::processEvents();
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
         EXPECT_TRUE(screen.save(QDir(fPictures).filePath(name + QStringLiteral(".png")))) << name.toStdString();
