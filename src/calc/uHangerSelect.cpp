@@ -626,7 +626,9 @@ void ConstantPositions(bool positionsA)
         }
     }
     KFields.K_LAST_BLOK = Calc.DesignLoad;
-    KFields.K_LAST_WARM_RES = Calc.DesignLoad;
+    // The working load of the whole support, as a spring's is (twin
+    // hangers: both together); the design load is one hanger's.
+    KFields.K_LAST_WARM_RES = Calc.DesignLoad * (LoadsDoubled() ? 2.0 : 1.0);
     Calc.PresetLoad = Calc.DesignLoad;
     Calc.PresetMidLoad = M;
     Calc.PresetNominalTravel = T;

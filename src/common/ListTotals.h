@@ -2,11 +2,13 @@
 
 // Prices and weights as the lists, sheets, files and workbooks state them.
 //
-// A part or extra item without a price (0) is priced on request, and so is
-// every price total that holds one: the priced items alone are not the
+// A catalogue part without a price (0) is priced on request, and so is
+// every price total that holds one: the priced parts alone are not the
 // price of the support. Each output states it by the on-request text of
-// its language followed by "*", in the item's cell and in every total it
-// is part of.
+// its language followed by "*", in the part's cell and in every total it
+// is part of. An extra item carries the price the user gave it: 0 is a
+// price of 0.00 and leaves the total a number. A drawing without parts has
+// nothing on request either: its price is 0.00.
 //
 // Amounts are rounded to cents once, halves to the even cent.
 
@@ -52,6 +54,8 @@ public:
         fOnRequest = fOnRequest || PricedOnRequest(unitPrice);
         fSum += price;
     }
+    /// Adds an extra item: its price as the user gave it, never on request.
+    void AddExtraItem(double price) { fSum += price; }
     /// The priced items' sum.
     double Sum() const { return fSum; }
     /// An item on request is among the items.

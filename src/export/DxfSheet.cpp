@@ -352,6 +352,11 @@ void PartsListAndNotes(TdxfStringList *List, std::int32_t W, std::int32_t H, con
         priceTotal.Add(unitPrice, price);
         return zapra::PriceCell(unitPrice, FloatToStrWidth(6, 2, price), onRequestText);
     };
+    const auto extraItemPrice = [&](int quantity, double unitPrice) {
+        const double price = zapra::RoundCents(quantity * pricing.rate * unitPrice);
+        priceTotal.AddExtraItem(price);
+        return FloatToStrWidth(6, 2, price);
+    };
 
     LoadPartList();
     const int parts = PartList.Count;
@@ -390,7 +395,7 @@ void PartsListAndNotes(TdxfStringList *List, std::int32_t W, std::int32_t H, con
         weightTotal += weight;
         const std::int32_t y = s(34) + b;
         if (pricing.prices)
-            t(W - s(50), y, FieldText(rowPrice(item.KE_ANZ, item.KE_PRS), 9), true);
+            t(W - s(50), y, FieldText(extraItemPrice(item.KE_ANZ, item.KE_PRS), 9), true);
         else
             t(W - s(221), y, FieldText(item.KE_WST, 9));
         t(W - s(1705) - s(150), y, TwoDigitText(n));

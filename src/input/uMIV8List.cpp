@@ -1,5 +1,6 @@
 #include "input/uMIV8List.h"
 #include "common/ListTotals.h"
+#include "common/NumberText.h"
 
 #include <cmath>
 
@@ -67,6 +68,7 @@ std::vector<TMIV8PrintRow> MIV8PrintTable(const std::vector<TMIV8Row> &rows, con
     out.reserve(rows.size());
     double weightSum = 0.0;
     TPriceTotal priceSum;
+    const auto two = [&settings](double value) { return FixedPointText(value, 2, settings.decimalSeparator); };
     for (const TMIV8Row &row : rows) {
         TMIV8PrintRow p;
         p.KBEZ = row.KBEZ;
@@ -77,16 +79,17 @@ std::vector<TMIV8PrintRow> MIV8PrintTable(const std::vector<TMIV8Row> &rows, con
         p.N6 = row.STA_N6;
         p.ANZ = row.QTY;
         p.PRS = row.QTY * (row.PRS * settings.exchangeRate);
-        p.CALC_PRS_STR = PriceCell(p.PRS, QString::asprintf("%.2f", p.PRS), settings.onRequest);
+        p.CALC_PRS_STR = PriceCell(p.PRS, two(p.PRS), settings.onRequest);
         p.GEW = row.QTY * row.GEW;
         if (!settings.weightsInKg)
             p.GEW /= kilogramsPerPound;
         weightSum += p.GEW;
         priceSum.Add(p.PRS, p.PRS);
-        p.GES_GEW_STR = QString::asprintf("%.2f", weightSum);
+        p.GEW_STR = two(p.GEW);
+        p.GES_GEW_STR = two(weightSum);
         p.PRS_GES = priceSum.Sum();
         p.PRS_GES_ON_REQUEST = priceSum.OnRequest();
-        p.PRS_GES_STR = priceSum.Text(QString::asprintf("%.2f", priceSum.Sum()), settings.onRequest);
+        p.PRS_GES_STR = priceSum.Text(two(priceSum.Sum()), settings.onRequest);
         out.push_back(std::move(p));
     }
     return out;

@@ -72,6 +72,7 @@ struct TMIV8PrintRow
     double PRS = 0.0; ///< quantity x price x exchange rate
     double GEW = 0.0; ///< quantity x weight, kg or pounds
     int ANZ = 0;
+    QString GEW_STR;     ///< GEW, two decimals
     QString GES_GEW_STR; ///< running weight sum, two decimals
     double PRS_GES = 0.0; ///< running price sum
     /// A row up to this one is priced on request: the running price sum is
@@ -91,6 +92,7 @@ struct TMIV8PrintSettings
     double exchangeRate = 1.0; ///< `F_TGKURS`
     bool weightsInKg = true; ///< `F_DRCK_GEW_KZ`; pounds when false
     QString onRequest = QStringLiteral("O/R"); ///< the print language's "O/R"
+    QChar decimalSeparator = u'.'; ///< the program's, as every window writes numbers
     std::function<QString(int)> materialName; ///< WST.W_BZ of a number, empty when none
     std::function<QString(const QString &)> typeName; ///< product type name of a type code
 };

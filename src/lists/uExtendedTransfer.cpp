@@ -126,8 +126,11 @@ std::vector<TExtendedRow> BuildExtendedRows(db::Connection &project, db::Connect
             continue;
         TExtendedRow row;
         ReadHangerValues(query, row);
-        const bool missingPrice = query.value(27).toLongLong() > 0 || query.value(30).toLongLong() > 0;
+        // Only a part priced on request puts the drawing's price on request:
+        // an extra item's 0 is the price the user gave it.
+        const bool missingPrice = query.value(27).toLongLong() > 0;
         row.PriceOnRequest = missingPrice;
+        row.HasParts = !query.value(26).isNull();
         row.K_PRS_GES = missingPrice ? 0.0 : TransferCents(TransferCents(query.value(25).toDouble()) + TransferCents(query.value(28).toDouble()));
         row.K_GEW_GES = TransferCents(TransferCents(query.value(26).toDouble()) + TransferCents(query.value(29).toDouble()));
         int c = 31;

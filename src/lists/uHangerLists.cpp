@@ -201,7 +201,7 @@ QStringList HangerMarkTextLines(const THangerMarkList &list, const THangerListOp
         QStringList fields{QString::number(++number),
                            FormatDrawingNumber(row.K_NR, row.K_LFD_NR),
                            row.K_NR_ANL,
-                           QString::number(row.K_REVIS),
+                           row.K_KDN_REVIS, // the revision the window and the workbook state
                            row.K_POS_NR,
                            row.K_KDN_ZNR,
                            FormatShortDate(row.K_DAT_BEARB),
@@ -312,11 +312,11 @@ void ComputeHangerValues(THangerValues &row, const THangerListOptions &options, 
         row.CALC_GEW_GES = RoundHalfEven(row.K_GEW_GES / 0.4536, 2);
         row.CALC_GEW_EIGEN = RoundHalfEven(row.K_GEW_EIGEN / 0.4536, 1);
     }
-    row.CALC_GEW_GES_STR = row.CALC_GEW_GES <= 0.0 ? unpriced : FixedTwoDecimals(row.CALC_GEW_GES);
+    row.CALC_GEW_GES_STR = row.WeightUnknown() ? unpriced : FixedTwoDecimals(row.CALC_GEW_GES);
     row.CALC_PRS_GES = RoundHalfEven(row.K_PRS_GES * options.rate, 2);
-    // A drawing with a part on request has no price of its own.
-    row.CALC_PRS_GES_STR =
-        row.CALC_PRS_GES != 0.0 && !row.PriceOnRequest ? FixedTwoDecimals(row.CALC_PRS_GES) : unpriced;
+    // A drawing with a part on request has no price of its own; one without
+    // parts costs nothing.
+    row.CALC_PRS_GES_STR = row.Priced() ? FixedTwoDecimals(row.CALC_PRS_GES) : unpriced;
     // The order number of the catalogue the support was designed with, the
     // variant for increased requirements where the support has them.
     if (row.K_KATA_KZ)
@@ -373,6 +373,7 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
             continue;
         THangerValues row;
         ReadHangerValues(query, row);
+        row.HasParts = !query.value(25).isNull();
         row.K_GEW_GES = query.value(25).toDouble();
         row.K_PRS_GES = query.value(26).toDouble();
         row.PriceOnRequest = query.value(27).toLongLong() > 0;
@@ -394,9 +395,9 @@ THangerDataList BuildHangerDataList(db::Connection &project, db::Connection &sys
             row.STA_L_NR_K_I = found->STA_L_NR_K_I;
         }
         ComputeHangerValues(row, options, unpriced);
-        if (row.CALC_GEW_GES <= 0.0)
+        if (row.WeightUnknown())
             list.WeightIsNull = true;
-        if (row.CALC_PRS_GES == 0.0 || row.PriceOnRequest)
+        if (!row.Priced())
             list.PriceIsNull = true;
         // The totals add the drawings' weights and prices as their rows
         // state them (rounded once), as the workbook's sums do.

@@ -173,10 +173,16 @@ struct THangerValues
     double K_GEW_GES = 0.0; ///< kg of all identical supports
     double K_PRS_GES = 0.0; ///< price of all identical supports
     /// A part of the drawing is priced on request (price 0): the drawing's
-    /// price is then on request too, whatever the others add up to.
+    /// price is then on request too, whatever the others add up to. Extra
+    /// items never are, and a drawing without parts has a price of 0.
     bool PriceOnRequest = false;
+    /// The drawing has parts (a support the calculation refused is stored
+    /// without any): only then does a weight of 0 mean a weight unknown.
+    bool HasParts = true;
     /// The drawing has a price to show as a number.
-    bool Priced() const { return K_PRS_GES != 0.0 && !PriceOnRequest; }
+    bool Priced() const { return !PriceOnRequest; }
+    /// Parts without a weight: the drawing's weight is not known.
+    bool WeightUnknown() const { return HasParts && CALC_GEW_GES <= 0.0; }
     // computed
     QString CALC_ZNR;
     QString CALC_BEZ;

@@ -303,8 +303,10 @@ TSummary BuildSummaryOfPartsList(db::Connection &project, db::Connection &system
             row.K_PREISE = options.price;
             // A row with a part on request has no price of its own, even when
             // other parts of its kind are priced; every total from that row
-            // on holds it.
-            if (row.PRS_GES != 0.0 && sums.onRequest == 0) {
+            // on holds it. Extra items carry the prices the user gave them,
+            // 0.00 included.
+            const bool extraItems = key.kind == 1;
+            if (extraItems || (row.PRS_GES != 0.0 && sums.onRequest == 0)) {
                 row.CALC_PRS_STR = SummaryNumber(row.PRS_GES);
             } else {
                 row.CALC_PRS_STR = options.onRequest + u'*';

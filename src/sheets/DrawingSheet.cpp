@@ -473,8 +473,8 @@ std::int32_t ListRows(TSheet &s, bool prices, double rate, bool priceNote)
             totalWeight += w;
             if (prices) {
                 const double p = RoundCents(e.KE_ANZ * rate * e.KE_PRS);
-                totalPrice.Add(e.KE_PRS, p);
-                s.Right(s.xR - c.inset, y, PriceCell(e.KE_PRS, FloatToStrWidth(6, 2, p), onRequestText));
+                totalPrice.AddExtraItem(p);
+                s.Right(s.xR - c.inset, y, FloatToStrWidth(6, 2, p));
             } else {
                 s.Out(c.P[6] + c.inset, y, e.KE_WST);
             }

@@ -194,8 +194,7 @@ void TPartsListTextTable::AddDrawingTextRows(std::int64_t key, const TSupportLis
                               TwoDecimals(e.KE_ANZ * e.KE_GEW * toUnit),
                               Cell(e.KE_WST.trimmed()),
                               Cell(e.KE_ZUS.trimmed()),
-                              o.Prices ? PartsListPriceText(e.KE_PRS, TwoDecimals(e.KE_ANZ * o.Rate * e.KE_PRS))
-                                       : QString()};
+                              o.Prices ? TwoDecimals(e.KE_ANZ * o.Rate * e.KE_PRS) : QString()};
         fRows.append(row);
     }
 }
@@ -293,11 +292,11 @@ std::vector<std::vector<QVariant>> PartsListWorkbookRows(std::int64_t key, const
                                   RoundedListWeight(e.KE_ANZ * e.KE_GEW * toUnit),
                                   e.KE_WST,
                                   e.KE_ZUS,
-                                  o.Prices ? PartsListPriceValue(e.KE_PRS, e.KE_ANZ * o.Rate * e.KE_PRS) : QVariant(),
+                                  o.Prices ? QVariant(e.KE_ANZ * o.Rate * e.KE_PRS) : QVariant(),
                                   supports,
                                   RoundedListWeight(e.KE_ANZ * supports * e.KE_GEW * toUnit)};
         if (columns == 14)
-            row.push_back(PartsListPriceValue(e.KE_PRS, supports * o.Rate * e.KE_ANZ * e.KE_PRS));
+            row.push_back(supports * o.Rate * e.KE_ANZ * e.KE_PRS);
         rows.push_back(std::move(row));
     }
     return rows;

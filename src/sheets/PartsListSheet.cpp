@@ -151,7 +151,11 @@ public:
         if (statical) {
             const QString cold = Res(texts::LoadCold);
             const QString working = Res(texts::LoadWorking);
-            ForceRow(715, k.K_KALWAR_KZ ? cold : working, k.K_LAST, k.K_VGB_KZ ? QStringLiteral("*") : QString());
+            // The load the user entered under the drawing sheet's label for
+            // it: F(W) and F(K) name the loads the calculation found, and the
+            // sheet states those under them (F(W) with the parts' own weight).
+            ForceRow(715, Res(texts::InputLoadLabel(k.K_KALWAR_KZ)), k.K_LAST,
+                     k.K_VGB_KZ ? QStringLiteral("*") : QString());
             if (k.K_LAST_AUSG > 0)
                 ForceRow(672, k.K_KALWAR_KZ ? working : cold, k.K_LAST_AUSG);
             if (k.K_LAST_BLOK > 0)
@@ -371,8 +375,8 @@ void Table(TPage &p, const TPartsListSheetOptions &o)
         totalWeight += row.Weight;
         if (o.Prices) {
             const double price = RoundCents(e.KE_ANZ * o.Rate * e.KE_PRS);
-            totalPrice.Add(e.KE_PRS, price);
-            row.Last = PriceCell(e.KE_PRS, PartsListPriceCell(price), onRequestText);
+            totalPrice.AddExtraItem(price);
+            row.Last = PartsListPriceCell(price);
         } else {
             row.Last = TextCell(e.KE_WST, 9);
         }

@@ -450,3 +450,29 @@ TEST_F(CalculationEndToEnd, ABuildingConnectionLeftUnchosenIsRefusedWithItsOwnMe
 }
 
 } // namespace
+
+// The twin hangers over a beam share the load; the sheet's F(W) is the
+// working load of the whole support for spring and constant hangers alike,
+// as the entered load is (each hanger is chosen for half of it).
+TEST_F(CalculationEndToEnd, TheTwinHangersWorkingLoadIsTheWholeSupportsForSpringsAndConstants)
+{
+    int springs = 0;
+    int constants = 0;
+    for (const double movement : {-30.0, -80.0, -150.0, -250.0}) {
+        SCOPED_TRACE(movement);
+        Design(103, 15.0, movement, 114.3, 4100.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 4100.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = 400;
+        if (CalculateAsImport() != 0)
+            continue;
+        const double key = KFields.K_STA_NRN;
+        ++(key >= 20000000.0 && key < 30000000.0 ? springs : constants);
+        // The entered load plus the parts' own weight, never one hanger's half.
+        EXPECT_GE(KFields.K_LAST_WARM_RES, KFields.K_LAST) << "hanger " << key;
+        EXPECT_LT(KFields.K_LAST_WARM_RES, 1.3 * KFields.K_LAST) << "hanger " << key;
+    }
+    EXPECT_GT(springs, 0);
+    EXPECT_GT(constants, 0);
+}

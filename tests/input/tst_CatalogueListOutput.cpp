@@ -5,6 +5,7 @@
 #include "CatalogueWindowFixture.h"
 
 #include "../platform/excel/PythonCheck.h"
+#include "common/FormatSettings.h"
 #include "platform/excel/Workbook.h"
 
 #include <QDir>
@@ -202,4 +203,36 @@ TEST_F(CatalogueListOutput, AFailingExportSaysWhyAndLeavesTheToolBarUsable)
     EXPECT_TRUE(presenter.Requests().front().text.startsWith(QStringLiteral("Unable to load EXCEL\n")))
         << presenter.Requests().front().text.toStdString();
     EXPECT_TRUE(form.ToolBar1->isEnabled());
+}
+
+// A session whose numbers have a decimal comma writes the list's grid and
+// its print with it, as every other window does; the weight column is
+// titled once.
+TEST_F(CatalogueListOutput, TheGridAndThePrintWriteNumbersWithTheSessionsDecimalSeparator)
+{
+    struct TComma
+    {
+        QChar kept = FormatSettings().DecimalSeparator;
+        TComma() { FormatSettings().DecimalSeparator = u','; }
+        ~TComma() { FormatSettings().DecimalSeparator = kept; }
+    } comma;
+    addRow(QStringLiteral("760090-300"), 2.5, 2, 0.0);
+    addRow(QStringLiteral("210091"), 1.25, 4, 12.5);
+    TFMIV8 form;
+    form.show();
+    PrintSettings.DRCK_GEW_KZ = true;
+    PrintSettings.PREISE = true;
+    PrintSettings.TGKURS = 2.0;
+    PrintSettings.PRS_EINHEIT = QStringLiteral("EUR");
+    ASSERT_GE(form.DBGrid2->rowCount(), 2);
+    EXPECT_EQ(form.DBGrid2->item(0, 4)->text(), QStringLiteral("1,50")) << "load";
+    EXPECT_EQ(form.DBGrid2->item(0, 6)->text(), QStringLiteral("168,3")) << "diameter";
+    const QString text = printed(form);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("760090-300 .* M-1 +2 +5,00 +S235JR +O/R\\*"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("210091 .* M-2 +4 +5,00 +S235JR +100,00"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("10,00 kg"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Gewicht"))) << "one title over the weights: " << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1String("Weight")), 1) << text.toStdString();
 }

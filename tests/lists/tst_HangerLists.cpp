@@ -4,11 +4,13 @@
 // files and workbooks they write, the windows and their reports.
 #include "ListsFixture.h"
 
+#include "common/FormatSettings.h"
 #include "common/TextFiles.h"
 #include "common/btlname_rc.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_SYSDB.h"
+#include "data/store/KFields.h"
 #include "lists/gui/MIV12.h"
 #include "lists/gui/MIV14.h"
 #include "lists/gui/MIV31.h"
@@ -176,8 +178,9 @@ TEST_F(HangerLists, MarkListTextFileAndWorkbookWithPricesOnAndOff)
         EXPECT_TRUE(csv[1].startsWith(QStringLiteral("No.|ZAPRA-No.|Plant|Revision|Hanger mark no.|Customer drawing no.|"
                                                       "Build|Quantity|Project manager|Weight [kg]")))
             << csv[1].toStdString();
-        // The text file shows K_REVIS; the workbook the customer's revision.
-        EXPECT_TRUE(csv[2].startsWith(QStringLiteral("3|2-3-100|P2|2|PS-2|CD-2|"))) << csv[2].toStdString();
+        // The text file, the workbook and the window show the customer's
+        // revision under "Revision".
+        EXPECT_TRUE(csv[2].startsWith(QStringLiteral("3|2-3-100|P2|B|PS-2|CD-2|"))) << csv[2].toStdString();
         EXPECT_EQ(csv[2].endsWith(QStringLiteral("|a.A.*")), c.prices) << csv[2].toStdString();
 
         zapra::excel::TWorkbook book;
@@ -612,7 +615,7 @@ TEST_F(HangerLists, MarkWindowStartsAndItsOutputsFollowTheSelection)
     ASSERT_TRUE(window->Report().SavePdf(pdf).isEmpty());
     const PdfText read = ReadPdf(pdf);
     for (const char *expected : {"Hanger mark list", "ZAPRA Dwg No.", "Hanger mark no.", "Customer dwg. No.",
-                                 "Total weight", "PS-1", "CD-2", "01.01.2026", "12.50", "Page 1 of 1"})
+                                 "Total weight", "PS-1", "CD-2", "01.01.2026", "50.00", "Page 1 of 1"})
         EXPECT_TRUE(read.text.contains(QString::fromLatin1(expected))) << expected << "\n" << read.text.toStdString();
     EXPECT_NEAR(read.width, 841.9, 1.0) << "A4 landscape";
     EXPECT_NEAR(read.height, 595.3, 1.0);
@@ -622,6 +625,39 @@ TEST_F(HangerLists, MarkWindowStartsAndItsOutputsFollowTheSelection)
     EXPECT_FALSE(window->HasRows());
     EXPECT_FALSE(window->MAKETXT->isEnabled());
     EXPECT_TRUE(window->Egew->text().isEmpty());
+}
+
+// The print states what the window states, row by row: the drawing number
+// as the lists write it, the customer's revision, the date in the user's
+// format, the weight and the price of the drawing, and the window's totals
+// under their columns; the footer's date is in the user's format too.
+TEST_F(HangerLists, MarkPrintStatesWhatTheWindowStates)
+{
+    connection(zapra::data::DatabaseKind::Project)
+        .exec(QStringLiteral("UPDATE KONSTR10 SET K_DAT_BEARB = '2026-12-17'"));
+    std::unique_ptr<TFMIV12> window(T_TemplateFormSelGrids::CreateForm<TFMIV12>());
+    QTest::mouseClick(window->NachRechts, Qt::LeftButton);
+    QTest::mouseClick(window->START, Qt::LeftButton);
+    ASSERT_TRUE(window->HasRows());
+    const zapra::report::TReport &report = window->Report();
+    ASSERT_EQ(report.Columns.size(), 11u) << "a price column with prices on";
+    ASSERT_EQ(int(report.Rows.size()), window->DBGrid1->rowCount());
+    const auto grid = [&](int row, int column) { return window->DBGrid1->item(row, column)->text(); };
+    for (int r = 0; r < window->DBGrid1->rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const QStringList &printed = report.Rows[std::size_t(r)];
+        EXPECT_EQ(printed.at(1), FormatDrawingNumber(grid(r, 1).toInt(), grid(r, 0).toInt()));
+        EXPECT_EQ(printed.at(2), grid(r, 4)) << "hanger mark";
+        EXPECT_EQ(printed.at(4), grid(r, 2)) << "revision";
+        EXPECT_EQ(printed.at(7), grid(r, 6)) << "date";
+        EXPECT_EQ(printed.at(7), QStringLiteral("17.12.2026"));
+        EXPECT_EQ(printed.at(9), grid(r, 9)) << "weight";
+        EXPECT_EQ(printed.at(10), grid(r, 10)) << "price";
+    }
+    ASSERT_EQ(report.FooterColumnTexts.size(), 11);
+    EXPECT_EQ(report.FooterColumnTexts.at(9), window->Egew->text());
+    EXPECT_EQ(report.FooterColumnTexts.at(10), window->Eprs->text());
+    EXPECT_TRUE(report.FooterDate.startsWith(FormatShortDate(QDate::currentDate()))) << report.FooterDate.toStdString();
 }
 
 TEST_F(HangerDataList, WindowStartsWithItsBoxesAndReport)

@@ -19,6 +19,8 @@ namespace {
 // first is priced on request, its other parts add up to 166.23.
 constexpr qint64 WithClamp = 100000001;
 constexpr qint64 Priced = 100000002;
+// A support the calculation refused, stored without parts.
+constexpr qint64 WithoutParts = 100000003;
 
 /// What the lists give for one choice of drawings, each output made as the
 /// windows make it.
@@ -63,7 +65,7 @@ protected:
         ListsFixture::SetUp();
         auto &project = connection(zapra::data::DatabaseKind::Project);
         QList<zapra::demo::DemoDrawing> drawings;
-        for (int n = 1; n <= 2; ++n) {
+        for (int n = 1; n <= 3; ++n) {
             zapra::demo::DemoDrawing d;
             d.runningNumber = n;
             d.hangerMark = QStringLiteral("H-%1").arg(n);
@@ -84,6 +86,16 @@ protected:
         part(Priced, 11010115, "110", "110101", 20.0, 100.0);
         part(Priced, 0, "36", "36120", 1.5, 10.0);
         OpenDataModules();
+    }
+
+    /// An extra item the user added to `key` without a price.
+    void AddUnpricedExtraItem(qint64 key)
+    {
+        zapra::test::insertMinimalRow(connection(zapra::data::DatabaseKind::Project), "KONETR10",
+                                      {"KE_F_NR_AUS", "KE_BTL_ZUS", "KE_BEZ", "KE_ZUS", "KE_ANZ", "KE_GEW", "KE_PRS",
+                                       "KE_WST"},
+                                      {key, QStringLiteral("X-1"), QStringLiteral("Shim"), QStringLiteral("M12"), 2, 0.5,
+                                       0.0, QStringLiteral("A2")});
     }
 
     std::unique_ptr<TOutputs> Outputs(std::vector<qint64> keys)
@@ -186,4 +198,60 @@ TEST_F(OnRequestTotals, EveryTotalThatHoldsAPartOnRequestReadsAsOnRequest)
     // The priced parts still add up where the lists keep their sums.
     EXPECT_DOUBLE_EQ(both->summary.priceSum, 200.0 + 10.0 + 66.23);
     EXPECT_DOUBLE_EQ(both->data.rows.front().K_PRS_GES, 166.23);
+}
+
+// Only a catalogue part priced on request puts a price on request: an extra
+// item the user added with price 0 costs 0.00, and a drawing without parts
+// (a support the calculation refused) has nothing on request; every total
+// over them stays a number.
+TEST_F(OnRequestTotals, ExtraItemsWithoutPriceAndDrawingsWithoutPartsAreNotOnRequest)
+{
+    AddUnpricedExtraItem(Priced);
+    const std::unique_ptr<TOutputs> o = Outputs({Priced, WithoutParts});
+    ASSERT_EQ(o->data.rows.size(), 2u);
+    ASSERT_EQ(o->transfer.size(), 2u);
+    ASSERT_EQ(o->marks.rows.size(), 1u) << "a drawing without parts has no row in the hanger mark list";
+    const auto extraItemRow = [](const TOutputs &out) {
+        for (const auto &row : out.summary.rows)
+            if (row.BTL_ZUS == QStringLiteral("X-1"))
+                return row.CALC_PRS_STR;
+        return QStringLiteral("no row");
+    };
+    struct Case
+    {
+        const char *output;
+        std::function<QString(const TOutputs &)> read;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"summary: extra item row", extraItemRow, "0.00"},
+        {"summary: window total", [](const TOutputs &out) { return out.summary.priceText; }, "110.00"},
+        {"summary: workbook total",
+         [](const TOutputs &out) { return Shown(out.summaryBook, int(out.summary.rows.size()) + 4, 7); },
+         "110.00 EUR"},
+        {"hanger marks: window total", [](const TOutputs &out) { return out.marks.priceText; }, "110.00"},
+        {"hanger marks: workbook total",
+         [](const TOutputs &out) { return Shown(out.marksBook, int(out.marks.rows.size()) + 4, 12); }, "110.00"},
+        {"hanger data: drawing without parts, price",
+         [](const TOutputs &out) { return out.data.rows.back().CALC_PRS_GES_STR; }, "0.00"},
+        {"hanger data: drawing without parts, weight",
+         [](const TOutputs &out) { return out.data.rows.back().CALC_GEW_GES_STR; }, "0.00"},
+        {"hanger data: window price total", [](const TOutputs &out) { return out.data.priceText; }, "110.00"},
+        {"hanger data: window weight total", [](const TOutputs &out) { return out.data.weightText; }, "21.50"},
+        {"hanger data: text file, drawing without parts",
+         [](const TOutputs &out) { return out.dataText.back().section(u';', -1); }, "0.00"},
+        {"hanger data: workbook, drawing without parts", [](const TOutputs &out) { return Shown(out.dataBook, 4, 18); },
+         "0.00"},
+        {"hanger data: workbook total",
+         [](const TOutputs &out) { return Shown(out.dataBook, int(out.data.rows.size()) + 4, 18); }, "110.00"},
+        {"transfer: drawing with the extra item", [](const TOutputs &out) { return Shown(out.transferBook, 2, 64); },
+         "110.00"},
+        {"transfer: drawing without parts", [](const TOutputs &out) { return Shown(out.transferBook, 3, 64); }, "0.00"},
+        {"transfer: workbook total",
+         [](const TOutputs &out) { return Shown(out.transferBook, int(out.transfer.size()) + 3, 64); }, "110.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.output);
+        EXPECT_EQ(c.read(*o), QString::fromLatin1(c.expected));
+    }
 }

@@ -7,6 +7,7 @@
 #include "DemoSheet.h"
 #include "SheetsTestSupport.h"
 
+#include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -219,6 +221,37 @@ TEST_F(DrawingPrintsTest, EachSheetIsDrawnInTheViewStoredWithItsDrawingAndTheCho
         EXPECT_EQ(call.View.ShowNutPositions, 0);
     }
     EXPECT_EQ(pans, (QList<std::int32_t>{40, 70}));
+}
+
+// Every print of a drawing states prices as the user's options say, as the
+// review and the drawing windows do: reading a drawing for its sheet does
+// not switch them off.
+TEST_F(DrawingPrintsTest, TheSheetsStatePricesAsTheUsersOptionsSay)
+{
+    int job = 0;
+    for (const bool prices : {true, false}) {
+        SCOPED_TRACE(prices);
+        auto &user = DM_ZAPRA_GLOBDAT->FIRDAT;
+        user.edit();
+        user.setValue(QStringLiteral("F_PREISE"), prices ? 1 : 0);
+        user.setValue(QStringLiteral("F_TGKURS"), 1.0);
+        user.setValue(QStringLiteral("F_PRS_EINHEIT"), QStringLiteral("EUR"));
+        user.post();
+        m_form.reset();
+        Choose({KeyOf(3), KeyOf(9)});
+        Form().FormActivate();
+        EXPECT_EQ(Form().LPrices->text(), prices ? QStringLiteral("Sheets with prices [EUR] (options)")
+                                                 : QStringLiteral("Sheets with material, no prices (options)"));
+        Form().Drucken->click();
+        ++job;
+        const QString file = QDir(m_pdf.path()).filePath(QStringLiteral("job-%1.pdf").arg(job, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFileInfo::exists(file));
+        const QString text =
+            zapra::test::runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).out;
+        EXPECT_EQ(text.count(QStringLiteral("[EUR]")), prices ? 2 : 0) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Price List")), prices ? 2 : 0) << text.toStdString();
+        EXPECT_TRUE(PrintSettings.PREISE == prices) << "the user's option stays as it was";
+    }
 }
 
 TEST_F(DrawingPrintsTest, SingleJobsAreTitledByHangerMarkOrKeyAndSkipADrawingReadInWithErrors)

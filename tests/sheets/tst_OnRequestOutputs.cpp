@@ -196,4 +196,51 @@ TEST_F(OnRequestOutputs, ThePartAndEveryTotalThatHoldsItReadAsOnRequest)
     EXPECT_TRUE(onRequest.catalogue.back().PRS_GES_ON_REQUEST);
 }
 
+// An extra item carries the price the user gave it: 0 prints 0.00 on the
+// parts-list sheet, the parts-list window's text file and workbook, and the
+// totals over it stay numbers (only a catalogue part is priced on request).
+TEST_F(OnRequestOutputs, AnExtraItemWithoutPriceCostsNothingAndLeavesTheTotalsNumbers)
+{
+    Parts(5.0);
+    ExtraItemList.Count = 1;
+    T_KE_Rec &item = ExtraItemList.Entry(1);
+    item.KE_BEZ = QStringLiteral("Shim");
+    item.KE_BTL_ZUS = QStringLiteral("X-1");
+    item.KE_ANZ = 2;
+    item.KE_GEW = 0.5;
+    item.KE_PRS = 0.0;
+
+    zapra::sheets::TPartsListSheetOptions sheet;
+    sheet.Prices = true;
+    sheet.PriceUnit = QStringLiteral("EUR");
+    zapra::gdi::RecordingDeviceContext dc;
+    dc.setDeviceCaps(zapra::gdi::DeviceCap::LOGPIXELSX, 600);
+    dc.setDeviceCaps(zapra::gdi::DeviceCap::LOGPIXELSY, 600);
+    zapra::sheets::SetPartsListSheetMapping(dc);
+    zapra::sheets::PrintPartsListSheet(dc, 4960, 7016, sheet);
+    TOutputs out;
+    for (const zapra::gdi::RecordedCall &c : dc.callsOf(Kind::TextOut))
+        if (c.points[0].x >= SheetW - 250)
+            out.sheetTexts.emplace_back(c.points[0].y, QString::fromStdU16String(c.text));
+    zapra::sheets::TPartsListOptions list;
+    list.Prices = true;
+    list.PriceUnit = QStringLiteral("EUR");
+    zapra::sheets::TSupportListHead head;
+    head.PosNr = QStringLiteral("H-1");
+    head.AbhgAnz = KFields.K_ABHG_ANZ;
+    zapra::sheets::TPartsListTextTable text(list);
+    text.AddDrawingTextRows(100000001, head);
+    const std::vector<std::vector<QVariant>> book = zapra::sheets::PartsListWorkbookRows(100000001, head, list);
+    ASSERT_GE(text.Rows().size(), 4);
+    ASSERT_GE(book.size(), 3u);
+
+    const auto sheetRow = [](int n) { return 1014 + 40 * n - 34; };
+    EXPECT_EQ(out.SheetAt(sheetRow(3)).join(u'|'), QStringLiteral("0.00"));
+    EXPECT_EQ(out.SheetAt(980).join(u'|'), QStringLiteral("25.00"));
+    EXPECT_EQ(out.SheetAt(825).join(u'|'), QStringLiteral("50.00"));
+    EXPECT_EQ(text.Rows().at(3).at(10).trimmed(), QStringLiteral("0.00"));
+    EXPECT_EQ(Shown(book.at(2).at(10)), QStringLiteral("0.00"));
+    EXPECT_EQ(Shown(book.at(2).at(13)), QStringLiteral("0.00"));
+}
+
 } // namespace on_request_outputs_test

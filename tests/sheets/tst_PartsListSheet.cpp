@@ -164,13 +164,13 @@ TEST_F(PartsListSheetTest, DataPanelByDesignAndUnitLetter)
         QStringList insulation, travel, blocking, effective;
     };
     const TCase cases[] = {
-        {u'A', {"F(W)", "9.81", "kN"}, {"F(K)", "4.90", "kN"}, {"late.", "25", "mm"}, {"Temp.", "100", "°C"},
+        {u'A', {"Input F(H) =", "9.81", "kN"}, {"F(K)", "4.90", "kN"}, {"late.", "25", "mm"}, {"Temp.", "100", "°C"},
          {"Federr.", "10.0", "N/mm"}, {"Da", "114.3", "mm"}, {"Daemm.", "51", "mm"}, {"ges.Weg", "127", "mm"},
          {"Blockng", "80", "mm"}, {"eff.Weg", "46.00", "mm"}},
-        {u'B', {"F(W)", "1000", "kg"}, {"F(K)", "499", "kg"}, {"late.", "25", "mm"}, {"Temp.", "100", "°C"},
+        {u'B', {"Input F(H) =", "1000", "kg"}, {"F(K)", "499", "kg"}, {"late.", "25", "mm"}, {"Temp.", "100", "°C"},
          {"Federr.", "10.0", "N/mm"}, {"Da", "114.3", "mm"}, {"Daemm.", "51", "mm"}, {"ges.Weg", "127", "mm"},
          {"Blockng", "80", "mm"}, {"eff.Weg", "46.00", "mm"}},
-        {u'C', {"F(W)", "2205", "lbs"}, {"F(K)", "1101", "lbs"}, {"late.", "1.00", "inch"}, {"Temp.", "212", "°F"},
+        {u'C', {"Input F(H) =", "2205", "lbs"}, {"F(K)", "1101", "lbs"}, {"late.", "1.00", "inch"}, {"Temp.", "212", "°F"},
          {"Federr.", "57.1", "l/in"}, {"Da", "4.50", "inch"}, {"Daemm.", "2", "inch"}, {"ges.Weg", "5.00", "inch"},
          {"Blockng", "3.15", "inch"}, {"eff.Weg", "1.81", "inch"}},
     };
@@ -196,6 +196,10 @@ TEST_F(PartsListSheetTest, DataPanelByDesignAndUnitLetter)
     }
 }
 
+// The entered load stands under the drawing sheet's label for it ("Input
+// F(H) =" or "Input F(C) ="): F(W) and F(K) are the loads the calculation
+// found, which the drawing sheet states under those labels, so a label never
+// names two values on one drawing's outputs.
 TEST_F(PartsListSheetTest, ColdLoadsSwapTheLoadLabelsAndAPreselectedHangerIsMarked)
 {
     KFields.K_LAST = 2;
@@ -203,7 +207,7 @@ TEST_F(PartsListSheetTest, ColdLoadsSwapTheLoadLabelsAndAPreselectedHangerIsMark
     KFields.K_KALWAR_KZ = true;
     KFields.K_VGB_KZ = true;
     Draw();
-    EXPECT_EQ(Panel(715), (QStringList{"F(K)", "2.00", "kN*"}));
+    EXPECT_EQ(Panel(715), (QStringList{"Input F(C) =", "2.00", "kN*"}));
     EXPECT_EQ(Panel(672), (QStringList{"F(W)", "1.00", "kN"}));
     const auto note = Where(QStringLiteral("* Haenger wurde vorgewaehlt,"));
     ASSERT_TRUE(note.has_value());
@@ -214,7 +218,7 @@ TEST_F(PartsListSheetTest, ColdLoadsSwapTheLoadLabelsAndAPreselectedHangerIsMark
     KFields.K_VGB_KZ = false;
     KFields.K_LAST_AUSG = 0;
     Draw();
-    EXPECT_EQ(Panel(715), (QStringList{"F(W)", "2.00", "kN"}));
+    EXPECT_EQ(Panel(715), (QStringList{"Input F(H) =", "2.00", "kN"}));
     EXPECT_TRUE(Panel(672).isEmpty());
     EXPECT_FALSE(Where(QStringLiteral("* Haenger wurde vorgewaehlt,")).has_value());
 }

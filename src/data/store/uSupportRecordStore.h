@@ -17,6 +17,8 @@
 // each statement is prepared once and kept until the transaction ends, so
 // that a batch of supports does not prepare them again for every support.
 
+#include "data/store/KFields.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -123,6 +125,32 @@ void ReadUserPrintSettings(zapra::db::Dataset &user);
 /// toggles of Uebergabe2 and CnStandard keep their values), then
 /// ClearSupportResults.
 void ClearSupportRecord();
+
+/// Keeps the user's price options (PrintSettings PREISE, PRS_EINHEIT,
+/// TGKURS) while a window clears the support record to read a drawing:
+/// they are the user's choice, not the drawing's, so every print of a
+/// drawing states prices (or the material) as the user's options say.
+class TKeepUserPriceOptions
+{
+public:
+    TKeepUserPriceOptions()
+        : fPrices(PrintSettings.PREISE), fCurrency(PrintSettings.PRS_EINHEIT), fRate(PrintSettings.TGKURS)
+    {
+    }
+    ~TKeepUserPriceOptions()
+    {
+        PrintSettings.PREISE = fPrices;
+        PrintSettings.PRS_EINHEIT = fCurrency;
+        PrintSettings.TGKURS = fRate;
+    }
+    TKeepUserPriceOptions(const TKeepUserPriceOptions &) = delete;
+    TKeepUserPriceOptions &operator=(const TKeepUserPriceOptions &) = delete;
+
+private:
+    bool fPrices;
+    QString fCurrency;
+    double fRate;
+};
 
 /// Resets the calculated fields only, then ClearPartList.
 void ClearSupportResults();

@@ -1,5 +1,7 @@
 #include "input/gui/MIV8.h"
 
+#include "common/FormatSettings.h"
+#include "common/NumberText.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/btlname_rc.h"
 #include "common/gui/PrintWindowImage.h"
@@ -536,9 +538,9 @@ void TFMIV8::ReadListOrder()
             DBGrid2->insertRow(row);
             for (int col = 0; col < 8; ++col) {
                 // Loads with two decimals, the diameter with one.
-                const QString text = col == 4 || col == 5 ? QString::number(q.value(col).toDouble(), 'f', 2)
-                                     : col == 6            ? QString::number(q.value(col).toDouble(), 'f', 1)
-                                                           : q.value(col).toString().trimmed();
+                const QString text = col == 4 || col == 5 ? zapra::FixedPointText(q.value(col).toDouble(), 2, ProgramDecimalSeparator())
+                                     : col == 6 ? zapra::FixedPointText(q.value(col).toDouble(), 1, ProgramDecimalSeparator())
+                                                : q.value(col).toString().trimmed();
                 DBGrid2->setItem(row, col, new QTableWidgetItem(text));
             }
             fListKeys.push_back(q.value(8).toLongLong());
@@ -652,7 +654,11 @@ void TFMIV8::NavigatorPost()
     const auto number = [&cell](int col, bool whole) {
         bool ok = false;
         const QString text = cell(col);
-        const double value = whole ? double(text.toInt(&ok)) : text.toDouble(&ok);
+        // The grid writes numbers with the program's decimal separator.
+        QString plain = text;
+        if (!whole)
+            plain.replace(ProgramDecimalSeparator(), QLatin1Char('.'));
+        const double value = whole ? double(text.toInt(&ok)) : plain.toDouble(&ok);
         if (!ok)
             throw std::invalid_argument(("'" + text + "' is not a valid " + (whole ? "integer" : "floating point") + " value")
                                             .toStdString());

@@ -111,6 +111,7 @@ void TFMIV8::PrepareReport()
     zapra::input::TMIV8PrintSettings settings;
     settings.exchangeRate = PrintSettings.TGKURS;
     settings.weightsInKg = kg;
+    settings.decimalSeparator = ProgramDecimalSeparator();
     {
         TLanguageResStringsScope printLanguage;
         settings.onRequest = LoadResString(OnRequestText);
@@ -128,14 +129,14 @@ void TFMIV8::PrepareReport()
                        TReportColumn{Tr("frMIV8ColTitleBez"), 47, false},
                        TReportColumn{Tr("frMIV8ColTitleUPos"), 27, false},
                        TReportColumn{Tr("frMIV8ColTitleAnz"), 17, true},
-                       TReportColumn{Tr("frMIV8ColTitleGew") + LoadResString({65335, " Gewicht"}), 29, true},
+                       TReportColumn{Tr("frMIV8ColTitleGew"), 29, true},
                        TReportColumn{QStringLiteral(" ") + Tr("frMIV8ColTitleWST"), 22, false}};
     if (prices)
         fReport.Columns.push_back(TReportColumn{Tr("frMIV8ColTitlePrs"), 12, true});
     int line = 0;
     for (const zapra::input::TMIV8PrintRow &row : table) {
         QStringList cells{QString::number(++line), row.N6,       row.BT_NAME, row.HangerMark, QString::number(row.ANZ),
-                          QString::asprintf("%2.2f", row.GEW), QStringLiteral(" ") + row.WST_BEZ};
+                          row.GEW_STR, QStringLiteral(" ") + row.WST_BEZ};
         if (prices)
             cells << row.CALC_PRS_STR;
         fReport.Rows.push_back(cells);

@@ -37,6 +37,7 @@ const THangerReportKey HangerMarkReportKeys[] = {
     {"repMIV12Build", {64580, " Build"}},
     {"repMIV12Qty", {64581, "Qty."}},
     {"repMIV12Totalweight", {64582, "Total weight"}},
+    {"repMIV12Price", zapra::lists::texts::Price},
     {"repMIV12Page", {64583, "Page"}},
     {"repMIV12of", {64584, "of"}},
 };
@@ -139,22 +140,38 @@ void TFMIV12::PrepareReport()
     using zapra::report::TReportColumn;
     BeginReport(HangerMarkReportKeys, 15, "repMIV12Tile");
     fReport.Columns = {TReportColumn{TranslatedKey("repMIV12no"), 10, true},
-                       TReportColumn{TranslatedKey("repMIV12ZAPRADwgNo"), 28, false},
-                       TReportColumn{TranslatedKey("repMIV12Hangermarkno"), 42, false},
-                       TReportColumn{TranslatedKey("repMIV12PlantNo"), 18, false},
-                       TReportColumn{TranslatedKey("repMIV12Revision"), 17, false},
-                       TReportColumn{TranslatedKey("repMIV12CustomerdwgNo"), 42, false},
-                       TReportColumn{TranslatedKey("repMIV12Projectmanager"), 34, false},
-                       TReportColumn{TranslatedKey("repMIV12Build"), 22, false},
-                       TReportColumn{TranslatedKey("repMIV12Qty"), 12, true},
-                       TReportColumn{TranslatedKey("repMIV12Totalweight"), 25, true}};
+                       TReportColumn{TranslatedKey("repMIV12ZAPRADwgNo"), 26, false},
+                       TReportColumn{TranslatedKey("repMIV12Hangermarkno"), 38, false},
+                       TReportColumn{TranslatedKey("repMIV12PlantNo"), 17, false},
+                       TReportColumn{TranslatedKey("repMIV12Revision"), 16, false},
+                       TReportColumn{TranslatedKey("repMIV12CustomerdwgNo"), 38, false},
+                       TReportColumn{TranslatedKey("repMIV12Projectmanager"), 30, false},
+                       TReportColumn{TranslatedKey("repMIV12Build"), 20, false},
+                       TReportColumn{TranslatedKey("repMIV12Qty"), 11, true},
+                       TReportColumn{TranslatedKey("repMIV12Totalweight"), 24, true}};
+    if (fOptions.prices)
+        fReport.Columns.push_back(TReportColumn{
+            TranslatedKey("repMIV12Price") + QStringLiteral(" [") + fOptions.currency + u']', 22, true});
+    // The print states what the window states: the drawing number as the
+    // lists write it, the customer's revision, the date in the user's
+    // format, the weight of all identical supports and the drawing's price.
     int line = 0;
-    for (const zapra::lists::THangerMarkRow &row : fList.rows)
-        fReport.Rows.push_back({QString::number(++line), QString::number(row.K_LFD_NR), row.K_POS_NR, row.K_NR_ANL,
-                                QString::number(row.K_REVIS), row.K_KDN_ZNR, row.K_BEARB,
-                                row.K_DAT_BEARB.toString(QStringLiteral("MM.dd.yyyy")), QString::number(row.K_ABHG_ANZ),
-                                zapra::lists::SummaryNumber(row.K_GEW_GES)});
-    fReport.FooterDate = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd MMM yyyy hh:mm:ss"));
+    for (const zapra::lists::THangerMarkRow &row : fList.rows) {
+        QStringList cells{QString::number(++line), FormatDrawingNumber(row.K_NR, row.K_LFD_NR), row.K_POS_NR,
+                          row.K_NR_ANL, row.K_KDN_REVIS, row.K_KDN_ZNR, row.K_BEARB, FormatShortDate(row.K_DAT_BEARB),
+                          QString::number(row.K_ABHG_ANZ), zapra::lists::SummaryNumber(row.CALC_GEW_GES)};
+        if (fOptions.prices)
+            cells << row.CALC_PRS_TGK_STR;
+        fReport.Rows.push_back(cells);
+    }
+    // The window's totals under their columns on every page.
+    fReport.FooterColumnTexts = QStringList(fReport.Columns.size());
+    fReport.FooterColumnTexts[9] = fList.weightText;
+    if (fOptions.prices)
+        fReport.FooterColumnTexts[10] = fList.priceText;
+    const QDateTime now = QDateTime::currentDateTime();
+    fReport.FooterDate =
+        FormatShortDate(now.date()) + u' ' + QLocale::c().toString(now.time(), QStringLiteral("hh:mm:ss"));
     FinishReport("repMIV12Page", "repMIV12of");
 }
 

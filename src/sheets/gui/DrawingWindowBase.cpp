@@ -899,8 +899,7 @@ void TDrawingWindowBase::ShowStk()
         GridSetCell(StringGrid1, row, 5, e.KE_WST);
         GridSetCell(StringGrid1, row, 6, e.KE_ZUS);
         GridSetCell(StringGrid1, row, 7,
-                    PrintSettings.PREISE ? zapra::sheets::PartsListPriceText(e.KE_PRS, FloatToStrWidth(0, 2, e.KE_PRS))
-                                         : QString());
+                    PrintSettings.PREISE ? FloatToStrWidth(0, 2, e.KE_PRS) : QString());
     }
 
     FitGridColumns();

@@ -217,6 +217,9 @@ void TFMIV2::FormCreate()
         user.first();
         FirdatExchangeRate = user.value(QStringLiteral("F_TGKURS")).toDouble();
         PrintSettings.PRS_EINHEIT = user.value(QStringLiteral("F_PRS_EINHEIT")).toString();
+        // The sheet, its print and the parts list state prices as the user's
+        // options say, whatever window read the drawing before.
+        PrintSettings.PREISE = user.value(QStringLiteral("F_PREISE")).toBool();
         FIRDAT_Record.clear();
         for (int i = 0; i < user.fieldCount(); ++i)
             FIRDAT_Record.append(TFieldDat{user.fieldNames().at(i), user.value(user.fieldNames().at(i))});
@@ -381,7 +384,10 @@ void TFMIV2::AUSWAHLClick()
                 if (QTableWidgetItem *item = StringGrid1->item(r, c))
                     item->setText(QString());
         StringGrid1->setRowCount(2);
-        ClearSupportRecord();
+        {
+            const TKeepUserPriceOptions prices;
+            ClearSupportRecord();
+        }
         ClearSupportResults();
         ClearPartList();
         ClearExtraItems();

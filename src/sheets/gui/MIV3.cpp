@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -48,6 +49,8 @@ constexpr TResStringRec SPrintsReadWithWarnings{
     63542, "Support was read in automatically\nand contains warnings !\nPlease check datas !"};
 constexpr TResStringRec SPrintsPrinter{63543, "Printer"};
 constexpr TResStringRec SPrintsNumberOfRecords{63544, "Number of records: "};
+constexpr TResStringRec SPrintsWithPrices{65396, "Sheets with prices [%1] (options)"};
+constexpr TResStringRec SPrintsWithoutPrices{65397, "Sheets with material, no prices (options)"};
 
 constexpr int PrintListKeyColumn = 5;
 constexpr int PrintListOrderColumn = 6;
@@ -156,6 +159,9 @@ TFMIV3::TFMIV3(QWidget *owner)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    LPrices = new QLabel(StatusBar1);
+    LPrices->setObjectName(QStringLiteral("LPrices"));
+    StatusBar1->addPermanentWidget(LPrices);
 
     FormLayout()->setMenuBar(MainMenu1);
     FormLayout()->insertWidget(0, ToolBar1);
@@ -264,6 +270,11 @@ void TFMIV3::FormActivate()
     Drucken->setToolTip(LoadResString(SPrintsPrinter) + QStringLiteral(" : ") + zapra::print::Printer().PrinterName());
     Dateiname1->setEnabled(PrtSingle->isChecked());
     StatusBar1->showMessage(LoadResString(SPrintsNumberOfRecords) + QString::number(SelektQuery.RecordCount()));
+    // The user's options choose prices or the material column on every
+    // sheet; the window says which before anything is printed.
+    const bool prices = PrintSettings.PREISE && PrintSettings.TGKURS != 0.0;
+    LPrices->setText(prices ? LoadResString(SPrintsWithPrices).arg(PrintSettings.PRS_EINHEIT.trimmed())
+                            : LoadResString(SPrintsWithoutPrices));
 }
 
 bool TFMIV3::event(QEvent *event)
@@ -384,6 +395,7 @@ void TFMIV3::btnLoadSortOrderClick()
 void TFMIV3::LoadDrawing(const QString &key)
 {
     CurrentSupportKeyText = key;
+    const TKeepUserPriceOptions prices;
     ClearSupportRecord();
     ClearSupportResults();
     ClearPartList();

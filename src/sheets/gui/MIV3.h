@@ -26,6 +26,7 @@ class QCheckBox;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QLabel;
 class QStatusBar;
 class QToolBar;
 class TFDRUCKINFO;
@@ -46,6 +47,8 @@ public:
     QPushButton *btnLoadSortOrder;
     QCheckBox *PrtSingle;
     QStatusBar *StatusBar1;
+    /// Whether the sheets print prices or the material: the user's options.
+    QLabel *LPrices;
 
     QAction *Hauptmenu1;
     QAction *Drucken1;

@@ -646,13 +646,10 @@ void TFMIV3V::Reload()
     // Clearing the support also switches prices off; they are the user's
     // option (read when the review opened), not the drawing's, so the next
     // drawing shows its prices as the first did.
-    const bool prices = PrintSettings.PREISE;
-    const QString currency = PrintSettings.PRS_EINHEIT;
-    const double rate = PrintSettings.TGKURS;
-    ClearSupportRecord();
-    PrintSettings.PREISE = prices;
-    PrintSettings.PRS_EINHEIT = currency;
-    PrintSettings.TGKURS = rate;
+    {
+        const TKeepUserPriceOptions prices;
+        ClearSupportRecord();
+    }
     ClearSupportResults();
     ClearPartList();
     ClearExtraItems();

@@ -349,7 +349,7 @@ void TFMIV7::ShowStk()
         set(row, 5, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_GEW * toUnit), true);
         set(row, 6, e.KE_WST);
         if (prices)
-            set(row, 7, PartsListPriceText(e.KE_PRS, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_PRS)), true);
+            set(row, 7, FloatToStrWidth(8, 2, e.KE_ANZ * e.KE_PRS), true);
     }
     FormResize();
 }
