@@ -297,3 +297,44 @@ TEST_F(BackupReader, TheDamagedFilesBoxSaysWhereInTheSessionsLanguage)
     EXPECT_TRUE(missing.contains(QStringLiteral("(Debian-Paket firebird3.0-utils; make run installiert es).")))
         << missing.toStdString();
 }
+
+// A backup step that stops reporting (a damaged page the engine loops on)
+// is stopped long before the file's whole time, naming the table it was
+// in; one that goes on reporting runs as long as it needs. The engine's
+// program is stood in for by scripts that report as gbak does.
+TEST_F(BackupReader, AStuckBackupStepIsToldApartFromALongOne)
+{
+    const auto script = [&](const QString &name, const QString &body) {
+        const QString path = QDir(out.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    const QString stuck = script(QStringLiteral("stuck-gbak"),
+                                 QStringLiteral("echo 'gbak:    writing data for table KONBTL10'\nexec sleep 60"));
+    const QString moving = script(QStringLiteral("moving-gbak"),
+                                  QStringLiteral("for n in 1 2 3 4 5 6; do echo \"gbak: $n records written\"; sleep 0.4; "
+                                                 "done"));
+    const QString source = QDir(out.path()).filePath(QStringLiteral("source.ZBF100"));
+    const QString target = QDir(out.path()).filePath(QStringLiteral("target"));
+    const QString previous = zapra::db::SetBackupProgram(stuck);
+    zapra::db::TBackupRestoreRun run;
+    run.timeoutMs = 120000;
+    run.stallMs = 1500;
+    EXPECT_FALSE(zapra::db::copyThroughBackupAndRestore(source, target, QString(), run));
+    EXPECT_TRUE(run.stalled);
+    EXPECT_EQ(run.table, QStringLiteral("KONBTL10"));
+    EXPECT_TRUE(run.error.contains(QStringLiteral("stopped moving on for 1 s"))) << run.error.toStdString();
+
+    // Quiet for less than the stall time between its lines, longer in all.
+    zapra::db::SetBackupProgram(moving);
+    zapra::db::TBackupRestoreRun longRun;
+    longRun.timeoutMs = 120000;
+    longRun.stallMs = 1500;
+    EXPECT_TRUE(zapra::db::copyThroughBackupAndRestore(source, target, QString(), longRun)) << longRun.error.toStdString();
+    EXPECT_FALSE(longRun.stalled);
+    zapra::db::SetBackupProgram(previous);
+}
