@@ -1,5 +1,7 @@
 #include "lists/uBackupReadIn.h"
 
+#include "calc/uStoredSupportCheck.h"
+#include "common/LanguageModules.h"
 #include "data/DM_ZAPRA_GLOBDAT.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/catalogue/PGSTAT.h"
@@ -18,6 +20,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cmath>
 #include <optional>
@@ -111,6 +114,51 @@ void ReadInCommitStep(TReadInCommitStep step)
 {
     if (CommitHook())
         CommitHook()(step);
+}
+
+/// The drawings of the list whose rows in the file the program cannot use,
+/// each "Drawing <number>: <reason>".
+QStringList UnusableDrawings(db::Connection &source, const std::vector<TReadInDrawing> &drawings,
+                             const std::vector<qint64> &keys)
+{
+    QHash<qint64, QString> faultOf;
+    ForEachKeyGroup(source, QStringLiteral("SELECT * FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)"), keys,
+                    [&](QSqlQuery &query) {
+                        const QSqlRecord record = query.record();
+                        TSupportRow row;
+                        for (int i = 0; i < record.count(); ++i)
+                            row.Columns << record.fieldName(i).toUpper();
+                        const int keyAt = int(row.Columns.indexOf(QStringLiteral("K_F_NR_AUS")));
+                        while (query.next()) {
+                            row.Values.clear();
+                            for (int i = 0; i < record.count(); ++i)
+                                row.Values << query.value(i);
+                            const QString fault = StoredSupportFault(row);
+                            if (!fault.isEmpty())
+                                faultOf.insert(row.Values.value(keyAt).toLongLong(), fault);
+                        }
+                        if (query.lastError().isValid())
+                            throw db::DbError(query.lastError().text());
+                    });
+    QStringList faults;
+    for (const TReadInDrawing &d : drawings)
+        if (const auto fault = faultOf.constFind(d.key); fault != faultOf.constEnd())
+            faults << TranslatedWindowText(QStringLiteral("Drawing %1: %2"))
+                          .arg(DrawingNumberFromParts(QString::number(d.user), QString::number(d.running)), *fault);
+    return faults;
+}
+
+/// The box of a file whose drawings are not all usable: each named with its
+/// reason (the first 20, then how many more).
+QString UnusableDrawingsText(const QStringList &faults)
+{
+    constexpr qsizetype shown = 20;
+    QStringList lines = faults.mid(0, shown);
+    if (faults.size() > shown)
+        lines << TranslatedWindowText(QStringLiteral("... and %1 more.")).arg(faults.size() - shown);
+    return TranslatedWindowText(QStringLiteral("The backup file holds drawings that cannot be used; nothing was "
+                                               "read in:"))
+           + QStringLiteral("\n\n") + lines.join(u'\n');
 }
 
 } // namespace
@@ -210,6 +258,17 @@ TReadInEnd TBackupReadIn::Run()
     QString drawingNumber;
     try {
         try {
+            // Every drawing the file brings is one the program can use, or
+            // nothing is read: a row written by another tool may name no
+            // configuration, a part of no catalogue row or a negative load.
+            currentTable = QStringLiteral("KONSTR10");
+            const QStringList faults = UnusableDrawings(source, Drawings, keys);
+            currentTable.clear();
+            if (!faults.isEmpty()) {
+                tell(mtError, UnusableDrawingsText(faults));
+                throw ReadInStop{TReadInEnd::Refused};
+            }
+
             // Projects that hold any of the drawings.
             std::set<qint64> holders;
             ForEachKeyGroup(project, QStringLiteral("SELECT DISTINCT K_PRJINF_ID FROM KONSTR10 WHERE K_F_NR_AUS IN (%1)"),

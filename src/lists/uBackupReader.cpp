@@ -1,5 +1,6 @@
 #include "lists/uBackupReader.h"
 
+#include "common/LanguageModules.h"
 #include "data/uFirstRunSetup.h"
 #include "data/uSchemaUpdates.h"
 #include "platform/db/Connection.h"
@@ -9,6 +10,7 @@
 #include "platform/sandbox/ProcessIsolation.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <QDir>
@@ -19,7 +21,10 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <QSet>
+
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace zapra::lists {
@@ -134,7 +139,7 @@ bool TBackupFile::Open(const QString &path)
         Close();
         return false;
     }
-    if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") == 1)
+    if (fInThisProcess)
         return OpenCopy(copy);
     // A file from elsewhere can make the engine crash, and how it behaves on
     // a damaged page changes from run to run: this process never opens it.
@@ -149,17 +154,83 @@ bool TBackupFile::Open(const QString &path)
         return false;
     }
     const QString restored = copy + QStringLiteral(".restored");
-    const platform::TIsolatedResult checked =
-        platform::RunIsolatedProgram(checker, {copy, fLogin.userName, fLogin.characterSet, restored,
-                                               QString::number(CheckTimeoutMs)},
-                                     CheckTimeoutMs);
+    const int budget = CheckTimeoutMs > 0 ? CheckTimeoutMs : CheckTimeoutForSize(QFileInfo(copy).size());
+    const platform::TIsolatedResult checked = platform::RunIsolatedProgram(
+        checker, {copy, fLogin.userName, fLogin.characterSet, restored, QString::number(budget)}, budget);
     QFile::remove(copy);
     if (!checked.ok) {
-        fMessage = checked.reported ? checked.error : DamagedText(checked.error);
+        fMessage = TranslatedCheckText(checked.reported ? checked.error : DamagedText({}, checked.error));
         Close();
         return false;
     }
     return OpenCopy(restored);
+}
+
+bool TBackupFile::OpenInThisProcess(const QString &path)
+{
+    fInThisProcess = true;
+    const bool opened = Open(path);
+    fInThisProcess = false;
+    return opened;
+}
+
+int TBackupFile::CheckTimeoutForSize(qint64 bytes)
+{
+    // A minute for any file, and two seconds a megabyte beyond: the check
+    // reads the file twice and writes it twice, and a slow disk may take a
+    // tenth of this. A damaged file is told apart sooner (the backup step
+    // that stops moving, a crash, an error).
+    const qint64 megabytes = std::max<qint64>(0, bytes) / (1024 * 1024);
+    return int(std::min<qint64>(60000 + 2000 * megabytes, std::numeric_limits<int>::max() / 2));
+}
+
+namespace {
+
+/// The texts of the check program's answers that are put together of a
+/// fixed text and names: each translated as its own text, the names kept.
+const char *const CheckTextPatterns[] = {
+    "In the table %1.",
+    "%1 is not installed (Debian package %2; make run installs it).",
+    "It holds the trigger %1, which a project database does not have.",
+    "It holds the procedure %1, which a project database does not have.",
+    "It holds the function %1, which a project database does not have.",
+    "It holds the package %1, which a project database does not have.",
+    "%1: the backup step stopped moving on in the table %2.",
+};
+
+} // namespace
+
+QString TBackupFile::TranslatedCheckText(const QString &text)
+{
+    // The check program speaks no language of its own: its heading and the
+    // lines made of the patterns above are translated here, the engine's
+    // own words stay as the engine gave them.
+    QStringList parts = text.split(QStringLiteral("\r\r"));
+    if (parts.isEmpty())
+        return text;
+    parts[0] = TranslatedWindowText(parts[0]);
+    for (qsizetype p = 1; p < parts.size(); ++p) {
+        QStringList lines = parts[p].split(u'\r');
+        for (QString &line : lines) {
+            for (const char *pattern : CheckTextPatterns) {
+                const QString own = QString::fromLatin1(pattern);
+                // The placeholders become groups; the rest is matched as it is.
+                QString regex = QRegularExpression::escape(QString(own).replace(QStringLiteral("%1"), QStringLiteral("ARGONE"))
+                                                               .replace(QStringLiteral("%2"), QStringLiteral("ARGTWO")));
+                regex.replace(QStringLiteral("ARGONE"), QStringLiteral("(.*)")).replace(QStringLiteral("ARGTWO"), QStringLiteral("(.*)"));
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QStringLiteral("^") + regex + QStringLiteral("$")).match(line);
+                if (!m.hasMatch())
+                    continue;
+                const QString translated = TranslatedWindowText(own);
+                line = m.lastCapturedIndex() >= 2 ? translated.arg(m.captured(1), m.captured(2))
+                                                  : translated.arg(m.captured(1));
+                break;
+            }
+        }
+        parts[p] = lines.join(u'\r');
+    }
+    return parts.join(QStringLiteral("\r\r"));
 }
 
 QString TBackupFile::CheckCopy(const QString &copy, const db::ConnectionDef &login)
@@ -197,7 +268,21 @@ QString TBackupFile::CheckCopy(const QString &copy, const db::ConnectionDef &log
             }
         } catch (const db::DbError &e) {
             file.Close();
-            return DamagedText(table.isEmpty() ? e.message() : table + QStringLiteral(": ") + e.message());
+            return DamagedText(table, e.message());
+        }
+        // What runs when a database is used: a project backup holds only the
+        // triggers of the project schema. Anything else (a trigger on
+        // connect, a procedure, a function, a package) would run in the
+        // program once the restored copy is opened, and is refused.
+        try {
+            const QString foreign = ForeignRoutine(connection);
+            if (!foreign.isEmpty()) {
+                file.Close();
+                return QStringLiteral("This is not a ZAPRA Backup file !") + QStringLiteral("\r\r") + foreign;
+            }
+        } catch (const db::DbError &e) {
+            file.Close();
+            return DamagedText({}, e.message());
         }
     }
     // Then as Open opens it.
@@ -210,20 +295,90 @@ QString TBackupFile::CheckCopy(const QString &copy, const db::ConnectionDef &log
 QString TBackupFile::CheckAndRestoreCopy(const QString &copy, const db::ConnectionDef &login, const QString &restored,
                                          int timeoutMs)
 {
+    QElapsedTimer clock;
+    clock.start();
     const QString message = CheckCopy(copy, login);
     if (!message.isEmpty())
         return message;
-    QString reason;
-    // Each of the two steps may take at most half of what the program waits
-    // (less a margin for reading the copy before them).
-    if (!db::copyThroughBackupAndRestore(copy, restored, login.userName, std::max(1000, timeoutMs / 2 - 2000), &reason))
-        return DamagedText(reason);
-    return {};
+    // The backup and the restore get what is left of the time, less a
+    // margin for the answer; a step that stops moving ends much sooner.
+    db::TBackupRestoreRun run;
+    run.timeoutMs = int(std::max<qint64>(1000, timeoutMs - clock.elapsed() - 2000));
+    run.stallMs = std::min(run.stallMs, run.timeoutMs);
+    if (db::copyThroughBackupAndRestore(copy, restored, login.userName, run))
+        return {};
+    if (run.toolMissing)
+        return ToolMissingText();
+    if (run.stalled && !run.table.isEmpty())
+        return DamagedText({}, QStringLiteral("%1: the backup step stopped moving on in the table %2.")
+                                   .arg(QFileInfo(db::backupProgram()).fileName(), run.table));
+    return DamagedText(run.table, run.error);
 }
 
-QString TBackupFile::DamagedText(const QString &reason)
+QString TBackupFile::DamagedText(const QString &table, const QString &reason)
 {
-    return QStringLiteral("The backup file is damaged") + QStringLiteral("\r\r") + reason;
+    QString text = QStringLiteral("The backup file is damaged") + QStringLiteral("\r\r");
+    if (!table.isEmpty())
+        text += QStringLiteral("In the table %1.").arg(table) + QStringLiteral("\r");
+    return text + reason;
+}
+
+QString TBackupFile::ToolMissingText()
+{
+    return QStringLiteral("A backup file cannot be read without its tool.") + QStringLiteral("\r\r")
+           + QStringLiteral("%1 is not installed (Debian package %2; make run installs it).")
+                 .arg(db::backupProgram(), QString::fromLatin1(db::BackupProgramPackage));
+}
+
+QString TBackupFile::ForeignRoutine(db::Connection &connection)
+{
+    // The triggers the project schema creates, by the creation script and
+    // the update scripts.
+    QSet<QString> own;
+    QString scripts = data::creationScript(data::DatabaseKind::Project);
+    for (const data::UpdateScript &script :
+         data::CollectUpdateScripts(data::shippedUpdatesDirectory(), QString::fromLatin1(data::ProjectUpdatePrefix),
+                                    QString::fromLatin1(data::InitialVersion))) {
+        QFile file(script.path);
+        if (file.open(QIODevice::ReadOnly))
+            scripts += QString::fromUtf8(file.readAll());
+    }
+    static const QRegularExpression created(
+        QStringLiteral("(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE)\\s+TRIGGER\\s+\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = created.globalMatch(scripts); it.hasNext();)
+        own.insert(it.next().captured(1).toUpper());
+    const auto names = [&](const char *sql) {
+        QSqlQuery query = connection.exec(QString::fromLatin1(sql));
+        QStringList found;
+        while (query.next())
+            found << query.value(0).toString().trimmed();
+        if (query.lastError().isValid())
+            throw db::DbError(query.lastError().text());
+        return found;
+    };
+    for (const QString &trigger :
+         names("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+        if (!own.contains(trigger.toUpper()))
+            return QStringLiteral("It holds the trigger %1, which a project database does not have.").arg(trigger);
+    const struct
+    {
+        const char *sql;
+        const char *text;
+    } routines[] = {
+        {"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+         "It holds the procedure %1, which a project database does not have."},
+        {"SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+         "It holds the function %1, which a project database does not have."},
+        {"SELECT RDB$PACKAGE_NAME FROM RDB$PACKAGES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+         "It holds the package %1, which a project database does not have."},
+    };
+    for (const auto &routine : routines) {
+        const QStringList found = names(routine.sql);
+        if (!found.isEmpty())
+            return QString::fromLatin1(routine.text).arg(found.first());
+    }
+    return {};
 }
 
 bool TBackupFile::Connect(const QString &copy)

@@ -61,13 +61,32 @@ public:
     /// `timeoutMs`: how long the program waits for all of it.
     static QString CheckAndRestoreCopy(const QString &copy, const db::ConnectionDef &login, const QString &restored,
                                        int timeoutMs);
-    /// The box text of a damaged file with the reason.
-    static QString DamagedText(const QString &reason);
+    /// The box text of a damaged file: where (a table; empty when not
+    /// known) and the reason.
+    static QString DamagedText(const QString &table, const QString &reason);
+    /// The box text when the engine's backup program is not installed.
+    static QString ToolMissingText();
+    /// The check program's answer in the user-interface language: its
+    /// heading and the lines it puts together of fixed texts; the engine's
+    /// own words as they are.
+    static QString TranslatedCheckText(const QString &text);
+    /// What of a file would run in the program when it is used: a trigger
+    /// the project schema does not create, any procedure, function or
+    /// package, named in the box text; empty when there is none.
+    static QString ForeignRoutine(db::Connection &connection);
     /// The check program, beside the running program.
     static constexpr const char *BackupCheckProgram = "ZapraBackupCheck";
+    /// How long the check program may read and restore a file of `bytes`.
+    static int CheckTimeoutForSize(qint64 bytes);
     /// How long the check program may read and restore a file (a file
-    /// that makes the engine loop is damaged after this time).
-    int CheckTimeoutMs = 120000;
+    /// that makes the engine loop is damaged after this time); 0: by the
+    /// file's size (CheckTimeoutForSize).
+    int CheckTimeoutMs = 0;
+
+    /// Open without the check program: the private copy opened in this
+    /// process. Only for tests of what the read-in does with a file the
+    /// check would refuse; the program never does this.
+    bool OpenInThisProcess(const QString &path);
     QString Message() const { return fMessage; }
     /// The open copy (valid after a successful Open).
     db::Connection &Connection() const { return *fConnection; }
@@ -94,6 +113,7 @@ private:
     bool Connect(const QString &copy);
 
     db::ConnectionDef fLogin;
+    bool fInThisProcess = false;
     std::unique_ptr<QTemporaryDir> fFolder;
     std::unique_ptr<db::Connection> fConnection;
     QString fMessage;

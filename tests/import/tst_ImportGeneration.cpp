@@ -22,6 +22,7 @@
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
 #include "support/DataModulesFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <QSqlQuery>
 #include <QTimer>
@@ -760,4 +761,39 @@ TEST_F(ImportGeneration, TheProjectsUniqueMarksHoldForImportedRows)
             EXPECT_TRUE(refusals().isEmpty());
         }
     }
+}
+
+// The README's sample text file loads as it stands, with the column list
+// beside it, and every one of its six rows becomes a stored support.
+TEST_F(ImportGeneration, TheReadmesSampleFileLoadsAsItStandsAndStoresSixSupports)
+{
+    dialogs.firstRow = false; // as the settings start: no line of names
+    for (const char *name : {"six-supports.txt", "six-supports.ZFG"})
+        ASSERT_TRUE(QFile::copy(zapra::test::sourceDir() + QStringLiteral("/docs/examples/") + QLatin1String(name),
+                                folder() + QLatin1Char('/') + QLatin1String(name)));
+    const QString file = folder() + QStringLiteral("/six-supports.txt");
+    TFMIV20 form;
+    form.OptionsChecked = true;
+    form.ShowProtocolAfterRun = false;
+    form.ImportData->OpenDialogImportFile = [&](QString &name, int &index) {
+        name = file;
+        index = 1;
+        return true;
+    };
+    messages.Clear();
+    messages.Answer(mrYes); // use the column list beside the file
+    form.ImportDataBtnClick();
+    ASSERT_EQ(form.ImportDataGrid->RowCount(), 7);
+    QStringList captions;
+    for (int col = 2; col < form.ImportDataGrid->ColCount(); ++col)
+        captions << form.ImportDataGrid->Cells(col, 0);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Hanger mark"), QStringLiteral("Config. No"), QStringLiteral("Temp"),
+                                     QStringLiteral("DIM 1"), QStringLiteral("Load"), QStringLiteral("Move Z"),
+                                     QStringLiteral("Pipe")}));
+    const int n = counter();
+    QTest::mouseClick(form.GenerateSupBtn, Qt::LeftButton);
+    QStringList expected;
+    for (int r = 0; r < 6; ++r)
+        expected << QStringLiteral("%1 S-%2 0").arg(n + r).arg(r + 1);
+    EXPECT_EQ(stored(), expected) << protocol().join(u'|').toStdString();
 }

@@ -8,6 +8,7 @@
 #include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
+#include "data/store/KFields.h"
 #include "import/excel/Export2ExcelUtils.h"
 #include "import/gui/MIV20.h"
 #include "import/gui/MIV20I.h"
@@ -89,12 +90,18 @@ TEST_F(ImportProtocol, RowsAreCutToTheColumnAndLiveWithTheConnection)
     EXPECT_TRUE(other.out.contains(QStringLiteral("rows=0"))) << other.out.toStdString();
 }
 
-TEST_F(ImportProtocol, TheFiltersShowTheirKinds)
+// A row the import stored carries its drawing number, one it did not store
+// 0: the protocol says which drawing each row became, and its filters tell
+// rows stored with a note (an error of the calculation included: such a
+// support is stored without parts) from rows not stored.
+TEST_F(ImportProtocol, TheFiltersTellRowsStoredWithANoteFromRowsNotStored)
 {
     write({{1, 100, "H-1", 0, QString()},
            {2, 100, "H-2", 9999, QStringLiteral("Attention : Default height used !")},
            {3, 100, "H-3", 8080, QStringLiteral("Input load required !")},
-           {4, 100, "H-4", 0, QString()}});
+           {4, 100, "H-4", 0, QString()},
+           {0, 0, "H-5", 8900, QStringLiteral("Error: Support configuration 150 does not exist, the row is not stored!")},
+           {0, 0, "H-5", 9999, QStringLiteral("Attention : Default width used !")}});
     TFMIV20I viewer;
     const struct
     {
@@ -102,10 +109,11 @@ TEST_F(ImportProtocol, TheFiltersShowTheirKinds)
         const char *sql;
         QStringList marks;
     } cases[] = {
-        {viewer.BitBtn1, MIV20Filter::Errors, {QStringLiteral("H-3")}},
-        {viewer.BitBtn2, MIV20Filter::Warnings, {QStringLiteral("H-2")}},
+        {viewer.BitBtn1, MIV20Filter::Errors, {QStringLiteral("H-5"), QStringLiteral("H-5")}},
+        {viewer.BitBtn2, MIV20Filter::Warnings, {QStringLiteral("H-2"), QStringLiteral("H-3")}},
         {viewer.BitBtn3, MIV20Filter::Correct, {QStringLiteral("H-1"), QStringLiteral("H-4")}},
-        {viewer.BitBtn4, MIV20Filter::ErrorsAndWarnings, {QStringLiteral("H-2"), QStringLiteral("H-3")}},
+        {viewer.BitBtn4, MIV20Filter::ErrorsAndWarnings,
+         {QStringLiteral("H-2"), QStringLiteral("H-3"), QStringLiteral("H-5"), QStringLiteral("H-5")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -116,7 +124,13 @@ TEST_F(ImportProtocol, TheFiltersShowTheirKinds)
         EXPECT_EQ(marks, c.marks);
     }
     QTest::mouseClick(viewer.BshowAll, Qt::LeftButton);
-    EXPECT_EQ(viewer.DBGrid1->rowCount(), 4);
+    EXPECT_EQ(viewer.DBGrid1->rowCount(), 6);
+    // The first column shown: the drawing each row became, or "not stored".
+    EXPECT_EQ(viewer.DBGrid1->horizontalHeader()->logicalIndex(0), 6);
+    EXPECT_EQ(viewer.DBGrid1->horizontalHeaderItem(6)->text(), QStringLiteral("Stored as"));
+    EXPECT_EQ(column(viewer, 6),
+              (QStringList{FormatDrawingNumber(100, 1), FormatDrawingNumber(100, 2), FormatDrawingNumber(100, 3),
+                           FormatDrawingNumber(100, 4), QStringLiteral("not stored"), QStringLiteral("not stored")}));
 }
 
 TEST_F(ImportProtocol, ClosingAsksAndYesKeepsTheViewerOpen)
@@ -233,7 +247,8 @@ TEST_F(ImportProtocol, InAnEnglishSessionTheColumnTitlesSayWhatTheColumnsHold)
     for (int c = 0; c < viewer.DBGrid1->columnCount(); ++c)
         titles << viewer.DBGrid1->horizontalHeaderItem(c)->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("No."), QStringLiteral("Prog. No."), QStringLiteral("Date"),
-                                   QStringLiteral("Hanger mark"), QStringLiteral("Code"), QStringLiteral("Description")}));
+                                   QStringLiteral("Hanger mark"), QStringLiteral("Code"), QStringLiteral("Description"),
+                                   QStringLiteral("Stored as")}));
     EXPECT_EQ(column(viewer, 0), QStringList{QStringLiteral("12")});
     EXPECT_EQ(column(viewer, 1), QStringList{QStringLiteral("7")});
 }

@@ -41,6 +41,13 @@ inline QList<qint64> DataPagesOf(const QByteArray &bytes, int relation)
     return pages;
 }
 
+/// Gives every drawing of the project database a configuration of the demo
+/// catalogue, as every designed support has one: the read-in stores no
+/// drawing the program cannot draw.
+inline void GiveDrawingsAConfiguration(db::Connection &project)
+{
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101"));
+}
 
 class BackupFixture : public ListsFixture
 {
@@ -65,6 +72,7 @@ protected:
         other.runningNumber = 9;
         rows << other;
         demo::AddDemoDrawings(project, rows);
+        GiveDrawingsAConfiguration(project);
         project.exec(QStringLiteral("UPDATE KONSTR10 SET K_ABHG_KZ = 'DL' WHERE K_F_NR_AUS = ?"), {Key3});
         for (qint64 key : {Key1, Key2, Key3, Key4, KeyOther}) {
             for (int pos : {1, 2})

@@ -2,7 +2,10 @@
 // list order, refusals of files that are no backup, the file's bytes kept.
 #include "BackupFixture.h"
 
+#include "common/LanguageModules.h"
 #include "data/uSchemaUpdates.h"
+#include "platform/db/FirebirdBackup.h"
+#include "support/TestEnvironment.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "lists/uBackupReadIn.h"
 #include "lists/uBackupReader.h"
@@ -150,15 +153,13 @@ TEST_F(BackupReader, ADamagedPageOfThePartsListIsRefusedWithNothingStored)
     {
         zapra::lists::TBackupFile checked(zapra::db::ConnectionDef{});
         EXPECT_FALSE(checked.Open(damaged));
-        EXPECT_TRUE(checked.Message().startsWith(QStringLiteral("The backup file is damaged\r\rKONBTL10: ")))
+        EXPECT_TRUE(checked.Message().startsWith(QStringLiteral("The backup file is damaged\r\rIn the table KONBTL10.\r")))
             << checked.Message().toStdString();
     }
 
     project.exec(QStringLiteral("DELETE FROM KONSTR10 WHERE K_F_NR_AUS IN (?, ?, ?)"), {Key1, Key2, Key3});
-    qputenv("ZAPRA_NO_ISOLATION", "1");
     zapra::lists::TBackupFile unchecked(zapra::db::ConnectionDef{});
-    const bool opened = unchecked.Open(damaged);
-    qunsetenv("ZAPRA_NO_ISOLATION");
+    const bool opened = unchecked.OpenInThisProcess(damaged);
     ASSERT_TRUE(opened) << unchecked.Message().toStdString();
     zapra::lists::TBackupReadIn readIn(unchecked);
     readIn.Drawings = {{Key3, 3, 100}, {Key1, 1, 100}, {Key2, 2, 100}};
@@ -217,4 +218,123 @@ TEST_F(BackupReader, CraftedFilesEndInABoxWithTheProgramRunning)
             << file.Message().toStdString();
     }
     EXPECT_GE(refused, 2) << "the cut and the text file at least";
+}
+
+// What would run in the program once the restored copy is opened: a
+// project backup holds only the triggers of the project schema, and no
+// procedure, function or package. A file with any other is refused before
+// anything of it is restored or read in.
+TEST_F(BackupReader, AFileWithRoutinesTheProjectSchemaDoesNotHaveIsRefused)
+{
+    ASSERT_TRUE(Writer({Key1, Key2}, Destination()).Run().ok());
+    const struct
+    {
+        const char *name;
+        const char *ddl;
+        const char *named;
+    } cases[] = {
+        {"on-connect", "CREATE TRIGGER T_CONNECT ON CONNECT AS BEGIN END", "It holds the trigger T_CONNECT"},
+        {"table-trigger", "CREATE TRIGGER T_MORE FOR KONSTR10 BEFORE UPDATE AS BEGIN END", "It holds the trigger T_MORE"},
+        {"procedure", "CREATE PROCEDURE P_RUN AS BEGIN END", "It holds the procedure P_RUN"},
+        {"function", "CREATE FUNCTION F_ONE RETURNS INTEGER AS BEGIN RETURN 1; END", "It holds the function F_ONE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(out.path()).filePath(QString::fromLatin1(c.name) + QStringLiteral(".ZBF100"));
+        ASSERT_TRUE(QFile::copy(Destination(), path));
+        const zapra::test::ProcessResult added = zapra::test::isql(
+            path, QStringLiteral("SET TERM ^ ;\n%1^\nSET TERM ; ^\nCOMMIT;\n").arg(QString::fromLatin1(c.ddl)));
+        ASSERT_EQ(added.exitCode, 0) << added.err.toStdString() << added.out.toStdString();
+        for (int read = 1; read <= 2; ++read) {
+            zapra::lists::TBackupFile file(zapra::db::ConnectionDef{});
+            EXPECT_FALSE(file.Open(path));
+            EXPECT_EQ(file.Message(), QStringLiteral("This is not a ZAPRA Backup file !\r\r%1, which a project database "
+                                                     "does not have.")
+                                          .arg(QString::fromLatin1(c.named)));
+        }
+    }
+    // The writer's own file has only the schema's triggers.
+    zapra::lists::TBackupFile sound(zapra::db::ConnectionDef{});
+    EXPECT_TRUE(sound.Open(Destination())) << sound.Message().toStdString();
+}
+
+// Without the engine's backup program every file would be refused as
+// damaged: the box says that a tool is missing, and which.
+TEST_F(BackupReader, WithoutTheBackupProgramTheBoxNamesTheMissingTool)
+{
+    ASSERT_TRUE(Writer({Key1}, Destination()).Run().ok());
+    const QString copy = QDir(out.path()).filePath(QStringLiteral("copy.ZBF100"));
+    ASSERT_TRUE(QFile::copy(Destination(), copy));
+    const QString previous = zapra::db::SetBackupProgram(QDir(out.path()).filePath(QStringLiteral("no-such/gbak")));
+    const QString message = zapra::lists::TBackupFile::CheckAndRestoreCopy(
+        copy, zapra::db::ConnectionDef{}, QDir(out.path()).filePath(QStringLiteral("restored")), 60000);
+    zapra::db::SetBackupProgram(previous);
+    EXPECT_EQ(message, QStringLiteral("A backup file cannot be read without its tool.\r\r%1 is not installed (Debian "
+                                      "package firebird3.0-utils; make run installs it).")
+                           .arg(QDir(out.path()).filePath(QStringLiteral("no-such/gbak"))));
+    EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("restored"))));
+}
+
+// The check program's answer reaches the user in the session's language:
+// the heading and where, the engine's own words as it gave them.
+TEST_F(BackupReader, TheDamagedFilesBoxSaysWhereInTheSessionsLanguage)
+{
+    const QString program = zapra::test::binDir() + QStringLiteral("/ZapraV10");
+    if (!QFile::exists(program + QStringLiteral(".DE")))
+        GTEST_SKIP() << "no German module beside the program";
+    const QString previous = LanguageModuleProgramFile();
+    SetLanguageModuleProgramFile(program);
+    ASSERT_TRUE(LoadLanguageResourceModule(QStringLiteral("DE")));
+    const QString damaged = zapra::lists::TBackupFile::TranslatedCheckText(
+        zapra::lists::TBackupFile::DamagedText(QStringLiteral("KONBTL10"), QStringLiteral("File size is less than expected")));
+    const QString missing = zapra::lists::TBackupFile::TranslatedCheckText(zapra::lists::TBackupFile::ToolMissingText());
+    UnloadLanguageResourceModule();
+    SetLanguageModuleProgramFile(previous);
+    EXPECT_EQ(damaged, QString::fromUtf8("Die Sicherungsdatei ist beschädigt\r\rIn der Tabelle KONBTL10.\r"
+                                         "File size is less than expected"));
+    EXPECT_TRUE(missing.startsWith(QString::fromUtf8("Ohne ihr Werkzeug kann keine Sicherungsdatei gelesen werden.\r\r")))
+        << missing.toStdString();
+    EXPECT_TRUE(missing.contains(QStringLiteral("(Debian-Paket firebird3.0-utils; make run installiert es).")))
+        << missing.toStdString();
+}
+
+// A backup step that stops reporting (a damaged page the engine loops on)
+// is stopped long before the file's whole time, naming the table it was
+// in; one that goes on reporting runs as long as it needs. The engine's
+// program is stood in for by scripts that report as gbak does.
+TEST_F(BackupReader, AStuckBackupStepIsToldApartFromALongOne)
+{
+    const auto script = [&](const QString &name, const QString &body) {
+        const QString path = QDir(out.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    const QString stuck = script(QStringLiteral("stuck-gbak"),
+                                 QStringLiteral("echo 'gbak:    writing data for table KONBTL10'\nexec sleep 60"));
+    const QString moving = script(QStringLiteral("moving-gbak"),
+                                  QStringLiteral("for n in 1 2 3 4 5 6; do echo \"gbak: $n records written\"; sleep 0.4; "
+                                                 "done"));
+    const QString source = QDir(out.path()).filePath(QStringLiteral("source.ZBF100"));
+    const QString target = QDir(out.path()).filePath(QStringLiteral("target"));
+    const QString previous = zapra::db::SetBackupProgram(stuck);
+    zapra::db::TBackupRestoreRun run;
+    run.timeoutMs = 120000;
+    run.stallMs = 1500;
+    EXPECT_FALSE(zapra::db::copyThroughBackupAndRestore(source, target, QString(), run));
+    EXPECT_TRUE(run.stalled);
+    EXPECT_EQ(run.table, QStringLiteral("KONBTL10"));
+    EXPECT_TRUE(run.error.contains(QStringLiteral("stopped moving on for 1 s"))) << run.error.toStdString();
+
+    // Quiet for less than the stall time between its lines, longer in all.
+    zapra::db::SetBackupProgram(moving);
+    zapra::db::TBackupRestoreRun longRun;
+    longRun.timeoutMs = 120000;
+    longRun.stallMs = 1500;
+    EXPECT_TRUE(zapra::db::copyThroughBackupAndRestore(source, target, QString(), longRun)) << longRun.error.toStdString();
+    EXPECT_FALSE(longRun.stalled);
+    zapra::db::SetBackupProgram(previous);
 }

@@ -7,6 +7,8 @@
 // commit, leaves the project database as it was.
 #include "BackupFixture.h"
 
+#include "data/store/KFields.h"
+
 #include "lists/uBackupReadIn.h"
 #include "lists/uBackupReader.h"
 
@@ -39,8 +41,20 @@ enum class Damage {
     OtherTablePages,
     // Every data page of the file, the engine's own tables' too, in shares
     // that run side by side.
-    AnyDataPage
+    AnyDataPage,
+    // Sound to the engine, written by another tool: values the program
+    // cannot use, in every drawing or in one.
+    ConfigurationZero,
+    PartOfNoCatalogueRow,
+    NegativeLoad
 };
+
+/// The files whose every page is sound but whose drawings are not.
+bool CarriesUnusableValues(Damage damage)
+{
+    return damage == Damage::ConfigurationZero || damage == Damage::PartOfNoCatalogueRow
+           || damage == Damage::NegativeLoad;
+}
 
 /// Into how many shares the data pages of the whole file are split.
 constexpr int DataPageShares = 16;
@@ -78,6 +92,7 @@ protected:
             drawings << d;
         }
         zapra::demo::AddDemoDrawings(project, drawings);
+        zapra::test::GiveDrawingsAConfiguration(project);
         keys = {Key1, Key2, Key3, Key4};
         for (const zapra::demo::DemoDrawing &d : std::as_const(drawings)) {
             const qint64 key = zapra::demo::DemoKey(d);
@@ -145,6 +160,28 @@ protected:
         return files;
     }
 
+    /// The sound file after `statement` ran on a copy of it (through the
+    /// engine, so every page is as the engine writes it): once on every
+    /// drawing, once on the drawing in the middle of the list.
+    QList<DamagedFile> ValuesChanged(const QString &name, const QString &set)
+    {
+        QList<DamagedFile> files;
+        const qint64 middle = keys.at(keys.size() / 2);
+        for (const QString &where : {QString(), QStringLiteral(" WHERE K_F_NR_AUS = %1").arg(middle)}) {
+            const QString copy = QDir(out.path()).filePath(QStringLiteral("changing.ZBF100"));
+            QFile::remove(copy);
+            EXPECT_TRUE(QFile::copy(Destination(), copy));
+            const zapra::test::ProcessResult changed =
+                zapra::test::isql(copy, QStringLiteral("UPDATE KONSTR10 SET %1%2;\nCOMMIT;\n").arg(set, where));
+            EXPECT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+            QFile file(copy);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            files << DamagedFile{name + (where.isEmpty() ? QStringLiteral("-every-drawing") : QStringLiteral("-one-drawing")),
+                                 file.readAll()};
+        }
+        return files;
+    }
+
     QList<DamagedFile> Files()
     {
         QList<DamagedFile> files;
@@ -182,6 +219,18 @@ protected:
             break;
         case Damage::AnyDataPage:
             files = AnyDataPages(GetParam().share, DataPageShares);
+            break;
+        case Damage::ConfigurationZero:
+            files = ValuesChanged(QStringLiteral("configuration-0"), QStringLiteral("K_A_NR = 0"));
+            break;
+        case Damage::PartOfNoCatalogueRow:
+            // Slot 1 a part number no catalogue table has, the others empty.
+            files = ValuesChanged(QStringLiteral("unknown-part"),
+                                  QStringLiteral("K_BTL_8 = '99999998%1', K_ANZ = '1%2'")
+                                      .arg(QString(29, u'0'), QString(29, u'0')));
+            break;
+        case Damage::NegativeLoad:
+            files = ValuesChanged(QStringLiteral("negative-load"), QStringLiteral("K_LAST = -12.5"));
             break;
         }
         return files;
@@ -225,6 +274,8 @@ TEST_P(DamagedBackups, NoFileTakesTheProgramDownAndARefusedOneStoresNothing)
             // a sound file of 30 drawings is read in a few seconds.
             file.CheckTimeoutMs = 20000;
             if (!file.Open(path)) {
+                EXPECT_FALSE(CarriesUnusableValues(GetParam().damage))
+                    << "the engine reads it as sound: " << file.Message().toStdString();
                 ++refused;
                 EXPECT_FALSE(file.Message().isEmpty());
                 EXPECT_EQ(RowCounts(), before) << "a refused file stores nothing";
@@ -236,8 +287,45 @@ TEST_P(DamagedBackups, NoFileTakesTheProgramDownAndARefusedOneStoresNothing)
             // Into the current project, renumbered: the drawings are there.
             readIn.Ask = [](TMsgDlgType, const QString &) { return true; };
             readIn.AskOverwrite = [](const QString &) { return TOverwriteAnswer::No; };
-            readIn.Tell = [](TMsgDlgType, const QString &) {};
+            QStringList errors;
+            readIn.Tell = [&](TMsgDlgType type, const QString &text) {
+                if (type == mtError)
+                    errors << text;
+            };
             const TReadInEnd end = readIn.Run();
+            if (CarriesUnusableValues(GetParam().damage)) {
+                // Refused as a whole before anything is stored, the box
+                // naming the drawings that cannot be used and why.
+                EXPECT_EQ(end, TReadInEnd::Refused);
+                ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+                EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The backup file holds drawings that cannot be used; "
+                                                                "nothing was read in:")))
+                    << errors[0].toStdString();
+                const QString reason = GetParam().damage == Damage::ConfigurationZero
+                                           ? QStringLiteral("The support names configuration 0, which the catalogue does "
+                                                            "not have.")
+                                       : GetParam().damage == Damage::NegativeLoad
+                                           ? QStringLiteral("The load K_LAST is negative (-12.5).")
+                                           : QStringLiteral("Part 99999998 of slot 1 is in no row of the catalogue.");
+                const int named = int(errors[0].count(reason));
+                EXPECT_EQ(named, damaged.name.endsWith(QStringLiteral("-one-drawing"))
+                                     ? 1
+                                     : std::min<int>(20, int(readIn.Drawings.size())))
+                    << errors[0].toStdString();
+                // The first drawing of the list, or the one changed, by its number.
+                const bool one = damaged.name.endsWith(QStringLiteral("-one-drawing"));
+                const qint64 changed = one ? keys.at(keys.size() / 2) : readIn.Drawings.front().key;
+                for (const auto &d : readIn.Drawings)
+                    if (d.key == changed)
+                        EXPECT_TRUE(errors[0].contains(QStringLiteral("Drawing %1: %2")
+                                                           .arg(DrawingNumberFromParts(QString::number(d.user),
+                                                                                       QString::number(d.running)),
+                                                                reason)))
+                            << errors[0].toStdString();
+                EXPECT_EQ(RowCounts(), before) << "a refused file stores nothing";
+                ++refused;
+                continue;
+            }
             std::map<QString, qint64> expected = before;
             if (end == TReadInEnd::Committed) {
                 ++committed;
@@ -262,6 +350,8 @@ std::vector<DamageCase> DamageCases()
         cases.push_back({damage});
     for (int share = 0; share < DataPageShares; ++share)
         cases.push_back({Damage::AnyDataPage, share});
+    for (const Damage damage : {Damage::ConfigurationZero, Damage::PartOfNoCatalogueRow, Damage::NegativeLoad})
+        cases.push_back({damage});
     return cases;
 }
 
@@ -284,6 +374,12 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedBackups, ::testing::ValuesIn(DamageCases(
                                  return std::string("EachPageOfTheOtherTables");
                              case Damage::AnyDataPage:
                                  return "EveryDataPageShare" + std::to_string(damage.param.share);
+                             case Damage::ConfigurationZero:
+                                 return std::string("SoundPagesConfigurationZero");
+                             case Damage::PartOfNoCatalogueRow:
+                                 return std::string("SoundPagesPartOfNoCatalogueRow");
+                             case Damage::NegativeLoad:
+                                 return std::string("SoundPagesNegativeLoad");
                              }
                              return std::string();
                          });

@@ -8,6 +8,7 @@
 #include "SheetsTestSupport.h"
 
 #include "data/DM_ZAPRA_GLOBDAT.h"
+#include "data/DM_ZAPRA_PRJDB.h"
 #include "data/config/uZapraV10Config.h"
 #include "data/store/KONBTL.h"
 #include "data/store/KONETR.h"
@@ -331,9 +332,9 @@ TEST_F(DrawingPrintsTest, AbortInTheProgressDialogStopsThePrintingAndLeavesTheWi
     }
 }
 
-TEST_F(DrawingPrintsTest, AFailingSheetEndsThePrintingWithOneMessageAndNoFile)
+TEST_F(DrawingPrintsTest, AFailingSheetIsNamedAtTheEndAndTheOtherDrawingsArePrinted)
 {
-    // The library fails on the second drawing's sheet.
+    // The library fails on the second drawing's sheet, after its page began.
     zapra::sheets::TDrawLibraryEntry scripted = m_lib.Entry();
     zapra::sheets::TScopedDrawLibrary failing([scripted](auto... args) -> std::int32_t {
         if (KFields.K_LFD_NR == 9)
@@ -351,12 +352,46 @@ TEST_F(DrawingPrintsTest, AFailingSheetEndsThePrintingWithOneMessageAndNoFile)
         int steps = 0;
         Form().AfterProgressStep = [&steps](int) { ++steps; };
         Form().Drucken->click();
-        // One job: nothing printed; single jobs: the first one.
-        EXPECT_EQ(PdfFiles().size(), single ? 1 : 0);
-        EXPECT_EQ(steps, 2) << "no drawing after the failure";
-        ASSERT_EQ(messages.Requests().size(), 1u);
-        EXPECT_EQ(messages.Requests()[0].type, mtError);
-        EXPECT_TRUE(messages.Requests()[0].text.contains(QStringLiteral("sheet of 9 failed")));
+        // Every drawing is gone through; the failing one is named at the end.
+        EXPECT_EQ(steps, 3);
+        EXPECT_EQ(PdfFiles().size(), single ? 3 : 1);
+        const std::vector<TMessageRequest> boxes = messages.Requests();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().type, mtWarning);
+        EXPECT_TRUE(boxes.back().text.contains(QStringLiteral("Drawing %1: sheet of 9 failed")
+                                                   .arg(DrawingNumberFromParts(QStringLiteral("4"), QStringLiteral("9")))))
+            << boxes.back().text.toStdString();
+        ExpectListsUsable();
+    }
+}
+
+// A stored row no sheet can be drawn from (written by another tool): the
+// job prints the others and names it at its end, with the reason.
+TEST_F(DrawingPrintsTest, ADrawingThatCannotBeDrawnIsLeftOutAndNamedAtTheEndOfTheJob)
+{
+    Store({7, "X-7", 0, 1.0F, ' ', 0});
+    DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 0 WHERE K_F_NR_AUS = ?"),
+                                     {KeyOf(7).toLongLong()});
+    const QString named = QStringLiteral("Drawing %1: The support names configuration 0, which the catalogue does not have.")
+                              .arg(DrawingNumberFromParts(QStringLiteral("4"), QStringLiteral("7")));
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        for (const QString &file : PdfFiles())
+            QFile::remove(QDir(m_pdf.path()).filePath(file));
+        m_form.reset();
+        messages.Clear();
+        Choose({KeyOf(3), KeyOf(7), KeyOf(9)});
+        Form().PrtSingle->setChecked(single);
+        Form().Drucken->click();
+        if (single) {
+            EXPECT_EQ(PdfFiles().size(), 2);
+        } else {
+            ASSERT_EQ(PdfFiles().size(), 1);
+            EXPECT_EQ(Field(PdfInfo(PdfFiles().first()), QStringLiteral("Pages")), QStringLiteral("2"));
+        }
+        ASSERT_EQ(messages.Requests().size(), 1u) << MessageTexts().join(u'|').toStdString();
+        EXPECT_EQ(messages.Requests()[0].type, mtWarning);
+        EXPECT_EQ(messages.Requests()[0].text, QStringLiteral("These drawings could not be printed:\n\n") + named);
         ExpectListsUsable();
     }
 }

@@ -28,10 +28,19 @@ namespace {
 const char *const Columns[6] = {"PROT_LFD_NR", "PROT_K_NR", "PROT_DATUM", "PROT_POS_NR", "PROT_FMT_NR", "PROT_F_TEXT"};
 constexpr TResStringRec Captions[6] = {{65010, "Lfd.-Nr"}, {65011, "Prog.-Id."}, {65012, "Datum"},
                                        {65013, "Hanger mark"}, {65014, "Code"},  {65015, "Beschreibung"}};
+/// The column that says what became of the row, shown first.
+constexpr int StoredAsColumn = 6;
+constexpr TResStringRec StoredAsCaption{65080, "Stored as"};
+constexpr TResStringRec NotStoredText{65081, "not stored"};
 
 QString DateText(const QVariant &value) { return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
 
 } // namespace
+
+QString StoredAsText(int userNumber, int runningNumber)
+{
+    return runningNumber != 0 ? FormatDrawingNumber(userNumber, runningNumber) : LoadResString(NotStoredText);
+}
 
 bool WriteProtocolRow(int runningNumber, int userNumber, const QDateTime &date, const QString &hangerMark, int code,
                       const QString &text, QString *reason)
@@ -75,8 +84,8 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
     QMenu *show = menu->addMenu(QStringLiteral("Show"));
     QAction *all = show->addAction(QStringLiteral("Show all report lines"));
     QAction *correct = show->addAction(QStringLiteral("Show only report lines without mistakes"));
-    QAction *errors = show->addAction(QStringLiteral("Show only report lines containing errors"));
-    QAction *warnings = show->addAction(QStringLiteral("Show only report lines containing warnings"));
+    QAction *errors = show->addAction(QStringLiteral("Show only report lines of rows not stored"));
+    QAction *warnings = show->addAction(QStringLiteral("Show only report lines of rows stored with a note"));
     QAction *both = show->addAction(QStringLiteral("Show only report lines containing errors && warnings"));
     both->setObjectName(QStringLiteral("Showonlyreportlinescontainingerrorswarnings1"));
 
@@ -94,8 +103,9 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
         b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         return b;
     };
-    BitBtn1 = tool("BitBtn1", QStringLiteral("Show"), QStringLiteral("Show errors only"), QStyle::SP_MessageBoxCritical);
-    BitBtn2 = tool("BitBtn2", QStringLiteral("Show"), QStringLiteral("Show warnings only"), QStyle::SP_MessageBoxWarning);
+    BitBtn1 = tool("BitBtn1", QStringLiteral("Show"), QStringLiteral("Show rows not stored"), QStyle::SP_MessageBoxCritical);
+    BitBtn2 = tool("BitBtn2", QStringLiteral("Show"), QStringLiteral("Show rows stored with a note"),
+                   QStyle::SP_MessageBoxWarning);
     BitBtn3 = tool("BitBtn3", QStringLiteral("Show"), QStringLiteral("Show correct imports"), QStyle::SP_DialogApplyButton);
     BitBtn4 = tool("BitBtn4", QStringLiteral("Show"), QStringLiteral("Show errors & warnings"), QStyle::SP_MessageBoxQuestion);
     BitBtn5 = tool("BitBtn5", QString(), QStringLiteral("Export protocol to Excel"), QStyle::SP_ArrowRight);
@@ -109,7 +119,7 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
     buttons->addWidget(Button1);
     layout->addLayout(buttons);
 
-    DBGrid1 = new QTableWidget(0, 6, this);
+    DBGrid1 = new QTableWidget(0, 7, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
@@ -117,8 +127,12 @@ TFMIV20I::TFMIV20I(QWidget *owner) : TTravikForm(owner)
     QStringList captions;
     for (const TResStringRec &caption : Captions)
         captions << LoadResString(caption);
+    captions << LoadResString(StoredAsCaption);
     DBGrid1->setHorizontalHeaderLabels(captions);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // What became of the row comes first: the drawing it was stored under,
+    // or that it was not stored.
+    DBGrid1->horizontalHeader()->moveSection(StoredAsColumn, 0);
     layout->addWidget(DBGrid1, 1);
 
     const auto guarded = [this](auto work) {
@@ -181,10 +195,13 @@ void TFMIV20I::OpenQuery(const QString &sql)
             const QVariant value = record.value(QLatin1String(Columns[col]));
             DBGrid1->setItem(row, col, new QTableWidgetItem(col == 2 ? DateText(value) : value.toString()));
         }
+        DBGrid1->setItem(row, StoredAsColumn, new QTableWidgetItem(StoredAsText(record.value(QStringLiteral("PROT_K_NR")).toInt(),
+                                                                                record.value(QStringLiteral("PROT_LFD_NR")).toInt())));
         ++row;
     }
     for (int col = 0; col < 5; ++col)
         DBGrid1->resizeColumnToContents(col);
+    DBGrid1->resizeColumnToContents(StoredAsColumn);
 }
 
 void TFMIV20I::BShowAllClick() { OpenQuery(QLatin1String(MIV20Filter::All)); }
@@ -235,7 +252,7 @@ void TFMIV20I::BexcelClick()
         for (int j = 0; j < n; ++j) {
             std::vector<QVariant> &out = array[static_cast<std::size_t>(j + 2)];
             const auto cell = [&](int col) { return DBGrid1->item(j, col) ? DBGrid1->item(j, col)->text() : QString(); };
-            const QString drawing = FormatDrawingNumber(cell(1).toInt(), cell(0).toInt());
+            const QString drawing = cell(StoredAsColumn);
             if (drawing != previous) {
                 out[0] = ++number;
                 previous = drawing;

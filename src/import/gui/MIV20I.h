@@ -61,11 +61,19 @@ inline TFMIV20I *FMIV20I = nullptr;
 /// The five filters of the viewer.
 namespace MIV20Filter {
 inline const char *const All = "SELECT * FROM MIV20_ERR";
-inline const char *const Errors = "SELECT * FROM MIV20_ERR where PROT_FMT_NR > 0 and PROT_FMT_NR < 9999";
-inline const char *const Warnings = "SELECT * FROM MIV20_ERR where PROT_FMT_NR = 9999";
+// A row the import stored carries its drawing number; one it did not store
+// (refused, or skipped) carries 0. An error of the calculation does not keep
+// a support from being stored (without parts): the two filters tell rows
+// not stored from rows stored with a note, whatever the code.
+inline const char *const Errors = "SELECT * FROM MIV20_ERR where PROT_FMT_NR > 0 and PROT_LFD_NR = 0";
+inline const char *const Warnings = "SELECT * FROM MIV20_ERR where PROT_FMT_NR > 0 and PROT_LFD_NR <> 0";
 inline const char *const Correct = "SELECT * FROM MIV20_ERR where PROT_FMT_NR = 0";
 inline const char *const ErrorsAndWarnings = "SELECT * FROM MIV20_ERR where PROT_FMT_NR > 0";
 } // namespace MIV20Filter
+
+/// What became of an import row, for the protocol: the drawing number it
+/// was stored under, or "not stored" (running number 0).
+QString StoredAsText(int userNumber, int runningNumber);
 
 /// Appends one protocol row to MIV20_ERR on the program's project
 /// connection, in a transaction of its own (or the one running). A text

@@ -78,9 +78,6 @@ TIsolatedResult runInProcess(const std::function<bool(QByteArray &)> &work)
 
 TIsolatedResult RunIsolated(const std::function<bool(QByteArray &out)> &work, int timeoutMs)
 {
-    if (qEnvironmentVariableIntValue("ZAPRA_NO_ISOLATION") == 1)
-        return runInProcess(work);
-
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return runInProcess(work);

@@ -25,7 +25,7 @@ struct TIsolatedResult
 /// Runs `work` in a forked child. `work` returns true with its result in
 /// `out`, or false with a reason in `out` (UTF-8). A child killed by a
 /// signal, or still running after `timeoutMs`, fails with a reason.
-/// Without fork (or when ZAPRA_NO_ISOLATION=1) `work` runs in-process.
+/// Without fork (no pipe or no process to be had) `work` runs in-process.
 ///
 /// The child's standard output and error go to /dev/null (a damaged file
 /// can make a library print warnings without end), and the child is killed

@@ -1,5 +1,6 @@
 #include "sheets/gui/MIV3.h"
 
+#include "calc/uStoredSupportCheck.h"
 #include "common/LanguageModules.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -392,7 +393,7 @@ void TFMIV3::btnLoadSortOrderClick()
 
 // ---- printing
 
-void TFMIV3::LoadDrawing(const QString &key)
+QString TFMIV3::LoadDrawing(const QString &key)
 {
     CurrentSupportKeyText = key;
     const TKeepUserPriceOptions prices;
@@ -401,9 +402,35 @@ void TFMIV3::LoadDrawing(const QString &key)
     ClearPartList();
     ClearExtraItems();
     ClearPartBuffer();
-    ReadSupportRecord();
+    try {
+        ReadSupportRecord();
+    } catch (const std::exception &e) {
+        return TranslatedWindowText(QStringLiteral("The support cannot be read: %1")).arg(QString::fromUtf8(e.what()));
+    }
+    // A stored row the sheet cannot be drawn from (written by another tool)
+    // is left out with its reason, never a blank or half page.
+    const QString fault = StoredSupportFault();
+    if (!fault.isEmpty())
+        return fault;
     ABHGLesen(KFields.K_A_NR);
     ResetDesignCodeNote();
+    return {};
+}
+
+bool TFMIV3::LoadForPrinting(const QStringList &row)
+{
+    const QString key = row.at(PrintListKeyColumn);
+    QString fault;
+    try {
+        fault = LoadDrawing(key);
+    } catch (const std::exception &e) {
+        fault = QString::fromUtf8(e.what());
+    }
+    if (fault.isEmpty())
+        return true;
+    const QString number = DrawingNumberFromParts(row.value(1), row.value(0));
+    fNotPrinted << TranslatedWindowText(QStringLiteral("Drawing %1: %2")).arg(number.trimmed().isEmpty() ? key : number, fault);
+    return false;
 }
 
 void TFMIV3::GenerateOnPrinter()
@@ -450,30 +477,51 @@ bool TFMIV3::StepProgress(int row)
     return !AbortWanted();
 }
 
+void TFMIV3::GenerateForPrinting(const QStringList &row)
+{
+    try {
+        GenerateOnPrinter();
+    } catch (const std::exception &e) {
+        // The checks passed, yet the drawing failed on its page: the page
+        // stays as far as it came, the job goes on, the end names it.
+        const QString number = DrawingNumberFromParts(row.value(1), row.value(0));
+        fNotPrinted << TranslatedWindowText(QStringLiteral("Drawing %1: %2"))
+                           .arg(number.trimmed().isEmpty() ? row.at(PrintListKeyColumn) : number,
+                                QString::fromUtf8(e.what()));
+    }
+}
+
 void TFMIV3::PrintOneJob(const QList<QStringList> &rows)
 {
     zapra::print::TPrinter &printer = zapra::print::Printer();
     const int n = static_cast<int>(rows.size());
     printer.SetOrientation(zapra::print::TPrinterOrientation::Landscape);
     printer.SetTitle(n > 1 ? LoadResString(SPrintsJobTitle) : QStringLiteral("ZAPRA") + rows.first().at(PrintListKeyColumn));
-    if (!printer.BeginDoc())
-        return;
+    bool begun = false;
     for (int r = 1; r <= n; ++r) {
         if (!StepProgress(r))
             return;
-        LoadDrawing(rows.at(r - 1).at(PrintListKeyColumn));
+        // Read before its page starts: a drawing that cannot be drawn
+        // leaves no empty page, and the others are printed all the same.
+        if (!LoadForPrinting(rows.at(r - 1)))
+            continue;
         if (PrintsReadInAutomatically() && KFields.K_FMT_NR > 0)
             FormMsgInfoOkHideable(PrintsErrorsNoticeSlot, this, LoadResString(SPrintsReadWithErrors));
         else if (PrintsReadInAutomatically() && KFields.K_FMT_NR < 0)
             FormMsgInfoOkHideable(PrintsWarningsNoticeSlot, this, LoadResString(SPrintsReadWithWarnings));
         // The notice may have given the user time to abort.
-        if (AbortWanted() || !printer.Printing())
+        if (AbortWanted() || (begun && !printer.Printing()))
             return;
-        GenerateOnPrinter();
-        if (r < n && !printer.NewPage())
+        if (!begun) {
+            if (!printer.BeginDoc())
+                return;
+            begun = true;
+        } else if (!printer.NewPage()) {
             throw std::runtime_error("The printer did not start the next page.");
+        }
+        GenerateForPrinting(rows.at(r - 1));
     }
-    if (!printer.EndDoc())
+    if (begun && !printer.EndDoc())
         throw std::runtime_error("The print job could not be finished.");
 }
 
@@ -486,7 +534,8 @@ void TFMIV3::PrintSingleJobs(const QList<QStringList> &rows)
             return;
         fInfo->PlaceOn(this);
         const QStringList &row = rows.at(r - 1);
-        LoadDrawing(row.at(PrintListKeyColumn));
+        if (!LoadForPrinting(row))
+            continue;
         if (PrintsReadInAutomatically() && KFields.K_FMT_NR > 0) {
             FormMsgInfoOk(this, LoadResString(SPrintsReadWithErrors));
             continue;
@@ -501,7 +550,7 @@ void TFMIV3::PrintSingleJobs(const QList<QStringList> &rows)
         fInfo->show();
         if (AbortWanted() || !printer.Printing())
             return;
-        GenerateOnPrinter();
+        GenerateForPrinting(row);
         if (!printer.EndDoc())
             throw std::runtime_error("The print job could not be finished.");
     }
@@ -521,6 +570,7 @@ void TFMIV3::DruckenClick()
     info.PlaceOn(this);
     info.SetTotal(static_cast<int>(rows.size()));
     fInfo = &info;
+    fNotPrinted.clear();
     QString failure;
     try {
         if (PrtSingle->isChecked())
@@ -542,4 +592,9 @@ void TFMIV3::DruckenClick()
     StringGrid2->setEnabled(true);
     if (!failure.isEmpty())
         FormMsgErrorOk(this, failure);
+    // At the end, the drawings the job left out and why.
+    if (!fNotPrinted.isEmpty())
+        FormMsgWarningOk(this, TranslatedWindowText(QStringLiteral("These drawings could not be printed:"))
+                                   + QStringLiteral("\n\n") + fNotPrinted.join(u'\n'));
+    fNotPrinted.clear();
 }

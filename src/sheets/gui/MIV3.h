@@ -105,8 +105,16 @@ private:
     /// Print and Printer setup enabled exactly while the print list holds rows.
     void EnablePrintButtons();
     /// Reads the drawing of `key` into the support records as the sheet
-    /// needs it, in the view stored with it.
-    void LoadDrawing(const QString &key);
+    /// needs it, in the view stored with it. Empty when it can be drawn,
+    /// else why not (the drawing is then not printed).
+    QString LoadDrawing(const QString &key);
+    /// Loads and draws the drawing of a print-list row onto the printer's
+    /// current page; false, with the row named in fNotPrinted, when it
+    /// cannot be read or drawn.
+    bool LoadForPrinting(const QStringList &row);
+    /// GenerateOnPrinter for that row; a drawing that fails on its page is
+    /// named in fNotPrinted and the job goes on.
+    void GenerateForPrinting(const QStringList &row);
     void GenerateOnPrinter();
     /// False when the user aborted the printing.
     bool StepProgress(int row);
@@ -115,4 +123,6 @@ private:
     void PrintSingleJobs(const QList<QStringList> &rows);
 
     TFDRUCKINFO *fInfo = nullptr;
+    /// The drawings of the running print that were left out, with why.
+    QStringList fNotPrinted;
 };
