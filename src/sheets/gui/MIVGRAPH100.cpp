@@ -19,6 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/print/Printer.h"
 #include "sheets/DesignCodeNote.h"
+#include "sheets/EXTDRAW.h"
 #include "sheets/gui/InfoPopups.h"
 #include "sheets/gui/MIVGRAHPLUS.h"
 
@@ -333,6 +334,13 @@ void TFMIVGRAPH100::LockForeignDrawing()
 
 void TFMIVGRAPH100::Sichern1Click()
 {
+    // A support the drawing library cannot draw (a picture the graphic
+    // database lacks, a layout that fails) is not stored as if it could be:
+    // its sheet and its DXF would come without a drawing.
+    if (const QString failure = zapra::sheets::SupportDrawingFailure(); !failure.isEmpty()) {
+        FormMsgErrorOk(this, QStringLiteral("Drawing isn't stored, because the support cannot be drawn:\r\n") + failure);
+        return;
+    }
     const std::int64_t key = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
     KFields.K_F_NR_AUS = key;
     PartList.KB_F_NR_AUS = key;
