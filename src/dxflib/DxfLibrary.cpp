@@ -167,14 +167,14 @@ extern "C" std::int32_t DxfLibraryEntry(const TUebergabe4 *rods, TUebergabe3 dim
         std::vector<Entity> all = picture.entities;
         if (showDimensions != 0) {
             view.ShowDimensions = showDimensions;
-            DxfCollector pass(unitsPerMm);
+            DxfCollector pass(unitsPerMm, textHeightOf(cfg, Section::Dimensions));
             warning = drawPass(pass, rods, dimensions, view, parts);
             appendAdded(all, picture.entities, std::move(pass.entities), Section::Dimensions);
             view.ShowDimensions = 0;
         }
         if (showPositions != 0) {
             view.ShowPositions = showPositions;
-            DxfCollector pass(unitsPerMm);
+            DxfCollector pass(unitsPerMm, textHeightOf(cfg, Section::Positions));
             drawPass(pass, rods, dimensions, view, parts);
             appendAdded(all, picture.entities, std::move(pass.entities), Section::Positions);
         }

@@ -216,13 +216,28 @@ std::array<gdi::PointF, 4> textBox(const Entity &text, double height)
     return corners;
 }
 
-gdi::Size DxfCollector::textExtent(const std::u16string &text) { return gdi::FontMetricsModel::extent(font(), text); }
+gdi::Font DxfCollector::measuredFont() const
+{
+    gdi::Font f = font();
+    if (m_textHeightMm > 0.0) {
+        // The em whose capitals are the written height.
+        const double em = m_textHeightMm * m_unitsPerMm * 2048.0
+                          / static_cast<double>(gdi::FontMetricsModel::CapHeightUnits);
+        f.height = -std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(std::min(em, 1.0e6))));
+    }
+    return f;
+}
 
-gdi::TextMetrics DxfCollector::textMetrics() { return gdi::FontMetricsModel::metrics(font()); }
+gdi::Size DxfCollector::textExtent(const std::u16string &text)
+{
+    return gdi::FontMetricsModel::extent(measuredFont(), text);
+}
+
+gdi::TextMetrics DxfCollector::textMetrics() { return gdi::FontMetricsModel::metrics(measuredFont()); }
 
 std::unique_ptr<gdi::DeviceContext> DxfCollector::createCompatibleContext() const
 {
-    return std::make_unique<DxfCollector>(m_unitsPerMm);
+    return std::make_unique<DxfCollector>(m_unitsPerMm, m_textHeightMm);
 }
 
 bool DxfCollector::outlined() const { return gdi::isVisible(pen()) && visibleColor(pen().color); }

@@ -60,10 +60,18 @@ struct Entity
 
 /// Collects figures as entities. `unitsPerMm` logical units make one
 /// millimetre (the scale the drawing library was asked to draw at).
+/// `textHeightMm`, when above 0, is the height of the capitals the texts
+/// are written with in the file: the drawing library measures its texts as
+/// that tall whatever font it selected, so the dimension columns, the
+/// gaps for the numbers, the balloons and the weld symbols are spaced for
+/// the texts as the file writes them (as a sheet spaces them for its font).
 class DxfCollector final : public gdi::BasicDeviceContext
 {
 public:
-    explicit DxfCollector(double unitsPerMm) : m_unitsPerMm(unitsPerMm) {}
+    explicit DxfCollector(double unitsPerMm, double textHeightMm = 0.0)
+        : m_unitsPerMm(unitsPerMm), m_textHeightMm(textHeightMm)
+    {
+    }
 
     gdi::Size textExtent(const std::u16string &text) override;
     gdi::TextMetrics textMetrics() override;
@@ -83,6 +91,7 @@ protected:
 
 private:
     gdi::PointF mm(double x, double y) const { return {x / m_unitsPerMm, y / m_unitsPerMm}; }
+    gdi::Font measuredFont() const;
     bool outlined() const;
     bool filled() const;
     LineKind lineKind() const;
@@ -91,6 +100,7 @@ private:
                 bool whole);
 
     double m_unitsPerMm;
+    double m_textHeightMm;
 };
 
 /// The height a text of `section` is written with: the section's height of

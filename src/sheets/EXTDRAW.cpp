@@ -38,7 +38,30 @@ QString DrawResultMessage(const TResStringRec &rec, std::int32_t code, const QSt
     return FormatDrawResult(LoadResString(rec), code, text);
 }
 
+/// The text of a missing picture named by the library beyond the codes
+/// below 100,000: "graphic not found: " and the name, as the DXF export
+/// words it.
+QString MissingGraphicText(const QString &bufferText)
+{
+    return QStringLiteral("graphic not found: ") + bufferText;
+}
+
 } // namespace
+
+bool NamesMissingGraphic(std::int32_t code, const QString &bufferText)
+{
+    if (code < 2 || (code >= 100001 && code <= 100003) || bufferText.isEmpty() || bufferText.size() > 32)
+        return false;
+    qsizetype digits = 0;
+    while (digits < bufferText.size() && bufferText[digits] >= u'0' && bufferText[digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits > 10)
+        return false;
+    for (const QChar c : bufferText)
+        if (c.unicode() <= u' ' || c.isSpace())
+            return false;
+    return bufferText.left(digits).toLongLong() == code;
+}
 
 bool IsDrawnTurnedOver(std::int32_t configuration) { return configuration == 155 || configuration == 156; }
 
@@ -84,6 +107,11 @@ TScreenDrawResult ScreenDrawResult(std::int32_t code, const QString &bufferText)
         result.Text = LoadResString(DrawWarningClampBase);
     } else if (code == 100003) {
         result.Text = LoadResString(DrawWarningInsulation);
+    } else if (NamesMissingGraphic(code, bufferText)) {
+        // A picture the graphic database lacks whose name is a number of six
+        // digits or more: named as what it is, and the support not drawn.
+        result.Text = DrawResultMessage(DrawErrorImpossible, code, MissingGraphicText(bufferText));
+        result.HidePicture = true;
     } else if (code >= 600001 && code <= 699999) {
         result.Text = DrawResultMessage(DrawErrorCheckDimensions, code);
     } else {
@@ -107,6 +135,8 @@ QString PageDrawResultText(std::int32_t code, const QString &bufferText)
         message = LoadResString(DrawWarningClampBase);
     else if (code == 100003)
         message = LoadResString(DrawWarningInsulation);
+    else if (NamesMissingGraphic(code, bufferText))
+        message = DrawResultMessage(DrawErrorImpossible, code, MissingGraphicText(bufferText));
     else if (code >= 600001 && code <= 699999)
         message = DrawResultMessage(DrawErrorCheckDimensions, code);
     else
@@ -138,6 +168,35 @@ void ReportDrawResultOnPage(gdi::DeviceContext *canvas, std::int32_t code, const
                         TruncToInt32(static_cast<double>(window.Bottom) - 10)};
     canvas->drawText(box, text.toStdU16String(), gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_WORDBREAK);
     canvas->setTextAlign(previous);
+}
+
+bool IsDrawingFailure(std::int32_t code) { return code > 0 && !(code >= 100001 && code <= 100003); }
+
+QString SupportDrawingFailure()
+{
+    if (KFields.K_FMT_NR > 0) // read in with errors: never drawn, by design
+        return {};
+    // Measured only: the layout names every picture of the view.
+    const auto failureOfView = [](std::int32_t sideView) -> QString {
+        TUebergabe2 view = Uebergabe2;
+        view.SideView = sideView;
+        view.ViewSplit = 0;
+        view.Window = TDrwRect{0.0F, 0.0F, 1000.0F, 1000.0F};
+        if (view.Angle == 0 && IsDrawnTurnedOver(KFields.K_A_NR))
+            view.Angle = 180;
+        std::array<char16_t, PageMessageCharacters> message{};
+        double scale = 0.0;
+        TDrwRect extents{};
+        const std::int32_t code = CallDrawLibrary(nullptr, &Uebergabe4, Uebergabe3, view, &Uebergabe1, &scale,
+                                                  message.data(), DrawMessageBufferSize, &extents);
+        if (!IsDrawingFailure(code))
+            return {};
+        return ScreenDrawResult(code, DrawMessageText(message.data(), message.size())).Text;
+    };
+    QString failure = failureOfView(0);
+    if (failure.isEmpty() && HasSideView(true))
+        failure = failureOfView(1);
+    return failure;
 }
 
 bool HasSideView(bool requested)

@@ -71,8 +71,9 @@ struct TScreenDrawResult
 
 /// 0 clear; below 0 nothing; 1 "DLL message: " and the library's text,
 /// picture hidden, abort; 2..99,999 the missing graphic's 64354, picture
-/// hidden; 100,001..100,003 the warnings 64357..64359; 600,001..699,999
-/// 64356; any other 64355 with the library's text.
+/// hidden; 100,001..100,003 the warnings 64357..64359; a longer missing
+/// picture's number (NamesMissingGraphic) 64355 naming it, picture hidden;
+/// 600,001..699,999 64356; any other 64355 with the library's text.
 TScreenDrawResult ScreenDrawResult(std::int32_t code, const QString &bufferText);
 
 /// The text a page shows for a result code: empty for 0, else the head
@@ -80,6 +81,27 @@ TScreenDrawResult ScreenDrawResult(std::int32_t code, const QString &bufferText)
 /// library's own text; other codes below 100,000 64354; the warnings;
 /// 600,001..699,999 64356; the rest 64355).
 QString PageDrawResultText(std::int32_t code, const QString &bufferText);
+
+/// Whether the library's text names a picture the graphic database lacks:
+/// the library answers one with the number its name begins with and the
+/// name (no blanks, at most 32 characters) as its text. Picture names of six
+/// digits and more give codes that would otherwise read as other failures
+/// (600,001..699,999 "Check input dimensions."); the screen and the page
+/// then show 64355 with "graphic not found: " and the name, and the screen
+/// hides the support.
+bool NamesMissingGraphic(std::int32_t code, const QString &bufferText);
+
+/// A result code of the library that leaves no drawing: 1 and the codes of
+/// missing pictures and failures (not 0, not below 0, not the warnings
+/// 100,001..100,003 of a complete drawing).
+bool IsDrawingFailure(std::int32_t code);
+
+/// Why the support of the drawing records cannot be drawn: the screen's
+/// message of the library's failure for its main view or, where a side view
+/// can be drawn, its side view (measured, nothing drawn); empty when both
+/// draw (warnings included) and for a support read in with errors
+/// (K_FMT_NR > 0), which is never drawn. The records are left as they were.
+QString SupportDrawingFailure();
 
 /// Writes PageDrawResultText on the page: nothing for code 0 or without a
 /// canvas (measuring); else in device pixels from the page's top-left

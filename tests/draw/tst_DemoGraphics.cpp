@@ -481,6 +481,37 @@ TEST_F(DemoGraphics, EachConstantHangerHousingIsDrawnAtItsRowsHeight)
     EXPECT_GT(housings, 50);
 }
 
+TEST_F(DemoGraphics, EachTopConnectionOnTheSteelStandsItsRowsHeightAboveIt)
+{
+    // A top connection on top of the steel: the bolted beam attachment 740
+    // and the hexagon nut 630. The drawing dimensions the attachment from
+    // its picture's markY up to the steel's top (y 0) with the row's E, the
+    // length the calculation counted; a picture lower than that prints the
+    // number over a span it does not fit, onto the total height's line.
+    // The nut hands the rod on where the chain counted its E (nothing: at
+    // the steel's top). Every row of a load group has its picture.
+    std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
+    int rows = 0;
+    for (const char *type : {"740", "630"})
+        for (const auto &[number, e] : staticRowsOf(type, "000")) {
+            const auto code = recodedLoadGroups().find(number.substr(3, 2));
+            if (code == recodedLoadGroups().end())
+                continue;
+            ++rows;
+            const std::string name = std::string(type) + code->second + "0";
+            SCOPED_TRACE(number + " drawn as " + name);
+            const auto picture = pictures.find(name);
+            ASSERT_NE(picture, pictures.end());
+            if (std::string(type) == "740") {
+                EXPECT_EQ(picture->second.markY, -e);
+            } else {
+                EXPECT_EQ(picture->second.heightStep, e);
+                EXPECT_EQ(picture->second.insertY, e);
+            }
+        }
+    EXPECT_GT(rows, 25);
+}
+
 TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
 {
     // A spring support of type 290 stands on the steel in one picture, its

@@ -19,7 +19,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <set>
+#include <vector>
 
 using namespace zapra::draw;
 using namespace zapra::test;
@@ -208,6 +212,102 @@ TEST_F(DxfLibrary, DemoSupportsLieInTheirMeasuredExtentTextsIncluded)
         EXPECT_NEAR(box[2].toDouble(), measured.Right + call.view.PanX, 1.0);
         EXPECT_NEAR(box[3].toDouble(), -(measured.Top + call.view.PanY), 1.0);
     }
+}
+
+namespace {
+
+struct DxfTextBox
+{
+    QString text;
+    double minX, minY, maxX, maxY;
+};
+
+/// The boxes of the texts on `layer` of an audit, y upwards as ezdxf reads
+/// them, at the height the file writes (the box the library measures with).
+std::vector<DxfTextBox> textBoxesOn(const QStringList &entities, const QString &layer)
+{
+    std::vector<DxfTextBox> out;
+    for (const QString &e : ofKind(entities, "TEXT|" + layer + "|")) {
+        const QStringList f = e.split(QLatin1Char('|'));
+        zapra::dxf::Entity text;
+        text.kind = zapra::dxf::Entity::Kind::Text;
+        text.horizontal = f[6].toInt();
+        text.vertical = f[7].toInt();
+        const bool aligned = text.horizontal != 0 || text.vertical != 0;
+        text.points = {{(aligned ? f[8] : f[2]).toDouble(), -(aligned ? f[9] : f[3]).toDouble()}};
+        text.rotation = f[5].toDouble();
+        text.text = f.mid(10).join(QLatin1Char('|')).toStdU16String();
+        DxfTextBox box{f.mid(10).join(QLatin1Char('|')), 1e30, 1e30, -1e30, -1e30};
+        for (const zapra::gdi::PointF &p : zapra::dxf::textBox(text, f[4].toDouble())) {
+            box.minX = std::min(box.minX, p.x);
+            box.maxX = std::max(box.maxX, p.x);
+            box.minY = std::min(box.minY, -p.y);
+            box.maxY = std::max(box.maxY, -p.y);
+        }
+        out.push_back(box);
+    }
+    return out;
+}
+
+} // namespace
+
+/// The dimensions of a support are laid out for their numbers at the height
+/// the file writes them, as a sheet lays them out for its font: the segment
+/// column and the outer column of the total height stand far enough apart
+/// that no number is crossed by a dimension line of the other column.
+TEST_F(DxfLibrary, DimensionNumbersStandClearOfTheOtherColumnAtTheWrittenHeight)
+{
+    for (const char *name : {"calc-118", "calc-101", "bracket-two-rods"})
+        for (const std::int32_t height : {5, 12}) {
+            SCOPED_TRACE(std::string(name) + " at text height " + std::to_string(height));
+            zapra::tools::SupportRecordSet set = zapra::tools::readSupportRecordSet(
+                (sourceDir() + QStringLiteral("/tests/fixtures/supports/%1.support").arg(QLatin1String(name)))
+                    .toStdString());
+            zapra::tools::setGraphicFolder(set, binDir().toStdU16String());
+            resetEntryState();
+            installBuiltLayouts(groupLayouts);
+            twoRodStartCorrection = correctTwoRodStart;
+            call.rods = set.rods;
+            call.dimensions = set.dimensions;
+            call.view = set.view;
+            call.view.ShowDimensions = 1;
+            call.view.ShowPositions = 0;
+            call.parts = set.parts;
+            cfg.TXT_HIGH_DIM = height;
+            ASSERT_LE(run(nullptr), 0) << QString::fromStdU16String(call.messageText()).toStdString();
+            const DxfAuditResult audit = auditDxfEntities(items(), layers);
+            ASSERT_EQ(audit.errors, 0) << audit.output.toStdString();
+
+            struct Vertical
+            {
+                double x, y1, y2;
+            };
+            std::vector<Vertical> lines;
+            std::set<long> columns;
+            for (const QString &e : ofKind(audit.entities, "LINE|DIM|")) {
+                const QStringList f = e.split(QLatin1Char('|'));
+                const double x1 = f[2].toDouble(), y1 = f[3].toDouble(), x2 = f[4].toDouble(), y2 = f[5].toDouble();
+                if (std::fabs(x1 - x2) < 1e-6 && std::fabs(y1 - y2) > 1.0) {
+                    lines.push_back({x1, std::min(y1, y2), std::max(y1, y2)});
+                    columns.insert(std::lround(x1 * 10.0));
+                }
+            }
+            const std::vector<DxfTextBox> numbers = textBoxesOn(audit.entities, "DIM");
+            ASSERT_GE(columns.size(), 2u) << audit.output.toStdString();
+            ASSERT_GE(numbers.size(), 3u) << audit.output.toStdString();
+            const double margin = 0.05 * height;
+            std::string crossed;
+            for (const DxfTextBox &t : numbers)
+                for (const Vertical &l : lines) {
+                    const bool across = t.minX + margin < l.x && l.x < t.maxX - margin;
+                    const bool along = std::max(t.minY, l.y1) < std::min(t.maxY, l.y2) - margin;
+                    if (across && along)
+                        crossed += "\n  \"" + t.text.toStdString() + "\" (x " + std::to_string(t.minX) + ".." +
+                                   std::to_string(t.maxX) + ") crossed by the line at x " + std::to_string(l.x) +
+                                   " from y " + std::to_string(l.y1) + " to " + std::to_string(l.y2);
+                }
+            EXPECT_TRUE(crossed.empty()) << crossed;
+        }
 }
 
 /// A text's box follows its alignment and rotation as ezdxf's does.

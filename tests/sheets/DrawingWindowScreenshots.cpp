@@ -16,6 +16,12 @@
 #include "shell/ReviewModules.h"
 
 #include "platform/print/Printer.h"
+#include "export/DxfDrawing.h"
+#include "export/DxfSettings.h"
+#include "export/ExportWriters.h"
+#include "data/catalogue/ABHGNR.h"
+
+#include <QScreen>
 
 #include <QDir>
 #include <QMenu>
@@ -74,6 +80,55 @@ protected:
         }
     }
 };
+
+/// Configuration 118 under each top connection the form offers (8 kN,
+/// +30 mm, D 114.3, 2600 mm; the beam connections on an HEA 200): the
+/// designer's window, and on a display (ZAPRA_TEST_ON_DISPLAY=1) the whole
+/// screen, and the drawing's DXF file set as the DXF export writes it
+/// (designer-118-top-<code>.DXF).
+TEST_F(DrawingWindowShots, Designer118WithEachTopConnection)
+{
+    InstallDxfDrawingWriter();
+    for (const int top : {75, 73, 78, 76, 74, 61, 60, 63}) {
+        SCOPED_TRACE(top);
+        Design(118, 8.0, 30.0, 114.3, 2600.0);
+        KFields.K_AN_GEB = static_cast<std::int16_t>(top);
+        KFields.K_OB_ANSCH = top == 60 || top == 61 || top == 63;
+        const bool beam = top == 76 || top == 78;
+        KFields.K_KLM_NR = static_cast<std::int16_t>(beam ? 2 : 0);
+        KFields.K_KLM_HH = beam ? 200 : 0;
+        const int result = CalculateAsImport();
+        ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+        FillUebergabeRecords();
+        const QString name = QStringLiteral("designer-118-top-%1").arg(top);
+        {
+            TFMIVGRAPH100 window;
+            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+            window.resize(1280, 720);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.FormActivate();
+            QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
+            window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+            if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
+                window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+            // Stored, as the DXF export reads its drawings.
+            messages.Answer(mrOk); // saved under ...
+            messages.Answer(mrNo); // Proceed with next drawing?
+            window.Sichern1Click();
+            ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
+        }
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+        ClearSupportRecord();
+        ReadSupportRecord();
+        ABHGLesen(KFields.K_A_NR);
+        ExportBaseName = Folder() + QLatin1Char('/') + name;
+        WriteDxfFileSet(TDxfExportOptions{});
+        std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+    }
+    ExportBaseName.clear();
+}
 
 TEST_F(DrawingWindowShots, Designer101) { Shoot(101, QStringLiteral("designer-101")); }
 TEST_F(DrawingWindowShots, Designer101SideView) { Shoot(101, QStringLiteral("designer-101-side"), true); }

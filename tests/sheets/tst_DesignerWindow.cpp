@@ -90,6 +90,30 @@ TEST_F(DesignerWindow, AFirstSaveStoresRowPartsAndExtrasAndRaisesTheCounter)
     EXPECT_TRUE(Project(QStringLiteral("select K_F_NR_AUS from KONSTR10;")).contains(QString::number(Key())));
 }
 
+/// A support the drawing library cannot draw (here its top part names a
+/// picture the graphic database lacks) is not stored: the box names the
+/// missing picture, nothing is written, the counter stays and Save stays
+/// enabled.
+TEST_F(DesignerWindow, ASupportThatCannotBeDrawnIsNotStored)
+{
+    char16_t *code = Uebergabe1.Items[0].TypeCode;
+    for (int i = 2; i < 6; ++i)
+        code[i] = u'9';
+    const QString name = QString::fromUtf16(code, 6);
+    const int counter = StoredCounter();
+    window->Sichern1Click();
+
+    ASSERT_EQ(Boxes().size(), 1) << Boxes().join(u'|').toStdString();
+    EXPECT_TRUE(Boxes().first().startsWith(QStringLiteral("Drawing isn't stored, because the support cannot be drawn:")))
+        << Boxes().first().toStdString();
+    EXPECT_TRUE(Boxes().first().contains(QStringLiteral("graphic not found: ") + name)) << Boxes().first().toStdString();
+    EXPECT_FALSE(window->GESPEICHERT());
+    EXPECT_TRUE(window->btnSTORE->isEnabled());
+    EXPECT_EQ(Count(QStringLiteral("KONSTR10")), 0);
+    EXPECT_EQ(Count(QStringLiteral("KONBTL10")), 0);
+    EXPECT_EQ(StoredCounter(), counter);
+}
+
 TEST_F(DesignerWindow, ASecondSaveOverwritesAndTheStoredListsEqualTheGrid)
 {
     messages.Answer(mrOk);

@@ -57,22 +57,40 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    struct CodeCase
+    {
+        std::int32_t code;
+        const char16_t *text;
+        /// Empty: nothing posted.
+        const char *posted;
+        bool visibleAfter;
+        bool abortAfter;
+    };
+
+    /// Each code painted with its text: what it posts and leaves of the box.
+    void expectEachCodeAsTabled(const std::vector<CodeCase> &cases)
+    {
+        for (const CodeCase &c : cases) {
+            SCOPED_TRACE(std::to_string(c.code) + " " + QString::fromUtf16(c.text).toStdString());
+            fWindow.Received.clear();
+            fBox->SetPictVisible(true);
+            fBox->SetDRAWDLL_ABORT(false);
+            fLibrary.Code = c.code;
+            fLibrary.Text = c.text;
+            paint();
+            const QStringList expected = *c.posted ? QStringList{QString::fromUtf8(c.posted)} : QStringList{};
+            EXPECT_EQ(fWindow.Received, expected);
+            EXPECT_EQ(fBox->PictVisible(), c.visibleAfter);
+            EXPECT_EQ(fBox->DRAWDLL_ABORT(), c.abortAfter);
+        }
+    }
+
     test::TMemorySettings fSettings;
     QWidget fBoxHost;
     TMessageWindow fWindow;
     TDllDrawPaintbox *fBox = nullptr;
     TScriptedLibrary fLibrary;
     sheets::TScopedDrawLibrary fStandIn{fLibrary.Entry()};
-};
-
-struct CodeCase
-{
-    std::int32_t code;
-    const char16_t *text;
-    /// Empty: nothing posted.
-    const char *posted;
-    bool visibleAfter;
-    bool abortAfter;
 };
 
 } // namespace
@@ -95,19 +113,24 @@ TEST_F(PaintboxTest, EachResultCodePostsItsTextAndLeavesTheBoxAsTabled)
         {600001, u"", "Error # 600001 detected!\r\nCheck input dimensions.", true, false},
         {699999, u"", "Error # 699999 detected!\r\nCheck input dimensions.", true, false},
     };
-    for (const CodeCase &c : cases) {
-        SCOPED_TRACE(c.code);
-        fWindow.Received.clear();
-        fBox->SetPictVisible(true);
-        fBox->SetDRAWDLL_ABORT(false);
-        fLibrary.Code = c.code;
-        fLibrary.Text = c.text;
-        paint();
-        const QStringList expected = *c.posted ? QStringList{QString::fromUtf8(c.posted)} : QStringList{};
-        EXPECT_EQ(fWindow.Received, expected);
-        EXPECT_EQ(fBox->PictVisible(), c.visibleAfter);
-        EXPECT_EQ(fBox->DRAWDLL_ABORT(), c.abortAfter);
-    }
+    expectEachCodeAsTabled(cases);
+}
+
+/// The library answers a picture the graphic database lacks with the number
+/// its name begins with and the name: a name of six digits and more is named
+/// as a missing picture (not as input dimensions to check), and the box stops
+/// drawing the support; texts that name no picture keep their messages.
+TEST_F(PaintboxTest, AMissingPictureIsNamedAsSuchWhateverItsNumber)
+{
+    expectEachCodeAsTabled({
+        {630020, u"630020", "Error # 630020 (graphic not found: 630020) detected! Drawing impossible", false, false},
+        {740120, u"740120S", "Error # 740120 (graphic not found: 740120S) detected! Drawing impossible", false, false},
+        {100004, u"100004", "Error # 100004 (graphic not found: 100004) detected! Drawing impossible", false, false},
+        {2, u"2000xx", "Error # 2 detected!\r\nUnable to open file.", false, false},
+        {630020, u"630021", "Error # 630020 detected!\r\nCheck input dimensions.", true, false},
+        {630020, u"630020 and more", "Error # 630020 detected!\r\nCheck input dimensions.", true, false},
+        {100002, u"100002", "Attention! Clamp base could overlap rods!", true, false},
+    });
 }
 
 TEST_F(PaintboxTest, WarningsArePostedAtEveryPaintErrorsOnce)

@@ -262,6 +262,21 @@ TEST(PageDrawResultText, HeadLineAndTheMessageOfEachCode)
     }
 }
 
+/// A picture the graphic database lacks, named by the library with the
+/// number its name begins with, is named on the page as missing whatever
+/// the number's range.
+TEST(PageDrawResultText, AMissingPictureIsNamedAsSuch)
+{
+    EXPECT_EQ(sheets::PageDrawResultText(630020, QStringLiteral("630020")),
+              QStringLiteral("DrawDll return value = 630020\r\nError # 630020 (graphic not found: 630020) detected! "
+                             "Drawing impossible"));
+    EXPECT_EQ(sheets::PageDrawResultText(780311, QStringLiteral("780311S")),
+              QStringLiteral("DrawDll return value = 780311\r\nError # 780311 (graphic not found: 780311S) detected! "
+                             "Drawing impossible"));
+    EXPECT_EQ(sheets::PageDrawResultText(630020, QStringLiteral("library text")),
+              QStringLiteral("DrawDll return value = 630020\r\nError # 630020 detected!\r\nCheck input dimensions."));
+}
+
 TEST_F(SupportPageTest, MeasuringWritesNoTextWhateverTheCode)
 {
     for (std::int32_t code : {1, 2, 100002, 700000}) {

@@ -61,6 +61,20 @@ std::string eightDigits(const std::string &text)
     return digits;
 }
 
+/// The top connections the hangers' option frames offer (`K_AN_GEB`; the
+/// seat 7271 and the spring's top 2511 besides).
+const int topConnections[] = {75, 73, 78, 76, 74, 61, 60, 63, 7271, 2511};
+
+/// Whether parts of `kind` (first three digits) are a top connection the
+/// form offers.
+bool isTopConnectionKind(const std::string &kind)
+{
+    for (int top : topConnections)
+        if (top < 100 && kind == std::to_string(top * 10))
+            return true;
+    return false;
+}
+
 /// What a calculated host support leaves for the dimension chain.
 struct HostState
 {
@@ -80,10 +94,18 @@ struct HostState
     /// picture is named by its flange's width.
     std::string beam;
 
-    /// The variant of host a part of `kind` is drawn in.
-    std::string variantOf(const std::string &kind) const
+    /// The slot of the support's top part (its first): the layouts draw a
+    /// top connection there by rules of its own (a hexagon nut on the steel
+    /// by a picture of its own, a nut under a part only by its numbers).
+    int topSlot = 0;
+
+    /// The variant of host a part of `kind` in `slot` is drawn in.
+    std::string variantOf(const std::string &kind, int slot) const
     {
-        return kind.starts_with("76") || kind.starts_with("78") ? variant + beam : variant;
+        std::string of = kind.starts_with("76") || kind.starts_with("78") ? variant + beam : variant;
+        if (slot == topSlot && isTopConnectionKind(kind))
+            of += " top";
+        return of;
     }
 };
 
@@ -107,6 +129,8 @@ HostState captureHost(const GridDesign &design)
         if (key > 0)
             host.partSlots.emplace_back(slot, eightDigits(std::to_string(key)).substr(0, 3));
     }
+    if (!host.partSlots.empty())
+        host.topSlot = host.partSlots.front().first;
     return host;
 }
 
@@ -196,7 +220,6 @@ std::vector<GridDesign> catalogueHostDesigns()
     // the same): each top connection of the hangers' option frames, a beam
     // clamp or cantilever on every beam of the profile table, the clamp
     // type 42 in the selection, the product supplements of the clamps.
-    static const int topConnections[] = {75, 73, 78, 76, 74, 61, 60, 63, 7271, 2511};
     static const int beamSeries[] = {1, 2, 3, 4, 5};
     static const int beamHeights[] = {100, 200, 300};
     for (const GridConfiguration &c : demoGridConfigurations()) {
@@ -274,12 +297,12 @@ CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,
         HostState host = captureHost(design);
         bool adds = false;
         for (const auto &[slot, kind] : host.partSlots)
-            adds = adds || variantsOfKind.count({kind, host.variantOf(kind)}) == 0;
+            adds = adds || variantsOfKind.count({kind, host.variantOf(kind, slot)}) == 0;
         if (!adds)
             continue;
         ++counts.hosts;
         for (const auto &[slot, kind] : host.partSlots)
-            if (variantsOfKind.insert({kind, host.variantOf(kind)}).second)
+            if (variantsOfKind.insert({kind, host.variantOf(kind, slot)}).second)
                 hostOfKind[kind].emplace_back(hosts.size(), slot);
         hosts.push_back(std::move(host));
     }

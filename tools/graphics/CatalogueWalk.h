@@ -6,7 +6,8 @@
 // designed over the demo catalogue (a host: a design of the demo grid, or
 // one of the designs that reach constant hangers and brackets), in the
 // slot of a part of the same kind (the first three digits of the number),
-// in each variant of host that holds the kind (configuration, rods),
+// in each variant of host that holds the kind (configuration, rods, a top
+// connection in the top slot or elsewhere),
 // and the dimension chain writes the drawing records from it as it does
 // after a calculation. So a row's picture names come from the same rules
 // the calculation and the layouts use, whatever rows the catalogue gains.
@@ -67,7 +68,9 @@ struct CatalogueWalkCounts
 /// Calculates the hosts, then hands every row that a host's slot takes to
 /// `visit`, once for each variant of host holding a part of the row's kind
 /// (its first host of each configuration and rod rest lengths: none, up to
-/// 50 mm, longer; the layouts name some pictures by these). Rows whose chain
+/// 50 mm, longer; the layouts name some pictures by these; a kind of top
+/// connection also in the top slot, where a hexagon nut is drawn by a
+/// picture of its own). Rows whose chain
 /// the dimension chain refuses in every such host are counted, not handed
 /// on.
 CatalogueWalkCounts walkCatalogue(const std::vector<CatalogueRow> &rows,

@@ -1298,8 +1298,9 @@ def family_brackets():
 
 
 def family_weld_on_plates():
-    """Eye plates welded under the steel (group 75) and weld-on plates on
-    top of it (740) of every load group of
+    """Eye plates welded under the steel (group 75), weld-on plates on top
+    of it (740) and hexagon nuts on it (630, top connection 63) of every
+    load group of
     the catalogue's rows 750 LL 000, by the layout's names 75 c RR 0: c '0'
     in front, '2' with the steel connection turned, '5' and '6' the same
     where the drawing shows the profiles; from 750020 and 752020 (load
@@ -1309,17 +1310,38 @@ def family_weld_on_plates():
     out = []
     for prefix, template in (('750', '750020'), ('755', '750020'), ('752', '752020'), ('756', '752020')):
         out += rod_line_family('750', template, 12, lg(prefix), e_exact=True)
-    # Weld-on plates on top of the steel (top connection 74), 740 RR 0, from
-    # 740020 (load group 12): plate and nut above the steel scaled by the
-    # thread, the steel's flange under them as it is.
+    # Bolted beam attachments on top of the steel (top connection 74), 740
+    # RR 0, from 740020 (load group 12): the bridge scaled by the thread
+    # across and stretched to the row's E above the steel's top (where the
+    # drawing dimensions the E the calculation counted), the steel's flange
+    # under it as it is.
     hand = hand_drawn()
     src = hand['740020']
-    for group in sorted({int(n[3:5]) for n, _ in statics('740') if n.endswith('000') and n[3:5].isdigit()}):
+    template_e = -index_value(src, 'markY')
+    heights = {int(n[3:5]): int(float(r['STA_E'])) for n, r in statics('740') if n.endswith('000') and n[3:5].isdigit()}
+    for group in sorted(heights):
         name = lg('740')(group)
         if group not in THREAD or name in hand:
             continue
         f = THREAD[group] / THREAD[12]
-        out.append(stretch(src, name, f, f, {'heightStep': 15, 'insertY': 15}, thread_texts(12, group),
+        fy = heights[group] / template_e
+        out.append(stretch(src, name, f, fy, {'heightStep': 15, 'insertY': 15, 'markY': -heights[group]},
+                           thread_texts(12, group),
+                           point=lambda x, y, f=f, fy=fy: (x * f, y * fy if y < 0 else y)))
+    # Hexagon nuts on top of the steel (top connection 63), 630 RR 0, from
+    # 630020 (load group 12): the nut and the rod's end above the steel
+    # scaled by the thread, the flange under them as it is; the rod is
+    # handed on where the chain counted the row's E (nothing: the steel's
+    # top).
+    src = hand['630020']
+    heights = {int(n[3:5]): int(float(r['STA_E'])) for n, r in statics('630') if n.endswith('000') and n[3:5].isdigit()}
+    for group in sorted(heights):
+        name = lg('630')(group)
+        if group not in THREAD or name in hand:
+            continue
+        f = THREAD[group] / THREAD[12]
+        e = heights[group]
+        out.append(stretch(src, name, f, f, {'heightStep': e, 'insertY': e}, thread_texts(12, group),
                            point=lambda x, y, f=f: (x * f, y * f if y < 0 else y)))
     return out
 

@@ -19,6 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/print/Printer.h"
 #include "sheets/DesignCodeNote.h"
+#include "sheets/EXTDRAW.h"
 #include "sheets/gui/InfoPopups.h"
 #include "sheets/gui/MIVGRAHPLUS.h"
 #include "sheets/gui/SmallEditDialogs.h"
@@ -335,6 +336,13 @@ bool TFMIVGRAPH100::TakeNumberFromCounter()
 
 void TFMIVGRAPH100::Sichern1Click()
 {
+    // A support the drawing library cannot draw (a picture the graphic
+    // database lacks, a layout that fails) is not stored as if it could be:
+    // its sheet and its DXF would come without a drawing.
+    if (const QString failure = zapra::sheets::SupportDrawingFailure(); !failure.isEmpty()) {
+        FormMsgErrorOk(this, QStringLiteral("Drawing isn't stored, because the support cannot be drawn:\r\n") + failure);
+        return;
+    }
     // A new drawing takes its number when it is stored: the counter as it
     // stands now. Another design (through the automation, or a second
     // window) may have taken the number this support was designed under.
