@@ -186,7 +186,7 @@ std::vector<GridDesign> demoGrid(GridHeights heights)
 
 bool offersLowProfileDesign(int configuration)
 {
-    static const int offering[] = {102, 103, 110, 111, 118, 120};
+    static const int offering[] = {102, 110, 111, 118, 120};
     return std::find(std::begin(offering), std::end(offering), configuration) != std::end(offering);
 }
 
