@@ -12,7 +12,10 @@
 #   - turns on a unity build (a few sources compiled as one), so the headers
 #     left outside the precompiled one and the inline code they bring are
 #     compiled once per batch instead of once per file;
-#   - turns AUTOMOC off where nothing of Qt is linked (no empty moc step).
+#   - turns AUTOMOC off where nothing of Qt is linked, and where none of the
+#     target's sources and their headers holds anything for moc (no moc run
+#     and no empty moc compilation unit, which costs a compile with the
+#     precompiled header all the same).
 # Per target opt-outs: set_target_properties(t PROPERTIES ZAPRA_NO_PCH ON) or
 # ZAPRA_NO_UNITY ON. For a single file: SKIP_PRECOMPILE_HEADERS and
 # SKIP_UNITY_BUILD_INCLUSION source properties.
@@ -23,6 +26,7 @@
 option(ZAPRA_PCH "Precompiled headers for our targets" ON)
 option(ZAPRA_UNITY_BUILD "Unity builds for our targets" ON)
 set(ZAPRA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+option(ZAPRA_MOC_WHERE_NEEDED "AUTOMOC only for targets whose sources hold something for moc" ON)
 option(ZAPRA_SPLIT_DWARF "Debug information in .dwo files beside the objects" ON)
 set(ZAPRA_LINKER "auto" CACHE STRING "Linker: auto (mold, lld, else the default), mold, lld or default")
 
@@ -167,6 +171,49 @@ function(_zapra_pch_owner kind code hidden parts out)
   set(${out} ${owner} PARENT_SCOPE)
 endfunction()
 
+# Whether moc has anything to do for `target`: one of its sources, or a
+# header beside a source with the same name (what AUTOMOC scans), holds a
+# macro moc reads or includes a moc output. Generated sources (in the build
+# folder: resources) hold none; a source that cannot be read keeps AUTOMOC.
+function(_zapra_needs_moc target sources out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\$<")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+    if(generated)
+      continue()
+    endif()
+    list(APPEND files "${path}")
+    if(path MATCHES "\\.(cpp|cc|cxx)$")
+      string(REGEX REPLACE "\\.[^.]+$" "" base "${path}")
+      foreach(header "${base}.h" "${base}.hpp" "${base}.hh" "${base}.hxx" "${base}_p.h")
+        if(EXISTS "${header}")
+          list(APPEND files "${header}")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  foreach(file IN LISTS files)
+    if(NOT EXISTS "${file}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    file(STRINGS "${file}" hits LIMIT_COUNT 1
+         REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|Q_INTERFACES|[.]moc\"|moc_[A-Za-z0-9_]+[.]cpp")
+    if(hits)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 function(zapra_speed_up_targets)
   _zapra_targets_below("${CMAKE_SOURCE_DIR}" all_targets)
 
@@ -201,6 +248,14 @@ function(zapra_speed_up_targets)
 
     if(NOT "QT_CORE" IN_LIST parts)
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    else()
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc AND ZAPRA_MOC_WHERE_NEEDED)
+        _zapra_needs_moc(${target} "${sources}" needs_moc)
+        if(NOT needs_moc)
+          set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        endif()
+      endif()
     endif()
 
     # Generated sources (Qt resources) are left as they are.

@@ -252,10 +252,11 @@ void layOut(const std::u16string &folder, TLayoutCache &cache, CachedLayout &kep
     resetLayoutState();
     initSymbolWidths();
     try {
-        utils::File index(folder + u"graphic.idx", u"rb");
-        if (!index.stream)
+        // Kept open between layouts, its records in memory while the file
+        // stays the same.
+        graphicIndexFile = openGraphicIndex(folder + u"graphic.idx");
+        if (!graphicIndexFile)
             fail("graphic database not found!");
-        graphicIndexFile = index.stream;
         layoutSupport();
         graphicIndexFile = nullptr;
     } catch (...) {

@@ -25,41 +25,19 @@ graphic_data_error::graphic_data_error(const std::string &what) : std::runtime_e
 
 namespace {
 
-/// The file a copy of graphic.dat was read from: a drawing call opens the
-/// file anew, and the copy serves it as long as these are unchanged.
-struct GraphicDataIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const GraphicDataIdentity &other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
 std::vector<unsigned char> graphicData;
-GraphicDataIdentity graphicDataIdentity;
+KeptFileIdentity graphicDataIdentity;
 bool graphicDataKept = false;
 
-/// The identity of an open file, when it can serve a later call: a file
-/// written in the last two seconds might be written again within the
-/// granularity of its time stamps without changing them, so it is read
-/// anew at every call until it has settled.
-bool settledIdentityOf(std::FILE *stream, GraphicDataIdentity &identity)
+/// The identity of an open file, and whether it can serve a later call.
+bool settledIdentityOf(std::FILE *stream, KeptFileIdentity &identity)
 {
     const int descriptor = fileno(stream);
     struct stat status{};
-    timespec now{};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0)
+    if (descriptor < 0 || fstat(descriptor, &status) != 0)
         return false;
-    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
-    return status.st_mtim.tv_sec < now.tv_sec - 2;
+    identity = identityOf(status);
+    return settledFile(status);
 }
 
 /// The whole stream from its start; what cannot be read is missing from
@@ -247,8 +225,7 @@ bool openGraphicData(const std::u16string &path)
     if (kept && graphicDataKept && path == keptPath) {
         struct stat status{};
         if (::stat(narrow.c_str(), &status) == 0
-            && GraphicDataIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim}
-                   == graphicDataIdentity) {
+            && identityOf(status) == graphicDataIdentity) {
             graphicDataFile = kept;
             return true;
         }
@@ -269,7 +246,7 @@ void useGraphicDataFile(std::FILE *stream)
     graphicDataFile = stream;
     if (!stream)
         return;
-    GraphicDataIdentity identity;
+    KeptFileIdentity identity;
     const bool settled = settledIdentityOf(stream, identity);
     if (settled && graphicDataKept && identity == graphicDataIdentity)
         return;

@@ -2,6 +2,8 @@
 #include "draw/Utf8Append.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace zapra::draw {
 
@@ -49,7 +51,88 @@ bool readRecord(std::FILE *stream, GraphicIndexRecord &record)
     return true;
 }
 
+/// graphic.idx as a layout reads it: the stream kept open, its whole
+/// records and the first record of each name.
+struct KeptIndex
+{
+    std::FILE *stream = nullptr;
+    std::u16string path;
+    KeptFileIdentity identity;
+    /// False while the copy may not serve a later call (not read, or the
+    /// file not settled when it was read).
+    bool settled = false;
+    std::vector<GraphicIndexRecord> records;
+    std::unordered_map<std::string, std::size_t> firstOfName;
+
+    void read()
+    {
+        records.clear();
+        firstOfName.clear();
+        if (std::fseek(stream, 0, SEEK_SET) != 0)
+            return;
+        GraphicIndexRecord record;
+        while (readRecord(stream, record)) {
+            records.push_back(record);
+            // The name as a lookup compares it: up to its NUL, at most 32 bytes.
+            firstOfName.try_emplace(std::string(record.name, strnlen(record.name, graphicNameSize)),
+                                    records.size() - 1);
+        }
+    }
+};
+
+KeptIndex &keptIndex()
+{
+    static KeptIndex kept;
+    return kept;
+}
+
 } // namespace
+
+bool KeptFileIdentity::operator==(const KeptFileIdentity &other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+KeptFileIdentity identityOf(const struct stat &status)
+{
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+bool settledFile(const struct stat &status)
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    return status.st_mtim.tv_sec < now.tv_sec - 2;
+}
+
+std::FILE *openGraphicIndex(const std::u16string &path)
+{
+    KeptIndex &kept = keptIndex();
+    std::string narrow;
+    if (!toUtf8(path, narrow))
+        return nullptr;
+    struct stat status{};
+    if (kept.stream && kept.settled && path == kept.path && ::stat(narrow.c_str(), &status) == 0
+        && identityOf(status) == kept.identity)
+        return kept.stream;
+    std::FILE *stream = std::fopen(narrow.c_str(), "rb");
+    if (kept.stream)
+        std::fclose(kept.stream);
+    kept = KeptIndex{};
+    if (!stream)
+        return nullptr;
+    kept.stream = stream;
+    kept.path = path;
+    if (fstat(fileno(stream), &status) == 0) {
+        kept.identity = identityOf(status);
+        kept.settled = settledFile(status);
+    }
+    kept.read();
+    return stream;
+}
 
 namespace utils {
 
@@ -80,6 +163,20 @@ void findGraphic(const std::string &name)
 {
     if (!graphicIndexFile)
         throw std::logic_error("graphic index not open");
+
+    const KeptIndex &kept = keptIndex();
+    if (graphicIndexFile == kept.stream) {
+        // The copy read when the layout opened the file.
+        const auto found = kept.firstOfName.find(std::string(name.c_str(), strnlen(name.c_str(), graphicNameSize)));
+        if (found != kept.firstOfName.end()) {
+            indexRecord = kept.records[found->second];
+            return;
+        }
+        // As a search through the file leaves it: the last whole record read.
+        if (!kept.records.empty())
+            indexRecord = kept.records.back();
+        throw part_not_found(name);
+    }
 
     const auto cached = graphicCache.find(name);
     if (cached != graphicCache.end()) {

@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
+#include <time.h>
+
 namespace zapra::draw {
 
 /// A picture name that graphic.idx does not hold; the text is the name.
@@ -44,6 +47,36 @@ bool toUtf8(const std::u16string &text, std::string &out);
 /// the stream, or null when it cannot be opened, in the holder (closing the
 /// one it held).
 void openWideFile(utils::File &holder, const std::u16string &path, const std::u16string &mode);
+
+/// The file a kept copy of graphic.idx or graphic.dat was read from: a
+/// drawing call names the file anew, and the copy serves it as long as these
+/// are unchanged.
+struct KeptFileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const KeptFileIdentity &other) const;
+};
+
+/// The identity of a file from its status.
+KeptFileIdentity identityOf(const struct stat &status);
+
+/// Whether a file of this status can serve a later call from a copy: a file
+/// written in the last two seconds might be written again within the
+/// granularity of its time stamps without changing them, so it is read anew
+/// at every call until it has settled.
+bool settledFile(const struct stat &status);
+
+/// Opens graphic.idx at `path` for a layout and answers its stream (kept
+/// open by the library; null when it cannot be opened). While the file stays
+/// the one read, `findGraphic` on that stream looks names up in a copy of
+/// its records held in memory instead of reading the file: the status of
+/// the path is all a layout asks of the disk.
+std::FILE *openGraphicIndex(const std::u16string &path);
 
 /// The record the last successful `findGraphic` found; the layout reads its
 /// placement values. After a failed lookup it holds the last whole record

@@ -8,9 +8,13 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+#include <utime.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,81 @@ TEST_F(GraphicIndex, ACachedNameIsFoundAgainAfterTheIndexChanged)
     findGraphic("B");
     EXPECT_EQ(indexRecord.dataOffset, 60);
     EXPECT_EQ(graphicCache.at("B"), 0L);
+}
+
+/// Writes an index file dated `age` seconds back (a settled file).
+void writeIndexFile(const QString &path, const QByteArray &bytes, long age)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    const time_t then = time(nullptr) - age;
+    const utimbuf times{then, then};
+    ASSERT_EQ(utime(path.toStdString().c_str(), &times), 0);
+}
+
+TEST_F(GraphicIndex, TheIndexALayoutOpensAnswersFromMemoryAsTheFileDoes)
+{
+    const QString path = folder() + QStringLiteral("/graphic.idx");
+    writeIndexFile(path,
+                   indexOf({recordNamed("SHORT", 10), recordNamed(thirtyTwo(), 20), recordNamed("A", 1),
+                            recordNamed("A", 3), recordNamed("LAST", 4)}),
+                   60);
+    graphicIndexFile = openGraphicIndex(path.toStdU16String());
+    ASSERT_NE(graphicIndexFile, nullptr);
+    struct Case
+    {
+        std::string name;
+        std::int32_t dataOffset; // -1: not found
+    };
+    const std::vector<Case> cases = {
+        {"SHORT", 10},          {thirtyTwo(), 20},  {thirtyTwo() + "-LONGER", 20}, {"A", 1},
+        {"SHOR", -1},           {"SHORTS", -1},     {thirtyTwo().substr(0, 31), -1},
+        {std::string("A\0B", 3), 1}, // compared up to the name's NUL, as over the file
+        {"", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        indexRecord = GraphicIndexRecord{};
+        if (c.dataOffset < 0) {
+            EXPECT_THROW(findGraphic(c.name), part_not_found);
+            // As after a search through the file: the last record read.
+            EXPECT_STREQ(indexRecord.name, "LAST");
+        } else {
+            findGraphic(c.name);
+            EXPECT_EQ(indexRecord.dataOffset, c.dataOffset);
+        }
+    }
+    // The position cache of searches through a file is not involved.
+    EXPECT_TRUE(graphicCache.empty());
+
+    // The next layout of the unchanged file keeps the open stream.
+    EXPECT_EQ(openGraphicIndex(path.toStdU16String()), graphicIndexFile);
+
+    // A changed file is read again: its records are the ones found.
+    writeIndexFile(path, indexOf({recordNamed("SHORT", 11), recordNamed("NEW", 12)}), 30);
+    graphicIndexFile = openGraphicIndex(path.toStdU16String());
+    ASSERT_NE(graphicIndexFile, nullptr);
+    findGraphic("SHORT");
+    EXPECT_EQ(indexRecord.dataOffset, 11);
+    findGraphic("NEW");
+    EXPECT_EQ(indexRecord.dataOffset, 12);
+    EXPECT_THROW(findGraphic("A"), part_not_found);
+
+    // A file written just now is read at every layout until it settles.
+    writeIndexFile(path, indexOf({recordNamed("FRESH", 13)}), 0);
+    graphicIndexFile = openGraphicIndex(path.toStdU16String());
+    findGraphic("FRESH");
+    writeIndexFile(path, indexOf({recordNamed("FRESH", 14)}), 0);
+    graphicIndexFile = openGraphicIndex(path.toStdU16String());
+    findGraphic("FRESH");
+    EXPECT_EQ(indexRecord.dataOffset, 14);
+
+    // A missing file opens nothing.
+    QFile::remove(path);
+    EXPECT_EQ(openGraphicIndex(path.toStdU16String()), nullptr);
+    graphicIndexFile = nullptr;
 }
 
 TEST_F(GraphicIndex, LookingUpWithoutAnOpenIndexIsALogicError)
