@@ -60,6 +60,31 @@ TEST_F(InputDesignerSteps, ANewSupportIsPreparedAndTheMarkGoesToTheDrawingStep)
     EXPECT_EQ(steps.Form(), nullptr) << "freed at the end";
 }
 
+// A drawing stored meanwhile elsewhere (the automation's server is another
+// process on the same databases) took the number the input showed: the next
+// input shows the number the counter holds now.
+TEST_F(InputDesignerSteps, EveryInputShowsTheNumberTheCounterHoldsNow)
+{
+    int drawings = 0;
+    TInputDesignerSteps steps([&](TFormSizeAndStateRec &, bool &saved, const QString &) {
+        saved = false;
+        return ++drawings == 1 ? 1244 : 0; // back to the input once, then out
+    });
+    QStringList shown;
+    steps.ShowModal = [&](TFMIV100 &form) {
+        form.UpdateGuiDataFromKfields(); // as at the form's activation
+        shown << form.LFD_NR->text();
+        if (shown.size() == 1)
+            connection(zapra::data::DatabaseKind::Global).exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + 5"));
+        return ModalResultNext;
+    };
+    TFormSizeAndStateRec placement{0, 0, 1024, 700, Qt::WindowNoState};
+    RunDesignerLoop(steps, placement);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_GT(shown[0].toInt(), 0);
+    EXPECT_EQ(shown[1].toInt(), shown[0].toInt() + 5);
+}
+
 TEST_F(InputDesignerSteps, WithoutADrawingStepTheLoopEndsAfterTheInput)
 {
     TInputDesignerSteps steps;

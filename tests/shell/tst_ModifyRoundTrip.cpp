@@ -365,6 +365,8 @@ protected:
         SCOPED_TRACE(what.toStdString());
         ClearSupportRecord();
         ClearPartList();
+        // As after a new start: nothing of the design is left in memory.
+        CalcInputs = TCalcInputs{};
         CurrentSupportKeyText = QString::number(key);
         OpenedFromReview = true;
         TFMIV2 window;
@@ -463,6 +465,8 @@ struct TFixtureChoice
     /// The setting the choice is stored as, and its value chosen.
     QStringView key;
     const char *chosen;
+    /// The configuration's code, when the fixture changes it; null: kept.
+    const char *code = nullptr;
 };
 
 // clang-format off
@@ -471,13 +475,14 @@ const TFixtureChoice FixtureChoices[] = {
     {"trapeze type", {103, 168.3, 10.0, -20.0, 2200.0, 200.0, nullptr, nullptr,
                       [](QWidget &o) { PictureItem<TfrmTrapezeSelection>(o, 1); }},
      "TfrmConfig104Options", {}, GUI_SPRING_TRAPEZE, "True"},
-    // 201's clamp, its insulation and base type, and the U-bolt material.
-    {"U-bolt material", {201, 114.3, 10.0, 0.0, 600.0, -50.0, nullptr, nullptr, [](QWidget &o) {
+    // 101 hung on a U-bolt (letter 5 'X'), its own choices and the U-bolt
+    // material: stainless steel.
+    {"U-bolt material", {101, 114.3, 2.0, -20.0, 2600.0, 50.0, nullptr, nullptr, [](QWidget &o) {
                              if (auto *u = o.findChild<TfrmUboltMaterial *>())
                                  u->rgUboltMaterial->SetItemIndex(1);
                          }},
-     "TestConfig201WithUboltOptions", {TOptionPart::CryogenicClampBase, TOptionPart::CryoBaseType, TOptionPart::UboltMaterial},
-     GUI_UBOLT_MATERIAL_IDX, "1"},
+     "TestConfig101WithUboltOptions", {TOptionPart::BasePlate_Brackets, TOptionPart::ClampBaseOnly, TOptionPart::UboltMaterial},
+     GUI_UBOLT_MATERIAL_IDX, "1", "SXHAXSAH"},
 };
 // clang-format on
 
@@ -495,6 +500,9 @@ TEST_F(ModifyRoundTrip, ChoicesNoDemoConfigurationOffersComeBackThroughACatalogu
         }
         changeCatalogue(QStringLiteral("UPDATE ABHGNR SET OPT_FRAMECLASS = ? WHERE A_NR = ?"),
                         {QString::fromLatin1(c.frameClass), c.design.configuration});
+        if (c.code != nullptr)
+            changeCatalogue(QStringLiteral("UPDATE ABHGNR SET A_NAME = ? WHERE A_NR = ?"),
+                            {QString::fromLatin1(c.code), c.design.configuration});
         for (const GridHeights heights : {GridHeights::Distances, GridHeights::Elevations}) {
             const QString what = QStringLiteral("%1 on %2, %3")
                                      .arg(QLatin1String(c.name))
@@ -507,6 +515,14 @@ TEST_F(ModifyRoundTrip, ChoicesNoDemoConfigurationOffersComeBackThroughACatalogu
             const std::int64_t key = DesignedByTheForm(c.design, heights);
             if (key == 0)
                 continue;
+            if (c.key == GUI_UBOLT_MATERIAL_IDX) {
+                // A U-bolt of the second material (digit 7: 3) in the parts list.
+                QString uBolt;
+                for (int p = 1; p <= PartList.Count; ++p)
+                    if (QString::number(PartList.KB_BTL_8[p]).startsWith(QLatin1String("40")))
+                        uBolt = QString::number(PartList.KB_BTL_8[p]);
+                EXPECT_EQ(uBolt.mid(6, 1), QStringLiteral("3")) << "the U-bolt: " << uBolt.toStdString();
+            }
             TsettingsRecord designed{};
             ASSERT_TRUE(designedInput.TryGetValue(c.key, designed)) << "the form offers the choice";
             EXPECT_EQ(SettingToText(designed), QString::fromLatin1(c.chosen));

@@ -420,10 +420,14 @@ void TFMIV2::AUSWAHLClick()
     StressFlagStaticOrCold = KFields.K_S_Y_KZ;
     StressFlagCold = KFields.K_S_CS_KZ;
 
-    // The input choices the stored parts stand for.
-    if (KFields.K_BTL_8[1] != 0.0 && SlotDigits(1).startsWith(QLatin1String("40"))) {
-        const int digit = SlotDigits(1).at(6).digitValue();
+    // The input choices the stored parts stand for. The U-bolt (type 40) is
+    // not always the first part: under a hanger it follows the hanger's parts.
+    for (int slot = 1; slot <= TSlots<double>::Count; ++slot) {
+        if (KFields.K_BTL_8[slot] == 0.0 || !SlotDigits(slot).startsWith(QLatin1String("40")))
+            continue;
+        const int digit = SlotDigits(slot).at(6).digitValue();
         CalcInputs.UBoltMaterialState = static_cast<std::int16_t>(digit >= 1 && digit <= 4 ? digit : 1);
+        break;
     }
     if (KFields.K_BTL_8[2] != 0.0) {
         if (SlotDigits(2).startsWith(QLatin1String("551")))
