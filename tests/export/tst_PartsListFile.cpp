@@ -446,6 +446,21 @@ TEST_F(DxfSheetPartsList, AnExtraItemFollowsThePartsAsTheNextRow)
     EXPECT_EQ(PartList.Count, 3) << "parts and extra items";
 }
 
+// Only a catalogue part is priced on request: an extra item the user added
+// without a price prints 0.00 and the totals stay numbers.
+TEST_F(DxfSheetPartsList, AnExtraItemWithoutPriceCostsNothingAndLeavesTheTotalsNumbers)
+{
+    Store({{1, "110120", "A", "110", 2, "M16", "", 1, 1}}, {{"EX-1", "Clamp bolt", 5, "M12", 0.5, "A2-70"}});
+    KFields.K_ABHG_ANZ = 2;
+    Prices(true, 1.0);
+    connection(zapra::data::DatabaseKind::Project).exec(QStringLiteral("UPDATE KONBTL10 SET KB_PRS = 10"));
+    const QStringList texts = Texts(Sheet());
+    EXPECT_FALSE(texts.contains(LoadResString(zapra::sheets::texts::PriceOnRequest) + u'*')) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("0.00"))) << "the extra item's price";
+    EXPECT_EQ(texts.count(QStringLiteral("20.00")), 2) << "the part's row and the total of one support";
+    EXPECT_TRUE(texts.contains(QStringLiteral("40.00"))) << "both supports";
+}
+
 TEST_F(DxfSheetPartsList, AnEmptyListHasTheHeaderAndZeroTotals)
 {
     const QStringList texts = Texts(Sheet());

@@ -562,18 +562,19 @@ TEST_F(DrawingSheetTest, ExtraItemsNumberedOnNotesAndTheSumBand)
     EXPECT_EQ(At(ListRow(5), xTB, xTB + 71), (QStringList{QStringLiteral("5")}));
     EXPECT_EQ(At(ListRow(6), xTB, xTB + 71), (QStringList{QStringLiteral("6")}));
     EXPECT_TRUE(Has(ExtraItemList.Entry(2).KE_BEZ)); // never cut
-    // The extra item without a price is on request, as a part is, and so
-    // are the totals that hold it.
-    EXPECT_EQ(At(ListRow(5), xP6), QStringList{QStringLiteral("(a.A.)*")});
+    // The extra item the user added without a price costs 0.00: only a
+    // catalogue part is priced on request, so no note and the totals stay
+    // numbers.
+    EXPECT_EQ(At(ListRow(5), xP6), QStringList{QStringLiteral("0.00")});
     EXPECT_EQ(At(Y(3), 0, xTB), QStringList{QStringLiteral("** Stueckliste enthaelt zusaetzliche Artikel")});
-    EXPECT_EQ(At(ListRow(7)), QStringList{QStringLiteral("* Prices on request")});
-    EXPECT_EQ(At(ListRow(8)), QStringList{QStringLiteral("+ zuzüglich kerntechnischen Aufschlag auf Anfrage")});
-    // Totals: 2 × 1.23 + 2.00 + 1 + 1 + 0.50.
+    EXPECT_FALSE(Has(QStringLiteral("* Prices on request")));
+    EXPECT_EQ(At(ListRow(7)), QStringList{QStringLiteral("+ zuzüglich kerntechnischen Aufschlag auf Anfrage")});
+    // Totals: 2 × 1.23 + 2.00 + 1 + 1 + 0.50; prices 20 + 20 + 1 + 1.
     EXPECT_EQ(At(yA3, xP5, xP6), QStringList{QStringLiteral("6.96")});
-    EXPECT_EQ(At(yA3, xP6), QStringList{QStringLiteral("(a.A.)*+)")});
+    EXPECT_EQ(At(yA3, xP6), QStringList{QStringLiteral("42.00+)")});
     const int ySum = (yTop + yTop - 71) / 2 - 20;
     EXPECT_EQ(At(ySum), (QStringList{QStringLiteral("Anzahl der Halterungen : 3"), QStringLiteral("20.88"),
-                                     QStringLiteral("(a.A.)*"), QString()}));
+                                     QStringLiteral("126.00"), QString()}));
     // With the extra items priced: 20 + 20 + 1 + 1 + 0.50 + 2 × 0.25.
     ExtraItemList.Entry(1).KE_PRS = 0.5;
     ExtraItemList.Entry(2).KE_PRS = 0.25;

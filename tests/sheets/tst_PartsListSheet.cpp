@@ -326,13 +326,13 @@ TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
     };
     const QString rod = QStringLiteral("Constant hanger");
     const TCase cases[] = {
-        // Prices at 1.1: 10 × 0.0 and 2 × 1.1 × 2.5; the part and the extra
-        // without a price are on request.
+        // Prices at 1.1: 10 × 0.0 and 2 × 1.1 × 2.5; the part without a
+        // price is on request, the extra item the user left at 0 costs 0.00.
         {true, true, false, 1,
          {" 7", rod, "11010100", "D=1", "10", "   10.00", "(a.A.)*"},
          {"12", rod, "11010200", "D=2", " 2", "    4.24", "     5.50"},
-         {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "(a.A.)*"},
-         {"   15.24", "(a.A.)*"}, // the total holds the extra on request
+         {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "     0.00"},
+         {"   15.24", "(a.A.)*"}, // the total holds the part on request
          {"4000000"},
          {"* Prices on request"}},
         // Imperial without prices: weights ÷ 0.4536, materials; 3 supports; nuclear.
@@ -347,7 +347,7 @@ TEST_F(PartsListSheetTest, TableRowsCellsTotalsAndNotes)
         {true, true, true, 2,
          {" 7", rod, "11010100", "D=1", "10", "   10.00", "(a.A.)*"},
          {"12", rod, "11010200", "D=2", " 2", "    4.24", "     5.50"},
-         {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "(a.A.)*"},
+         {"**", " 3", "Paint", "PAINT-2", "E1", " 2", "    1.00", "     0.00"},
          {"   15.24", "(a.A.)*", "+", ")"},
          {"4000000", "Anzahl der Halterungen : 2", "   30.48", "(a.A.)*"},
          {"* Prices on request", "+ zuzüglich kerntechnischen Aufschlag auf Anfrage"}},

@@ -426,6 +426,34 @@ TEST_F(StoredDrawingWindow, PrintWritesTheSheetWithTheKeyInItsTitleAndEndsTheJob
     EXPECT_FALSE(zapra::print::Printer().Printing());
 }
 
+// Modify prints the sheet with prices as the user's options say, as the
+// review and "Prints of drawings" do: opening it after the support record
+// was cleared (which switches prices off) does not print the material.
+TEST_F(StoredDrawingWindow, PrintStatesPricesAsTheUsersOptionsSay)
+{
+    const std::int64_t key = Stored();
+    for (const bool prices : {true, false}) {
+        SCOPED_TRACE(prices);
+        connection(DatabaseKind::Global)
+            .exec(QStringLiteral("UPDATE FIRDAT SET F_PREISE = ?, F_TGKURS = 1, F_PRS_EINHEIT = 'EUR'"), {prices ? 1 : 0});
+        DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
+        window.reset();
+        Open(key);
+        QTemporaryDir folder;
+        zapra::print::SetPdfFolder(folder.path());
+        window->btnDRUCKEN->trigger();
+        zapra::print::SetPdfFolder(QString());
+        ASSERT_TRUE(QFileInfo::exists(zapra::print::Printer().LastPdfFile()));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), zapra::print::Printer().LastPdfFile(),
+                                                 QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_EQ(sheet.contains(QStringLiteral("[EUR]")), prices) << sheet.toStdString();
+        EXPECT_EQ(sheet.contains(QStringLiteral("Price List")), prices) << sheet.toStdString();
+    }
+}
+
 TEST_F(StoredDrawingWindow, ClipboardHoldsThePartsListAsTextAndTheDrawingCutToThePanel)
 {
     const std::int64_t key = Stored();
