@@ -43,6 +43,9 @@ void AddDrawings(zapra::db::Connection &project)
     }
     zapra::demo::AddDemoDrawings(project, drawings);
     zapra::db::TransactionGuard transaction(project);
+    // A configuration of the demo catalogue, as every designed support has:
+    // the read-in stores no drawing the program cannot draw.
+    project.exec(QStringLiteral("UPDATE KONSTR10 SET K_A_NR = 101"));
     QSqlQuery part = project.prepare(QStringLiteral(
         "INSERT INTO KONBTL10 (ID, KB_F_NR_AUS, KB_POS, KB_BTL_8, KB_BTL, KB_BTL_ZUS, KB_BREITE, KB_BREITE_2, KB_ZUS, "
         "KB_ANZ, KB_KBEZ, KB_PRS, KB_WST, KB_GEW, KB_ZUS_I, KB_HD_KZ) "
