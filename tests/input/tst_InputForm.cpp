@@ -786,6 +786,29 @@ TEST_F(InputForm, TheTwinHangersLeastWidthFollowsThePipeTypedInTheForm)
     }
 }
 
+TEST_F(InputForm, AStoredTwinHangerLoadedIntoTheFormGetsTheWidthItsPipeNeeds)
+{
+    // A support loaded into the form (Modify, the automation, a support
+    // without a width): the frames load the pipe without a broadcast, and
+    // the width is still held at what the pipe needs.
+    ClearSupportRecord();
+    LoadUserDefaults();
+    KFields.K_A_NR = 103;
+    KFields.K_LAST = 50;
+    KFields.K_RDM = 323.9;
+    KFields.K_TEM = 200;
+    KFields.K_BREITE = 0;
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
+    form->SetGuiDataFromKfields();
+    QTest::qWait(50);
+    ASSERT_EQ(form->CurrentConfiguration(), 103);
+    TmmUncEdit *width = form->EditFeld[form->Zaehler + 1];
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->MM(), 390.0L);
+}
+
 TEST_F(DimensionFields, ValuesCarryOverByRoleAndAreCollected)
 {
     configure("SXHATSAH", 1, 2, 150);

@@ -512,6 +512,21 @@ void TFMIV100::SetGuiData(const TSettingsDictionary &DataDict)
         TFrameMessage message = EditValuesMessage(WM_SET_EDIT_VALUES, values);
         DispatchToControlTree(frame, message);
     }
+
+    // The frames load their values without a word to the form: the least
+    // width follows the loaded support's pipe and load as it follows them
+    // typed, so a loaded width is never held below what the pipe needs.
+    TsettingsRecord record = UnknownSettingsRecord();
+    if (DataDict.TryGetValue(GUI_PIPE_DIA, record))
+        myK_RDM = record.DistValue.MMvalue;
+    if (DataDict.TryGetValue(GUI_PIPE_ISO, record))
+        myK_DAEMMST = record.DistValue.MMvalue;
+    if (DataDict.TryGetValue(GUI_HOTCOLD_LOAD, record))
+        myK_LAST = record.HotColdLoadValue.Load.KNValue;
+    else if (DataDict.TryGetValue(GUI_LOAD, record))
+        myK_LAST = record.LoadValue.KNValue;
+    if (BX > 0)
+        UpdateMinimumWidth();
 }
 
 void TFMIV100::GetGuiData()
