@@ -35,6 +35,9 @@ struct TElevationRow
     const char *moveZ;
     const char *pipe;
     int lowerLevel;
+    /// The pin-to-pin width of the two-rod hanger, which needs one that
+    /// clears its pipe (empty: none given).
+    const char *width = "";
 };
 
 /// The import's demo designs (each with a lower level of its own, some below
@@ -49,7 +52,7 @@ std::vector<TElevationRow> Rows()
                         level});
         level += 2500;
     }
-    rows.push_back({"3", "200", 2200, "15", "-30", "114,3", 8500});
+    rows.push_back({"3", "200", 2200, "15", "-30", "114,3", 8500, "600"});
     return rows;
 }
 
@@ -123,24 +126,25 @@ protected:
 TEST_F(ImportElevations, AnAliasFileDesignsEveryRowADistanceFileOfTheSameHeightsDesigns)
 {
     const std::vector<TElevationRow> rows = Rows();
-    QStringList distances{QStringLiteral("Hanger mark;Config. No;Temp;DIM 1;Load;Move Z;Pipe")};
+    QStringList distances{QStringLiteral("Hanger mark;Config. No;Temp;DIM 1;Load;Move Z;Pipe;Width")};
     QStringList elevations{QStringLiteral("Hanger mark;Config-No;Temp;Elev 1/L;Elev 2/R;Elev 3;Load;HydroLoad;Insul;"
                                           "MoveX;MoveY;MoveZ;Width;X_coor;Y_coor;Z_Coor;Pipe;Rot_Z")};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TElevationRow &r = rows[i];
         const QString mark = QStringLiteral("E-%1").arg(i + 1);
-        distances << QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
+        distances << QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8")
                          .arg(mark, QLatin1String(r.configuration), QLatin1String(r.temperature))
                          .arg(r.headroom)
-                         .arg(QLatin1String(r.load), QLatin1String(r.moveZ), QLatin1String(r.pipe));
+                         .arg(QLatin1String(r.load), QLatin1String(r.moveZ), QLatin1String(r.pipe), QLatin1String(r.width));
         // The upper level first: the building connection above a hanging
         // pipe, the pipe above the steel of a standing support.
         const int upper = r.lowerLevel + r.headroom;
         const QString levels = TwoTops(r) ? QStringLiteral("%1;%1;%2").arg(upper).arg(r.lowerLevel)
                                           : QStringLiteral("%1;%2;0").arg(upper).arg(r.lowerLevel);
-        elevations << QStringLiteral("%1;%2;%3;%4;%5;;;;;%6;;;;;%7;0")
+        elevations << QStringLiteral("%1;%2;%3;%4;%5;;;;;%6;%7;;;;%8;0")
                           .arg(mark, QLatin1String(r.configuration), QLatin1String(r.temperature), levels,
-                               QLatin1String(r.load), QLatin1String(r.moveZ), QLatin1String(r.pipe));
+                               QLatin1String(r.load), QLatin1String(r.moveZ), QLatin1String(r.width),
+                               QLatin1String(r.pipe));
     }
 
     const QMap<QString, QString> byDistance = generate(distances, QStringLiteral("plant.txt"));

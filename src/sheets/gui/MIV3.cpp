@@ -163,6 +163,7 @@ TFMIV3::TFMIV3(QWidget *owner)
     LPrices = new QLabel(StatusBar1);
     LPrices->setObjectName(QStringLiteral("LPrices"));
     StatusBar1->addPermanentWidget(LPrices);
+    ShowPriceSetting();
 
     FormLayout()->setMenuBar(MainMenu1);
     FormLayout()->insertWidget(0, ToolBar1);
@@ -271,11 +272,19 @@ void TFMIV3::FormActivate()
     Drucken->setToolTip(LoadResString(SPrintsPrinter) + QStringLiteral(" : ") + zapra::print::Printer().PrinterName());
     Dateiname1->setEnabled(PrtSingle->isChecked());
     StatusBar1->showMessage(LoadResString(SPrintsNumberOfRecords) + QString::number(SelektQuery.RecordCount()));
+    ShowPriceSetting();
+}
+
+void TFMIV3::ShowPriceSetting()
+{
     // The user's options choose prices or the material column on every
     // sheet; the window says which before anything is printed.
     const bool prices = PrintSettings.PREISE && PrintSettings.TGKURS != 0.0;
     LPrices->setText(prices ? LoadResString(SPrintsWithPrices).arg(PrintSettings.PRS_EINHEIT.trimmed())
                             : LoadResString(SPrintsWithoutPrices));
+    // The status bar lays its permanent widgets out when it is shown; a text
+    // set later must not be squeezed into the room an empty label had.
+    LPrices->setMinimumWidth(LPrices->sizeHint().width());
 }
 
 bool TFMIV3::event(QEvent *event)

@@ -79,6 +79,9 @@ public:
     void btnLoadSortOrderClick();
     /// Printer hint, file name options and record count (each activation).
     void FormActivate();
+    /// Says in the status bar whether the sheets print prices or the
+    /// material column, as the user's options choose.
+    void ShowPriceSetting();
 
     /// The support keys of the print list, top to bottom.
     QStringList PrintListKeys() const;
