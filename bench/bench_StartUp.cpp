@@ -29,13 +29,26 @@
 
 #include <map>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct TStartRun
 {
     qint64 shownMs = -1;
     QByteArray err;
+    /// User and system CPU of the program's whole run (it is ended once its
+    /// window is shown): on a loaded machine the figure to compare.
+    double cpuMs = 0;
 };
+
+double ChildrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3
+           + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+}
 
 TStartRun StartUntilShown(const QString &dataDir, bool steps)
 {
@@ -49,6 +62,7 @@ TStartRun StartUntilShown(const QString &dataDir, bool steps)
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zapra.startup.debug=true"));
     process.setProcessEnvironment(env);
     TStartRun run;
+    const double cpuBefore = ChildrenCpuMs();
     QElapsedTimer clock;
     clock.start();
     process.start(QStringLiteral(ZAPRA_BENCH_BIN_DIR "/ZapraV10"), {});
@@ -64,6 +78,7 @@ TStartRun StartUntilShown(const QString &dataDir, bool steps)
     if (!process.waitForFinished(60000))
         process.kill();
     run.err += process.readAllStandardError();
+    run.cpuMs = ChildrenCpuMs() - cpuBefore;
     return run;
 }
 
@@ -169,6 +184,7 @@ void BM_WarmStartToMainWindow(benchmark::State &state)
         state.SkipWithError("the program did not show its main window");
         return;
     }
+    double cpuMs = 0;
     for (auto _ : state) {
         const TStartRun run = StartUntilShown(data, false);
         if (run.shownMs < 0) {
@@ -176,7 +192,9 @@ void BM_WarmStartToMainWindow(benchmark::State &state)
             return;
         }
         state.SetIterationTime(double(run.shownMs) / 1000.0);
+        cpuMs += run.cpuMs;
     }
+    state.counters["program_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WarmStartToMainWindow)->Arg(100)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

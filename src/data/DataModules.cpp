@@ -84,7 +84,10 @@ void ApplyFirebirdConnectionParams(zapra::db::Connection &connection, const QStr
 
 QString GetProgramVersionText()
 {
-    return TFileVersionInfo().DateiVersion();
+    // The program file does not change under a running program; every new
+    // support asks for its version (a batch, thousands of times).
+    static const QString version = TFileVersionInfo().DateiVersion();
+    return version;
 }
 
 namespace {

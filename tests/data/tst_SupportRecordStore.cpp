@@ -9,6 +9,7 @@
 #include "data/store/uPartBuffer.h"
 #include "data/store/uSupportRecordStore.h"
 #include "data/store/uDrawingTotals.h"
+#include "data/store/uHangerMarks.h"
 #include "data/catalogue/uPartPrices.h"
 #include "data/store/uTableColumns.h"
 #include "platform/db/SqlTrace.h"
@@ -1177,14 +1178,17 @@ TEST_F(SupportStore, EveryStatementOnTheSupportTablesReadsThroughAnIndex)
                                               false, missing, price, weight, &error);
     GetPartPriceByWidth(QStringLiteral("934100"), 0, false, false, ComposeSupportKey(UserNr, 9));
     const bool deleted = DeleteSupport(ComposeSupportKey(UserNr, 3), &error);
+    // The check of a unique hanger mark, which an import asks for every row.
+    HangerMarkTakenElsewhere(QStringLiteral("BENCH-HANGER-001"), ComposeSupportKey(UserNr, 5));
     zapra::db::SqlTrace::disable();
     ASSERT_TRUE(overwritten && batchCommitted && totalled && deleted) << error.toStdString();
     EXPECT_EQ(PartList.Count, 24);
 
     const QStringList statements = SupportTableStatementsOf(trace);
     // Reads of the support, its parts and extra items, the existence check,
-    // the update, the totals' count and join, the weight look-up, deletes.
-    ASSERT_GE(statements.size(), 9) << statements.join(QLatin1Char('\n')).toStdString();
+    // the update, the totals' count and join, the weight look-up, deletes,
+    // the hanger mark's.
+    ASSERT_GE(statements.size(), 10) << statements.join(QLatin1Char('\n')).toStdString();
     for (bool freshStatistics : {false, true}) {
         SCOPED_TRACE(freshStatistics ? "fresh statistics" : "statistics of the project's creation");
         if (freshStatistics) {
@@ -1204,9 +1208,17 @@ TEST_F(SupportStore, EveryStatementOnTheSupportTablesReadsThroughAnIndex)
             if (line.trimmed().startsWith(QLatin1String("PLAN")))
                 planLines << line.trimmed();
         ASSERT_EQ(planLines.size(), statements.size()) << plans.out.toStdString();
+        bool markLookedUp = false;
         for (qsizetype i = 0; i < statements.size(); ++i) {
             EXPECT_FALSE(planLines.at(i).contains(QLatin1String("NATURAL"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
             EXPECT_FALSE(planLines.at(i).contains(QLatin1String("ORDER UIDX_"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
+            // Every support of a project has the project's id: the index of
+            // that column alone reads them all. A mark is found by its own.
+            if (statements.at(i).contains(QLatin1String("WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"))) {
+                markLookedUp = true;
+                EXPECT_TRUE(planLines.at(i).contains(QLatin1String("K_POS_NR"))) << planLines.at(i).toStdString();
+            }
         }
+        EXPECT_TRUE(markLookedUp);
     }
 }

@@ -643,7 +643,11 @@ TEST_F(Trellon, AFirstRunDatabaseEqualsABaseDatabaseBroughtUpByTrellonWithTheShi
                   rows(updated, QStringLiteral("SELECT MAX(VERSION) FROM INFOTAB;")));
         EXPECT_EQ(rows(made, QStringLiteral("SELECT VERSION FROM INFOTAB ORDER BY VERSION;")), versions(updated));
     }
-    EXPECT_EQ(rows(project(), QStringLiteral("SELECT MAX(VERSION) FROM INFOTAB;")), QStringList({"10_00_00_0001"}));
+    // The project database stands at the newest shipped project script.
+    const QStringList projectScripts = shipped.entryList({QStringLiteral("ZAPRA_PRJDB_*.sql")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(projectScripts.isEmpty());
+    EXPECT_EQ(rows(project(), QStringLiteral("SELECT MAX(VERSION) FROM INFOTAB;")),
+              QStringList({projectScripts.last().mid(12, 13)}));
 
     // The widened arrangement code takes two letters in the updated database.
     zapra::test::insertMinimalRow(connection(DatabaseKind::Project), QStringLiteral("KONSTR10"),

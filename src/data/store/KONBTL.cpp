@@ -92,7 +92,7 @@ bool SavePartList()
     const QString insert =
         QStringLiteral("INSERT INTO KONBTL10 (%1) VALUES (%2)").arg(PartListColumns, zapra::data::ParameterMarks(PartListColumnCount));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        db.execKept(insert, rows[i]);
+        db.runKept(insert, rows[i]);
         PartList.Count = static_cast<std::int16_t>(i + 1);
     }
     return true;

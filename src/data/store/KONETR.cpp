@@ -36,7 +36,7 @@ void InsertRows(zapra::db::Connection &db, const std::vector<QVariantList> &rows
     const QString insert =
         QStringLiteral("INSERT INTO KONETR10 (%1) VALUES (%2)").arg(ExtraItemColumns, zapra::data::ParameterMarks(ExtraItemColumnCount));
     for (const QVariantList &row : rows)
-        db.execKept(insert, row);
+        db.runKept(insert, row);
 }
 
 void RequireKey()

@@ -31,6 +31,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <vector>
 #include <utility>
 
 using zapra::data::ERecordRefused;
@@ -490,21 +491,42 @@ const QString &KeyColumn()
 enum class TRowWrite { Update, Insert };
 
 /// Writes the row; for an update, false when no stored row has the key.
+/// The statement text of a row write for a list of columns, made again only
+/// when the list changes (a batch writes hundreds of columns per support).
+const QString &RowWriteSql(const QStringList &columns, TRowWrite write)
+{
+    struct TMade
+    {
+        QStringList columns;
+        QString sql;
+    };
+    static TMade made[2];
+    TMade &m = made[write == TRowWrite::Insert ? 0 : 1];
+    if (m.sql.isEmpty() || m.columns != columns) {
+        if (write == TRowWrite::Insert) {
+            m.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(SupportTable, columns.join(QStringLiteral(", ")),
+                             zapra::data::ParameterMarks(static_cast<int>(columns.size())));
+        } else {
+            QString sets;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                sets += (i == 0 ? QString() : QStringLiteral(", ")) + columns.at(i) + QStringLiteral(" = ?");
+            m.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(SupportTable, sets, KeyColumn());
+        }
+        m.columns = columns;
+    }
+    return m.sql;
+}
+
 bool PostRow(zapra::db::Connection &db, const TSupportRow &row, TRowWrite write)
 {
     if (write == TRowWrite::Insert) {
-        db.execKept(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(SupportTable, row.Columns.join(QStringLiteral(", ")),
-                         zapra::data::ParameterMarks(static_cast<int>(row.Columns.size()))),
-                row.Values);
+        db.runKept(RowWriteSql(row.Columns, write), row.Values);
         return true;
     }
-    QString sets;
-    for (qsizetype i = 0; i < row.Columns.size(); ++i)
-        sets += (i == 0 ? QString() : QStringLiteral(", ")) + row.Columns.at(i) + QStringLiteral(" = ?");
     QVariantList params = row.Values;
     params << static_cast<qlonglong>(KFields.K_F_NR_AUS);
-    return db.execKept(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(SupportTable, sets, KeyColumn()), params) > 0;
+    return db.execKept(RowWriteSql(row.Columns, write), params) > 0;
 }
 
 bool IsStored(zapra::db::Connection &db, std::int64_t key)
@@ -716,8 +738,21 @@ void LoadUserDefaults()
         zapra::db::Dataset &user = DM_ZAPRA_GLOBDAT->FIRDAT;
         if (user.isEmpty())
             throw zapra::db::DbError(QStringLiteral("The user has no row in FIRDAT"));
-        for (const char *suffix : UserDefaultSuffixes)
-            SetField(KFields, DefaultField(suffix), user.value(QStringLiteral("F_") + QLatin1String(suffix)));
+        // The user's column and the support field of each default, looked
+        // up once: every support of a batch takes the defaults again.
+        struct TSameNamed
+        {
+            QString column;
+            const TKFieldInfo *field;
+        };
+        static const std::vector<TSameNamed> fields = [] {
+            std::vector<TSameNamed> found;
+            for (const char *suffix : UserDefaultSuffixes)
+                found.push_back({QStringLiteral("F_") + QLatin1String(suffix), &DefaultField(suffix)});
+            return found;
+        }();
+        for (const TSameNamed &same : fields)
+            SetField(KFields, *same.field, user.value(same.column));
         KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
         KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         MoveStr2Chars(KFields.K_VER, GetProgramVersionText());

@@ -1168,7 +1168,9 @@ void TFMIV20::RunGeneration()
                 // step (100 / rows) never moves above 100 rows and ends
                 // short of full between 51 and 99.
                 progress.ProgressBar1->SetPosition(static_cast<int>(static_cast<qint64>(row) * 100 / rows));
-                QCoreApplication::processEvents();
+                // The window shows the row when the loop runs once after it
+                // (below): a second run of the loop per row cost more than
+                // the store of a support.
                 GenerateRow(row, converter, running, overrideAnswer, warnings, errors,
                             [&] { commitBatch(row - 1); }, [&]() -> TSupportBatch & { return openBatch(row); });
                 counterRefused = batch && batch->CounterRefused();

@@ -56,7 +56,7 @@ bool WriteProtocolRow(int runningNumber, int userNumber, const QDateTime &date, 
         const QVariantList params{runningNumber, userNumber, date, hangerMark.left(32), code, text.left(80)};
         if (connection.inTransaction()) {
             // Within a batch of supports: prepared once for the batch.
-            connection.execKept(sql, params);
+            connection.runKept(sql, params);
         } else {
             zapra::db::TransactionGuard transaction(connection);
             connection.exec(sql, params);

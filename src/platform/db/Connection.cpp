@@ -178,16 +178,16 @@ int Connection::execKept(const QString &sql, const QVariantList &params, const s
     return kept->numRowsAffected();
 }
 
-void Connection::runKept(const QString &sql)
+void Connection::runKept(const QString &sql, const QVariantList &params)
 {
     if (!m_inTransaction) {
-        exec(sql);
+        exec(sql, params);
         return;
     }
     std::unique_ptr<QSqlQuery> &kept = m_kept[sql];
     if (!kept)
         kept = std::make_unique<QSqlQuery>(prepare(sql));
-    execPrepared(*kept, {});
+    execPrepared(*kept, params);
 }
 
 void Connection::dropKeptStatements()

@@ -66,10 +66,11 @@ public:
     /// again. Answers the number of rows the statement changed.
     int execKept(const QString &sql, const QVariantList &params = {},
                  const std::function<void(QSqlQuery &)> &read = {});
-    /// Runs `sql` without parameters as `execKept` does, but asks for no
-    /// row count: for statements that have none (savepoints), of which the
-    /// driver would warn at every run.
-    void runKept(const QString &sql);
+    /// Runs `sql` with `params` as `execKept` does, but asks for no row
+    /// count: for statements that have none (savepoints), of which the
+    /// driver would warn at every run, and for inserts whose count nobody
+    /// reads (asking the engine for it is a call of its own per row).
+    void runKept(const QString &sql, const QVariantList &params = {});
     /// First column of the first row, or a null QVariant without rows.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
