@@ -566,10 +566,14 @@ def family_clamp_bases():
     out = []
     done = set()
     wanted = []
+    # A part number of the catalogue stands at its own row's E: 49 DD 12 is
+    # the number of the rows 49 DD 02 11, which need not stand as high as
+    # 49 DD 01 11.
+    own = {row['RSL_L_NR'][:6]: row for row in rows('PGRSRSL') if row['RSL_NRN'].startswith('49')}
     for row in rows('PGRSRSL'):
         number = '%08d' % int(float(row['RSL_NRN']))
         if number.startswith('49') and number[4:] == '0111':
-            wanted.append((number[:4] + '12', number, row))
+            wanted.append((number[:4] + '12', number, own.get(number[:4] + '12', row)))
     for row in rows('PGRSRSL'):
         number = '%08d' % int(float(row['RSL_NRN']))
         if number.startswith('49'):
