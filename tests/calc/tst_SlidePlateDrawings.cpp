@@ -73,6 +73,7 @@ TEST_F(SlidePlateDrawings, AClampBaseOnItsSlidePlateHoldsThePipesAxisAtTheHeight
         ASSERT_GE(PartList.Count, 2);
         EXPECT_EQ(PartList.KB_BTL[2], QString::fromLatin1(c.base));
         EXPECT_EQ(ClampBaseNumber(), c.number) << "the base, with the plate's 2 mm where it has one";
+        EXPECT_EQ(PartList.KB_BTL_ZUS[2].endsWith(QStringLiteral("-SP")), c.lowProfile) << "the base with its plate";
 
         const BareDrawing d = DrawBare(Calculated());
         ASSERT_EQ(d.result, 0);
