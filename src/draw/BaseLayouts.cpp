@@ -166,6 +166,24 @@ void clampBaseInsertMark(const GraphicIndexRecord &picture)
         mark.text[i] = narrowChar(position[i]);
 }
 
+/// The PTFE slide plate glued under a clamp base that stands on a support:
+/// its thickness, which the chain counts with the base (the base's number
+/// is then its own height and the plate's).
+constexpr std::int32_t clampBaseSlidePlate = 2;
+
+/// How far a clamp base stands over the part it sits on: on a support
+/// standing on the steel, the slide plate's thickness when the base's
+/// number is its picture's height and the plate's; else nothing. Any other
+/// difference between the two is left to show.
+std::int32_t slidePlateUnder(std::int32_t partIndex, const GraphicIndexRecord &picture)
+{
+    if (workingView.SuspensionCode[0] != u'R')
+        return 0;
+    return lengthTextNumber(partIndex) == static_cast<std::int64_t>(picture.heightStep) + clampBaseSlidePlate
+               ? clampBaseSlidePlate
+               : 0;
+}
+
 void layoutClampBaseOf49(std::int32_t partIndex)
 {
     if (typeCodeAt(6) == '1' || typeCodeAt(6) == '2')
@@ -188,6 +206,9 @@ void layoutClampBaseOf49(std::int32_t partIndex)
         addWeldSymbol({4, static_cast<double>(picture.auxX) + cursorRight.x, findLastLeftItem(0)->y,
                        baseDecimalText(weldSizeMillimetres(picture.weldSize))});
 
+    // The base stands on its slide plate, the pipe as high over the support
+    // as the chain counts.
+    pipeLevelY -= slidePlateUnder(partIndex, picture);
     standAtPipeLevel(picture);
     if (DrawListItem *item = lastDrawListItem())
         item->nextY = static_cast<double>(pipeLevelY) + picture.insertY;

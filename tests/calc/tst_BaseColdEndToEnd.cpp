@@ -13,7 +13,8 @@
 // Configuration 202 is a cold support: an insulated clamp 56 (key 56 DD i
 // 100: diameter class DD, insulation class i) on a roller bearing 53 of the
 // cold load group ("LGO"; demo installation height 600 mm). 203 puts
-// the same clamp over a bearing 52 (of one height, 600 mm); 204 is a stanchion 58 (by diameter class, 200..2000 mm) that
+// the same clamp over a bearing 52 (of one height, 600 mm); 204 is a
+// stanchion 58 (by diameter class, from its N + 50 to 2000 mm) that
 // carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
 // stanchion on a spring support, from the steel up: the spring support body
 // 290, then the stanchion 580 on its load plate, carrying the insulated pipe
@@ -405,23 +406,34 @@ TEST_F(BaseColdEndToEnd, Configurations203And204EqualTheirGoldenValuesAndReadBac
 
 TEST_F(BaseColdEndToEnd, TheColdSpringSupportOnAStanchionFillsItsHeight)
 {
-    // 168.3 mm at -50 degC: spring body of the load's group, stanchion
-    // 58015000 (N 150) on it; the stanchion takes the height the body
-    // leaves and is L = that height - N long.
-    for (double load : {5.0, 15.0, 40.0}) {
-        for (double headroom : {1000.0, 1500.0}) {
-            SCOPED_TRACE(QStringLiteral("%1 kN, H %2").arg(load).arg(headroom).toStdString());
-            DesignCold(112, load, 168.3, headroom);
-            ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
-            EXPECT_EQ(KFields.K_FMT_NR, 0);
-            const TSlots parts = Slots();
-            ASSERT_EQ(parts.size(), 2u);
-            EXPECT_EQ(static_cast<long>(parts[0].first) / 100000, 290);
-            EXPECT_EQ(parts[1], (std::pair<double, int>{58015000, 1}));
-            const long stanchion = static_cast<long>(headroom) - KFields.K_GES_E_MASS;
-            EXPECT_EQ(E2eText(Uebergabe1.Items[1].LengthText).trimmed().toLong(), stanchion);
-            ASSERT_EQ(PartList.Count, 2);
-            EXPECT_EQ(PartList.KB_ZUS[2], QStringLiteral("L=%1").arg(stanchion - 150, 4));
+    // At -50 degC: spring body of the load's group, the stanchion of the
+    // pipe's size on it; the stanchion takes the height the body leaves and
+    // is L = that height - N long, N the depth of its saddle plate under the
+    // pipe's axis: (D / 2 + 60) x 150 / 144 (60 of insulation and the cradle
+    // round it), 122 under 114.3 (58012000), 150 under 168.3 (58015000).
+    // tst_ColdSupportDrawings draws them.
+    const struct
+    {
+        double diameter, stanchionKey;
+        long n;
+    } pipes[] = {{114.3, 58012000, 122}, {168.3, 58015000, 150}};
+    for (const auto &pipe : pipes) {
+        for (double load : {5.0, 15.0, 40.0}) {
+            for (double headroom : {1000.0, 1500.0}) {
+                SCOPED_TRACE(
+                    QStringLiteral("D %1, %2 kN, H %3").arg(pipe.diameter).arg(load).arg(headroom).toStdString());
+                DesignCold(112, load, pipe.diameter, headroom);
+                ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+                EXPECT_EQ(KFields.K_FMT_NR, 0);
+                const TSlots parts = Slots();
+                ASSERT_EQ(parts.size(), 2u);
+                EXPECT_EQ(static_cast<long>(parts[0].first) / 100000, 290);
+                EXPECT_EQ(parts[1], (std::pair<double, int>{pipe.stanchionKey, 1}));
+                const long stanchion = static_cast<long>(headroom) - KFields.K_GES_E_MASS;
+                EXPECT_EQ(E2eText(Uebergabe1.Items[1].LengthText).trimmed().toLong(), stanchion);
+                ASSERT_EQ(PartList.Count, 2);
+                EXPECT_EQ(PartList.KB_ZUS[2], QStringLiteral("L=%1").arg(stanchion - pipe.n, 4));
+            }
         }
     }
     // Too low for the stanchion (200..2000 mm above the body's 340).

@@ -17,6 +17,7 @@
 // tests/fixtures/supports/grid/, which `make supports` draws and
 // bench_DrawEntry times.
 
+#include "DrawnPipes.h"
 #include "EndToEndSupport.h"
 
 #include "DesignGrid.h"
@@ -650,6 +651,24 @@ std::string ShownAsDesigned(const zapra::tools::SupportRecordSet &records, doubl
            (seen.empty() ? std::string(" none") : seen) + ")";
 }
 
+/// Why a support standing on the steel does not hold its pipe's axis at
+/// the height it was designed on, empty when it does: every pipe outline of
+/// the design's diameter the main view draws (seen along the pipe) lies
+/// with its centre at that height over the steel, to a millimetre and a
+/// half.
+std::string AxisOffTheHeight(const zapra::tools::SupportRecordSet &records, double pipeDiameter, double height)
+{
+    const BareDrawing d = DrawBare(records);
+    const std::vector<DrawnOutline> pipes = PipesOf(d.calls, d.scale, pipeDiameter);
+    if (pipes.empty())
+        return "no pipe drawn";
+    for (const DrawnOutline &pipe : pipes)
+        if (std::fabs(-pipe.centreY - height) > 1.5)
+            return "the pipe's axis " + std::to_string(std::lround(-pipe.centreY)) + " over the steel, designed " +
+                   std::to_string(std::lround(height));
+    return {};
+}
+
 struct GridDrawn
 {
     zapra::tools::GridDesign design;
@@ -677,6 +696,9 @@ struct GridFigures
     /// spans or whose side view splits its chain at other heights than the
     /// main view (not counted as drawn)
     std::map<int, int> spanContradicted;
+    /// configuration -> drawn standing supports whose pipe's axis was
+    /// measured
+    std::map<int, int> axisChecked;
     std::vector<GridDrawn> drawnSupports;
 };
 
@@ -717,6 +739,9 @@ protected:
         std::map<std::string, std::pair<int, std::string>> notDrawn;
         /// configuration -> drawings whose heights do not add up, the first
         std::map<int, std::pair<int, std::string>> chainFailures;
+        /// configuration -> standing supports whose pipe's axis is drawn
+        /// off the designed height, the first
+        std::map<int, std::pair<int, std::string>> axisFailures;
         if (library.entry == nullptr) {
             ADD_FAILURE() << dlerror();
             return f;
@@ -848,6 +873,18 @@ protected:
                                          std::to_string(total) + ", chain" + printed.chain + " = " +
                                          std::to_string(printed.sum);
                 }
+                // A support standing on the steel holds the pipe's axis at
+                // the height it was designed on (its pipe, seen along its
+                // axis, drawn at that height over the steel).
+                if (records.view.BearingCode[0] == u'R') {
+                    ++f.axisChecked[design.configuration];
+                    const std::string off = AxisOffTheHeight(records, design.diameter, design.headroom);
+                    if (!off.empty()) {
+                        auto &failure = axisFailures[design.configuration];
+                        if (failure.first++ == 0)
+                            failure.second = design.label() + ": " + off;
+                    }
+                }
             }
             if (sideDrawn)
                 ++f.drawnSide;
@@ -874,6 +911,14 @@ protected:
         for (const auto &[configuration, failure] : chainFailures)
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
+        for (const auto &[configuration, checked] : f.axisChecked)
+            std::printf("  %d: pipe's axis measured on %d standing supports, %d off their height\n", configuration,
+                        checked, axisFailures[configuration].first);
+        for (const auto &[configuration, failure] : axisFailures)
+            if (failure.first > 0)
+                ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
+                              << " standing supports whose pipe's axis is drawn off their height, the first "
+                              << failure.second;
         // Every configuration that designs has its drawings checked.
         for (const auto &[configuration, counts] : f.byConfiguration) {
             if (counts.second > 0) {

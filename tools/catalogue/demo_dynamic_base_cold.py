@@ -249,6 +249,16 @@ def cld_row(key, force, d_min, d_max, weight, axial=0.0, force_s=0.0, force_f=0.
             'CLD_KG47': 0, 'CLD_KG47G2': 0, 'CLD_KG47G3': 0, 'CLD_KG47G4': 0}
 
 
+def stanchion_saddle_depth(d):
+    """N of a cold stanchion under a pipe of outside diameter d (mm): from
+    the pipe's axis down to the underside of the saddle plate the column
+    carries, through the pipe, 60 of load-bearing insulation and the steel
+    cradle round it, which grows with them (6 under the 144 of a DN 150
+    pipe's insulation): 150 under 168.3. The pictures 580 DD 0 are drawn
+    to it (tools/graphics/generate_pictures.py stanchions)."""
+    return int(round((d / 2 + 60) * 150 / 144))
+
+
 def pgcldsta():
     rows = []
     # Bearings 52/53/55 by load group GG (letter 1 'C'): installation range
@@ -268,14 +278,17 @@ def pgcldsta():
         rows.append(cld_row(55100000 + g * 1000, load, 100, 1500, 3.5 + g / 4, axial=0.3 * load))
         rows.append(cld_row(55000000 + g * 1000, load, 100, 1500, 2.5 + g / 4, axial=0.3 * load))
     # Insulated clamps 56 DD i 100 (insulation classes 1-3) and stanchions 58
-    # by diameter code (kind 1 / kind 2 capacities with the arm A).
+    # by diameter code (kind 1 / kind 2 capacities with the arm A). A
+    # stanchion's N is its saddle plate's depth under the pipe's axis, so its
+    # column is the height less N long; the column is at least 50 long.
     for dd in range(2, 25):
         load = 5 + 3 * dd
+        n_stanchion = stanchion_saddle_depth(diameter_of(dd))
         for iso in (1, 2, 3):
             rows.append(cld_row(56000000 + dd * 10000 + iso * 1000 + 100, load, 0, 0, 1 + dd / 3, n=dd,
                                 a=25 * iso, b=25 * iso + 25))
-        rows.append(cld_row(58000000 + dd * 1000, load, 200, 2000, 4 + dd / 2, force_s=4 * load, force_f=3 * load,
-                            n=150, a=300, b=0, per_metre=3 + dd / 4))
+        rows.append(cld_row(58000000 + dd * 1000, load, n_stanchion + 50, 2000, 4 + dd / 2, force_s=4 * load,
+                            force_f=3 * load, n=n_stanchion, a=300, b=0, per_metre=3 + dd / 4))
         rows.append(cld_row(54000000 + dd * 1000, load, 100, 1500, 2 + dd / 4))
         # Heavy variants after them (read next when the light one is too
         # weak): 1.2 times the largest ordinary load of the pipe size, the
@@ -284,8 +297,8 @@ def pgcldsta():
         for iso in (1, 2, 3):
             rows.append(cld_row(56000000 + dd * 10000 + iso * 1000 + 200, heavy, 0, 0, 2 + dd / 3, n=dd,
                                 a=25 * iso, b=25 * iso + 25))
-        rows.append(cld_row(58000000 + dd * 1000 + 1, heavy, 200, 2000, 6 + dd / 2, force_s=8 * heavy,
-                            force_f=6 * heavy, n=150, a=300, b=0, per_metre=5 + dd / 4))
+        rows.append(cld_row(58000000 + dd * 1000 + 1, heavy, n_stanchion + 50, 2000, 6 + dd / 2, force_s=8 * heavy,
+                            force_f=6 * heavy, n=n_stanchion, a=300, b=0, per_metre=5 + dd / 4))
     rows.sort(key=lambda r: r['CLD_NRN'])
     emit('PGCLDSTA', rows, lambda r: int(float(r['CLD_NRN'])))
 

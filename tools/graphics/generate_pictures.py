@@ -566,10 +566,14 @@ def family_clamp_bases():
     out = []
     done = set()
     wanted = []
+    # A part number of the catalogue stands at its own row's E: 49 DD 12 is
+    # the number of the rows 49 DD 02 11, which need not stand as high as
+    # 49 DD 01 11.
+    own = {row['RSL_L_NR'][:6]: row for row in rows('PGRSRSL') if row['RSL_NRN'].startswith('49')}
     for row in rows('PGRSRSL'):
         number = '%08d' % int(float(row['RSL_NRN']))
         if number.startswith('49') and number[4:] == '0111':
-            wanted.append((number[:4] + '12', number, row))
+            wanted.append((number[:4] + '12', number, own.get(number[:4] + '12', row)))
     for row in rows('PGRSRSL'):
         number = '%08d' % int(float(row['RSL_NRN']))
         if number.startswith('49'):
@@ -611,12 +615,68 @@ def family_lift_off_guards():
     return out
 
 
+# The insulation thickness of a cold clamp's insulation class (the fifth
+# character of its part number), as the drawing sheet prints it beside the
+# drawing (src/sheets/SheetTexts.h ColdInsulationThickness).
+COLD_INSULATION = [25, 40, 50, 80, 100, 130, 150, 180, 200, 200]
+# The template 561521: a DN 150 pipe (radius 84) in insulation class 2.
+COLD_CLAMP_PIPE, COLD_CLAMP_INSULATION, COLD_CLAMP_SHELL = 84.0, 50.0, 6.0
+
+
+def cold_clamp_picture(src, name, radius, insulation, centre):
+    """An insulated clamp's picture (or its insert, or either from the side)
+    from the template, for a pipe of `radius` in `insulation` thick: the
+    load-bearing block round the pipe at the pipe's radius plus the
+    insulation, the steel shell 6 round it, the pipe (its thin dash-dot-dot
+    lines and circle) at the pipe's radius, the rest scaled with the shell
+    about the pipe's centre (`centre` above the insertion point), except the
+    axis line down to the insertion point. A clamp smaller than the
+    template keeps its bottom plate on the bearing's pad (the template's,
+    106 under the pipe's axis), its shell's sides run down to it."""
+    shell = radius + insulation + COLD_CLAMP_SHELL
+    s = shell / (COLD_CLAMP_PIPE + COLD_CLAMP_INSULATION + COLD_CLAMP_SHELL)
+    grow = shell - (COLD_CLAMP_PIPE + COLD_CLAMP_INSULATION + COLD_CLAMP_SHELL)
+    f_pipe = radius / COLD_CLAMP_PIPE
+    # The bottom plate's top, under the pipe's centre 600 above the steel.
+    plate_top = -500.0
+    on_the_pad = centre < 0 and s < 1
+
+    def point(x, y):
+        if centre < 0 <= y or (on_the_pad and y >= plate_top):
+            return x * s, y
+        return x * s, centre + (y - centre) * s
+    out = ''
+    for element in src.splitlines(keepends=True):
+        words = element.split()
+        if words[:1] == ['graphic']:
+            continue
+        if words[:1] == ['end']:
+            break
+        is_pipe = 'class=7 style=1' in element
+        # Seen from the side the pipe keeps its length across the drawing.
+        pipe_point = lambda x, y: (x * s, centre + (y - centre) * f_pipe)
+        piece = stretch('graphic x\n' + element, name, s, s,
+                        {'insertY': index_value(src, 'insertY'), 'heightStep': index_value(src, 'heightStep')},
+                        point=pipe_point if is_pipe else point, radius=lambda r: max(1.0, r * f_pipe),
+                        arc_radius=lambda r: max(1.0, r + grow))
+        out += piece.split('\n', 2)[2] if piece.count('\n') > 2 else ''
+    if on_the_pad and not name.endswith('S'):
+        # The shell's and the block's lower ends (the arcs end at 45 and 44
+        # degrees under the axis) down to the plate's underside and top.
+        for r, angle, down_to in ((shell, 45.0, plate_top + 6), (shell - COLD_CLAMP_SHELL, 44.0, plate_top)):
+            x = r * math.cos(math.radians(angle))
+            y = centre + r * math.sin(math.radians(angle))
+            out += '  line %d %d %d %d mode=1\n' % (rnd(x), rnd(y), rnd(x), rnd(down_to))
+    template = src.split()[1]
+    return 'graphic %s\n  # from %s, x %.3f, y %.3f\n%send\n' % (name, template, s, s, out)
+
+
 def family_cold_clamps():
     """Insulated clamps of group 56 and their inserts (I) on a cold bearing,
-    the pipe 600 above the insertion point as on 561521: the insulation
-    keeps its thickness, the rest scales with the pipe and its insulation.
-    The rows 56 DD 21 first, then every other part number (CLD_L_NR, the
-    drawing's code) of the 56 rows."""
+    the pipe 600 above the insertion point as on 561521, each for its pipe
+    and the insulation of its class (cold_clamp_picture). The rows 56 DD 21
+    first, then every other part number (CLD_L_NR, the drawing's code) of
+    the 56 rows."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
@@ -635,31 +695,27 @@ def family_cold_clamps():
         if dd not in dia or part in done:
             continue
         done.add(part)
-        radius = dia[dd] / 2
-        d_r = radius - 84.0
-        s = (radius + 66.0) / 150.0
+        insulation = COLD_INSULATION[int(part[4])]
         for suffix, centre in (('', -600.0), ('I', 0.0)):
             for turned in ('', 'S'):
                 template = '561521' + suffix + turned
                 name = part + suffix + turned
                 if name in hand or template not in hand:
                     continue
-                # the axis line down to the insertion point stays
-                point = lambda x, y, c=centre: (x * s, y if c < 0 <= y else c + (y - c) * s)
-                out.append(stretch(hand[template], name, s, s, {'insertY': index_value(hand[template], 'insertY'),
-                                                                 'heightStep': index_value(hand[template], 'heightStep')},
-                                   {}, point=point, radius=lambda r: max(1.0, r + d_r),
-                                   arc_radius=lambda r: max(1.0, r + d_r)))
+                out.append(cold_clamp_picture(hand[template], name, dia[dd] / 2, insulation, centre))
     return out
 
 
 def family_stanchions():
-    """Cold stanchions 58 DD 0 under an insulated pipe, from 580150: the
-    tube and plate scale with the pipe, the saddle after the shift with
-    the pipe and its insulation about the pipe's centre (300 above the
-    shifted origin), the connection point with it at the pipe's centre, the
-    pipe itself at the row's diameter; the layout draws the stanchion at
-    its length."""
+    """Cold stanchions 58 DD 0 under an insulated pipe, from 580150, each
+    to its row: the pipe's centre where the template has it (300 above the
+    shifted origin, which the layout puts at the part's length less 300:
+    the pipe's axis at the height the chain prints), the saddle plate the
+    row's N (CLD_N) below it, so that the column the layout draws up to the
+    plate is as long as the parts list's L (the height less N). The tube
+    and the base plate scale with the pipe; the saddle, its cradle and the
+    insulation block scale with N about the pipe's centre; the pipe itself
+    is drawn at the row's diameter."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
@@ -672,7 +728,9 @@ def family_stanchions():
             continue
         radius = dia[dd] / 2
         s = radius / 84.0
-        s_ins = (radius + 60.0) / 144.0
+        s_saddle = float(row['CLD_N']) / 150.0
+        centre = -300.0
+        saddle_y = lambda y: centre + (y - centre) * s_saddle
         for turned in ('', 'S'):
             template = '580150' + turned
             name = number[:6] + turned
@@ -681,23 +739,26 @@ def family_stanchions():
             src = hand[template]
             # The saddle's lines follow the shift: they scale about the pipe.
             head, _, tail = src.partition('  shift 1\n')
-            # The connection point is the pipe's centre where the saddle
-            # puts it (the template's, 150 above the tube's top, scaled).
-            a = stretch(head + 'end\n', name, s, 1.0, {'insertY': rnd(-150 - 150 * s_ins)})
+            # After the shift's end the axis at the foot stays on the steel.
+            tail, _, foot = tail.partition('  shift 0\n')
+            # The column's sides reach the plate's top (their moving ends,
+            # above the plate's underside 150 up in the template); the base
+            # plate and the gussets stay on the steel.
+            column_point = lambda x, y: (x * s, y if y >= -150 else saddle_y(y))
+            a = stretch(head + 'end\n', name, s, 1.0, {'insertY': int(centre)}, point=column_point)
             # The pipe inside them (its thin dash-dot-dot lines, radius 84
-            # about the template's centre 300 above the shifted origin) is
-            # drawn at the row's own diameter about the moved centre; seen
-            # from the side it keeps its length across the drawing.
-            centre = -150 - 150 * s_ins
-            saddle_point = lambda x, y: (x * s_ins, -150 + (y + 150) * s_ins)
-            pipe_point = lambda x, y, turned=turned: (x * (s_ins if turned else s), centre + (y + 300) * s)
+            # about the centre) is drawn at the row's own diameter; seen from
+            # the side it keeps its length across the drawing.
+            saddle_point = lambda x, y: (x * s_saddle, saddle_y(y))
+            pipe_point = lambda x, y, turned=turned: (x * (s_saddle if turned else s), centre + (y - centre) * s)
             b = ''
             for element in tail.splitlines(keepends=True):
                 is_pipe = element.lstrip().startswith('line') and 'class=7 style=1' in element
-                piece = stretch('graphic x\n' + element, name, s_ins, s_ins, {},
+                piece = stretch('graphic x\n' + element, name, s_saddle, s_saddle, {},
                                 point=pipe_point if is_pipe else saddle_point)
                 b += piece.split('\n', 2)[2] if piece.count('\n') > 2 else ''
-            out.append(a[:a.rindex('end\n')] + '  shift 1\n' + b)
+            c = stretch('graphic x\n' + foot, name, s, 1.0)
+            out.append(a[:a.rindex('end\n')] + '  shift 1\n' + b + '  shift 0\n' + c.split('\n', 2)[2])
     return out
 
 
