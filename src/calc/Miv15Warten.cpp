@@ -28,6 +28,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -591,6 +592,18 @@ void TCalculationRun::Finish()
         if (Batch())
             KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::MinimumWidthRequired.Identifier);
     }
+
+    // 24. Two hangers side by side: their rods pass the pipe and its
+    // insulation on either side, and their bodies do not overlap.
+    if (const int width = TwinHangerWidthNeeded(); width > KFields.K_BREITE) {
+        Calc.CorrectionValue = width;
+        Calc.CorrectionField = QStringLiteral("Width");
+        LastMessageText = CalcMessageText(calcmsg::MinimumWidthRequired)
+                              .replace(QStringLiteral("%s"), DistanceDisplayText(KFields.K_EINH_KZ, true, true, width));
+        m_result = 7;
+        if (Batch())
+            KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::MinimumWidthRequired.Identifier);
+    }
 }
 
 } // namespace
@@ -623,6 +636,18 @@ void KeepHeightNoteInInfoLines(const QString &note)
             *line = text.left(InfoLineLength);
             return;
         }
+}
+
+int TwinHangerWidthNeeded()
+{
+    const char16_t l1 = ConfigurationLetter(1), l4 = ConfigurationLetter(4);
+    if (ConfigurationLetter(5) != u'D' || l1 == u'C' || l4 == u'R' || l4 == u'Y' || l4 == u'F' || l4 == u'G')
+        return 0;
+    // 30 mm of room between each rod and the insulation's outside, as the
+    // input form's least width leaves; in whole tens, as the form rounds.
+    const double pipe = static_cast<double>(Round(2.0 * KFields.K_DAEMMST + KFields.K_RDM)) + 60.0;
+    const double needed = std::max(pipe, Calc.HangerBodyWidth);
+    return static_cast<int>(std::ceil(needed / 10.0) * 10.0);
 }
 
 TCalculationSteps DefaultCalculationSteps()

@@ -124,6 +124,12 @@ private:
     TCalculationSteps m_previous;
 };
 
+/// The least pin-to-pin width of two hangers side by side (configuration
+/// letter 5 'D', hung or seated): their rods 30 mm clear of the pipe's
+/// insulation on either side, their bodies (the calculation's last hanger)
+/// clear of each other; in whole tens of mm. 0 for every other support.
+int TwinHangerWidthNeeded();
+
 /// The driver. `lateralCheck` above 0 refuses a lateral movement of a
 /// base-mounted static support with a clamp base; `uBoltMaterialIndex` (0 or
 /// 1) goes to SetUBoltMaterialState; `interactive` lets the load-group rule

@@ -314,6 +314,8 @@ void AppendHangerAndAttachments()
     AppendStandardPart();
     if (ReadStatus != 0)
         return;
+    // The imperial catalogue gives the body's width in tenths of an inch.
+    Calc.HangerBodyWidth = KFields.K_KATA_KZ ? T_STA_Rec.STA_B * 2.54 : T_STA_Rec.STA_B;
     const bool springType = hangerType >= QLatin1String("200") && hangerType <= QLatin1String("299");
     if (l7 <= u'A' && springType && KFields.K_AUFLAGER_KZ && Calc.TallyCode <= 19) {
         if (!AppendKey(720, 0))

@@ -290,6 +290,9 @@ struct TCalcState
     double TopConnectionKey = 0.0;
     double TopConnectionE = 0.0;
     double HangerBodyE = 0.0;
+    /// Width of the hanger's body the walk appended last (its housing), mm:
+    /// two hangers side by side need their pins at least this far apart.
+    double HangerBodyWidth = 0.0;
     double BottomPartKey = 0.0;
     double BottomPartE = 0.0;
 

@@ -310,7 +310,7 @@ std::vector<PlacedPicture> placedPictures()
     return out;
 }
 
-TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSaddle)
+TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndThePipeOnIt)
 {
     // Configuration 103 at the loads of a user's first designs, with the
     // pin-to-pin width the input form asks for: each hanger over its own
@@ -371,12 +371,12 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
         }
         std::string saddle = c.beam;
         saddle[3] = '1';
-        EXPECT_EQ(at(saddle, 0, 'M'), 1) << "saddle";
-        // The pipe is drawn from the saddle's base on the beam: its bottom on
-        // the saddle's seat, above the beam.
+        EXPECT_EQ(at(saddle, 0, 'M'), 1) << "the beam's middle";
+        // The pipe lies on the beam's top flange, the parts list holding no
+        // saddle: its bottom on the beam, whatever its diameter.
         const auto pipe = std::find_if(placed.begin(), placed.end(), [](const PlacedPicture &p) { return p.name == "570000"; });
         ASSERT_NE(pipe, placed.end());
-        EXPECT_LT(pipe->y + std::ceil(Uebergabe3.PipeDiameter / 2.0), 0.0) << "the pipe lies on the beam, not on a seat";
+        EXPECT_NEAR(pipe->y + Uebergabe3.PipeDiameter / 2.0, 0.0, 1.0) << "the pipe lies on the beam";
         const auto beam = std::find_if(placed.begin(), placed.end(), [](const PlacedPicture &p) { return p.name == "333333"; });
         ASSERT_NE(beam, placed.end());
         EXPECT_GE(zapra::draw::drawList[static_cast<std::size_t>(beam - placed.begin())].nextX, half) << "beam too short";
@@ -424,6 +424,70 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndItsSa
         keepRecordSet(kept, Uebergabe2);
         keepRecordSet(kept + "-side", side);
     }
+}
+
+TEST_F(HangerDrawings, TwinHangersRefuseAPinToPinWidthTheirRodsOrBodiesCannotKeep)
+{
+    // Two hangers side by side: their rods pass the pipe and its insulation
+    // 30 mm clear on either side, and their bodies stand clear of each
+    // other. A width below that is refused with the width to take (the
+    // input form offers it), never designed with the rods through the pipe.
+    const struct
+    {
+        double load, diameter, movement, insulation, width;
+        int needed; ///< 0: designed
+    } cases[] = {
+        {30.0, 168.3, -30.0, 0.0, 140.0, 230},  // the form's table value at 30 kN: the rods in the pipe
+        {40.0, 323.9, 50.0, 0.0, 160.0, 390},
+        {40.0, 323.9, 50.0, 100.0, 400.0, 590}, // the insulation's outside
+        {30.0, 168.3, -30.0, 0.0, 230.0, 0},    // the least width the pipe leaves
+        {40.0, 323.9, 50.0, 0.0, 600.0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.diameter << " mm, " << c.width << " mm wide");
+        Design(103, c.load, c.movement, c.diameter, 3000.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_DAEMMST = c.insulation;
+        KFields.K_BREITE = c.width;
+        const int result = CalculateAsImport();
+        if (c.needed == 0) {
+            EXPECT_EQ(result, 0) << LastMessageText.toStdString();
+            EXPECT_LE(TwinHangerWidthNeeded(), c.width);
+            continue;
+        }
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(Calc.CorrectionField, QStringLiteral("Width"));
+        EXPECT_EQ(static_cast<int>(Calc.CorrectionValue), c.needed);
+        EXPECT_TRUE(LastMessageText.startsWith(QStringLiteral("At least a minimum width required of ")))
+            << LastMessageText.toStdString();
+        EXPECT_TRUE(LastMessageText.contains(QString::number(c.needed))) << LastMessageText.toStdString();
+    }
+}
+
+TEST_F(HangerDrawings, TwinHangersKeepTheirBodiesApart)
+{
+    // A small pipe under heavy springs: the springs' cans, not the pipe, set
+    // the least width (the can's catalogue width, in whole tens); 10 mm
+    // less is refused, that width designs.
+    const auto design = [this](double width) {
+        Design(103, 160.0, -20.0, 60.3, 3000.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = width;
+        return CalculateAsImport();
+    };
+    ASSERT_EQ(design(130.0), 7) << LastMessageText.toStdString();
+    ASSERT_EQ(Calc.CorrectionField, QStringLiteral("Width"));
+    const int needed = static_cast<int>(Calc.CorrectionValue);
+    EXPECT_GT(needed, 130) << "the pipe alone needs 130";
+    EXPECT_EQ(needed, static_cast<int>(std::ceil(Calc.HangerBodyWidth / 10.0) * 10.0));
+    const std::string parts = partsOf(Uebergabe1);
+    EXPECT_EQ(parts.rfind(" 254", 0), 0u) << "seated springs: " << parts;
+    EXPECT_EQ(design(needed - 10.0), 7);
+    EXPECT_EQ(design(needed), 0) << LastMessageText.toStdString();
 }
 
 } // namespace

@@ -536,38 +536,40 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsPicturesStandAtItsRowsHeights)
     }
 }
 
-TEST_F(DemoGraphics, EachTwinBeamsSaddleGivesTheSeatThePipeLiesOn)
+TEST_F(DemoGraphics, EachTwinBeamCarriesThePipeOnItsTopAndDrawsNoSaddleTheListLacks)
 {
-    // The twin beam of the seated springs (configuration 103) carries the
-    // pipe on its saddle: the layout lays the pipe there at the design's own
-    // diameter, its bottom on the seat the saddle's auxWidth gives (above the
-    // beam, below the centre of the pipe the picture was drawn for), so no
-    // saddle picture holds a pipe circle of one fixed size. Load group 14's
-    // saddle is one too: the spreader beam 794 of that group hangs its rods
-    // from pieces of its own (794140), not from the saddle.
+    // The twin beam of the seated hangers (configuration 103) carries the
+    // pipe on its top flange: the layout lays the pipe there at the design's
+    // own diameter (the picture's auxWidth, the height above the beam's top,
+    // is 0). The parts list holds no saddle, so the picture on the beam's
+    // middle (7921 c 0, and 7921 c 0 S from the side) draws none, nor a
+    // U-bolt: nothing but the support's axis, no outline of one pipe's size.
+    // Load group 14's is one too: the spreader beam 794 of that group hangs
+    // its rods from pieces of its own (794140).
     const QByteArray data = zapra::test::readAll(zapra::test::binDir() + QStringLiteral("/graphic.dat"));
     const auto int16At = [&](qsizetype at) {
         return static_cast<std::int16_t>(static_cast<unsigned char>(data[at]) |
                                          (static_cast<unsigned char>(data[at + 1]) << 8));
     };
     std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
-    for (const char *saddle : {"7921C0", "7921D0", "792110", "792120", "792130", "792140", "792150", "792160",
+    for (const char *middle : {"7921C0", "7921D0", "792110", "792120", "792130", "792140", "792150", "792160",
                                "792170", "792180", "792190"}) {
-        SCOPED_TRACE(saddle);
-        ASSERT_TRUE(pictures.contains(saddle));
-        EXPECT_GT(pictures[saddle].auxWidth, 0) << "the seat";
-        EXPECT_LT(pictures[saddle].auxWidth, -pictures[saddle].insertY) << "the seat";
-        qsizetype at = pictures[saddle].dataOffset;
-        int circles = 0;
-        for (;;) {
-            ASSERT_LE(at + static_cast<qsizetype>(graphicElementHeaderSize), data.size()) << "stream without its end";
-            const std::int16_t code = int16At(at);
-            at += static_cast<qsizetype>(graphicElementHeaderSize);
-            if (code == elementEnd)
-                break;
-            circles += code == elementCircle ? 1 : 0;
-            at += static_cast<qsizetype>(graphicElementBodySize(code));
+        for (const std::string name : {std::string(middle), std::string(middle) + "S"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(pictures.contains(name));
+            EXPECT_EQ(pictures[name].auxWidth, 0) << "the pipe lies on the beam's top";
+            qsizetype at = pictures[name].dataOffset;
+            int outlines = 0;
+            for (;;) {
+                ASSERT_LE(at + static_cast<qsizetype>(graphicElementHeaderSize), data.size()) << "stream without its end";
+                const std::int16_t code = int16At(at);
+                at += static_cast<qsizetype>(graphicElementHeaderSize);
+                if (code == elementEnd)
+                    break;
+                outlines += code != elementLine && code != elementReferenceLine ? 1 : 0;
+                at += static_cast<qsizetype>(graphicElementBodySize(code));
+            }
+            EXPECT_EQ(outlines, 0) << "a saddle or U-bolt the parts list lacks";
         }
-        EXPECT_EQ(circles, 0) << "a pipe of one size";
     }
 }

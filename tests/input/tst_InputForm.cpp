@@ -739,6 +739,76 @@ TEST_F(InputForm, TheShippedTwinHangerConfigurationAsksForItsPinToPinWidth)
     EXPECT_EQ(form->EditFeld[form->Zaehler + 1]->MM(), 180.0L); // 114.3 + 60, up to the next 10
 }
 
+TEST_F(InputForm, TheTwinHangersLeastWidthFollowsThePipeTypedInTheForm)
+{
+    // The pin-to-pin width of two hangers left as the form puts it: their
+    // rods pass the pipe (and its insulation) 30 mm clear on either side,
+    // whatever the load's table value; and the pipe typed while another
+    // configuration was shown counts as well.
+    const struct
+    {
+        double pipe, insulation, load;
+        long double width;
+    } cases[] = {
+        {168.3, 0, 30, 230}, // the load's table alone: 140
+        {323.9, 0, 50, 390}, // 160
+        {114.3, 40, 10, 260},
+        {33.7, 0, 30, 140},  // below the table's value: the table's
+    };
+    for (const bool chosenFirst : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.pipe << (chosenFirst ? " typed on 103" : " typed on 101"));
+            form.reset();
+            form = std::make_unique<TFMIV100>();
+            form->show();
+            QTest::mouseClick(form->rbStatic, Qt::LeftButton);
+            form->InitializeForm4AbhgNr(chosenFirst ? 103 : 101, true, form->InitialInputDataDict());
+            auto *input = dynamic_cast<TfrmStaticInput *>(form->frmInput);
+            ASSERT_NE(input, nullptr);
+            input->frmStaticLoads->frmHotColdLoad->edLoad->SetValue(c.load);
+            input->frmPipeData1->frmInsulation->editMmUncDistance->SetMM(c.insulation);
+            input->frmPipeData1->frmPipeDiameter->editMmUncDistance->SetMM(c.pipe);
+            input->frmStaticLoads->frmHotColdLoad->BroadcastValue();
+            input->frmPipeData1->frmInsulation->BroadcastValue();
+            input->frmPipeData1->frmPipeDiameter->BroadcastValue();
+            QTest::qWait(50);
+            if (!chosenFirst) {
+                form->InitializeForm4AbhgNr(103, true, form->InitialInputDataDict());
+                QTest::qWait(400); // the debounced configuration change
+            }
+            ASSERT_EQ(form->CurrentConfiguration(), 103);
+            form->KotenKnopfClick(nullptr);
+            TmmUncEdit *width = form->EditFeld[form->Zaehler + 1];
+            ASSERT_NE(width, nullptr);
+            form->UpdateMinimumWidth();
+            EXPECT_EQ(width->MM(), c.width);
+        }
+    }
+}
+
+TEST_F(InputForm, AStoredTwinHangerLoadedIntoTheFormGetsTheWidthItsPipeNeeds)
+{
+    // A support loaded into the form (Modify, the automation, a support
+    // without a width): the frames load the pipe without a broadcast, and
+    // the width is still held at what the pipe needs.
+    ClearSupportRecord();
+    LoadUserDefaults();
+    KFields.K_A_NR = 103;
+    KFields.K_LAST = 50;
+    KFields.K_RDM = 323.9;
+    KFields.K_TEM = 200;
+    KFields.K_BREITE = 0;
+    form.reset();
+    form = std::make_unique<TFMIV100>();
+    form->show();
+    form->SetGuiDataFromKfields();
+    QTest::qWait(50);
+    ASSERT_EQ(form->CurrentConfiguration(), 103);
+    TmmUncEdit *width = form->EditFeld[form->Zaehler + 1];
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->MM(), 390.0L);
+}
+
 TEST_F(DimensionFields, ValuesCarryOverByRoleAndAreCollected)
 {
     configure("SXHATSAH", 1, 2, 150);

@@ -1008,6 +1008,63 @@ TEST_F(InputFormNext, EachTopConnectionThe102FormOffersDesignsThePartItNames)
     }
 }
 
+TEST_F(InputFormNext, TheTwinSeatedHangersFormOffersOnlyTopConnectionsTheirDesignTakes)
+{
+    // Two hangers standing on the steel over a beam (103): no building
+    // connection hangs them, so the form offers none of the hanging
+    // connections (plates, beam clamps, cantilever), only whether each
+    // hanger stands on a base plate (or brackets) or without, and each of
+    // the two designs the hangers it names.
+    const struct
+    {
+        double movement;
+        const char *hanger; ///< the hangers' part type
+        bool padPlate;       ///< a pad plate (720) under each
+    } cases[] = {
+        {-30, "254", true},   // item 0: with base plate
+        {-30, "250", false},  // item 1: without
+        {-150, "715", false}, // constant hangers on their brackets
+        {-150, "114", false}, // seated constant hangers without
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        const int item = i % 2;
+        SCOPED_TRACE(testing::Message() << c.hanger << " (item " << item << ")");
+        ClearSupportRecord();
+        LoadUserDefaults();
+        KFields.K_A_NR = 103;
+        KFields.K_LAST = 30;
+        KFields.K_WEG_Z = c.movement;
+        KFields.K_RDM = 168.3;
+        KFields.K_TEM = 200;
+        KFields.K_ST_E_6 = true;
+        KFields.K_H_ZHL = 1;
+        KFields.K_HM_D_1 = 3000;
+        KFields.K_BREITE = 600;
+        form.reset();
+        form = std::make_unique<TFMIV100>();
+        form->show();
+        form->SetGuiDataFromKfields();
+        QTest::qWait(50);
+        ASSERT_NE(form->frmOptions, nullptr);
+        EXPECT_EQ(form->frmOptions->findChild<TfrmTopConBase *>(), nullptr) << "no hanging top connection";
+        auto *top = form->frmOptions->findChild<TfrmBasePlate_Brackets *>();
+        ASSERT_NE(top, nullptr) << "the seated hangers' base plate choice";
+        ASSERT_EQ(top->TravikImageComboBox1->count(), 2);
+        top->TravikImageComboBox1->SetItemIndex(item);
+        messages.Clear();
+        next();
+        ASSERT_EQ(form->result(), ModalResultNext) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(KFields.K_AN_GEB, TfrmBasePlate_Brackets::Codes[item]);
+        QStringList parts;
+        for (int p = 1; p <= PartList.Count; ++p)
+            parts << PartList.KB_BTL[p].trimmed();
+        SCOPED_TRACE(parts.join(u' ').toStdString());
+        EXPECT_FALSE(parts.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(c.hanger))).isEmpty());
+        EXPECT_EQ(!parts.filter(QRegularExpression(QStringLiteral("^720"))).isEmpty(), c.padPlate);
+    }
+}
+
 // ---------------------------------------------------------------- hanger preselection
 
 /// The hanger preselection dialog, answered by a user who chooses the

@@ -186,7 +186,7 @@ std::vector<GridDesign> demoGrid(GridHeights heights)
 
 bool offersLowProfileDesign(int configuration)
 {
-    static const int offering[] = {102, 103, 110, 111, 118, 120};
+    static const int offering[] = {102, 110, 111, 118, 120};
     return std::find(std::begin(offering), std::end(offering), configuration) != std::end(offering);
 }
 
@@ -228,8 +228,8 @@ void designGridSupport(const GridDesign &design)
     setGridHeights(configuration, design.heights, design.headroom);
 
     switch (configuration) {
-    case 103: // the pipe between the beams' rods
-        KFields.K_BREITE = 400;
+    case 103: // the pipe between the beams' rods, 30 mm clear of it as the form's least width leaves them
+        KFields.K_BREITE = std::max(400.0, std::ceil((std::round(design.diameter) + 60.0) / 10.0) * 10.0);
         break;
     case 102:
     case 118:

@@ -710,9 +710,10 @@ def family_trapeze_beams():
       connection point on the beam's top (from 792040, load group 14's);
     - 792 L 0-<X>S: seen from the side, the nuts and the beam end-on under
       them, E high (from 792020-100S: 30 of nuts over a UPN 100);
-    - 792 1 L 0: the saddle standing on the beam's top, its heightStep E
-      (from 792130), and 792 1 L 0 S the same seen from the side (from
-      792130S), each with the height of its seat in auxWidth.
+    - 792 1 L 0: the beam's middle under the pipe, its heightStep E (from
+      792130), and 792 1 L 0 S the same seen from the side (from 792130S),
+      each with the height above the beam's top the pipe lies at in
+      auxWidth (0: on the flange; no saddle, which the parts list lacks).
     L is the load group's drawing character; the layout names by the
     character as it stands (C and D for the groups 9 and 10)."""
     hand = hand_drawn()
@@ -746,7 +747,7 @@ def family_trapeze_beams():
             if saddle not in hand:
                 out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
             if saddle + 'S' not in hand:
-                out.append(stretch(hand['792130S'], saddle + 'S', 1.0, seat / 40.0, {'auxWidth': seat}))
+                out.append(stretch(hand['792130S'], saddle + 'S', 1.0, 1.0, {'auxWidth': seat}))
     return out
 
 

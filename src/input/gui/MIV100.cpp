@@ -512,6 +512,21 @@ void TFMIV100::SetGuiData(const TSettingsDictionary &DataDict)
         TFrameMessage message = EditValuesMessage(WM_SET_EDIT_VALUES, values);
         DispatchToControlTree(frame, message);
     }
+
+    // The frames load their values without a word to the form: the least
+    // width follows the loaded support's pipe and load as it follows them
+    // typed, so a loaded width is never held below what the pipe needs.
+    TsettingsRecord record = UnknownSettingsRecord();
+    if (DataDict.TryGetValue(GUI_PIPE_DIA, record))
+        myK_RDM = record.DistValue.MMvalue;
+    if (DataDict.TryGetValue(GUI_PIPE_ISO, record))
+        myK_DAEMMST = record.DistValue.MMvalue;
+    if (DataDict.TryGetValue(GUI_HOTCOLD_LOAD, record))
+        myK_LAST = record.HotColdLoadValue.Load.KNValue;
+    else if (DataDict.TryGetValue(GUI_LOAD, record))
+        myK_LAST = record.LoadValue.KNValue;
+    if (BX > 0)
+        UpdateMinimumWidth();
 }
 
 void TFMIV100::GetGuiData()
@@ -652,18 +667,19 @@ void TFMIV100::CmSupportOptChanged(const TFrameMessage &message)
     else if (key == GUI_LOAD)
         myK_LAST = record.LoadValue.KNValue;
     const bool vertical = ConfigurationLetter(3) == u'V';
-    if (vertical || ConfigurationLetter(6) == u'L') {
-        if (key == GUI_PIPE_DIA)
-            myK_RDM = record.DistValue.MMvalue;
-        else if (key == GUI_PIPE_ISO)
-            myK_DAEMMST = record.DistValue.MMvalue;
-    }
+    // The pipe is kept whatever the configuration: one chosen later whose
+    // width follows the pipe finds it here.
+    const bool followsThePipe = WidthFollowsThePipe();
+    if (key == GUI_PIPE_DIA)
+        myK_RDM = record.DistValue.MMvalue;
+    else if (key == GUI_PIPE_ISO)
+        myK_DAEMMST = record.DistValue.MMvalue;
     bool widthInput = key == GUI_HOTCOLD_LOAD || key == GUI_LOAD;
     if (vertical && key == GUI_PIPE_TEMP) {
         myK_TEMP = record.TempValue.CelsiusValue;
         widthInput = true;
     }
-    if ((vertical || ConfigurationLetter(6) == u'L') && (key == GUI_PIPE_DIA || key == GUI_PIPE_ISO))
+    if (followsThePipe && (key == GUI_PIPE_DIA || key == GUI_PIPE_ISO))
         widthInput = true;
     if (widthInput)
         UpdateMinimumWidth();
@@ -1295,6 +1311,13 @@ TMinimumWidths CalcMinimumWidth(const QString &code, double D, double F, double 
     return w;
 }
 
+bool TFMIV100::WidthFollowsThePipe() const
+{
+    // Two rods side by side (letter 5 'D') pass the pipe and its insulation
+    // on either side: their least width follows the pipe as well.
+    return ConfigurationLetter(3) == u'V' || ConfigurationLetter(6) == u'L' || ConfigurationLetter(5) == u'D';
+}
+
 QString TFMIV100::CurrentCode() const
 {
     QString code;
@@ -1586,7 +1609,9 @@ void TFMIV100::ExitBClick()
 void TFMIV100::UpdateMinimumWidth()
 {
     LeseKoordinaten();
-    const TMinimumWidths w = CalcMinimumWidth(CurrentCode(), myK_RDM, myK_LAST, myK_DAEMMST, myK_TEMP, BRT_MIN_V);
+    const bool pipe = WidthFollowsThePipe();
+    const TMinimumWidths w =
+        CalcMinimumWidth(CurrentCode(), pipe ? myK_RDM : 0, myK_LAST, pipe ? myK_DAEMMST : 0, myK_TEMP, BRT_MIN_V);
     BRT_MIN = w.BRT_MIN;
     BRT_MIN_V = w.BRT_MIN_V;
     ApplyMinimumWidth();

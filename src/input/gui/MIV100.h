@@ -366,6 +366,8 @@ private:
     QList<int> SlotCodes() const;
     int RowNumber(int row) const;
     QString CurrentCode() const;
+    /// The least width takes the pipe and its insulation into account.
+    bool WidthFollowsThePipe() const;
     void ExitClick(TmmUncEdit *field);
     void ExitBClick();
     void PutSupportDataFileTexts();
