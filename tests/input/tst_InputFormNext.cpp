@@ -983,6 +983,42 @@ TEST_F(InputFormNext, TheColdClampSupportsOfferTheInsulationClassButNoBaseType)
     }
 }
 
+// The bottom connection and the clamp's product supplement choose what takes
+// the pipe: the twin hangers on a beam (103) hold no clamp, their pipe lies on
+// the beam, so their form offers neither and stores no supplement; the
+// configurations with a clamp (101, 102) or a clamp base (110) offer both,
+// also when the same option frame served 103 just before.
+TEST_F(InputFormNext, OnlyAConfigurationThatHoldsThePipeByAClampOffersItsBottomConnectionAndSupplement)
+{
+    const struct
+    {
+        int configuration;
+        bool offered;
+    } cases[] = {{101, true}, {103, false}, {101, true}, {102, true}, {103, false}, {110, true}};
+    open(101, 5, QStringLiteral("P-1"), 114.3);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.configuration);
+        form->InitializeForm4AbhgNr(c.configuration, true, form->InitialInputDataDict());
+        QTest::qWait(50);
+        ASSERT_NE(form->frmOptions, nullptr);
+        auto *bottom = form->frmOptions->findChild<TfrmBottomCon *>();
+        auto *supplement = form->frmOptions->findChild<TfrmInlayTamberin *>();
+        ASSERT_NE(bottom, nullptr);
+        ASSERT_NE(supplement, nullptr);
+        EXPECT_EQ(bottom->isVisible(), c.offered);
+        EXPECT_EQ(supplement->isVisible(), c.offered);
+        // The tape chosen stays with a configuration that takes it only.
+        auto *combo = supplement->findChild<QComboBox *>(QStringLiteral("cbInlayTambrin"));
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(2);
+        form->GetGuiData();
+        TsettingsRecord record = UnknownSettingsRecord();
+        EXPECT_EQ(form->InputDataDict().TryGetValue(GUI_InlayTamberin, record), c.offered);
+        if (c.offered)
+            EXPECT_EQ(record.IntValue, 2);
+    }
+}
+
 // Standing supports that do not reach the headroom: the design's note (the
 // additional base the user must add, the headroom the parts need) is stored
 // with the support in its info line, which the sheet prints, and the height

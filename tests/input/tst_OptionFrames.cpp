@@ -318,6 +318,52 @@ TEST_F(OptionFrames, TheCryogenicBaseTypeIsOfferedOnlyWhereAClampBaseIsDesigned)
     }
 }
 
+// The bottom connection (and the clamp's supplement below it) chooses what
+// takes the pipe in place of the configuration's clamp or clamp base: a
+// configuration whose slots hold neither (hangers on a beam, a cold clamp)
+// does not offer it; the same frame under a clamp or clamp base offers it
+// again. Each kind of bottom connection frame follows the rule.
+TEST_F(OptionFrames, TheBottomConnectionIsOfferedOnlyWhereAClampOrClampBaseTakesThePipe)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> codes;
+        bool offered;
+    } cases[] = {
+        {"seated hanger on a clamp", {250, 620, 430}, true},
+        {"twin hangers on a beam", {250, 620, 792}, false},
+        {"support on a clamp base", {291, 490}, true},
+        {"cold clamp", {560, 520}, false},
+        {"riser clamp", {780, 610, 480}, true},
+        {"no slots", {}, false},
+        {"hanging clamp again", {780, 610, 210, 620, 430}, true},
+    };
+    for (const char *className :
+         {"TfrmConfig101Options", "TfrmConfig105Options", "TfrmConfig131Options", "TfrmConfig129Options"}) {
+        SCOPED_TRACE(className);
+        TfrmCustom *frame = create(QString::fromLatin1(className));
+        ASSERT_NE(frame, nullptr);
+        auto *bottom = frame->findChild<TfrmBottomCon *>();
+        ASSERT_NE(bottom, nullptr);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(FitPipeConnection(*frame, c.codes), c.offered);
+            EXPECT_EQ(bottom->isVisible(), c.offered);
+            // Item 0 of each list is a clamp or clamp base, which takes a
+            // supplement: it is collected exactly while it is offered.
+            bottom->Init();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(collect().ContainsKey(GUI_InlayTamberin), c.offered);
+        }
+        delete frame;
+    }
+    // A frame without a bottom connection offers none, whatever the slots.
+    TfrmCustom *cold = create(QStringLiteral("TfrmConfig210Options"));
+    ASSERT_NE(cold, nullptr);
+    EXPECT_FALSE(FitPipeConnection(*cold, {490}));
+}
+
 TEST_F(OptionFrames, EveryDemoConfigurationNamesARegisteredClass)
 {
     const auto table = zapra::data::CatalogueTable(QStringLiteral("ABHGNR"));

@@ -986,6 +986,7 @@ void TFMIV100::InitializeForm4AbhgNr(int NewAbhgNr, bool Set2FirstLast, const TS
     if (frmOptions != nullptr) {
         FitBottomConnection(*frmOptions, ConfigurationName());
         FitCryoBaseType(*frmOptions, SlotCodes());
+        FitPipeConnection(*frmOptions, SlotCodes());
         frmOptions->Init();
     }
     NotifyConfigurationChanged();

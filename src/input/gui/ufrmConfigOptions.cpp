@@ -252,6 +252,22 @@ bool FitCryoBaseType(TfrmCustom &optionFrame, const QList<int> &slotCodes)
     return clampBase;
 }
 
+bool HoldsPipeConnection(const QList<int> &slotCodes)
+{
+    return std::any_of(slotCodes.begin(), slotCodes.end(), [](int code) { return code >= 400 && code <= 499; });
+}
+
+bool FitPipeConnection(TfrmCustom &optionFrame, const QList<int> &slotCodes)
+{
+    const QList<TfrmBottomCon *> bottoms = optionFrame.findChildren<TfrmBottomCon *>();
+    if (bottoms.isEmpty())
+        return false;
+    const bool offered = HoldsPipeConnection(slotCodes);
+    for (TfrmBottomCon *bottom : bottoms)
+        bottom->setVisible(offered);
+    return offered;
+}
+
 // ---------------------------------------------------------------- the frames
 
 TfrmConfigOptions::TfrmConfigOptions(const TOptionComposition &composition, QWidget *owner)

@@ -145,3 +145,18 @@ bool FitBottomConnection(TfrmCustom &optionFrame, QStringView configurationName)
 /// when the same option frame serves a configuration with a clamp base.
 /// Answers whether the choice is offered.
 bool FitCryoBaseType(TfrmCustom &optionFrame, const QList<int> &slotCodes);
+/// Whether a configuration's part slots hold a pipe clamp or a clamp base
+/// (codes 400 to 499): the part that takes the pipe, which the bottom
+/// connection and the product supplement choose.
+bool HoldsPipeConnection(const QList<int> &slotCodes);
+/// The bottom connection frames (`TfrmBottomConHori`, `TfrmBottomConVert`,
+/// `TfrmClampBaseOnly`) choose what takes the pipe in place of the
+/// configuration's clamp or clamp base (welded lugs, a pipe shoe, a
+/// connection part) and, below, the clamp's product supplement: under a
+/// configuration whose slots hold no clamp or clamp base (the pipe lies on a
+/// beam) both act on nothing and are hidden, the supplement then stored not
+/// at all; shown again when the same option frame serves a configuration
+/// with one. A hidden bottom connection still stores its item (the standard
+/// clamp after `Init`), which asks for no part. Answers whether the choice
+/// is offered; an option frame without such a part frame answers false.
+bool FitPipeConnection(TfrmCustom &optionFrame, const QList<int> &slotCodes);
