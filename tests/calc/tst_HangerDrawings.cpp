@@ -466,6 +466,53 @@ TEST_F(HangerDrawings, TwinHangersRefuseAPinToPinWidthTheirRodsOrBodiesCannotKee
     }
 }
 
+TEST_F(HangerDrawings, TwinSeatedHangersAtTheDesignGridsWidthDrawWithoutOverlap)
+{
+    // A width too narrow is refused with the width to take (the one the
+    // input form then offers), never narrower than the hanger's body: the
+    // seated spring, the seated constant hanger or the brackets it stands
+    // on, as wide as its catalogue row. At the design grid's width for the
+    // pipe (400 mm or the least one) the drawing says nothing about parts
+    // that could overlap: the pictures draw each body as wide as its row.
+    const struct
+    {
+        double load, diameter, movement;
+        bool brackets;
+        const char *hanger; ///< first characters of the hanger's part number
+    } cases[] = {
+        {3.0, 21.3, -150.0, true, "715"},  // constant hangers on their brackets
+        {20.0, 60.3, -150.0, true, "715"},
+        {60.0, 114.3, -150.0, true, "715"},
+        {100.0, 323.9, -150.0, true, "715"},
+        {20.0, 60.3, -150.0, false, "114"}, // seated constant hangers without brackets
+        {160.0, 60.3, -20.0, true, "254"}, // seated springs on pad plates
+        {20.0, 114.3, -20.0, true, "254"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.load << " kN, " << c.diameter << " mm, " << c.hanger);
+        const auto design = [&](double width) {
+            Design(103, c.load, c.movement, c.diameter, 3000.0);
+            KFields.K_H_ZHL = 3;
+            KFields.K_HM_Q_2 = 3000.0;
+            KFields.K_HM_Q_3 = 0;
+            KFields.K_AUFLAGER_KZ = c.brackets;
+            KFields.K_BREITE = width;
+            return CalculateAsImport();
+        };
+        ASSERT_EQ(design(10.0), 7) << LastMessageText.toStdString();
+        ASSERT_EQ(Calc.CorrectionField, QStringLiteral("Width"));
+        const double least = Calc.CorrectionValue;
+        ASSERT_EQ(design(least), 0) << LastMessageText.toStdString();
+        EXPECT_GE(least, Calc.HangerBodyWidth);
+        const double width = std::max(400.0, least);
+        ASSERT_EQ(design(width), 0) << LastMessageText.toStdString();
+        const std::string parts = partsOf(Uebergabe1);
+        ASSERT_EQ(parts.rfind(std::string(" ") + c.hanger, 0), 0u) << parts;
+        const HangerDrawing main = drawHanger(Uebergabe2);
+        EXPECT_EQ(main.result, 0) << main.message << " at " << width << " mm, parts:" << parts;
+    }
+}
+
 TEST_F(HangerDrawings, TwinHangersKeepTheirBodiesApart)
 {
     // A small pipe under heavy springs: the springs' cans, not the pipe, set
@@ -491,3 +538,4 @@ TEST_F(HangerDrawings, TwinHangersKeepTheirBodiesApart)
 }
 
 } // namespace
+

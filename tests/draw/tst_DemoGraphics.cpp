@@ -512,6 +512,69 @@ TEST_F(DemoGraphics, EachTopConnectionOnTheSteelStandsItsRowsHeightAboveIt)
     EXPECT_GT(rows, 25);
 }
 
+/// The demo catalogue's static parts (PGSTAT) whose number starts with
+/// `type` and ends with `variant`: number and width (STA_B).
+std::vector<std::pair<std::string, double>> staticWidthsOf(const char *type, const char *variant)
+{
+    std::vector<std::pair<std::string, double>> rows;
+    const QList<QByteArray> lines =
+        zapra::test::readAll(zapra::test::sourceDir() + QStringLiteral("/assets/catalogue/PGSTAT.csv")).split('\n');
+    const QList<QByteArray> columns = lines.front().trimmed().split(',');
+    const auto numberAt = columns.indexOf("STA_NRN"), widthAt = columns.indexOf("STA_B");
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].trimmed().split(',');
+        if (fields.size() <= std::max(numberAt, widthAt))
+            continue;
+        const std::string number = fields[numberAt].toStdString();
+        if (number.size() == 8 && number.rfind(type, 0) == 0 && number.ends_with(variant))
+            rows.emplace_back(number, fields[widthAt].toDouble());
+    }
+    return rows;
+}
+
+TEST_F(DemoGraphics, EachSeatedHangerBodyIsDrawnAtItsRowsWidth)
+{
+    // The twin hangers over a beam stand their bodies side by side, kept
+    // apart by the catalogue widths (STA_B): each body's picture in the
+    // front view is that wide, and its balloon anchor lies inside it, so a
+    // drawing at a width the calculation accepts does not see them overlap.
+    // Seated springs 254 GG T 18 (drawn as 250 c T), constant hangers'
+    // housings 110 GG T 15 (1100 c T; 114 rows are drawn with them), the
+    // brackets 715 GG T 65 (7150 c T) they stand on, and the springs' pad
+    // plates 720 GG 000 (720 c 0).
+    std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
+    const auto widthOf = [&](const std::string &name, const GraphicIndexRecord &record) {
+        runningExtents = {1e9, -1e9, 1e9, -1e9};
+        dc.clear();
+        drawGraphicElements(record.dataOffset);
+        SCOPED_TRACE(name);
+        EXPECT_LE(2 * record.markX, runningExtents.maxX - runningExtents.minX) << "balloon anchor inside";
+        return runningExtents;
+    };
+    const struct
+    {
+        const char *type, *variant, *drawnAs;
+    } families[] = {{"254", "18", "250"}, {"720", "000", "720"}, {"110", "15", "110"}, {"715", "65", "715"}};
+    for (const auto &family : families) {
+        int drawn = 0;
+        for (const auto &[number, width] : staticWidthsOf(family.type, family.variant)) {
+            const auto code = recodedLoadGroups().find(number.substr(3, 2));
+            if (code == recodedLoadGroups().end() || code->second[1] == '0')
+                continue; // the heavy groups are drawn by their frame size
+            const std::string name = std::string(family.drawnAs).substr(0, 3) + code->second + number.substr(5, 1);
+            SCOPED_TRACE(number + " drawn as " + name);
+            const auto picture = pictures.find(name);
+            ASSERT_NE(picture, pictures.end());
+            const Extents_t e = widthOf(name, picture->second);
+            // Wider only by the scale's ticks and words beside a body.
+            const double body = family.type[0] == '7' ? e.maxX - e.minX : 2.0 * std::min(-e.minX, e.maxX);
+            EXPECT_NEAR(body, width, 2.0);
+            ++drawn;
+        }
+        EXPECT_GE(drawn, 10) << family.type;
+    }
+}
+
 TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
 {
     // A spring support of type 290 stands on the steel in one picture, its

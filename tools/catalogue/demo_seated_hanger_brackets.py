@@ -12,7 +12,11 @@ list adds after it. The housing carries the hanger's weight and price; the
 brackets row carries only the two brackets it stands for, so the hanger
 counts once in the sheet, the summary, the workbook and the ERP file. The
 brackets row keeps the housing's installation length (STA_E): the chain,
-the ITM walk and the 3D placement measure the seated hanger by it.
+the ITM walk and the 3D placement measure the seated hanger by it. Its
+width (STA_B) is the brackets' over both: they stand beside the housing,
+each a channel 10 mm clear of it on a base plate reaching 30 mm out
+(the housing's width plus 60), so two seated hangers side by side are
+kept apart by it.
 
 Brackets: 2 kg plus a tenth of the housing's weight; currency 1 costs 40
 plus 6 per kilogram, currency 2 1.1 times that, the K number 1.25 times,
@@ -52,6 +56,14 @@ def bracket_price(weight, currency, k_number):
     return price * 1.25 if k_number else price
 
 
+# Both brackets stand beside the housing: 30 mm on either side.
+BRACKET_SIDE = 30
+
+
+def bracket_width(housing_width):
+    return int(round(float(housing_width))) + 2 * BRACKET_SIDE
+
+
 def housing_key(key):
     return '1' + key[1] + '0' + key[3:6] + '1' + key[7]
 
@@ -74,7 +86,9 @@ def main():
             continue
         w = bracket_weight(housing['STA_GEW'])
         new = dict(r)
-        new.update({'STA_GEW': r2(w), 'STA_GEW_UNC': r2(w * 2.20462)})
+        b = bracket_width(housing['STA_B'])
+        new.update({'STA_GEW': r2(w), 'STA_GEW_UNC': r2(w * 2.20462),
+                    'STA_B': str(b), 'STA_B_UNC': str(int(round(b / 2.54)))})
         brackets[r['STA_L_NR']] = (w, False, housing)
         brackets[r['STA_L_NR_K']] = (w, True, housing)
         if new != r:

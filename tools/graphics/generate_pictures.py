@@ -176,12 +176,13 @@ def statics(prefix):
             yield number, row
 
 
-def rod_line_family(type3, template, template_group, name_of, e_exact=False, tail='000'):
+def rod_line_family(type3, template, template_group, name_of, e_exact=False, tail='000', by_width=False):
     """Parts of the rod line sized by their load group: one row per group
     (digits 4-5), drawn from `template` (of `template_group`) scaled by the
     thread. With `e_exact` the part's height in the chain is its row's E:
     heightStep (and the connection point where the template has it there)
-    become E and the y is stretched to it."""
+    become E and the y is stretched to it. With `by_width` the x follows
+    the row's width (STA_B) instead."""
     hand = hand_drawn()
     src = hand[template]
     out = []
@@ -198,6 +199,8 @@ def rod_line_family(type3, template, template_group, name_of, e_exact=False, tai
             continue
         fx = THREAD[group] / THREAD[template_group]
         fy = fx
+        if by_width:
+            fx = float(row['STA_B']) / float(by_group[template_group]['STA_B'])
         exact = {}
         if e_exact and step:
             e = int(float(row['STA_E']))
@@ -290,7 +293,7 @@ def family_rod_line():
     out += rod_line_family('730', '730020', 12, lg('730', '0'), e_exact=True)   # weld-on clevises
     out += rod_line_family('730', '732020', 12, lg('732', '0'), e_exact=True)   # the same turned (side view)
     out += rod_line_family('610', '613020', 12, lg('613', '0'), e_exact=True)   # clevis under a beam clamp, side view
-    out += rod_line_family('720', '720030', 13, lg('720', '0'))                 # seats on a spring's flange
+    out += rod_line_family('720', '720030', 13, lg('720', '0'), by_width=True)  # seats on a spring's flange
     # eye nuts: the demo rows have no E (0), the template's height is scaled
     out += rod_line_family('620', '620020', 12, lg('620', '0'))
     return out
@@ -1277,7 +1280,8 @@ def family_constant_hangers():
     hand = hand_drawn()
     out = []
     done = set()
-    b0 = 160.0  # the width of the template's housing (300 wide, as the smallest row)
+    b0 = 160.0  # the scale of the turned housing, the load bolt and the turnbuckle
+    a0 = 190.0  # the main view's housing 110022 is as wide as its row (STA_B)
     for code, row in sorted(constant_rows().items()):
         width, e = float(row['STA_B']), int(float(row['STA_E']))
         fx = width / b0
@@ -1295,7 +1299,7 @@ def family_constant_hangers():
                     if name[2] in '9s':
                         # the lowered housing: its lug stands 60 above its pin
                         exact['auxLength'] = 60
-                    out.append(stretch(src, name, fx, e / float(step), exact))
+                    out.append(stretch(src, name, width / a0 if not rotated else fx, e / float(step), exact))
                 else:
                     out.append(stretch(src, name, min(fx, 1.5), min(fx, 1.5)))
     return out
@@ -1316,12 +1320,36 @@ def bracket_names(code):
     return ''.join(bracket), ''.join(a), ''.join(b), ''.join(c)
 
 
+def bracket_picture(name, housing, width):
+    """The two brackets of a seated constant hanger seen from the front: a
+    channel on either side of the housing (`housing` wide), 10 mm clear of
+    it, on its base plate welded to the steel, the brackets `width` (their
+    row's STA_B) over both; the cross bar over the housing with the
+    hanger's lug, 400 below the steel (the hanger's pin). The balloon points
+    at the cross bar over the housing's edge."""
+    h, w = rnd(housing / 2.0), rnd(width / 2.0)
+    return '\n'.join([
+        'graphic %s' % name,
+        '  # brackets %d wide over a housing %d wide (catalogue widths)' % (rnd(width), rnd(housing)),
+        '  insertY -400', '  heightStep -400', '  auxWidth 20', '  markX %d' % h, '  markYExtra 20',
+        '  dimensionX %d' % w,
+        '  rectangle %d -420 %d 0 mode=2' % (h + 10, h + 20),
+        '  rectangle %d -420 %d 0 mode=2' % (-h - 20, -h - 10),
+        '  rectangle %d -10 %d 0 mode=2' % (h + 5, w),
+        '  rectangle %d -10 %d 0 mode=2' % (-w, -h - 5),
+        '  rectangle %d -440 %d -420' % (-h - 20, h + 20),
+        '  line 18 -420 18 -400 mode=1', '  arc 0 -400 180 360 18', '  circle 0 -400 8',
+        '  line 0 -460 0 20 class=7 style=2',
+        'end']) + '\n'
+
+
 def family_brackets():
     """Frame brackets 715 standing on the steel and carrying a constant
-    hanger (seated constant hangers of the longest travel): the bracket 715
-    RR T from 711200 with its hanger's housing 1100 RT, load bolt 1110 RT
-    and turnbuckle 1120 R0 from 110090, 111090, 112090, each drawn to the
-    width (STA_B) of the hanger (the row's basic part, 110 LL T 15) and the
+    hanger (seated constant hangers of the longest travel): the brackets 715
+    RR T (`bracket_picture`, as wide as their row's STA_B) round their
+    hanger's housing 1100 RT, load bolt 1110 RT and turnbuckle 1120 R0 from
+    110090, 111090, 112090, each drawn to the width (STA_B) of the hanger
+    (the row's basic part, 110 LL T 15; the housing as wide) and the
     housing to its height (STA_E); seen from the side the bracket 716 RR T
     from 716400 and the housing and bolt turned, 1130 RT and 1140 RT from
     113090 and 114090, at the same heights. A heavy load group (character 5 '0') names the bracket by its
@@ -1345,7 +1373,10 @@ def family_brackets():
         # the legs stand beside the housing: the bracket widens with it
         # seen from the side the housing and the load bolt turned (113, 114)
         a_turned, b_turned = a[:2] + '3' + a[3:], b[:2] + '4' + b[3:]
-        parts = [(bracket, '711200', f, 1.0, {}),
+        if bracket not in hand and bracket not in done:
+            done.add(bracket)
+            out.append(bracket_picture(bracket, width, float(row['STA_B'])))
+        parts = [
                  (a, '110090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
                  (b, '111090', min(f, 1.5), min(f, 1.5), {}), (c, '112090', min(f, 1.5), min(f, 1.5), {}),
                  (turned, '716400', f, 1.0, {}),
