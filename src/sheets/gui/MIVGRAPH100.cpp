@@ -340,7 +340,8 @@ void TFMIVGRAPH100::Sichern1Click()
     // database lacks, a layout that fails) is not stored as if it could be:
     // its sheet and its DXF would come without a drawing.
     if (const QString failure = zapra::sheets::SupportDrawingFailure(); !failure.isEmpty()) {
-        FormMsgErrorOk(this, QStringLiteral("Drawing isn't stored, because the support cannot be drawn:\r\n") + failure);
+        FormMsgErrorOk(this, TranslatedWindowText(QStringLiteral("Drawing isn't stored, because the support cannot be drawn:"))
+                                 + QStringLiteral("\r\n") + failure);
         return;
     }
     // A new drawing takes its number when it is stored: the counter as it
