@@ -581,9 +581,8 @@ void TCalculationRun::Finish()
         ClearTxtFmt(CalcMessage);
     }
 
-    // 23. The width a trapeze part needs.
-    if (KFields.K_Z_MASS >= 0 && Chain.MinimumWidth + KFields.K_Z_MASS > KFields.K_BREITE) {
-        const int width = Chain.MinimumWidth + KFields.K_Z_MASS;
+    // A width below what the design needs: the correction the form offers.
+    const auto requireWidth = [this](int width) {
         Calc.CorrectionValue = width;
         Calc.CorrectionField = QStringLiteral("Width");
         LastMessageText = CalcMessageText(calcmsg::MinimumWidthRequired)
@@ -591,19 +590,15 @@ void TCalculationRun::Finish()
         m_result = 7;
         if (Batch())
             KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::MinimumWidthRequired.Identifier);
-    }
+    };
+    // 23. The width a trapeze part needs.
+    if (KFields.K_Z_MASS >= 0 && Chain.MinimumWidth + KFields.K_Z_MASS > KFields.K_BREITE)
+        requireWidth(Chain.MinimumWidth + KFields.K_Z_MASS);
 
     // 24. Two hangers side by side: their rods pass the pipe and its
     // insulation on either side, and their bodies do not overlap.
-    if (const int width = TwinHangerWidthNeeded(); width > KFields.K_BREITE) {
-        Calc.CorrectionValue = width;
-        Calc.CorrectionField = QStringLiteral("Width");
-        LastMessageText = CalcMessageText(calcmsg::MinimumWidthRequired)
-                              .replace(QStringLiteral("%s"), DistanceDisplayText(KFields.K_EINH_KZ, true, true, width));
-        m_result = 7;
-        if (Batch())
-            KFields.K_FMT_NR = static_cast<std::int16_t>(calcmsg::MinimumWidthRequired.Identifier);
-    }
+    if (const int width = TwinHangerWidthNeeded(); width > KFields.K_BREITE)
+        requireWidth(width);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ namespace zapra::sheets {
 inline constexpr TResStringRec SupportReadInWithErrors{
     63538, "Support was read in automatically\rand contains errors !\rPlease check datas !"};
 inline constexpr TResStringRec OutsideStandardSpecification{
-    63566, "Data outside of standard component specification - Check data!"};
+    63566, "Data outside of the standard components' ranges - Check data!"};
 inline constexpr TResStringRec DrawErrorUnableToOpen{64354, "Error # %d detected!\r\nUnable to open file."};
 inline constexpr TResStringRec DrawErrorImpossible{64355, "Error # %d (%s) detected! Drawing impossible"};
 inline constexpr TResStringRec DrawErrorCheckDimensions{64356, "Error # %d detected!\r\nCheck input dimensions."};

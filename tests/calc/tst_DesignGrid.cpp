@@ -554,45 +554,9 @@ ChainFacts ChainFactsOf(int configuration, const zapra::tools::SupportRecordSet 
 /// the scale the drawing took.
 std::vector<double> PipeOutlineWidths(const std::vector<zapra::gdi::RecordedCall> &calls, double scale)
 {
-    using Kind = zapra::gdi::RecordedCall::Kind;
     std::vector<double> widths;
-    // As wide as high, to the whole millimetres the pictures are drawn in.
-    const auto keepIfRound = [&](int w, int h) {
-        const double width = w / scale, height = h / scale;
-        if (std::fabs(width - height) <= std::max(1.5, 0.02 * std::max(width, height)))
-            widths.push_back(0.5 * (width + height));
-    };
-    std::vector<std::pair<zapra::gdi::Point, zapra::gdi::Point>> segments;
-    for (const zapra::gdi::RecordedCall &call : calls) {
-        if (call.pen.style != zapra::gdi::PenStyle::psDashDotDot || call.points.size() < 2)
-            continue;
-        if (call.kind == Kind::Ellipse)
-            keepIfRound(std::abs(call.points[1].x - call.points[0].x), std::abs(call.points[1].y - call.points[0].y));
-        else if (call.kind == Kind::LineTo)
-            segments.emplace_back(call.points[0], call.points[1]);
-    }
-    // Lines drawn one after the other, each from where the last ended, that
-    // come back to their start.
-    const auto near = [](zapra::gdi::Point a, zapra::gdi::Point b) {
-        return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
-    };
-    for (std::size_t start = 0; start < segments.size(); ++start) {
-        int left = segments[start].first.x, right = left, top = segments[start].first.y, bottom = top;
-        for (std::size_t i = start; i < segments.size() && i < start + 400; ++i) {
-            if (i > start && !near(segments[i].first, segments[i - 1].second))
-                break;
-            const zapra::gdi::Point p = segments[i].second;
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-            if (i > start + 2 && near(p, segments[start].first)) {
-                keepIfRound(right - left, bottom - top);
-                start = i;
-                break;
-            }
-        }
-    }
+    for (const DrawnOutline &outline : PipeOutlinesOf(calls, scale))
+        widths.push_back(outline.width);
     return widths;
 }
 

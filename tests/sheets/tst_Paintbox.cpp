@@ -268,7 +268,7 @@ TEST_F(PaintboxTest, SupportsWithImportErrorsOrOutsideTheSpecificationShowATextI
     fBox->GenerateSupportDrawing(dc);
     texts = dc.callsOf(gdi::RecordedCall::Kind::DrawText);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0].text == u"Data outside of standard component specification - Check data!");
+    EXPECT_TRUE(texts[0].text == u"Data outside of the standard components' ranges - Check data!");
     EXPECT_TRUE(fLibrary.Calls.empty());
     EXPECT_TRUE(test::SameBytes(Uebergabe2, before));
     QCoreApplication::processEvents();
