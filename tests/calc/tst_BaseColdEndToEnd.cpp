@@ -12,8 +12,9 @@
 //
 // Configuration 202 is a cold support: an insulated clamp 56 (key 56 DD i
 // 100: diameter class DD, insulation class i) on a roller bearing 53 of the
-// cold load group ("LGO"; demo installation height 600 mm). 203 puts
-// the same clamp over a bearing 52 (of one height, 600 mm); 204 is a
+// cold load group ("LGO"; each row of one installation height, 300 to
+// 1500 mm, the sixth digit of its number the height's: 600 mm is 0, 300
+// mm 1). 203 puts the same clamp over a bearing 52 of those heights; 204 is a
 // stanchion 58 (by diameter class, from its N + 50 to 2000 mm) that
 // carries by its kind: 0 its load, 1 and 2 by its length. 112 is a cold
 // stanchion on a spring support, from the steel up: the spring support body
@@ -26,6 +27,8 @@
 #include "data/store/KFields.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 
 using namespace zapra::test;
@@ -227,8 +230,8 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
     // 168.3: 15, 323.9: 18) in insulation class 2, carrying 5 + 3 x DD kN:
     // 26 kN on a 60.3 pipe refuses 40 kN ("Input load to high!"). The
     // roller bearing is of the first "LGO" group reaching the load whatever
-    // the pipe; it stands 600 mm from the steel to the pipe's axis, the one
-    // installation height it takes.
+    // the pipe, of the height designed: 600 mm from the steel to the pipe's
+    // axis is 53 0 GG 0 00, 300 mm 53 0 GG 1 00, 1500 mm 53 0 GG 8 00.
     const struct
     {
         double load;
@@ -239,9 +242,10 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
         double diameter;
         int diameterClass;
     } pipes[] = {{60.3, 7}, {114.3, 12}, {168.3, 15}, {323.9, 18}};
+    const std::pair<double, int> heights[] = {{600.0, 0}, {300.0, 1}, {1500.0, 8}};
     for (const auto &p : pipes) {
         for (const auto &l : loads) {
-            for (double headroom : {600.0}) {
+            for (const auto &[headroom, digit] : heights) {
                 SCOPED_TRACE(QStringLiteral("D %1, %2 kN, H %3").arg(p.diameter).arg(l.load).arg(headroom).toStdString());
                 DesignCold(202, l.load, p.diameter, headroom);
                 KFields.K_CLD_ISO_IDX = 2;
@@ -255,12 +259,12 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
                 ASSERT_EQ(result, 0) << LastMessageText.toStdString();
                 EXPECT_EQ(KFields.K_FMT_NR, 0);
                 EXPECT_EQ(Slots(), (TSlots{{56002100.0 + p.diameterClass * 10000, 1},
-                                           {53000000.0 + l.group * 1000, 1}}));
+                                           {53000000.0 + l.group * 1000 + digit * 100, 1}}));
                 EXPECT_EQ(PartList.Count, 2);
             }
         }
     }
-    for (double headroom : {99.0, 100.0, 599.0, 1500.0, 1501.0}) {
+    for (double headroom : {99.0, 100.0, 299.0, 599.0, 650.0, 1501.0}) {
         SCOPED_TRACE(headroom);
         DesignCold(202, 15.0, 168.3, headroom);
         KFields.K_CLD_ISO_IDX = 2;
@@ -273,21 +277,32 @@ TEST_F(BaseColdEndToEnd, TheColdSupportCalculatesOverOrdinaryInputs)
 TEST_F(BaseColdEndToEnd, AnInsulatedClampStandsOnItsBearingAtTheBearingsOwnHeight)
 {
     // 201 and 203 stand the insulated clamp on a bearing 52 of the "LGO"
-    // group. The bearing has one height, 600 mm from the steel to the pipe's
-    // axis, and is drawn at it: that height is designed, any other is
-    // refused with the bearing's range (no bearing of the catalogue takes
-    // it) and no part is listed.
+    // group. Each bearing has one height, from the steel to the pipe's
+    // axis, and is drawn at it; the catalogue lists 300, 400, 500, 600, 700,
+    // 800, 1000, 1200 and 1500 mm. A listed height is designed on the
+    // bearing of that height; any other is refused with the range the
+    // rows failed over (the first one's lower bound, 600, the last one's
+    // upper, 1500) and no part is listed.
+    const struct
+    {
+        double headroom;
+        double bearing;
+    } listed[] = {{300, 52011100}, {400, 52011200}, {500, 52011300}, {600, 52011000}, {700, 52011400},
+                  {800, 52011500}, {1000, 52011600}, {1200, 52011700}, {1500, 52011800}};
     for (const int configuration : {201, 203}) {
         SCOPED_TRACE(configuration);
-        DesignCold(configuration, 5.0, 114.3, 600.0);
-        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
-        EXPECT_EQ(Slots(), (TSlots{{56120100.0, 1}, {52011000.0, 1}}));
-        for (const double headroom : {400.0, 599.0, 601.0, 1000.0, 1200.0, 1500.0, 2600.0}) {
+        for (const auto &l : listed) {
+            SCOPED_TRACE(l.headroom);
+            DesignCold(configuration, 5.0, 114.3, l.headroom);
+            ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+            EXPECT_EQ(Slots(), (TSlots{{56120100.0, 1}, {l.bearing, 1}}));
+        }
+        for (const double headroom : {250.0, 599.0, 601.0, 650.0, 900.0, 1501.0, 2600.0}) {
             SCOPED_TRACE(headroom);
             DesignCold(configuration, 5.0, 114.3, headroom);
             EXPECT_EQ(CalculateAsImport(), 5);
             EXPECT_EQ(KFields.K_FMT_NR, 9099);
-            EXPECT_TRUE(LastMessageText.contains(QStringLiteral("Possible range from 600 mm to 600 mm only!")))
+            EXPECT_TRUE(LastMessageText.contains(QStringLiteral("Possible range from 600 mm to 1500 mm only!")))
                 << LastMessageText.toStdString();
             EXPECT_EQ(PartList.Count, 0);
         }

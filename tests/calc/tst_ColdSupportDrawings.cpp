@@ -4,7 +4,8 @@
 // the sheet print, for every pipe and insulation; a stanchion's column is
 // as long as its parts list's L (the height less the row's N, the depth of
 // its saddle plate under the pipe's axis); an insulated clamp is drawn
-// round the pipe and the insulation of its class.
+// round the pipe and the insulation of its class, on a bearing of the
+// height designed.
 
 #include "DrawnPipes.h"
 #include "EndToEndSupport.h"
@@ -12,6 +13,7 @@
 #include "calc/uCalcState.h"
 #include "data/catalogue/PGCOOL.h"
 #include "data/store/KFields.h"
+#include "draw/LayoutState.h"
 
 #include <cmath>
 
@@ -136,6 +138,48 @@ TEST_F(ColdSupportDrawings, AnInsulatedClampIsDrawnRoundThePipeAndTheInsulationO
         ASSERT_FALSE(arcs.empty()) << "no clamp drawn";
         EXPECT_NEAR(arcs.front(), 114.3 + 2 * c.thickness, 2.0) << "inside the clamp";
     }
+}
+
+TEST_F(ColdSupportDrawings, AnInsulatedClampStandsOnABearingOfTheHeightDesigned)
+{
+    // 201 and 203 stand the clamp on a bearing 520, 202 on a roller bearing
+    // 530, each listed at the heights an engineer types (steel to the
+    // pipe's axis), the height's digit the sixth character of its number
+    // (600 mm is 0). Whatever the height, the bearing of that height is
+    // listed, the chain (the clamp's 0 and the bearing) reaches it, the
+    // pipe's axis is drawn at it and the clamp's bottom plate lies on the
+    // bearing's pad, 106 under the axis.
+    const struct
+    {
+        double height;
+        char digit;
+    } heights[] = {{300, '1'}, {400, '2'}, {500, '3'}, {600, '0'}, {700, '4'},
+                   {800, '5'}, {1000, '6'}, {1200, '7'}, {1500, '8'}};
+    for (const int configuration : {201, 202, 203})
+        for (const auto &h : heights)
+            for (const double diameter : {33.7, 114.3, 168.3}) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, D %3").arg(configuration).arg(h.height).arg(diameter).toStdString());
+                DesignCold(configuration, diameter, h.height, 0);
+                KFields.K_CLD_ISO_IDX = 2;
+                ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();
+                ASSERT_EQ(PartList.Count, 2);
+                const QString bearing = PartList.KB_BTL[2];
+                EXPECT_TRUE(bearing.startsWith(configuration == 202 ? QStringLiteral("530") : QStringLiteral("520")))
+                    << bearing.toStdString();
+                EXPECT_EQ(bearing.mid(5, 1), QString(QChar(h.digit))) << bearing.toStdString();
+
+                const BareDrawing d = DrawBare(Calculated());
+                ASSERT_EQ(d.result, 0);
+                long chain = 0;
+                for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e)
+                    chain += zapra::draw::dimensionChain[static_cast<std::size_t>(e)].value;
+                EXPECT_EQ(chain, static_cast<long>(h.height)) << "the chain";
+                const std::vector<double> axes = AxisHeights(d, diameter);
+                ASSERT_FALSE(axes.empty()) << "no pipe of its diameter drawn";
+                for (const double axis : axes)
+                    EXPECT_NEAR(axis, h.height, 1.5) << "the pipe's axis";
+                EXPECT_TRUE(HorizontalLineAt(d, h.height - 106)) << "the clamp's bottom plate on the pad";
+            }
 }
 
 } // namespace

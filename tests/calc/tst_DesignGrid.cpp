@@ -209,7 +209,7 @@ enum class ChainKind {
     /// the total.
     HangerOnItsBrackets,
     /// A clamp on a cold bearing stands at its bearing's height; no total
-    /// is written.
+    /// is written, the clamp's entry and the bearing's reach the height.
     ColdBearing,
 };
 
@@ -234,7 +234,7 @@ bool HeightsAddUp(const ChainFacts &c)
     case ChainKind::HangerOnItsBrackets:
         return c.aboveTheTop > 0 && sum - c.aboveTheTop == c.total;
     case ChainKind::ColdBearing:
-        return true;
+        return sum == c.total;
     }
     return false;
 }
@@ -825,8 +825,8 @@ protected:
                 // What the drawing writes of its heights adds up: with the
                 // total height written, the chain reaches it; standing on
                 // the steel (no total written), the chain still reaches the
-                // support's height, unless a cold bearing stands at its
-                // picture's height under the clamp.
+                // support's height, a cold bearing's as well (it stands at
+                // the height of its row and picture under the clamp).
                 const PrintedHeights printed = PrintedHeightsOf(records);
                 ++f.chainChecked[design.configuration];
                 const bool adds = HeightsAddUp(ChainFactsOf(design.configuration, records, printed, total));
@@ -951,6 +951,10 @@ TEST(DesignGridChains, EachKindOfChainKeepsItsOwnRuleAndCatchesAWrongOne)
          {ChainKind::HangerOnItsBrackets, 2600, 0, 400 + 1106 + 1385 + 283, 0, 400}, false},
         {"the brackets' piece not above the top", {ChainKind::HangerOnItsBrackets, 2600, 0, 932 + 1385 + 283, 0, 0},
          false},
+        // 201 D114.3 H1000: the clamp's entry 0 and the bearing's 1000; the
+        // bearing of 600 under a design of 1000 falls short.
+        {"a clamp on a cold bearing of its height", {ChainKind::ColdBearing, 1000, 0, 0 + 1000}, true},
+        {"a clamp on a cold bearing of another height", {ChainKind::ColdBearing, 1000, 0, 0 + 600}, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HeightsAddUp(c.chain), c.holds) << c.what;

@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +129,56 @@ TEST_F(DrawingWindowShots, Designer118WithEachTopConnection)
         WriteDxfFileSet(TDxfExportOptions{});
         std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
     }
+    ExportBaseName.clear();
+}
+
+/// Configurations 201 to 203 (an insulated clamp on a bearing, on a roller
+/// bearing, on a bearing) at bearings of 400, 600 and 1000 mm, the clamp in
+/// insulation classes 1 and 3 (40 and 80 mm; 5 kN, D 114.3, -50 degC): the
+/// designer's window, on a display the whole screen, and the DXF file set
+/// (designer-<configuration>-H<height>-ins<thickness>.DXF).
+TEST_F(DrawingWindowShots, Designer201To203OnBearingsOfTheirHeights)
+{
+    InstallDxfDrawingWriter();
+    for (const int configuration : {201, 202, 203})
+        for (const double height : {400.0, 600.0, 1000.0})
+            for (const auto &[insulationClass, thickness] : {std::pair{1, 40}, std::pair{3, 80}}) {
+                const QString name =
+                    QStringLiteral("designer-%1-H%2-ins%3").arg(configuration).arg(height).arg(thickness);
+                SCOPED_TRACE(name.toStdString());
+                Design(configuration, 5.0, 0.0, 114.3, height);
+                KFields.K_TEM = -50;
+                KFields.K_CLD_ISO_IDX = static_cast<std::int16_t>(insulationClass);
+                const int result = CalculateAsImport();
+                ASSERT_EQ(result, 0) << LastMessageText.toStdString();
+                FillUebergabeRecords();
+                {
+                    TFMIVGRAPH100 window;
+                    window.SetCaptionSubTitle(CurrentProjectName(),
+                                              FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+                    window.resize(1280, 720);
+                    window.show();
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                    window.FormActivate();
+                    QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
+                    window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+                    if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
+                        window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name +
+                                                            QStringLiteral("-screen.png"));
+                    messages.Answer(mrOk); // saved under ...
+                    messages.Answer(mrNo); // Proceed with next drawing?
+                    window.Sichern1Click();
+                    ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
+                }
+                LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+                CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+                ClearSupportRecord();
+                ReadSupportRecord();
+                ABHGLesen(KFields.K_A_NR);
+                ExportBaseName = Folder() + QLatin1Char('/') + name;
+                WriteDxfFileSet(TDxfExportOptions{});
+                std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+            }
     ExportBaseName.clear();
 }
 

@@ -263,11 +263,12 @@ def pgcldsta():
     rows = []
     # Bearings 52/53/55 by load group GG (letter 1 'C'): installation range
     # 100..1500 mm. The bearings and roller bearings 520, 530 and 531 GG 000
-    # are of one height: they stand 600 mm from the steel to the pipe's axis
-    # (their pictures, made from 520130), so that is the one installation
-    # dimension they take. A cold bearing slot searches on through the
-    # following types, so the roller bearings must not take other heights
-    # either.
+    # stand 600 mm from the steel to the pipe's axis (their pictures, made
+    # from 520130), so that is the one installation dimension they take;
+    # demo_bearing_heights.py adds the other heights (5t0 GG h 00), each
+    # taking its own. A cold bearing slot searches on through the following
+    # types, so the roller bearings must not take other heights than their
+    # pictures either.
     for g, load in GROUPS.items():
         if g > 19:
             continue

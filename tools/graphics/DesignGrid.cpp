@@ -123,10 +123,10 @@ const std::vector<GridConfiguration> &demoGridConfigurations()
         {112, "cold stanchion on a spring support", 1.0, vertical, cold, {1000.0, 1500.0, 2000.0}},
         {118, "spring hanger under a building connection", 1.0, vertical, warm, hanging},
         {120, "rigid rod hanger", 1.0, {0.0, 20.0, 50.0}, warm, {300.0, 600.0, 1500.0, 3500.0, 6000.0}},
-        // 201 to 203 stand on bearings of one height.
-        {201, "insulated clamp on a cold support bearing", 1.0, {0.0}, cold, {600.0}},
-        {202, "insulated clamp on a roller bearing", 1.0, {0.0}, cold, {600.0}},
-        {203, "insulated clamp on a bearing", 1.0, {0.0}, cold, {600.0}},
+        // 201 to 203 stand on bearings of the heights their catalogue lists.
+        {201, "insulated clamp on a cold support bearing", 1.0, {0.0}, cold, {300.0, 500.0, 600.0, 1000.0, 1500.0}},
+        {202, "insulated clamp on a roller bearing", 1.0, {0.0}, cold, {300.0, 500.0, 600.0, 1000.0, 1500.0}},
+        {203, "insulated clamp on a bearing", 1.0, {0.0}, cold, {300.0, 500.0, 600.0, 1000.0, 1500.0}},
         {204, "cold stanchion", 1.0, {0.0}, cold, {300.0, 500.0, 1000.0, 1500.0}},
         {301, "rigid strut", 2.0, {-50.0, -20.0, 10.0, 30.0, 50.0}, warm, {800.0, 1000.0, 1500.0, 2500.0}},
         {302, "strut", 2.0, {-50.0, -20.0, 10.0, 30.0, 50.0}, warm, {800.0, 1000.0, 1500.0, 2500.0}},

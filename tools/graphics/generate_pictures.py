@@ -379,19 +379,33 @@ def family_supports_and_columns():
 
 
 def family_cold_bearings():
-    """Bearings 52 and 53 by their cold load group (CLD 5t0gg000)."""
+    """Bearings 520, 530 and 531 by their cold load group and height (CLD
+    5t0 GG h 00, h the height's digit): from 520130 and 530130 (600 from
+    the steel to the pipe's axis), the column and its pad scaled across by
+    the load group's thread, the column as long as the row's height
+    (CLD_D_MIN, the one it takes) leaves under the pad that carries the
+    insulated clamp, 106 under the pipe's axis; the base plate, the gussets
+    and the rollers stay on the steel."""
     hand = hand_drawn()
     out = []
     for row in rows('PGCLDSTA'):
         number = '%08d' % int(float(row['CLD_NRN']))
-        if number[:2] not in ('52', '53') or not number.endswith('000'):
+        if number[:3] not in ('520', '530', '531') or number[6:] != '00':
             continue
         g = int(number[3:5])
         name = number[:6]
         if name in hand or g not in THREAD:
             continue
+        height = int(float(row['CLD_D_MIN']))
+        template = hand[number[:2] + '0130']
+        template_height = -index_value(template, 'heightStep')
         f = THREAD[g] / THREAD[13]
-        out.append(stretch(hand[number[:2] + '0130'], name, f, 1.0))
+        rise = height - template_height
+        # The parts within 100 of the steel stay; the pad and the axis's
+        # upper end go with the pipe.
+        point = lambda x, y, rise=rise: (x * f, y if y > -100 else y - rise)
+        out.append(stretch(template, name, f, 1.0,
+                           {'insertY': -height, 'heightStep': -height, 'auxLength': -height}, point=point))
     return out
 
 
@@ -626,28 +640,30 @@ COLD_INSULATION = [25, 40, 50, 80, 100, 130, 150, 180, 200, 200]
 COLD_CLAMP_PIPE, COLD_CLAMP_INSULATION, COLD_CLAMP_SHELL = 84.0, 50.0, 6.0
 
 
-def cold_clamp_picture(src, name, radius, insulation, centre):
-    """An insulated clamp's picture (or its insert, or either from the side)
+def cold_clamp_picture(src, name, radius, insulation):
+    """An insulated clamp's picture (its insert, or either from the side)
     from the template, for a pipe of `radius` in `insulation` thick: the
     load-bearing block round the pipe at the pipe's radius plus the
     insulation, the steel shell 6 round it, the pipe (its thin dash-dot-dot
     lines and circle) at the pipe's radius, the rest scaled with the shell
-    about the pipe's centre (`centre` above the insertion point), except the
-    axis line down to the insertion point. A clamp smaller than the
-    template keeps its bottom plate on the bearing's pad (the template's,
-    106 under the pipe's axis), its shell's sides run down to it."""
+    about the pipe's centre (the insert's insertion point). The clamp's own
+    picture (561521 and its side view) holds index values only: the insert,
+    which the bearing under the clamp lifts to the bearing's height, draws
+    the whole clamp. A clamp smaller than the template keeps its bottom
+    plate on the bearing's pad (the template's, 106 under the pipe's axis),
+    its shell's sides run down to it."""
     shell = radius + insulation + COLD_CLAMP_SHELL
     s = shell / (COLD_CLAMP_PIPE + COLD_CLAMP_INSULATION + COLD_CLAMP_SHELL)
     grow = shell - (COLD_CLAMP_PIPE + COLD_CLAMP_INSULATION + COLD_CLAMP_SHELL)
     f_pipe = radius / COLD_CLAMP_PIPE
-    # The bottom plate's top, under the pipe's centre 600 above the steel.
-    plate_top = -500.0
-    on_the_pad = centre < 0 and s < 1
+    # The bottom plate's top under the pipe's centre.
+    plate_top = 100.0
+    on_the_pad = s < 1
 
     def point(x, y):
-        if centre < 0 <= y or (on_the_pad and y >= plate_top):
+        if on_the_pad and y >= plate_top:
             return x * s, y
-        return x * s, centre + (y - centre) * s
+        return x * s, y * s
     out = ''
     for element in src.splitlines(keepends=True):
         words = element.split()
@@ -655,31 +671,31 @@ def cold_clamp_picture(src, name, radius, insulation, centre):
             continue
         if words[:1] == ['end']:
             break
+        if words[:1] in (['insertY'], ['heightStep'], ['#'], []):
+            continue
         is_pipe = 'class=7 style=1' in element
         # Seen from the side the pipe keeps its length across the drawing.
-        pipe_point = lambda x, y: (x * s, centre + (y - centre) * f_pipe)
-        piece = stretch('graphic x\n' + element, name, s, s,
-                        {'insertY': index_value(src, 'insertY'), 'heightStep': index_value(src, 'heightStep')},
-                        point=pipe_point if is_pipe else point, radius=lambda r: max(1.0, r * f_pipe),
-                        arc_radius=lambda r: max(1.0, r + grow))
+        pipe_point = lambda x, y: (x * s, y * f_pipe)
+        piece = stretch('graphic x\n' + element, name, s, s, point=pipe_point if is_pipe else point,
+                        radius=lambda r: max(1.0, r * f_pipe), arc_radius=lambda r: max(1.0, r + grow))
         out += piece.split('\n', 2)[2] if piece.count('\n') > 2 else ''
-    if on_the_pad and not name.endswith('S'):
+    if on_the_pad and name.endswith('I'):
         # The shell's and the block's lower ends (the arcs end at 45 and 44
         # degrees under the axis) down to the plate's underside and top.
         for r, angle, down_to in ((shell, 45.0, plate_top + 6), (shell - COLD_CLAMP_SHELL, 44.0, plate_top)):
             x = r * math.cos(math.radians(angle))
-            y = centre + r * math.sin(math.radians(angle))
+            y = r * math.sin(math.radians(angle))
             out += '  line %d %d %d %d mode=1\n' % (rnd(x), rnd(y), rnd(x), rnd(down_to))
     template = src.split()[1]
-    return 'graphic %s\n  # from %s, x %.3f, y %.3f\n%send\n' % (name, template, s, s, out)
+    return 'graphic %s\n  # from %s, x %.3f, y %.3f\n  insertY %d\n  heightStep %d\n%send\n' % (
+        name, template, s, s, index_value(src, 'insertY'), index_value(src, 'heightStep'), out)
 
 
 def family_cold_clamps():
     """Insulated clamps of group 56 and their inserts (I) on a cold bearing,
-    the pipe 600 above the insertion point as on 561521, each for its pipe
-    and the insulation of its class (cold_clamp_picture). The rows 56 DD 21
-    first, then every other part number (CLD_L_NR, the drawing's code) of
-    the 56 rows."""
+    each for its pipe and the insulation of its class (cold_clamp_picture).
+    The rows 56 DD 21 first, then every other part number (CLD_L_NR, the
+    drawing's code) of the 56 rows."""
     hand = hand_drawn()
     dia = pipe_diameters()
     out = []
@@ -699,13 +715,13 @@ def family_cold_clamps():
             continue
         done.add(part)
         insulation = COLD_INSULATION[int(part[4])]
-        for suffix, centre in (('', -600.0), ('I', 0.0)):
+        for suffix in ('', 'I'):
             for turned in ('', 'S'):
                 template = '561521' + suffix + turned
                 name = part + suffix + turned
                 if name in hand or template not in hand:
                     continue
-                out.append(cold_clamp_picture(hand[template], name, dia[dd] / 2, insulation, centre))
+                out.append(cold_clamp_picture(hand[template], name, dia[dd] / 2, insulation))
     return out
 
 
