@@ -647,7 +647,8 @@ def cold_clamp_picture(src, name, radius, insulation):
     insulation, the steel shell 6 round it, the pipe (its thin dash-dot-dot
     lines and circle) at the pipe's radius, the rest scaled with the shell
     about the pipe's centre (the insert's insertion point). The clamp's own
-    picture (561521 and its side view) holds index values only: the insert,
+    picture (561521 and its side view) holds its index values and the axis
+    where the layout places it, at the steel: the insert,
     which the bearing under the clamp lifts to the bearing's height, draws
     the whole clamp. A clamp smaller than the template keeps its bottom
     plate on the bearing's pad (the template's, 106 under the pipe's axis),
