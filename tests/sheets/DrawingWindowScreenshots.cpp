@@ -149,6 +149,9 @@ TEST_F(DrawingWindowShots, Designer201To203OnBearingsOfTheirHeights)
                 Design(configuration, 5.0, 0.0, 114.3, height);
                 KFields.K_TEM = -50;
                 KFields.K_CLD_ISO_IDX = static_cast<std::int16_t>(insulationClass);
+                // A cold design, as the form's design-kind buttons leave it.
+                StressFlagStaticOrCold = true;
+                StressFlagCold = true;
                 const int result = CalculateAsImport();
                 ASSERT_EQ(result, 0) << LastMessageText.toStdString();
                 FillUebergabeRecords();
