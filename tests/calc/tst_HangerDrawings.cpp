@@ -542,28 +542,36 @@ TEST_F(HangerDrawings, TwinHangersKeepTheirBodiesApart)
 
 TEST_F(HangerDrawings, TwinSeatedConstantHangersStandOnTheSteelAndTheirChainCountsFromIt)
 {
-    // Configuration 103 "without base plate / brackets", moving too far for
-    // a spring: two seated constant hangers (114). Each housing stands on
-    // its base plate on the steel the support hangs from (the top level,
-    // y 0), as wide as its catalogue row and as high as the mounted height
-    // the layout takes from its picture; its load bolt reaches down through
-    // the steel. The chain counts from the steel, as the calculation does:
-    // its lines follow one another from there and add up to the total,
-    // which ends at the beam's underside (the rods drawn shortened); the
-    // pipe lies on the beam between the rods, at its own diameter.
+    // Configurations 103 (two hangers over a beam) and 101 (one over its
+    // clamp) "without base plate / brackets", moving too far for a spring:
+    // seated constant hangers (114). Each housing stands on its base plate
+    // on the steel the support hangs from (the top level, y 0), as wide as
+    // its catalogue row and as high as the mounted height the layout takes
+    // from its picture; its load bolt reaches down through the steel. The
+    // chain counts from the steel, as the calculation does: its lines
+    // follow one another from there and add up to the total (the rods drawn
+    // shortened), which ends at the beam's underside, the pipe lying on the
+    // beam between the rods, or at the pipe's axis in the clamp.
     const struct
     {
+        int configuration;
         double load, diameter;
-    } cases[] = {{20.0, 60.3}, {20.0, 114.3}, {30.0, 168.3}};
+    } cases[] = {{103, 20.0, 60.3}, {103, 20.0, 114.3}, {103, 30.0, 168.3}, {101, 10.0, 114.3}, {101, 5.0, 60.3}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.load << " kN, " << c.diameter << " mm");
-        const double width = 400.0, half = width / 2;
-        Design(103, c.load, -150.0, c.diameter, 3000.0);
-        KFields.K_H_ZHL = 3;
-        KFields.K_HM_Q_2 = 3000.0;
-        KFields.K_HM_Q_3 = 0;
+        SCOPED_TRACE(testing::Message() << c.configuration << ", " << c.load << " kN, " << c.diameter << " mm");
+        const bool twin = c.configuration == 103;
+        const double width = 400.0, half = twin ? width / 2 : 0.0;
+        Design(c.configuration, c.load, -150.0, c.diameter, 3000.0);
+        if (twin) {
+            KFields.K_H_ZHL = 3;
+            KFields.K_HM_Q_2 = 3000.0;
+            KFields.K_HM_Q_3 = 0;
+        } else {
+            KFields.K_HM_Q_2 = 0.0;
+        }
         KFields.K_AUFLAGER_KZ = false;
-        KFields.K_BREITE = width;
+        if (twin)
+            KFields.K_BREITE = width;
         ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
         const std::string parts = partsOf(Uebergabe1);
         ASSERT_EQ(parts.rfind(" 114", 0), 0u) << parts;
@@ -592,13 +600,14 @@ TEST_F(HangerDrawings, TwinSeatedConstantHangersStandOnTheSteelAndTheirChainCoun
         // plate.
         for (const double centre : {-half, half}) {
             SCOPED_TRACE(centre);
+            const double reach = twin ? half - 1.0 : rowWidth;
             double left = 1e9, right = -1e9, top = 0.0, plateLeft = 1e9, plateRight = -1e9;
             for (const zapra::gdi::RecordedCall &call : bare.calls) {
                 if (call.pen.style != zapra::gdi::PenStyle::psSolid || call.kind == zapra::gdi::RecordedCall::Kind::TextOut)
                     continue;
                 for (const zapra::gdi::Point &p : call.points) {
                     const double x = p.x / bare.scale, y = p.y / bare.scale;
-                    if (y > -1.0 || std::fabs(x - centre) > half - 1.0)
+                    if (y > -1.0 || std::fabs(x - centre) > reach)
                         continue;
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -633,10 +642,16 @@ TEST_F(HangerDrawings, TwinSeatedConstantHangersStandOnTheSteelAndTheirChainCoun
         const std::vector<DrawnOutline> pipes = PipeOutlinesOf(bare.calls, bare.scale);
         ASSERT_EQ(pipes.size(), 1u);
         EXPECT_EQ(PipeOutlinesUnlikeTheDesign(pipes, c.diameter), "");
-        const double beamHeight = Uebergabe3.ProfileHeight792;
-        EXPECT_NEAR(pipes.front().centreY + c.diameter / 2, last.toLength - beamHeight, 1.5)
-            << "the pipe lies on the beam" << chain;
-        keepRecordSet("twin-seated-constants-" + std::to_string(static_cast<int>(c.diameter)), Uebergabe2);
+        if (twin) {
+            const double beamHeight = Uebergabe3.ProfileHeight792;
+            EXPECT_NEAR(pipes.front().centreY + c.diameter / 2, last.toLength - beamHeight, 1.5)
+                << "the pipe lies on the beam" << chain;
+        } else {
+            EXPECT_NEAR(pipes.front().centreY, last.toLength, 1.5) << "the pipe's axis where the total ends" << chain;
+        }
+        keepRecordSet("seated-constants-" + std::to_string(c.configuration) + "-" +
+                          std::to_string(static_cast<int>(c.diameter)),
+                      Uebergabe2);
     }
 }
 
