@@ -636,6 +636,9 @@ struct GridFigures
     int warned = 0;
     /// Designed with a low constant hanger or support (groups 18, 19).
     int lowConstants = 0;
+    /// Drawings whose front view's pipe outlines were measured, and those
+    /// whose outlines are not the design's pipe alone at its place.
+    int pipeChecked = 0, pipeOff = 0;
     /// "number text" -> designs refused so, with the first of them.
     std::map<std::string, std::pair<int, std::string>> refused;
     /// configuration -> designs tried, designed
@@ -746,6 +749,10 @@ protected:
             // Drawn means drawn as designed: the pipe at its diameter and
             // every part of the list in its place.
             const std::string unlike = answered && d.showsSupport ? ShownAsDesigned(records, design.diameter) : "";
+            if (answered && d.showsSupport && (unlike.empty() || unlike.starts_with("the pipe: "))) {
+                ++f.pipeChecked;
+                f.pipeOff += unlike.empty() ? 0 : 1;
+            }
             // And every printed length over the span it is drawn on, in
             // both views.
             std::string contradiction;
@@ -861,6 +868,8 @@ protected:
         for (const auto &[configuration, failure] : chainFailures)
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
+        std::printf("  pipe outlines measured on %d drawings, %d not the design's pipe alone on its axis\n",
+                    f.pipeChecked, f.pipeOff);
         for (const auto &[configuration, checked] : f.axisChecked)
             std::printf("  %d: pipe's axis measured on %d standing supports, %d off their height\n", configuration,
                         checked, axisFailures[configuration].first);
