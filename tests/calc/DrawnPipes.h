@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,33 @@ inline std::vector<DrawnOutline> PipesOf(const std::vector<zapra::gdi::RecordedC
         if (std::fabs(o.width - diameter) <= tolerance)
             pipes.push_back(o);
     return pipes;
+}
+
+/// Why the pipe outlines a front view draws are not the one pipe of the
+/// design, empty when they are: there is one, and every outline is as wide
+/// as the design's pipe (2 %, at least 1.5 mm) with its centre on the
+/// support's axis (x 0, to a millimetre and a half), all of them round one
+/// centre (a pipe drawn twice over itself is still one pipe); with
+/// `heightOverSteel` given (a support standing on the steel), that centre
+/// lies that high over the steel, to a millimetre and a half.
+inline std::string PipeOutlinesUnlikeTheDesign(const std::vector<DrawnOutline> &outlines, double diameter,
+                                               const double *heightOverSteel = nullptr)
+{
+    const auto mm = [](double v) { return std::to_string(std::lround(v)); };
+    if (outlines.empty())
+        return "no pipe drawn";
+    const double tolerance = std::max(1.5, 0.02 * diameter);
+    for (const DrawnOutline &o : outlines) {
+        if (std::fabs(o.width - diameter) > tolerance)
+            return "a pipe outline " + mm(o.width) + " mm wide, designed " + mm(diameter);
+        if (std::fabs(o.centreX) > 1.5)
+            return "a pipe outline " + mm(o.centreX) + " mm beside the axis";
+        if (std::fabs(o.centreY - outlines.front().centreY) > 1.5)
+            return "two pipes, " + mm(std::fabs(o.centreY - outlines.front().centreY)) + " mm apart";
+        if (heightOverSteel && std::fabs(-o.centreY - *heightOverSteel) > 1.5)
+            return "the pipe's axis " + mm(-o.centreY) + " over the steel, designed " + mm(*heightOverSteel);
+    }
+    return {};
 }
 
 /// The widths of the arcs drawn with a solid pen (a clamp's shell and the

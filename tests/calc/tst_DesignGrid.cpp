@@ -596,23 +596,16 @@ std::string ShownAsDesigned(const zapra::tools::SupportRecordSet &records, doubl
             return "part " + std::to_string(position) + " (" + QString::fromStdU16String(code).toStdString() +
                    ") not placed";
     }
-    // The support alone, large, for the pipe's width.
-    set.view.ShowDimensions = 0;
-    set.view.ShowPositions = 0;
-    set.view.SideView = 0;
-    set.view.Window = {20.0F, 20.0F, 12020.0F, 16020.0F};
-    zapra::gdi::RecordingDeviceContext bare;
-    DLLFunction2(&bare, &set.rods, set.dimensions, set.view, &set.parts, nullptr, message.data(), bytes, nullptr);
-    const std::vector<double> widths = PipeOutlineWidths(bare.calls(), zapra::draw::drawScale);
-    const double tolerance = std::max(1.5, 0.02 * pipeDiameter);
-    if (std::any_of(widths.begin(), widths.end(),
-                    [&](double w) { return std::fabs(w - pipeDiameter) <= tolerance; }))
+    // The support alone, large: its pipe, and no other, where the design
+    // put it.
+    const BareDrawing bare = DrawBare(records);
+    const std::string pipe = PipeOutlinesUnlikeTheDesign(PipeOutlinesOf(bare.calls, bare.scale), pipeDiameter);
+    if (pipe.empty())
         return {};
     std::string seen;
-    for (const double w : widths)
+    for (const double w : PipeOutlineWidths(bare.calls, bare.scale))
         seen += " " + std::to_string(std::lround(w));
-    return "no pipe " + QString::number(pipeDiameter).toStdString() + " mm wide (pipe outlines:" +
-           (seen.empty() ? std::string(" none") : seen) + ")";
+    return "the pipe: " + pipe + " (pipe outlines:" + (seen.empty() ? std::string(" none") : seen) + ")";
 }
 
 /// Why a support standing on the steel does not hold its pipe's axis at
@@ -623,14 +616,7 @@ std::string ShownAsDesigned(const zapra::tools::SupportRecordSet &records, doubl
 std::string AxisOffTheHeight(const zapra::tools::SupportRecordSet &records, double pipeDiameter, double height)
 {
     const BareDrawing d = DrawBare(records);
-    const std::vector<DrawnOutline> pipes = PipesOf(d.calls, d.scale, pipeDiameter);
-    if (pipes.empty())
-        return "no pipe drawn";
-    for (const DrawnOutline &pipe : pipes)
-        if (std::fabs(-pipe.centreY - height) > 1.5)
-            return "the pipe's axis " + std::to_string(std::lround(-pipe.centreY)) + " over the steel, designed " +
-                   std::to_string(std::lround(height));
-    return {};
+    return PipeOutlinesUnlikeTheDesign(PipeOutlinesOf(d.calls, d.scale), pipeDiameter, &height);
 }
 
 struct GridDrawn
@@ -650,6 +636,9 @@ struct GridFigures
     int warned = 0;
     /// Designed with a low constant hanger or support (groups 18, 19).
     int lowConstants = 0;
+    /// Drawings whose front view's pipe outlines were measured, and those
+    /// whose outlines are not the design's pipe alone at its place.
+    int pipeChecked = 0, pipeOff = 0;
     /// "number text" -> designs refused so, with the first of them.
     std::map<std::string, std::pair<int, std::string>> refused;
     /// configuration -> designs tried, designed
@@ -760,6 +749,10 @@ protected:
             // Drawn means drawn as designed: the pipe at its diameter and
             // every part of the list in its place.
             const std::string unlike = answered && d.showsSupport ? ShownAsDesigned(records, design.diameter) : "";
+            if (answered && d.showsSupport && (unlike.empty() || unlike.starts_with("the pipe: "))) {
+                ++f.pipeChecked;
+                f.pipeOff += unlike.empty() ? 0 : 1;
+            }
             // And every printed length over the span it is drawn on, in
             // both views.
             std::string contradiction;
@@ -789,9 +782,9 @@ protected:
                 if (failure.first++ == 0)
                     failure.second = design.label();
             } else if (answered && !drawn && contradiction.empty()) {
-                const bool pipe = unlike.starts_with("no pipe");
+                const bool pipe = unlike.starts_with("the pipe: ");
                 auto &failure = notDrawn[std::to_string(design.configuration) +
-                                         (pipe ? ": pipe not at its diameter" : ": a part not placed")];
+                                         (pipe ? ": pipe not as designed" : ": a part not placed")];
                 if (failure.first++ == 0)
                     failure.second = design.label() + ": " + unlike;
             } else if (!answered) {
@@ -875,6 +868,8 @@ protected:
         for (const auto &[configuration, failure] : chainFailures)
             ADD_FAILURE() << mode << ": " << configuration << ": " << failure.first
                           << " drawings whose heights do not add up, the first " << failure.second;
+        std::printf("  pipe outlines measured on %d drawings, %d not the design's pipe alone on its axis\n",
+                    f.pipeChecked, f.pipeOff);
         for (const auto &[configuration, checked] : f.axisChecked)
             std::printf("  %d: pipe's axis measured on %d standing supports, %d off their height\n", configuration,
                         checked, axisFailures[configuration].first);
@@ -1122,6 +1117,53 @@ TEST(DesignGridPipe, APipeIsACircleOrRingDrawnWithThePipesPenAndMeasuredAtTheDra
         ASSERT_EQ(widths.size(), c.widths.size()) << c.drawing;
         for (std::size_t i = 0; i < widths.size(); ++i)
             EXPECT_NEAR(widths[i], c.widths[i], 0.2) << c.drawing;
+    }
+}
+
+TEST(DesignGridPipe, OnlyTheDesignsPipeAtItsPlacePassesAndASecondWrongPipeBesideItIsCaught)
+{
+    // The grid's drawings at 2 units a millimetre, y downward from the
+    // steel: the design's pipe of 114.3 mm on the axis, 500 mm over the
+    // steel (the circle of a clamp), alone or with another pipe drawn
+    // beside it. A drawing that shows the right pipe and a wrong one does
+    // not show what was designed.
+    using zapra::gdi::PenStyle;
+    using zapra::gdi::RecordedCall;
+    const auto pipe = [](double diameter, double x, double y) {
+        RecordedCall c;
+        c.kind = RecordedCall::Kind::Ellipse;
+        const auto at = [](double v) { return static_cast<int>(std::lround(2.0 * v)); };
+        c.points = {{at(x - diameter / 2), at(y - diameter / 2)}, {at(x + diameter / 2), at(y + diameter / 2)}};
+        c.pen.style = PenStyle::psDashDotDot;
+        return c;
+    };
+    const RecordedCall right = pipe(114.3, 0.0, -500.0);
+    const double height = 500.0;
+    const struct
+    {
+        const char *drawing;
+        std::vector<RecordedCall> calls;
+        bool standing; ///< checked at its height over the steel too
+        const char *reason;  ///< empty: shown as designed
+    } cases[] = {
+        {"the pipe alone", {right}, true, ""},
+        {"the pipe drawn twice over itself (clamp and pipe symbol)", {right, right}, true, ""},
+        {"a hanger's pipe, its height not checked", {pipe(114.3, 0.0, 2600.0)}, false, ""},
+        {"the pipe and a 168.3 pipe beside it", {right, pipe(168.3, 300.0, -500.0)}, false, "168 mm wide"},
+        {"the pipe round a 60.3 pipe", {pipe(60.3, 0.0, -500.0), right}, false, "60 mm wide"},
+        {"a second pipe of the size off the axis", {right, pipe(114.3, 250.0, -500.0)}, false, "beside the axis"},
+        {"a second pipe of the size under the first", {right, pipe(114.3, 0.0, -300.0)}, false, "two pipes"},
+        {"the pipe alone, 100 mm low", {pipe(114.3, 0.0, -400.0)}, true, "400 over the steel"},
+        {"no pipe", {}, false, "no pipe drawn"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.drawing);
+        const std::vector<DrawnOutline> outlines = PipeOutlinesOf(c.calls, 2.0);
+        const std::string unlike = PipeOutlinesUnlikeTheDesign(outlines, 114.3, c.standing ? &height : nullptr);
+        if (std::string(c.reason).empty())
+            EXPECT_EQ(unlike, "");
+        else
+            EXPECT_NE(unlike.find(c.reason), std::string::npos) << unlike;
     }
 }
 

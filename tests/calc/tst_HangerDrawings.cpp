@@ -7,11 +7,14 @@
 
 #include "EndToEndSupport.h"
 
+#include "DrawnPipes.h"
+
 #include "SupportRecordSet.h"
 #include "calc/uDimensionChain.h"
 #include "data/store/BRIDGE.h"
 #include "draw/Draw.h"
 #include "draw/LayoutState.h"
+#include "draw/WorkingRecords.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
 #include <algorithm>
@@ -537,5 +540,119 @@ TEST_F(HangerDrawings, TwinHangersKeepTheirBodiesApart)
     EXPECT_EQ(design(needed), 0) << LastMessageText.toStdString();
 }
 
-} // namespace
+TEST_F(HangerDrawings, TwinSeatedConstantHangersStandOnTheSteelAndTheirChainCountsFromIt)
+{
+    // Configurations 103 (two hangers over a beam) and 101 (one over its
+    // clamp) "without base plate / brackets", moving too far for a spring:
+    // seated constant hangers (114). Each housing stands on its base plate
+    // on the steel the support hangs from (the top level, y 0), as wide as
+    // its catalogue row and as high as the mounted height the layout takes
+    // from its picture; its load bolt reaches down through the steel. The
+    // chain counts from the steel, as the calculation does: its lines
+    // follow one another from there and add up to the total (the rods drawn
+    // shortened), which ends at the beam's underside, the pipe lying on the
+    // beam between the rods, or at the pipe's axis in the clamp.
+    const struct
+    {
+        int configuration;
+        double load, diameter;
+    } cases[] = {{103, 20.0, 60.3}, {103, 20.0, 114.3}, {103, 30.0, 168.3}, {101, 10.0, 114.3}, {101, 5.0, 60.3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.configuration << ", " << c.load << " kN, " << c.diameter << " mm");
+        const bool twin = c.configuration == 103;
+        const double width = 400.0, half = twin ? width / 2 : 0.0;
+        Design(c.configuration, c.load, -150.0, c.diameter, 3000.0);
+        if (twin) {
+            KFields.K_H_ZHL = 3;
+            KFields.K_HM_Q_2 = 3000.0;
+            KFields.K_HM_Q_3 = 0;
+        } else {
+            KFields.K_HM_Q_2 = 0.0;
+        }
+        KFields.K_AUFLAGER_KZ = false;
+        if (twin)
+            KFields.K_BREITE = width;
+        ASSERT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
+        const std::string parts = partsOf(Uebergabe1);
+        ASSERT_EQ(parts.rfind(" 114", 0), 0u) << parts;
+        double rowWidth = 0.0;
+        for (int slot = 1; slot <= 30 && KFields.K_BTL_8[slot] != 0.0; ++slot)
+            if (static_cast<int>(KFields.K_BTL_8[slot] / 100000) == 114) {
+                T_STA_Rec.STA_NRN = KFields.K_BTL_8[slot];
+                PGSTAT_ReadDirect();
+                rowWidth = T_STA_Rec.STA_B;
+            }
+        ASSERT_GT(rowWidth, 0.0);
 
+        zapra::tools::SupportRecordSet set;
+        set.parts = Uebergabe1;
+        set.view = Uebergabe2;
+        set.dimensions = Uebergabe3;
+        set.rods = Uebergabe4;
+        const BareDrawing bare = DrawBare(set);
+        ASSERT_EQ(bare.result, 0);
+        const int mounted = QString::fromStdU16String(std::u16string(zapra::draw::workingView.MountedHeightText,
+                                                                     std::size(zapra::draw::workingView.MountedHeightText)))
+                                .remove(QChar(u'\0'))
+                                .toInt();
+        EXPECT_GT(mounted, 0.5 * rowWidth) << "the housing's height over the steel";
+        // The solid ink over the steel, each side: the housing over its base
+        // plate.
+        for (const double centre : {-half, half}) {
+            SCOPED_TRACE(centre);
+            const double reach = twin ? half - 1.0 : rowWidth;
+            double left = 1e9, right = -1e9, top = 0.0, plateLeft = 1e9, plateRight = -1e9;
+            for (const zapra::gdi::RecordedCall &call : bare.calls) {
+                if (call.pen.style != zapra::gdi::PenStyle::psSolid || call.kind == zapra::gdi::RecordedCall::Kind::TextOut)
+                    continue;
+                for (const zapra::gdi::Point &p : call.points) {
+                    const double x = p.x / bare.scale, y = p.y / bare.scale;
+                    if (y > -1.0 || std::fabs(x - centre) > reach)
+                        continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    if (y > -25.0) {
+                        plateLeft = std::min(plateLeft, x);
+                        plateRight = std::max(plateRight, x);
+                    }
+                }
+            }
+            EXPECT_NEAR(2.0 * std::min(centre - left, right - centre), rowWidth, 2.0) << "the housing";
+            EXPECT_NEAR(plateRight - plateLeft, rowWidth, 2.0) << "the base plate on the steel";
+            EXPECT_NEAR(-top, mounted, 2.0) << "the housing's top";
+        }
+        // The chain from the steel to the beam's underside.
+        ASSERT_GT(zapra::draw::dimensionChainCount, 1);
+        std::int32_t sum = 0;
+        std::string chain;
+        for (std::int32_t i = 0; i < zapra::draw::dimensionChainCount; ++i) {
+            const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(i)];
+            chain += " " + std::to_string(entry.fromLength) + ".." + std::to_string(entry.toLength) + ":" +
+                     std::to_string(entry.value);
+            sum += entry.value;
+            if (i > 0) {
+                EXPECT_EQ(entry.fromLength, zapra::draw::dimensionChain[static_cast<std::size_t>(i - 1)].toLength)
+                    << chain;
+            }
+        }
+        EXPECT_EQ(zapra::draw::dimensionChain[0].fromLength, 0) << chain;
+        EXPECT_EQ(sum, static_cast<std::int32_t>(KFields.K_HOEHE_GES)) << chain;
+        const auto &last = zapra::draw::dimensionChain[static_cast<std::size_t>(zapra::draw::dimensionChainCount - 1)];
+        const std::vector<DrawnOutline> pipes = PipeOutlinesOf(bare.calls, bare.scale);
+        ASSERT_EQ(pipes.size(), 1u);
+        EXPECT_EQ(PipeOutlinesUnlikeTheDesign(pipes, c.diameter), "");
+        if (twin) {
+            const double beamHeight = Uebergabe3.ProfileHeight792;
+            EXPECT_NEAR(pipes.front().centreY + c.diameter / 2, last.toLength - beamHeight, 1.5)
+                << "the pipe lies on the beam" << chain;
+        } else {
+            EXPECT_NEAR(pipes.front().centreY, last.toLength, 1.5) << "the pipe's axis where the total ends" << chain;
+        }
+        keepRecordSet("seated-constants-" + std::to_string(c.configuration) + "-" +
+                          std::to_string(static_cast<int>(c.diameter)),
+                      Uebergabe2);
+    }
+}
+
+} // namespace

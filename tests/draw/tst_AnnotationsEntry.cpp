@@ -22,9 +22,21 @@ namespace gdi = zapra::gdi;
 
 namespace {
 
-// An eye nut 40 wide and 100 high and a rod 400 long under it.
+// An eye nut 40 wide and 100 high and a rod 400 long under it, each with
+// its balloon's mark halfway down (markYExtra: its height), as the shipped
+// pictures have it; the same eye nut with its mark on its top edge.
 constexpr const char *annotationPictures = R"(
 graphic 620120
+  insertY 100
+  heightStep 100
+  markX 25
+  markYExtra 100
+  dimensionX 60
+  line -20 0 20 0
+  line -20 100 20 100
+  line -20 0 -20 100 mode=1
+end
+graphic 620121
   insertY 100
   heightStep 100
   markX 25
@@ -37,6 +49,7 @@ graphic 660420
   insertY 400
   heightStep 400
   markX 10
+  markYExtra 400
   dimensionX 60
   line 8 0 8 400 mode=1
 end
@@ -105,8 +118,8 @@ protected:
 TEST_F(AnnotationsEntry, TheFitLeavesRoomForDimensionsAndBalloons)
 {
     // In a wide window the height limits the scale: the dimensions above
-    // and below take room; the balloons stand beside the drawing, but their
-    // column, a balloon's height apart each, reaches a little below it.
+    // and below take room, the balloons (beside the drawing, each at its
+    // part's mark) do not.
     call.view.ShowDimensions = 0;
     call.view.ShowPositions = 0;
     const double bare = measure();
@@ -120,8 +133,18 @@ TEST_F(AnnotationsEntry, TheFitLeavesRoomForDimensionsAndBalloons)
     EXPECT_LT(dimensioned, bare);
     EXPECT_LT(both, bare);
     EXPECT_LE(both, dimensioned);
-    EXPECT_LT(numbered, bare);
-    EXPECT_GT(numbered, 0.95 * bare);
+    EXPECT_EQ(numbered, bare);
+
+    // A balloon stands at its mark's height: one whose mark lies on the
+    // drawing's top edge reaches above the drawing by its radius, and only
+    // that takes room, so that the balloon stays inside the window.
+    const TUebergabe1 beside = call.parts;
+    call.parts = makeParts({{u"62012100", u"0000", u"17"}, {u"66042000", u"0400", u"23"}});
+    call.view.ShowDimensions = 0;
+    const double edge = measure();
+    EXPECT_LT(edge, bare);
+    EXPECT_GT(edge, 0.97 * bare);
+    call.parts = beside;
 
     // In a window so narrow that its width limits the scale, the balloons
     // take room beside the drawing.

@@ -575,6 +575,62 @@ TEST_F(DemoGraphics, EachSeatedHangerBodyIsDrawnAtItsRowsWidth)
     }
 }
 
+TEST_F(DemoGraphics, EachSeatedConstantHangerStandsOnTheSteel)
+{
+    // A constant hanger seated on the steel (PGSTAT 114 GG T 15, its
+    // housing drawn as 119 c T, seen from the side 11s c T): the layout puts
+    // the picture's insertion point on the steel, prints its auxLength as
+    // the hanger's mounted height and its heightStep as its length in the
+    // chain, from the steel down to the load bolt, where the calculation
+    // counted the row's E. So the housing stands on the steel, as wide as
+    // the row (STA_B) and as high as the auxLength, and under the steel only
+    // its load tube reaches down to the connection point.
+    std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
+    std::map<std::string, double> widths;
+    for (const auto &[number, width] : staticWidthsOf("114", "15"))
+        widths[number] = width;
+    int drawn = 0;
+    for (const auto &[number, e] : staticRowsOf("114", "15")) {
+        const auto code = recodedLoadGroups().find(number.substr(3, 2));
+        if (code == recodedLoadGroups().end() || code->second[1] == '0')
+            continue; // the heavy groups are drawn by their frame size
+        for (const char *view : {"119", "11s"}) {
+            const std::string name = view + code->second + number.substr(5, 1);
+            SCOPED_TRACE(number + " drawn as " + name);
+            const auto picture = pictures.find(name);
+            ASSERT_NE(picture, pictures.end());
+            const GraphicIndexRecord &r = picture->second;
+            EXPECT_EQ(r.heightStep, e);
+            EXPECT_EQ(r.insertY, e);
+            ASSERT_GT(r.auxLength, 0);
+            // The solid ink over the steel and under it, drawn alone.
+            Extents_t above{1e9, -1e9, 1e9, -1e9}, below{1e9, -1e9, 1e9, -1e9};
+            dc.clear();
+            runningExtents = {1e9, -1e9, 1e9, -1e9};
+            drawGraphicElements(r.dataOffset);
+            for (const zapra::gdi::RecordedCall &call : dc.calls()) {
+                if (call.pen.style != zapra::gdi::PenStyle::psSolid ||
+                    call.kind == zapra::gdi::RecordedCall::Kind::TextOut)
+                    continue;
+                for (const zapra::gdi::Point &p : call.points) {
+                    Extents_t &side = p.y <= 0 ? above : below;
+                    side.minX = std::min<double>(side.minX, p.x);
+                    side.maxX = std::max<double>(side.maxX, p.x);
+                    side.minY = std::min<double>(side.minY, p.y);
+                    side.maxY = std::max<double>(side.maxY, p.y);
+                }
+            }
+            EXPECT_NEAR(2.0 * std::min(-above.minX, above.maxX), widths[number], 2.0) << "the housing's width";
+            EXPECT_NEAR(-above.minY, r.auxLength, 1.0) << "the housing's top";
+            EXPECT_NEAR(above.maxY, 0.0, 1.0) << "on the steel";
+            EXPECT_LT(below.maxX - below.minX, 0.25 * widths[number]) << "only the load tube under the steel";
+            EXPECT_LE(below.maxY, e) << "down to the load bolt";
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 60);
+}
+
 TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
 {
     // A spring support of type 290 stands on the steel in one picture, its

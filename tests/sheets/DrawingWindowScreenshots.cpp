@@ -185,6 +185,53 @@ TEST_F(DrawingWindowShots, Designer201To203OnBearingsOfTheirHeights)
     ExportBaseName.clear();
 }
 
+/// Configuration 103 "without base plate / brackets" at a movement too
+/// large for springs (seated constant hangers 114) on three pipes, 400 mm
+/// pin to pin, 3000 mm under the steel: the designer's window, the screen
+/// on a display, and each drawing's DXF file set (designer-103-seated-<pipe>).
+TEST_F(DrawingWindowShots, Designer103SeatedConstantHangers)
+{
+    InstallDxfDrawingWriter();
+    for (const auto &[load, pipe] : {std::pair{20.0, 60.3}, std::pair{20.0, 114.3}, std::pair{30.0, 168.3}}) {
+        SCOPED_TRACE(pipe);
+        Design(103, load, -150.0, pipe, 3000.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_AUFLAGER_KZ = false;
+        KFields.K_BREITE = 400.0;
+        const int result = CalculateAsImport();
+        ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+        FillUebergabeRecords();
+        const QString name = QStringLiteral("designer-103-seated-%1").arg(pipe);
+        {
+            TFMIVGRAPH100 window;
+            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+            window.resize(1280, 720);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.FormActivate();
+            QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
+            window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+            if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
+                window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+            messages.Answer(mrOk); // saved under ...
+            messages.Answer(mrNo); // Proceed with next drawing?
+            window.Sichern1Click();
+            ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
+        }
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+        ClearSupportRecord();
+        ReadSupportRecord();
+        ABHGLesen(KFields.K_A_NR);
+        ExportBaseName = Folder() + QLatin1Char('/') + name;
+        WriteDxfFileSet(TDxfExportOptions{});
+        std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+    }
+    ExportBaseName.clear();
+}
+
 TEST_F(DrawingWindowShots, Designer101) { Shoot(101, QStringLiteral("designer-101")); }
 TEST_F(DrawingWindowShots, Designer101SideView) { Shoot(101, QStringLiteral("designer-101-side"), true); }
 TEST_F(DrawingWindowShots, Designer303) { Shoot(303, QStringLiteral("designer-303")); }

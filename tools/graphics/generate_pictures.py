@@ -1285,15 +1285,62 @@ def constant_rows():
     return out
 
 
+def seated_constant_picture(src, name, fx, e, template_e, turned):
+    """A constant hanger seated on the steel (PGSTAT 114, drawn as 119 c T,
+    turned 11s c T) from the hanging housing `src` (110022, turned 113022):
+    the housing as wide as its row (x times fx) and as high as the hanging
+    one of that row (y times e / template_e) stands on its base plate on the
+    steel (the insertion point, y 0), and its load tube runs down through
+    the steel to the load bolt E (the row's STA_E, the hanger's length in
+    the chain from the steel) below it, where the load bolt B and the
+    turnbuckle C hang. auxLength is the height the hanger stands above the
+    steel (its mounted height); the balloon points at the load tube."""
+    fy = e / float(template_e)
+    top, bottom = 42, 454      # the template's housing
+    bolt_end = 494             # the template's load bolt ends here
+    base = 20                  # the base plate on the steel
+    housing = rnd((bottom - top) * fy)
+    mounted = housing + base
+    tube = rnd(13 * fx)
+
+    def standing(x, y):
+        return x * fx, y * fy - (bottom * fy + base)
+
+    body = []
+    for line in src.splitlines():
+        words = line.split()
+        if not words or words[0] not in NUMBER_COUNT:
+            continue
+        nums = [float(w) for w in words[1:1 + NUMBER_COUNT[words[0]]]]
+        ys = [nums[1], nums[3]] if words[0] in ('line', 'rectangle') else [nums[1]]
+        # the pin's lug above the housing, the load bolt under it and the
+        # axis are drawn anew for the seated hanger
+        if min(ys) < top or min(ys) >= bottom or 'style=2' in words:
+            continue
+        body.append(line)
+    lines = ['graphic %s' % name] + body + ['end']
+    drawn = stretch('\n'.join(lines), name, fx, fy, point=standing).splitlines()
+    half = rnd((80 if turned else 95) * fx)
+    index = ['  # seated on the steel, from %s: housing %d wide, %d above the steel, load bolt %d below it'
+             % (src.split()[1], 2 * half, mounted, e),
+             '  insertY %d' % e, '  heightStep %d' % e, '  auxLength %d' % mounted, '  markX %d' % tube,
+             '  markYExtra %d' % e, '  dimensionX %d' % rnd((250 if turned else 158) * fx)]
+    plate_and_tube = ['  rectangle %d %d %d 0' % (-half, -base, half),
+                      '  rectangle %d 0 %d %d' % (-tube, tube, rnd(bolt_end * e / float(template_e))),
+                      '  line 0 %d 0 %d class=7 style=2' % (-mounted - 20, e + 20)]
+    return '\n'.join([drawn[0]] + index + drawn[2:-1] + plate_and_tube + ['end']) + '\n'
+
+
 def family_constant_hangers():
     """Constant hangers (group 11) of every load group and travel range of
     the catalogue, main view and turned: the housing A (from 110022, turned
     113022) drawn to the row's width (STA_B) and height (STA_E: its
     heightStep, the hanger's length in the chain); the load bolt B (111022,
     turned 114022) and the turnbuckle C (112020) with the width. The
-    low-profile hangers (114) have their housing's top lowered by the
-    height of their lug, which the layout prints as the mounted height
-    (the housing's auxLength)."""
+    seated hangers (114, housing 119 c T, turned 11s c T) stand on the steel
+    (`seated_constant_picture`): the housing above it, as high as its
+    auxLength, which the layout prints as the mounted height, and the load
+    bolt E below it, as the calculation counts it from the steel."""
     hand = hand_drawn()
     out = []
     done = set()
@@ -1312,10 +1359,10 @@ def family_constant_hangers():
                 src = hand[template]
                 if part == 'A':
                     step = index_value(src, 'heightStep')
-                    exact = {'heightStep': e, 'insertY': e, 'markYExtra': e}
                     if name[2] in '9s':
-                        # the lowered housing: its lug stands 60 above its pin
-                        exact['auxLength'] = 60
+                        out.append(seated_constant_picture(src, name, width / a0 if not rotated else fx, e, step, rotated))
+                        continue
+                    exact = {'heightStep': e, 'insertY': e, 'markYExtra': e}
                     out.append(stretch(src, name, width / a0 if not rotated else fx, e / float(step), exact))
                 else:
                     out.append(stretch(src, name, min(fx, 1.5), min(fx, 1.5)))
