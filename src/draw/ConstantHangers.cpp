@@ -399,30 +399,35 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
     const std::string suffix = rotated ? "S" : "";
     blockingLevel = workingDimensions.Blocking;
     const std::int32_t first = drawListCount;
+    // A type-19 support whose fifth code character is 3 or 4 is built the
+    // other way round: its load part stands the blocking out of the housing
+    // instead of in it, and its tube is what the blocking leaves of the
+    // housing's depth.
+    const bool variant = isGroup19Variant(partIndex);
+    const std::int64_t sv = variant ? -1 : 1;
     placeGraphic(partIndex, name + "B" + suffix);
     const bool negative = indexRecord.auxLength != 0;
     const std::int64_t sn = negative ? -1 : 1;
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         last->toLength = constantHeld(static_cast<std::int64_t>(last->fromLength) + sn * indexRecord.heightStep);
-        // The blocking lies on the same side whatever the load group (the
-        // code's characters 4 and 5, so also a group ending in 3 or 4).
-        last->toLength = constantHeld(static_cast<std::int64_t>(last->toLength) + blockingLevel);
+        last->toLength = constantHeld(static_cast<std::int64_t>(last->toLength) + sv * blockingLevel);
     }
     if (negative)
         clampPlaced = 1;
     const std::int32_t width = indexRecord.weldSize / 10;
     const std::int32_t depth = indexRecord.auxX;
-    const std::int32_t length =
-        negative ? constantHeld(static_cast<std::int64_t>(blockingLevel) - depth) : blockingLevel;
+    const std::int32_t length = negative ? constantHeld(static_cast<std::int64_t>(blockingLevel) - depth)
+                                : variant ? constantHeld(static_cast<std::int64_t>(depth) - blockingLevel)
+                                          : blockingLevel;
     appendSymbol505052(width, length);
-    correctStart(first, blockingLevel);
+    correctStart(first, constantHeld(sv * blockingLevel));
     placeGraphic(partIndex, name + "H" + suffix);
     dropEntry();
     dropMark();
     pipeLevelY = cursorMain.y;
     connectionHeight = indexRecord.auxWidth;
     if (const DrawListItem *last = drawItemFromLast(0))
-        upperLength = constantTruncated(last->nextY - static_cast<double>(blockingLevel));
+        upperLength = constantTruncated(last->nextY - static_cast<double>(sv * blockingLevel));
     if (DimensionChainEntry *last = lastDimensionEntry()) {
         segmentStartLength = last->toLength;
         chainLength = last->toLength;
@@ -430,14 +435,14 @@ bool layoutLowConstantSupport(std::int32_t partIndex, const std::string &name, b
         // and the support's height counts the blocking besides: hung from its
         // pin its load part hangs the blocking lower (the line prints both),
         // standing on the steel it holds the pipe the blocking lower (the
-        // line prints the height less the blocking), whatever the load group
-        // in the fifth code character. The low constant support of an
+        // line prints the height less the blocking); the type-19 variant
+        // turns the blocking's side. The low constant support of an
         // angulation support (191) takes the height left to it, so its
         // length holds the blocking already.
         const std::int64_t catalogueLength = lengthTextNumber(partIndex);
         last->value = typeCodeStartsWith(partIndex, u"191")
                           ? constantHeld(catalogueLength)
-                          : constantHeld(catalogueLength + sn * static_cast<std::int64_t>(blockingLevel));
+                          : constantHeld(catalogueLength + sn * sv * static_cast<std::int64_t>(blockingLevel));
     }
     return negative;
 }

@@ -109,12 +109,10 @@ void layoutGroup16(std::int32_t partIndex, std::int32_t, std::int32_t code)
 void layoutGroup18Or19(std::int32_t partIndex, std::int32_t, std::int32_t)
 {
     const std::string name = hangerCode();
-    const bool standing = layoutLowConstantSupport(partIndex, name, workingView.RotateHanger != 0);
-    // The saddle between a standing low support's load plate and the pipe
-    // (or its clamp). A low-profile constant hanger hung from its pin holds
-    // the rod below in its fork and has none; its fifth code character is a
-    // digit of its load group, not a saddle's mark.
-    if (!standing || name.size() < 5 || (name[4] != '3' && name[4] != '4'))
+    layoutLowConstantSupport(partIndex, name, workingView.RotateHanger != 0);
+    // A fifth code character 3 or 4 marks the support that carries its
+    // connection to the clamp below as a picture of its own.
+    if (name.size() < 5 || (name[4] != '3' && name[4] != '4'))
         return;
     std::string second = name.substr(0, 3);
     if (workingView.RotateClamp != 0) {
@@ -126,11 +124,6 @@ void layoutGroup18Or19(std::int32_t partIndex, std::int32_t, std::int32_t)
         else
             second += "-0";
     } else {
-        // Only the pipe itself lies in the saddle: a part standing on the
-        // support (a clamp base) carries the pipe there, and a saddle under
-        // it would be a part the parts list does not hold, drawn through it.
-        if (!typeCodeStartsWith(partIndex + 1, u"00000000"))
-            return;
         second += "-1-0";
     }
     placeHangerName(partIndex, second);

@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1415,6 +1416,77 @@ TEST_F(DesignGrid, ALowProfileConstantHangersLinesAddUpToItsHeight)
         EXPECT_TRUE(printed.laidOut);
         EXPECT_TRUE(HeightsAddUp(ChainFactsOf(c.configuration, records, printed, total)))
             << "height " << total << ", chain" << printed.chain;
+    }
+}
+
+TEST_F(DesignGrid, EveryLowProfileLoadGroupOfTheDemoIsDrawnAndDimensionedAlike)
+{
+    // The demo's low-profile load groups (TXTTAB "LGI") over their loads,
+    // hung from a top connection (102, type 180) and standing on a clamp
+    // base (111, type 190): each design is drawn in both views with its
+    // lengths over their spans and adding up to its height, and none of the
+    // demo's low constant hangers is the type-19 variant that a fifth key
+    // digit 3 or 4 stands for (the blocking on the other side, a connection
+    // picture of its own).
+    using zapra::tools::GridDesign;
+    std::set<int> groups;
+    QFile table(QStringLiteral(ZAPRA_TEST_SOURCE_DIR "/assets/catalogue/TXTTAB.csv"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : table.readAll().split('\n'))
+        if (line.startsWith("LGI,"))
+            groups.insert(line.split(',')[1].toInt());
+    ASSERT_FALSE(groups.empty());
+    for (int group : groups)
+        EXPECT_FALSE(group % 10 == 3 || group % 10 == 4) << "LGI group " << group;
+    // The largest group carries no load the one below it does not (the
+    // calculation takes no more than 100 kN); groups below 10 serve only a
+    // configuration whose fourth letter is "A" (102 "SXHAESBH", not 111
+    // "SXHRSLXH").
+    const auto reachableFrom = [&](int least) {
+        std::set<int> out(groups.lower_bound(least), std::prev(groups.end()));
+        return out;
+    };
+
+    const struct
+    {
+        int configuration;
+        double diameter, movement, headroom;
+        const char16_t *type;
+        int leastGroup;
+    } cases[] = {
+        {102, 114.3, -120.0, 2600.0, u"180", 9},
+        {111, 323.9, 100.0, 1000.0, u"190", 10},
+    };
+    for (const auto &c : cases) {
+        std::set<int> drawn;
+        for (double load = 1.3; load < 100.0; load *= 1.08) {
+            GridDesign design{c.configuration, c.diameter, load, c.movement, c.headroom, 20.0};
+            design.choices.lowProfile = true;
+            SCOPED_TRACE(design.label());
+            const int result = zapra::tools::calculateGridSupport(design);
+            if (result != 0 && result != 2)
+                continue;
+            const TUebergabe1Item *low = nullptr;
+            for (const TUebergabe1Item &item : Uebergabe1.Items)
+                if (std::u16string_view(item.TypeCode, 8).starts_with(c.type))
+                    low = &item;
+            if (low == nullptr)
+                continue; // a spring still follows the pipe
+            const std::u16string_view code(low->TypeCode, 8);
+            const int group = (code[3] - u'0') * 10 + (code[4] - u'0');
+            EXPECT_TRUE(code[4] != u'3' && code[4] != u'4') << "group " << group;
+            const long total = KFields.K_HOEHE_GES;
+            ASSERT_TRUE(SaveAndReadBack());
+            const zapra::tools::SupportRecordSet records = RecordsNow(GridFileName(design));
+            EXPECT_EQ(SpanContradictionOf(records, false), "") << "group " << group;
+            EXPECT_EQ(SpanContradictionOf(records, true), "") << "group " << group;
+            const PrintedHeights printed = PrintedHeightsOf(records);
+            EXPECT_TRUE(printed.laidOut) << "group " << group;
+            EXPECT_TRUE(HeightsAddUp(ChainFactsOf(c.configuration, records, printed, total)))
+                << "group " << group << ", height " << total << ", chain" << printed.chain;
+            drawn.insert(group);
+        }
+        EXPECT_EQ(drawn, reachableFrom(c.leastGroup)) << "configuration " << c.configuration;
     }
 }
 

@@ -38,7 +38,7 @@ std::string hangerTestPictures()
     // Group 11 "30" and turned "50".
     for (const char *name : {"130083", "111083", "112080", "141093", "142093", "143083"})
         out += hangerTestPicture(name, 150, "  auxWidth 30\n  auxLength 20\n");
-    // Low constant support 18 and its clamp connection.
+    // Low constant support 18 and its connection pictures.
     out += hangerTestPicture("181130B", 80, "  weldSize 600\n  auxX 50\n");
     out += hangerTestPicture("181130H", 60, "  auxWidth 25\n");
     out += hangerTestPicture("181120B", 80, "  weldSize 600\n");
@@ -46,15 +46,17 @@ std::string hangerTestPictures()
     // The same standing on the steel (auxLength not 0): drawn upward.
     out += hangerTestPicture("181140B", 80, "  weldSize 600\n  auxX 50\n  auxLength 1\n");
     out += hangerTestPicture("181140H", 60, "  auxWidth 25\n");
-    out += hangerTestPicture("181-1-0", 30);
-    // Low constant supports 19 of load groups ending in 2 and 3 hung, 5 and
-    // 4 standing.
+    for (const char *name : {"181-1-0", "181-3-0", "181-3-A36", "181-3-A35"})
+        out += hangerTestPicture(name, 30);
+    // Low constant supports 19: hung 190121 and its variant 190131, standing
+    // 190151 and its variant 190141 (the tube's depth below the housing's
+    // top in auxX).
     for (const char *name : {"190121", "190131"}) {
         out += hangerTestPicture(std::string(name) + "B", 80, "  weldSize 600\n  auxX 50\n");
         out += hangerTestPicture(std::string(name) + "H", 60, "  auxWidth 25\n");
     }
     for (const char *name : {"190151", "190141"}) {
-        out += hangerTestPicture(std::string(name) + "B", 80, "  weldSize 600\n  auxX 50\n  auxLength 1\n");
+        out += hangerTestPicture(std::string(name) + "B", 80, "  weldSize 600\n  auxX 10\n  auxLength 1\n");
         out += hangerTestPicture(std::string(name) + "H", 60, "  auxWidth 25\n");
     }
     out += hangerTestPicture("190-1-0", 30);
@@ -148,24 +150,55 @@ TEST_F(ConstantHangers, ALengthPieceIsASegmentWithoutPicture)
 TEST_F(ConstantHangers, ALowSupportOnItsTubeAndItsClampConnection)
 {
     call.dimensions.Blocking = 120;
-    layOut({{u"18113000", u"0300", u"01"}});
-    ASSERT_EQ(names(), (std::vector<std::string>{"181130B", "505052", "181130H"}))
-        << "hung from its pin: the rod hangs in its fork, no saddle under it";
+    layOut({{u"18112000", u"0300", u"01"}});
+    ASSERT_EQ(names(), (std::vector<std::string>{"181120B", "505052", "181120H"})) << "character 5 '2': no connection";
     EXPECT_EQ(drawList[1].nextX, 60.0) << "tube width from the weld size";
     EXPECT_EQ(drawList[1].nextY, 120.0) << "no auxiliary length: the blocking length";
 
-    layOut({{u"18112000", u"0300", u"01"}});
-    EXPECT_EQ(names(), (std::vector<std::string>{"181120B", "505052", "181120H"})) << "character 5 '2': no connection";
-
-    layOut({{u"18114000", u"0300", u"01"}});
-    EXPECT_EQ(names(), (std::vector<std::string>{"181140B", "505052", "181140H", "181-1-0"}))
-        << "standing on the steel, character 5 '4': the saddle on its load plate";
-
-    // A part standing on the support (here a group-27 column) carries the
-    // pipe there: no saddle, which the parts list would not hold, under it.
-    layOut({{u"19014100", u"0300", u"01"}, {u"27110000", u"0260", u"02"}});
-    EXPECT_EQ(names(), (std::vector<std::string>{"190141B", "505052", "190141H", "271200", "271900"}))
-        << "standing, character 5 '4', carrying a part";
+    // Character 5 '3' or '4': the connection to the clamp below is a picture
+    // of its own, whether the support hangs or stands and whatever follows
+    // it; its name says how the clamp is turned and what it is.
+    const struct
+    {
+        std::vector<PartText> parts;
+        bool clampTurned;
+        std::vector<std::string> expected;
+        const char *how;
+    } cases[] = {
+        {{{u"18113000", u"0300", u"01"}}, false, {"181130B", "505052", "181130H", "181-1-0"}, "hung"},
+        {{{u"18114000", u"0300", u"01"}}, false, {"181140B", "505052", "181140H", "181-1-0"}, "standing"},
+        {{{u"18114000", u"0300", u"01"}}, true, {"181140B", "505052", "181140H", "181-3-0"}, "clamp turned"},
+        {{{u"18114000", u"0300", u"01"}, {u"36000000", u"0000", u"02"}},
+         true,
+         {"181140B", "505052", "181140H", "181-3-A36"},
+         "clamp turned, a group-36 clamp next"},
+        {{{u"18113000", u"0300", u"01"}, {u"35000000", u"0000", u"02"}},
+         true,
+         {"181130B", "505052", "181130H", "181-3-A35"},
+         "clamp turned, a bracket 35 next"},
+        {{{u"19014100", u"0300", u"01"}, {u"27110000", u"0260", u"02"}},
+         false,
+         {"190141B", "505052", "190141H", "190-1-0", "271200", "271900"},
+         "standing, carrying a part"},
+    };
+    for (const auto &c : cases) {
+        call.view.RotateClamp = c.clampTurned ? 1 : 0;
+        try {
+            layOut(c.parts);
+        } catch (const std::exception &) {
+            // A part after the support without pictures of its own here ends
+            // the layout; the support's pictures are placed by then.
+        }
+        const std::vector<std::string> placed = names();
+        EXPECT_EQ(std::vector<std::string>(placed.begin(),
+                                           placed.begin() + std::min(placed.size(), c.expected.size())),
+                  c.expected)
+            << c.how;
+        if (c.parts.size() == 1) {
+            EXPECT_EQ(dimensionChainCount, 1) << c.how << ": the connection picture adds no line";
+            EXPECT_EQ(positionMarkCount, 1) << c.how << ": nor a balloon";
+        }
+    }
 }
 
 TEST_F(ConstantHangers, ALowSupportPrintsItsLengthWithTheBlockingTheSupportsHeightCounts)
@@ -192,42 +225,34 @@ TEST_F(ConstantHangers, ALowSupportPrintsItsLengthWithTheBlockingTheSupportsHeig
     }
 }
 
-TEST_F(ConstantHangers, ALowSupportsFifthCodeCharacterMovesNeitherItsPartsNorItsLine)
+TEST_F(ConstantHangers, AType19SupportOfFifthCharacter3Or4TurnsTheBlockingsSide)
 {
-    // Characters 4 and 5 are the load group: a group ending in 3 or 4 is
-    // drawn, and its line drawn and printed, as any other, the blocking on
-    // the same side of the housing.
+    // The variant stands its load part the blocking out of the housing where
+    // the plain support sinks it in: the load part, the line, the level
+    // above and the printed length move by the blocking the other way, and
+    // a hung variant's tube is what the blocking leaves of the housing's
+    // depth (50 - 30).
     const struct
     {
-        const char16_t *plain, *other;
+        const char16_t *code;
+        std::int32_t loadPartY, chainEnd, tube, printed, upper;
         const char *how;
     } cases[] = {
-        {u"19012100", u"19013100", "hung"},
-        {u"19015100", u"19014100", "standing"},
+        {u"19012100", 30, 80 + 30, 30, 300 + 30, 60, "hung"},
+        {u"19013100", -30, 80 - 30, 50 - 30, 300 - 30, 60, "hung variant"},
+        {u"19015100", 30, -80 + 30, 30 - 10, 300 - 30, 60, "standing"},
+        {u"19014100", -30, -80 - 30, 30 - 10, 300 + 30, 60, "standing variant"},
     };
-    call.dimensions.Blocking = 120;
-    const auto laidOut = [&](const char16_t *code) {
-        layOut({{code, u"0300", u"01"}});
-        // The housing, the blocking and the load part (a saddle the code
-        // may add after them is a picture of its own).
-        std::vector<std::int32_t> out;
-        for (std::int32_t i = 0; i < std::min<std::int32_t>(drawListCount, 3); ++i) {
-            out.push_back(static_cast<std::int32_t>(drawList[static_cast<std::size_t>(i)].y));
-            out.push_back(static_cast<std::int32_t>(drawList[static_cast<std::size_t>(i)].nextY));
-        }
-        for (std::int32_t i = 0; i < dimensionChainCount; ++i) {
-            out.push_back(dimensionChain[static_cast<std::size_t>(i)].fromLength);
-            out.push_back(dimensionChain[static_cast<std::size_t>(i)].toLength);
-            out.push_back(dimensionChain[static_cast<std::size_t>(i)].value);
-        }
-        out.push_back(pipeLevelY);
-        out.push_back(upperLength);
-        return out;
-    };
+    call.dimensions.Blocking = 30;
     for (const auto &c : cases) {
-        const std::vector<std::int32_t> plain = laidOut(c.plain);
-        EXPECT_FALSE(plain.empty()) << c.how;
-        EXPECT_EQ(laidOut(c.other), plain) << c.how;
+        layOut({{c.code, u"0300", u"01"}});
+        ASSERT_GE(drawListCount, 3) << c.how;
+        EXPECT_EQ(drawList[2].y, c.loadPartY) << c.how;
+        EXPECT_EQ(drawList[1].nextY, c.tube) << c.how;
+        ASSERT_EQ(dimensionChainCount, 1) << c.how;
+        EXPECT_EQ(dimensionChain[0].toLength, c.chainEnd) << c.how;
+        EXPECT_EQ(dimensionChain[0].value, c.printed) << c.how;
+        EXPECT_EQ(upperLength, c.upper) << c.how;
     }
 }
 

@@ -296,7 +296,9 @@ TEST_F(DemoGraphics, EachLowProfileConstantHangersBalloonLeaderEndsOnItsHousing)
             << ".." << e.maxY;
         ++anchored;
     }
-    EXPECT_GT(anchored, 300);
+    // 180, 190 and 191 of 14 load groups with three travel ranges each,
+    // straight and turned.
+    EXPECT_GE(anchored, 240);
 }
 
 TEST_F(DemoGraphics, AHangerStackedFromItsPicturesDrawsAsOne)

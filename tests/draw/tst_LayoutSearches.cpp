@@ -131,4 +131,20 @@ TEST_F(LayoutSearches, CodeTests)
     EXPECT_FALSE(isGroup19Variant(30));
 }
 
+TEST_F(LayoutSearches, TheType19VariantIsTheFifthCodeCharacter3Or4OfAType19Part)
+{
+    const struct
+    {
+        const char16_t *code;
+        bool variant;
+    } cases[] = {
+        {u"19013111", true},  {u"19004211", true},  {u"19614311", true}, {u"19012111", false},
+        {u"19015111", false}, {u"18013111", false}, {u"29013100", false},
+    };
+    for (const auto &c : cases) {
+        workingParts = makeParts({{c.code}});
+        EXPECT_EQ(isGroup19Variant(0), c.variant) << std::string(c.code, c.code + 8);
+    }
+}
+
 } // namespace

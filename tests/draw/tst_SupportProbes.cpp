@@ -71,7 +71,7 @@ const std::vector<SupportProbe> &supportProbes()
         {"group-27-dynamic", {0, 530}, "pipe centre", {"+12.500", "260", "530", "1", "170", "2", "+11.970"}},
         {"group-27", {0, 490}, "pipe centre", {"+12.500", "60", "260", "3", "490", "2", "170", "+12.010", "4"}},
         {"low-support-18", {0, -300}, "foot of the saddle", {"300", "+10.300", "1", "+10.000"}},
-        {"low-support-19", {0, -340}, "foot of the saddle", {"340", "+10.340", "1", "+10.000"}},
+        {"low-support-19", {0, -420}, "foot of the saddle", {"420", "+10.420", "1", "+10.000"}},
         {"pipe-saddle-turned", {0, -300}, "pipe centre", {"300", "+10.300", "1", "+10.000"}},
         {"pipe-saddle", {0, -300}, "pipe centre", {"300", "+10.300", "1", "+10.000"}},
         {"pipe-shoe-guided-turned", {0, -200}, "pipe centre", {"200", "1", "+10.000", "+10.200"}},

@@ -648,7 +648,12 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             // blocking) are dimensioned at their length whatever the blocking.
             const std::u16string code = test::textOf(set.parts.Items[0].TypeCode);
             const bool keepsItsLength = code.substr(0, 2) == u"29" || code.substr(0, 3) == u"191";
-            total = QString::number(length - (keepsItsLength ? 0 : set.dimensions.Blocking));
+            // The type-19 variant (fifth code character 3 or 4) stands its
+            // load part the blocking out of the housing.
+            const bool variant19 = code.substr(0, 2) == u"19" && (code[4] == u'3' || code[4] == u'4');
+            total = QString::number(length + (keepsItsLength ? 0
+                                              : variant19    ? set.dimensions.Blocking
+                                                             : -set.dimensions.Blocking));
         }
         EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
             << set.name << " total " << total.toStdString();

@@ -232,6 +232,68 @@ TEST_F(DrawingWindowShots, Designer103SeatedConstantHangers)
     ExportBaseName.clear();
 }
 
+/// Low constant supports with "Low profile design" ticked, standing on a
+/// clamp base (111, type 190, pipe 323.9) and hung from a weld-on lug (102,
+/// type 180, pipe 114.3)
+/// over loads of several load groups: the designer's window (on a display
+/// also the whole screen) and the drawing's DXF file set
+/// (designer-<configuration>-low-<load>kN.DXF).
+TEST_F(DrawingWindowShots, DesignerLowProfileOverTheLoadGroups)
+{
+    InstallDxfDrawingWriter();
+    const struct
+    {
+        int configuration;
+        double diameter, movement, headroom;
+        int topConnection;
+    } hosts[] = {{111, 323.9, 100.0, 1000.0, 0}, {102, 114.3, -120.0, 2600.0, 73}};
+    for (const auto &host : hosts) {
+        for (const double load : {4.0, 5.5, 7.0, 12.0, 55.0, 70.0}) {
+            SCOPED_TRACE(load);
+            Design(host.configuration, load, host.movement, host.diameter, host.headroom);
+            KFields.K_CONSTANT_DESIGN_KZ = true;
+            if (host.topConnection != 0)
+                KFields.K_AN_GEB = static_cast<std::int16_t>(host.topConnection);
+            const int result = CalculateAsImport();
+            if (result != 0 && result != 2) {
+                std::printf("%d at %.1f kN: %d %s\n", host.configuration, load, result,
+                            qPrintable(LastMessageText));
+                continue;
+            }
+            FillUebergabeRecords();
+            const QString name =
+                QStringLiteral("designer-%1-low-%2kN").arg(host.configuration).arg(load, 0, 'f', 1);
+            {
+                TFMIVGRAPH100 window;
+                window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+                window.resize(1280, 720);
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                window.FormActivate();
+                QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
+                window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+                if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
+                    window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name +
+                                                        QStringLiteral("-screen.png"));
+                messages.Answer(mrOk); // saved under ...
+                messages.Answer(mrNo); // Proceed with next drawing?
+                window.Sichern1Click();
+                ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
+            }
+            LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+            CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+            ClearSupportRecord();
+            ReadSupportRecord();
+            ABHGLesen(KFields.K_A_NR);
+            ExportBaseName = Folder() + QLatin1Char('/') + name;
+            WriteDxfFileSet(TDxfExportOptions{});
+            std::printf("%s: %s.DXF height %d\n", qPrintable(name), qPrintable(ExportBaseName),
+                        static_cast<int>(KFields.K_HOEHE_GES));
+        }
+    }
+    ExportBaseName.clear();
+}
+
 TEST_F(DrawingWindowShots, Designer101) { Shoot(101, QStringLiteral("designer-101")); }
 TEST_F(DrawingWindowShots, Designer101SideView) { Shoot(101, QStringLiteral("designer-101-side"), true); }
 TEST_F(DrawingWindowShots, Designer303) { Shoot(303, QStringLiteral("designer-303")); }
