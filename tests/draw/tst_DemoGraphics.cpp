@@ -641,7 +641,8 @@ TEST_F(DemoGraphics, TheSupportsOnABeamStandOnSectionsAndTheBeamsHangTheirRodsOn
     // from their bed (insertY -heightStep, as high as a beam); the beams'
     // nuts are pictures of their own (7920 c 0 N, E - X high over the beam's
     // top), and the spreader's ends (7941 c 0) are such nuts for every load
-    // group the catalogue has a spreader of.
+    // group the catalogue has a spreader of, which is also drawn from the
+    // side.
     std::map<std::string, GraphicIndexRecord> byName = shippedRecordsByName();
     int sections = 0;
     for (const auto &[type, base] : {std::pair{"790", "792000"}, std::pair{"798", "7920_0"}}) {
@@ -668,6 +669,12 @@ TEST_F(DemoGraphics, TheSupportsOnABeamStandOnSectionsAndTheBeamsHangTheirRodsOn
         EXPECT_EQ(byName[ends].heightStep, byName[nuts].heightStep) << "nuts as high as the twin beam's";
         EXPECT_EQ(byName[ends].insertY, byName[ends].heightStep) << "from the rod's end down to the beam's top";
         EXPECT_LE(byName[ends].heightStep, 40);
+        // Seen from the side: the nuts and the beam end-on, E high, named
+        // by the beam's height (794 s 0-<X>S, C and D read as 2).
+        const std::string side = std::string("7940") + (c == "C" || c == "D" ? "2" : c) + "0-";
+        EXPECT_TRUE(std::any_of(byName.begin(), byName.end(), [&](const auto &p) {
+            return p.first.starts_with(side) && p.first.ends_with("S") && p.second.heightStep == e;
+        })) << side << "<X>S, " << e << " high";
         ++spreaders;
     }
     EXPECT_GE(spreaders, 11);

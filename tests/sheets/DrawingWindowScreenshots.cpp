@@ -4,6 +4,7 @@
 
 #include "DrawingWindowSupport.h"
 
+#include "calc/Miv15Warten.h"
 #include "sheets/gui/InfoPopups.h"
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVGRAPH100.h"
@@ -113,6 +114,64 @@ TEST_F(DrawingWindowShots, Designer118WithEachTopConnection)
             if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
                 window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
             // Stored, as the DXF export reads its drawings.
+            messages.Answer(mrOk); // saved under ...
+            messages.Answer(mrNo); // Proceed with next drawing?
+            window.Sichern1Click();
+            ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
+        }
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+        ClearSupportRecord();
+        ReadSupportRecord();
+        ABHGLesen(KFields.K_A_NR);
+        ExportBaseName = Folder() + QLatin1Char('/') + name;
+        WriteDxfFileSet(TDxfExportOptions{});
+        std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+    }
+    ExportBaseName.clear();
+}
+
+/// Configuration 103, the twin hangers over a beam, with springs (20 kN,
+/// -20 mm) and with constant hangers on their brackets (20 kN, -150 mm),
+/// D 114.3, the steel 3000 above the pipe, at the least width the
+/// calculation takes: the designer's window in front and from the side (the
+/// brackets turned), on a display also the whole screen, and each drawing's
+/// DXF file set (designer-103-<kind>.DXF).
+TEST_F(DrawingWindowShots, Designer103WithSpringsAndWithConstants)
+{
+    InstallDxfDrawingWriter();
+    for (const auto &[kind, movement] : {std::pair{"springs", -20.0}, std::pair{"constants", -150.0}}) {
+        SCOPED_TRACE(kind);
+        Design(103, 20.0, movement, 114.3, 3000.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = 0;
+        if (CalculateAsImport() != 0) {
+            KFields.K_BREITE = TwinHangerWidthNeeded();
+            const int result = CalculateAsImport();
+            ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+        }
+        std::printf("103 with %s: width %g\n", kind, KFields.K_BREITE);
+        FillUebergabeRecords();
+        const QString name = QStringLiteral("designer-103-%1").arg(QLatin1String(kind));
+        {
+            TFMIVGRAPH100 window;
+            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+            window.resize(1280, 720);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.FormActivate();
+            for (const bool side : {false, true}) {
+                if (side)
+                    window.btnSideView->trigger();
+                const QString shot = name + (side ? QStringLiteral("-side") : QString());
+                QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
+                window.grab().save(Folder() + QLatin1Char('/') + shot + QStringLiteral(".png"));
+                if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
+                    window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + shot + QStringLiteral("-screen.png"));
+            }
+            window.btnSideView->trigger();
             messages.Answer(mrOk); // saved under ...
             messages.Answer(mrNo); // Proceed with next drawing?
             window.Sichern1Click();

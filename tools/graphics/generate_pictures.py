@@ -784,7 +784,8 @@ def family_trapeze_beams():
     The spreader beam 794 of a load group hangs its rods from its ends on
     794 1 L 0 (from 794140: nuts on the top flange, the rod through the
     beam), E - X high from its own row; without them it would take the
-    twin beam's 792 1 L 0.
+    twin beam's 792 1 L 0; seen from the side it is 794 L 0-<X>S (from
+    794040-100S), its nuts and the beam end-on, E high.
     L is the load group's drawing character; the layout names by the
     character as it stands (C and D for the groups 9 and 10)."""
     hand = hand_drawn()
@@ -827,9 +828,20 @@ def family_trapeze_beams():
     done = set()
     for g in group_names('794'):
         row = next(r for n, r in statics('794') if int(n[3:5]) == g and n[5:] == '000')
-        nuts = int(float(row['STA_E'])) - int(float(row['STA_X']))
+        e, x = int(float(row['STA_E'])), int(float(row['STA_X']))
+        nuts = e - x
         if nuts <= 0:
             raise SystemExit('794 of load group %d: no room for the nuts over its beam' % g)
+        # seen from the side: the nuts and the beam end-on, E high (794 s 0-<X>S,
+        # C and D read as 2, as the layout names it)
+        c = RECODE[g][1]
+        side = '7940' + ('2' if c in 'CD' else c) + '0-%dS' % x
+        if side not in hand and side not in done:
+            done.add(side)
+            side_point = lambda px, py, nuts=nuts, x=x: (
+                px, py * nuts / 30.0 if py <= 30 else nuts + (py - 30) * x / 100.0)
+            out.append(stretch(hand['794040-100S'], side, 1.0, 1.0,
+                               {'insertY': e, 'heightStep': e, 'markYExtra': nuts}, point=side_point))
         for c in dict.fromkeys((rod_char(g), RECODE[g][1])):
             ends = '7941' + c + '0'
             if ends in done or ends in hand:
