@@ -42,6 +42,26 @@ std::string profileBaseName(const char *base, std::int32_t partIndex, bool withS
     return name;
 }
 
+/// `own` when the graphic database holds a picture of that name, else
+/// `standard`: a database may draw a part in one place with a picture of
+/// its own where the standard name stands for other pieces too (a steel
+/// section, a saddle); one without it draws the standard picture.
+std::string ownPictureOr(const std::string &own, const std::string &standard)
+{
+    try {
+        findGraphic(own);
+        return own;
+    } catch (const part_not_found &) {
+        return standard;
+    }
+}
+
+/// The piece at a rod's end standing on a trapeze or spreader beam's top
+/// flange (7920 c 0): the nuts of its own ("N") where the database has
+/// them, since 790 and 798 place the same name as the steel section under
+/// their support.
+std::string rodEndOnBeam(const std::string &name) { return ownPictureOr(name + "N", name); }
+
 DimensionChainEntry *profileLastEntry() { return dimensionEntryFromLast(0); }
 DimensionChainEntry *profilePreviousEntry() { return dimensionEntryFromLast(1); }
 
@@ -308,7 +328,8 @@ void placeTwinBeamSaddleSeenFromTheSide(std::int32_t partIndex, std::int32_t bea
     const auto keptBed = wViewBed;
     cursorMain.y = beamTop;
     wViewBed = 1;
-    placeGraphic(partIndex, profileBaseName("792100", partIndex, false) + "S");
+    const std::string middle = profileBaseName("792100", partIndex, false);
+    placeGraphic(partIndex, ownPictureOr(middle + "S", middle));
     profileDropMark();
     profileDropEntry();
     layPipeInTheSaddle("570001");
@@ -325,7 +346,8 @@ void placeTwinBeamSaddleSeenFromTheSide(std::int32_t partIndex, std::int32_t bea
 void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
 {
     const std::int32_t H = workingDimensions.ProfileHeight792;
-    const std::string name = profileBaseName("792000", partIndex, false);
+    const std::string section = profileBaseName("792000", partIndex, false);
+    const std::string name = rodEndOnBeam(section);
     // The rods end on the beam's top flange: the picture at their ends (the
     // nuts and washers) reaches from the rods' ends down to the beam's top,
     // its connection point; the beam hangs under it, and the part's length
@@ -338,7 +360,7 @@ void layoutProfile792(std::int32_t partIndex, std::int32_t halfSpan)
         // the main view's picture of the nuts connects.
         findGraphic(name);
         const std::int32_t beamTop = profileSum(rodsEnd, indexRecord.insertY);
-        placeGraphic(partIndex, profileSideViewName(name, '2', H));
+        placeGraphic(partIndex, profileSideViewName(section, '2', H));
         rodMarkOffset = -indexRecord.dimensionX;
         const std::int32_t length = lengthTextNumber(partIndex);
         if (length > 0) {
@@ -403,7 +425,7 @@ void layoutProfile793(std::int32_t partIndex, std::int32_t halfSpan)
         rodMarkOffset = -indexRecord.dimensionX;
         return;
     }
-    placeGraphic(partIndex, name);
+    placeGraphic(partIndex, rodEndOnBeam(name));
     const DrawListItem *item = findLastLeftItem(0);
     segmentStartLength = chainLength;
     pipeLevelY = truncatedInt32(item->nextY);
@@ -435,14 +457,15 @@ void layoutProfile794(std::int32_t partIndex, std::int32_t halfSpan)
         cursorLeft.y = e;
         return;
     }
-    placeSectionEndingChain(partIndex, name);
+    placeSectionEndingChain(partIndex, rodEndOnBeam(name));
     profileDropMark();
     wViewBed = 2;
-    // The rods hung from the spreader's ends take a piece of the spreader's
-    // own: under the trapeze's name (7921 c 0) the trapeze 792 of the same
-    // load group carries its pipe's saddle, which cannot also be the nuts
-    // of the rods hung from a spreader. '4' as in the spreader's side view.
-    placeGraphic(partIndex, profileBaseName("794100", partIndex, false));
+    // The rods hung from the spreader's ends: 7921 c 0, which a trapeze 792
+    // of the same load group places on its middle under the pipe; a
+    // database may give the spreader's ends pieces of their own, 7941 c 0
+    // ('4' as in the spreader's side view).
+    placeGraphic(partIndex, ownPictureOr(profileBaseName("794100", partIndex, false),
+                                         profileBaseName("792100", partIndex, false)));
     if (DimensionChainEntry *entry = profileLastEntry())
         entry->toLength = chainLength;
     segmentStartLength = chainLength;

@@ -395,9 +395,11 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndThePi
             }
         EXPECT_NE(std::find(printed.begin(), printed.end(), beamE), printed.end()) << "the beam's E " << beamE << " is not printed";
         // The beam's E, as the calculation counted it, runs from the rods'
-        // ends (where the nuts on the beam begin) to the beam's underside.
-        const auto ends = std::find_if(placed.begin(), placed.end(),
-                                       [&c](const PlacedPicture &p) { return p.name == c.beam && p.view == 'R'; });
+        // ends (where the nuts on the beam begin, the demo's 792 c 0 N) to
+        // the beam's underside.
+        const auto ends = std::find_if(placed.begin(), placed.end(), [&c](const PlacedPicture &p) {
+            return p.name == std::string(c.beam) + "N" && p.view == 'R';
+        });
         ASSERT_NE(ends, placed.end());
         const auto &beamItem = zapra::draw::drawList[static_cast<std::size_t>(beam - placed.begin())];
         const auto beamEntry = std::find_if(zapra::draw::dimensionChain.begin(),

@@ -9,6 +9,7 @@
 #include "draw/FilledFigures.h"
 #include "draw/GraphicElementFormat.h"
 #include "draw/PseudoSymbols.h"
+#include "draw/SteelProfiles.h"
 #include "platform/gdi/QPainterDeviceContext.h"
 
 #include <QDir>
@@ -118,7 +119,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "731020", "733020", "741020", // weld-on clevis and plate on the pipe
         "76202000", "76202000S",      // beam adapter, and turned
         "77002002", "77001002S", "441020", "441020DS", // group-77 channel, and turned; U-bolt
-        "792020", "792030", "792040", "794140", "799120", "799220", // rod ends on trapeze beams, a spreader's ends
+        "792040N", "794140", "799120", "799220", // rod ends on trapeze beams, a spreader's ends
         "798320", "798120", "798120S", // spring cans on a trapeze beam
         "780041", "612040", "660440", "660240", "431512", // load group 14: beam clamp, clevis, rods, clamp
         "210023", "431202",           // spring can hung by its stud; clamp with a threaded boss
@@ -147,6 +148,7 @@ TEST_F(DemoGraphics, HoldsAPictureOfEachPartFamilyWithStackingValues)
         "491100G3", "491100G3S",      // guided clamp base, and turned
         "581030", "581030S",          // adjustable pipe saddle, and turned
         "6T0000", "614000", "617000", "792000", "793000-100S", // T, plate and HEB 100 on a low support
+        "792030",                     // UPN 100 on a spring support
         "210020", "210020S", "211020", "6T0020", "614020", "617020", "793030-100S", // on a spring support
         "792120",                     // pipe saddle on a trapeze beam
         "511010", "5450100300",       // cold pipe block, cold pipe shoe 300 high
@@ -660,7 +662,7 @@ TEST_F(DemoGraphics, EachSpringSupportIsDrawnAtItsRowsHeightInBothViews)
 TEST_F(DemoGraphics, EachTwinSpringBeamsPicturesStandAtItsRowsHeights)
 {
     // The beam under the twin springs hangs on nuts on its top flange at
-    // the rods' ends (7920 c 0, its connection point on the beam's top, E -
+    // the rods' ends (7920 c 0 N, its connection point on the beam's top, E -
     // X under the rods' ends), carries the pipe's saddle (7921 c 0, whose
     // heightStep is what the chain prints for the beam: the row's E, from
     // the rods' ends to the beam's underside) and is seen end-on from the
@@ -674,9 +676,9 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsPicturesStandAtItsRowsHeights)
     } cases[] = {{'C', 100, 80}, {'D', 106, 84}, {'1', 112, 88}, {'2', 118, 92},
                  {'3', 124, 96}, {'4', 130, 100}, {'5', 136, 104}, {'9', 160, 120}};
     for (const auto &c : cases) {
-        const std::string ends = std::string("7920") + c.c + "0";
+        const std::string ends = std::string("7920") + c.c + "0N";
         const std::string saddle = std::string("7921") + c.c + "0";
-        const std::string side = ends + "-" + std::to_string(c.x) + "S";
+        const std::string side = std::string("7920") + c.c + "0-" + std::to_string(c.x) + "S";
         SCOPED_TRACE(ends);
         ASSERT_TRUE(byName.contains(ends) && byName.contains(saddle) && byName.contains(side) &&
                     byName.contains(saddle + "S"));
@@ -686,6 +688,54 @@ TEST_F(DemoGraphics, EachTwinSpringBeamsPicturesStandAtItsRowsHeights)
         EXPECT_EQ(byName[side].heightStep, c.e);
         EXPECT_EQ(byName[saddle + "S"].auxWidth, byName[saddle].auxWidth) << "the same seat from the side";
     }
+}
+
+TEST_F(DemoGraphics, TheSupportsOnABeamStandOnSectionsAndTheBeamsHangTheirRodsOnNuts)
+{
+    // A spring support (798) or low constant support (790) standing on a
+    // beam carries its pipe on a steel section named 7920 s 0 by its size
+    // character, the same names a trapeze or spreader beam of load group s
+    // asks for at its rods' ends. The sections are upright UPNs drawn up
+    // from their bed (insertY -heightStep, as high as a beam); the beams'
+    // nuts are pictures of their own (7920 c 0 N, E - X high over the beam's
+    // top), and the spreader's ends (7941 c 0) are such nuts for every load
+    // group the catalogue has a spreader of, which is also drawn from the
+    // side.
+    std::map<std::string, GraphicIndexRecord> byName = shippedRecordsByName();
+    int sections = 0;
+    for (const auto &[type, base] : {std::pair{"790", "792000"}, std::pair{"798", "7920_0"}}) {
+        for (const auto &[number, e] : staticRowsOf(type, "")) {
+            const auto group = recodedLoadGroups().find(number.substr(3, 2));
+            const char size = group == recodedLoadGroups().end() ? number[4] : group->second[1];
+            const std::string name = profileSectionName(base, size);
+            SCOPED_TRACE(number + " stands on " + name);
+            ASSERT_TRUE(byName.contains(name));
+            EXPECT_GE(byName[name].heightStep, 80) << "a section, not nuts";
+            EXPECT_EQ(byName[name].insertY, -byName[name].heightStep) << "drawn up from its bed";
+            ++sections;
+        }
+    }
+    EXPECT_GT(sections, 100);
+    int spreaders = 0;
+    for (const auto &[number, e] : staticRowsOf("794", "000")) {
+        const auto group = recodedLoadGroups().find(number.substr(3, 2));
+        ASSERT_NE(group, recodedLoadGroups().end()) << number;
+        const std::string c(1, group->second[1]);
+        const std::string ends = "7941" + c + "0", nuts = "7920" + c + "0N";
+        SCOPED_TRACE(number + " hangs its rods from " + ends);
+        ASSERT_TRUE(byName.contains(ends) && byName.contains(nuts));
+        EXPECT_EQ(byName[ends].heightStep, byName[nuts].heightStep) << "nuts as high as the twin beam's";
+        EXPECT_EQ(byName[ends].insertY, byName[ends].heightStep) << "from the rod's end down to the beam's top";
+        EXPECT_LE(byName[ends].heightStep, 40);
+        // Seen from the side: the nuts and the beam end-on, E high, named
+        // by the beam's height (794 s 0-<X>S, C and D read as 2).
+        const std::string side = std::string("7940") + (c == "C" || c == "D" ? "2" : c) + "0-";
+        EXPECT_TRUE(std::any_of(byName.begin(), byName.end(), [&](const auto &p) {
+            return p.first.starts_with(side) && p.first.ends_with("S") && p.second.heightStep == e;
+        })) << side << "<X>S, " << e << " high";
+        ++spreaders;
+    }
+    EXPECT_GE(spreaders, 11);
 }
 
 TEST_F(DemoGraphics, EachTwinBeamCarriesThePipeOnItsTopAndDrawsNoSaddleTheListLacks)

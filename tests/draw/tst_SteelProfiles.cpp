@@ -162,6 +162,52 @@ TEST_F(SteelProfiles, SectionNamesFollowTheSizeCharacter)
     EXPECT_EQ(profileSideViewName("792050", '3', 240), "793050-240S");
 }
 
+TEST_F(SteelProfiles, ABeamsPiecesOfItsOwnAreDrawnWhereTheDatabaseHasThemAndTheStandardOnesElsewhere)
+{
+    // The standard names stand for more than one piece: 7920 c 0 is the
+    // section a 798 stands on and the nuts at a trapeze's or spreader's rod
+    // ends, 7921 c 0 a trapeze's middle and a spreader's ends. A database
+    // may give the nuts (7920 c 0 N), the spreader's ends (7941 c 0) and the
+    // twin beam's middle from the side (7921 c 0 S) pictures of their own;
+    // one without them draws every support with the standard pictures.
+    call.dimensions.ProfileHeight792 = 200;
+    call.dimensions.ProfileHeight793 = 120;
+    call.dimensions.ProfileHeight794 = 100;
+    call.dimensions.ProfileHeight798 = 140;
+    const struct
+    {
+        const char16_t *code;
+        bool side;
+        std::vector<std::string> standard, own;
+    } cases[] = {
+        {u"79405000", false, {"150000", "792050", "792150", "792150", "333333"},
+         {"150000", "792050N", "794150", "794150", "333333"}},
+        {u"7930C000", false, {"150000", "792020", "333333"}, {"150000", "792020N", "333333"}},
+        {u"79205000", false, {"150000", "792050", "792150", "570000", "333333"},
+         {"150000", "792050N", "792150", "570000", "333333"}},
+        {u"79205000", true, {"150000", "792050-200S", "792150", "570001"},
+         {"150000", "792050-200S", "792150S", "570001"}},
+        {u"79808000", false, {"150000", "210080", "211080", "6T0080", "614080", "792100", "333333"},
+         {"150000", "210080", "211080", "6T0080", "614080", "792100", "333333"}},
+    };
+    std::string standard = steelTestPictures();
+    const std::string turnedMiddle = steelTestPicture("792150S", 0, "  markX 30\n  dimensionX 70\n  auxWidth 15\n");
+    standard.erase(standard.find(turnedMiddle), turnedMiddle.size());
+    std::string own = standard + turnedMiddle;
+    for (const char *name : {"792050N", "792020N", "792100N", "794150"})
+        own += steelTestPicture(name, 30, "  markX 30\n  dimensionX 70\n  auxWidth 15\n");
+    for (const bool withOwn : {false, true}) {
+        compileAndOpen(withOwn ? own : standard);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(withOwn ? "own pieces, " : "standard pictures, ") + (c.side ? "side view " : "") +
+                         std::string(c.code, c.code + 8));
+            call.view.SideView = c.side ? 1 : 0;
+            layOut({{u"15000000", u"0000", u"01"}, {c.code, u"0300", u"02"}});
+            EXPECT_EQ(names(), withOwn ? c.own : c.standard);
+        }
+    }
+}
+
 TEST_F(SteelProfiles, TheSectionUnderASupportIsOneSegmentOfTheChain)
 {
     call.dimensions.ProfileHeight793 = 120;

@@ -4,6 +4,7 @@
 
 #include "DrawingWindowSupport.h"
 
+#include "calc/Miv15Warten.h"
 #include "sheets/gui/InfoPopups.h"
 #include "sheets/gui/MIV2.h"
 #include "sheets/gui/MIVGRAPH100.h"
@@ -81,6 +82,55 @@ protected:
             std::printf("printed %s\n", qPrintable(zapra::print::Printer().LastPdfFile()));
         }
     }
+
+    // The support just designed in the designer's window: the window (on a
+    // display also the whole screen, and from the side when asked), then
+    // stored, as the DXF export reads its drawings, and written as the DXF
+    // file set <name>.DXF.
+    void ShootStoredWithDxf(const QString &name, bool alsoSide = false)
+    {
+        const bool onDisplay = qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY");
+        {
+            TFMIVGRAPH100 window;
+            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+            window.resize(1280, 720);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.FormActivate();
+            for (const bool side : {false, true}) {
+                if (side && !alsoSide)
+                    break;
+                if (side)
+                    window.btnSideView->trigger();
+                const QString shot = name + (side ? QStringLiteral("-side") : QString());
+                QTest::qWait(onDisplay ? 1500 : 50);
+                window.grab().save(Folder() + QLatin1Char('/') + shot + QStringLiteral(".png"));
+                if (onDisplay)
+                    window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + shot +
+                                                        QStringLiteral("-screen.png"));
+            }
+            if (alsoSide)
+                window.btnSideView->trigger();
+            messages.Answer(mrOk); // saved under ...
+            messages.Answer(mrNo); // Proceed with next drawing?
+            window.Sichern1Click();
+            ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
+        }
+        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
+        CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
+        ClearSupportRecord();
+        ReadSupportRecord();
+        ABHGLesen(KFields.K_A_NR);
+        ExportBaseName = Folder() + QLatin1Char('/') + name;
+        WriteDxfFileSet(TDxfExportOptions{});
+        std::printf("%s: %s.DXF height %d\n", qPrintable(name), qPrintable(ExportBaseName),
+                    static_cast<int>(KFields.K_HOEHE_GES));
+    }
+    void TearDown() override
+    {
+        ExportBaseName.clear();
+        DrawingWindowTest::TearDown();
+    }
 };
 
 /// Configuration 118 under each top connection the form offers (8 kN,
@@ -102,34 +152,8 @@ TEST_F(DrawingWindowShots, Designer118WithEachTopConnection)
         const int result = CalculateAsImport();
         ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
         FillUebergabeRecords();
-        const QString name = QStringLiteral("designer-118-top-%1").arg(top);
-        {
-            TFMIVGRAPH100 window;
-            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
-            window.resize(1280, 720);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            window.FormActivate();
-            QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
-            window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
-            if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
-                window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
-            // Stored, as the DXF export reads its drawings.
-            messages.Answer(mrOk); // saved under ...
-            messages.Answer(mrNo); // Proceed with next drawing?
-            window.Sichern1Click();
-            ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
-        }
-        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
-        CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
-        ClearSupportRecord();
-        ReadSupportRecord();
-        ABHGLesen(KFields.K_A_NR);
-        ExportBaseName = Folder() + QLatin1Char('/') + name;
-        WriteDxfFileSet(TDxfExportOptions{});
-        std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+        ShootStoredWithDxf(QStringLiteral("designer-118-top-%1").arg(top));
     }
-    ExportBaseName.clear();
 }
 
 /// Configurations 201 to 203 (an insulated clamp on a bearing, on a roller
@@ -155,34 +179,8 @@ TEST_F(DrawingWindowShots, Designer201To203OnBearingsOfTheirHeights)
                 const int result = CalculateAsImport();
                 ASSERT_EQ(result, 0) << LastMessageText.toStdString();
                 FillUebergabeRecords();
-                {
-                    TFMIVGRAPH100 window;
-                    window.SetCaptionSubTitle(CurrentProjectName(),
-                                              FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
-                    window.resize(1280, 720);
-                    window.show();
-                    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-                    window.FormActivate();
-                    QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
-                    window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
-                    if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
-                        window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name +
-                                                            QStringLiteral("-screen.png"));
-                    messages.Answer(mrOk); // saved under ...
-                    messages.Answer(mrNo); // Proceed with next drawing?
-                    window.Sichern1Click();
-                    ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
-                }
-                LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
-                CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
-                ClearSupportRecord();
-                ReadSupportRecord();
-                ABHGLesen(KFields.K_A_NR);
-                ExportBaseName = Folder() + QLatin1Char('/') + name;
-                WriteDxfFileSet(TDxfExportOptions{});
-                std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+                ShootStoredWithDxf(name);
             }
-    ExportBaseName.clear();
 }
 
 /// Configuration 103 "without base plate / brackets" at a movement too
@@ -203,40 +201,41 @@ TEST_F(DrawingWindowShots, Designer103SeatedConstantHangers)
         const int result = CalculateAsImport();
         ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
         FillUebergabeRecords();
-        const QString name = QStringLiteral("designer-103-seated-%1").arg(pipe);
-        {
-            TFMIVGRAPH100 window;
-            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
-            window.resize(1280, 720);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            window.FormActivate();
-            QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
-            window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
-            if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
-                window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
-            messages.Answer(mrOk); // saved under ...
-            messages.Answer(mrNo); // Proceed with next drawing?
-            window.Sichern1Click();
-            ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
-        }
-        LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
-        CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
-        ClearSupportRecord();
-        ReadSupportRecord();
-        ABHGLesen(KFields.K_A_NR);
-        ExportBaseName = Folder() + QLatin1Char('/') + name;
-        WriteDxfFileSet(TDxfExportOptions{});
-        std::printf("%s: %s.DXF\n", qPrintable(name), qPrintable(ExportBaseName));
+        ShootStoredWithDxf(QStringLiteral("designer-103-seated-%1").arg(pipe));
     }
-    ExportBaseName.clear();
+}
+
+/// Configuration 103, the twin hangers over a beam, with springs (20 kN,
+/// -20 mm) and with constant hangers on their brackets (20 kN, -150 mm),
+/// D 114.3, the steel 3000 above the pipe, at the least width the
+/// calculation takes: the designer's window in front and from the side (the
+/// brackets turned), on a display also the whole screen, and each drawing's
+/// DXF file set (designer-103-<kind>.DXF).
+TEST_F(DrawingWindowShots, Designer103WithSpringsAndWithConstants)
+{
+    InstallDxfDrawingWriter();
+    for (const auto &[kind, movement] : {std::pair{"springs", -20.0}, std::pair{"constants", -150.0}}) {
+        SCOPED_TRACE(kind);
+        Design(103, 20.0, movement, 114.3, 3000.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+        KFields.K_BREITE = 0;
+        if (CalculateAsImport() != 0) {
+            KFields.K_BREITE = TwinHangerWidthNeeded();
+            const int result = CalculateAsImport();
+            ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+        }
+        std::printf("103 with %s: width %g\n", kind, KFields.K_BREITE);
+        FillUebergabeRecords();
+        ShootStoredWithDxf(QStringLiteral("designer-103-%1").arg(QLatin1String(kind)), true);
+    }
 }
 
 /// Low constant supports with "Low profile design" ticked, standing on a
 /// clamp base (111, type 190, pipe 323.9) and hung from a weld-on lug (102,
-/// type 180, pipe 114.3)
-/// over loads of several load groups: the designer's window (on a display
-/// also the whole screen) and the drawing's DXF file set
+/// type 180, pipe 114.3) over loads of several load groups: the designer's
+/// window (on a display also the whole screen) and the drawing's DXF file set
 /// (designer-<configuration>-low-<load>kN.DXF).
 TEST_F(DrawingWindowShots, DesignerLowProfileOverTheLoadGroups)
 {
@@ -261,37 +260,10 @@ TEST_F(DrawingWindowShots, DesignerLowProfileOverTheLoadGroups)
                 continue;
             }
             FillUebergabeRecords();
-            const QString name =
-                QStringLiteral("designer-%1-low-%2kN").arg(host.configuration).arg(load, 0, 'f', 1);
-            {
-                TFMIVGRAPH100 window;
-                window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
-                window.resize(1280, 720);
-                window.show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-                window.FormActivate();
-                QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
-                window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
-                if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
-                    window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name +
-                                                        QStringLiteral("-screen.png"));
-                messages.Answer(mrOk); // saved under ...
-                messages.Answer(mrNo); // Proceed with next drawing?
-                window.Sichern1Click();
-                ASSERT_TRUE(window.GESPEICHERT()) << Boxes().join(u'|').toStdString();
-            }
-            LeseDXF_CFG(DM_ZAPRA_GLOBDAT->DXF_CFG);
-            CurrentSupportKeyText = QString::number(ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR));
-            ClearSupportRecord();
-            ReadSupportRecord();
-            ABHGLesen(KFields.K_A_NR);
-            ExportBaseName = Folder() + QLatin1Char('/') + name;
-            WriteDxfFileSet(TDxfExportOptions{});
-            std::printf("%s: %s.DXF height %d\n", qPrintable(name), qPrintable(ExportBaseName),
-                        static_cast<int>(KFields.K_HOEHE_GES));
+            ShootStoredWithDxf(
+                QStringLiteral("designer-%1-low-%2kN").arg(host.configuration).arg(load, 0, 'f', 1));
         }
     }
-    ExportBaseName.clear();
 }
 
 TEST_F(DrawingWindowShots, Designer101) { Shoot(101, QStringLiteral("designer-101")); }

@@ -787,19 +787,31 @@ def family_trapeze_beams():
     load group, from its PGSTAT row: E, the part's length in the chain (from
     the rods' ends down to the beam's underside) and X, the beam's height
     (the layout's profile height). The rods end on the beam's top flange:
-    - 792 L 0: the washer and nuts at each rod's end, E - X high, their
-      connection point on the beam's top (from 792040, load group 14's);
+    - 792 L 0 N: the washer and nuts at each rod's end, E - X high, their
+      connection point on the beam's top (from 792040N, load group 14's);
+      the trapezes 793 and the spreader's middle ask for them too. The
+      layouts fall back to 792 L 0 without the N, which the demo gives the
+      steel sections 790 and 798 stand on (family `sections-under-supports`);
     - 792 L 0-<X>S: seen from the side, the nuts and the beam end-on under
       them, E high (from 792020-100S: 30 of nuts over a UPN 100);
     - 792 1 L 0: the beam's middle under the pipe, its heightStep E (from
       792130), and 792 1 L 0 S the same seen from the side (from 792130S),
       each with the height above the beam's top the pipe lies at in
       auxWidth (0: on the flange; no saddle, which the parts list lacks).
+    The spreader beam 794 of a load group hangs its rods from its ends on
+    794 1 L 0 (from 794140: nuts on the top flange, the rod through the
+    beam), E - X high from its own row; without them it would take the
+    twin beam's 792 1 L 0; seen from the side it is 794 L 0-<X>S (from
+    794040-100S), its nuts and the beam end-on, E high.
     L is the load group's drawing character; the layout names by the
     character as it stands (C and D for the groups 9 and 10)."""
     hand = hand_drawn()
     out = []
     done = set()
+
+    def nut_point(nuts):
+        return lambda px, py: (px, py * nuts / 30.0 if py <= 30 else nuts + py - 30)
+
     for g in group_names('792'):
         row = next(r for n, r in statics('792') if int(n[3:5]) == g)
         e = int(float(row['STA_E']))
@@ -812,23 +824,93 @@ def family_trapeze_beams():
             if ends in done:
                 continue
             done.add(ends)
-            # 7920 0 0 is the HEB 100 a low support stands on; groups 9 and
-            # 10 are drawn as C and D.
-            if ends not in hand:
-                nut_point = lambda px, py, nuts=nuts: (px, py * nuts / 30.0 if py <= 30 else nuts + py - 30)
-                out.append(stretch(hand['792040'], ends, 1.0, 1.0,
-                                   {'insertY': nuts, 'heightStep': nuts, 'markYExtra': nuts}, point=nut_point))
+            if ends + 'N' not in hand:
+                out.append(stretch(hand['792040N'], ends + 'N', 1.0, 1.0,
+                                   {'insertY': nuts, 'heightStep': nuts, 'markYExtra': nuts}, point=nut_point(nuts)))
             side = ends + '-%dS' % x
             if side not in hand:
                 side_point = lambda px, py, nuts=nuts, x=x: (
                     px, py * nuts / 30.0 if py <= 30 else nuts + (py - 30) * x / 100.0)
                 out.append(stretch(hand['792020-100S'], side, 1.0, 1.0,
                                    {'insertY': e, 'heightStep': e, 'markYExtra': e}, point=side_point))
+            if c != RECODE[g][1]:
+                # Only the nuts are asked for by a letter read as 0; 792 1 0 0
+                # is the section 790 and 798 of load group 18 stand on.
+                continue
             seat = index_value(hand.get(saddle, hand['792130']), 'auxWidth')
             if saddle not in hand:
                 out.append(stretch(hand['792130'], saddle, 1.0, 1.0, {'heightStep': e}))
             if saddle + 'S' not in hand:
                 out.append(stretch(hand['792130S'], saddle + 'S', 1.0, 1.0, {'auxWidth': seat}))
+    done = set()
+    for g in group_names('794'):
+        row = next(r for n, r in statics('794') if int(n[3:5]) == g and n[5:] == '000')
+        e, x = int(float(row['STA_E'])), int(float(row['STA_X']))
+        nuts = e - x
+        if nuts <= 0:
+            raise SystemExit('794 of load group %d: no room for the nuts over its beam' % g)
+        # seen from the side: the nuts and the beam end-on, E high (794 s 0-<X>S,
+        # C and D read as 2, as the layout names it)
+        c = RECODE[g][1]
+        side = '7940' + ('2' if c in 'CD' else c) + '0-%dS' % x
+        if side not in hand and side not in done:
+            done.add(side)
+            side_point = lambda px, py, nuts=nuts, x=x: (
+                px, py * nuts / 30.0 if py <= 30 else nuts + (py - 30) * x / 100.0)
+            out.append(stretch(hand['794040-100S'], side, 1.0, 1.0,
+                               {'insertY': e, 'heightStep': e, 'markYExtra': nuts}, point=side_point))
+        for c in dict.fromkeys((rod_char(g), RECODE[g][1])):
+            ends = '7941' + c + '0'
+            if ends in done or ends in hand:
+                continue
+            done.add(ends)
+            out.append(stretch(hand['794140'], ends, 1.0, 1.0,
+                               {'insertY': nuts, 'heightStep': nuts, 'markYExtra': nuts}, point=nut_point(nuts)))
+    return out
+
+
+def section_name(base, c):
+    """The section a 790 or 798 support stands on, named from `base` by its
+    drawing code's character 5 as the layouts name it."""
+    name = list(base)
+    if c in '1D':
+        name[4] = '2'
+    elif c in '2345':
+        name[4] = chr(ord(c) + 1)
+    elif c == '6':
+        name[4] = '8'
+    elif c == '7':
+        name[4] = '9'
+    elif c == '8':
+        name[3], name[4] = '1', '0'
+    elif c == '9':
+        name[3], name[4] = '2', '0'
+    return ''.join(name)
+
+
+def family_sections_under_supports():
+    """The steel section under the load plate of a spring support on a beam
+    (798) and of a low constant support on a beam (790): a UPN lying across
+    under the pipe, seen end-on (from 792030, UPN 100), for each section
+    name the demo's 790 and 798 rows ask for. Its height is the one the
+    demo's 792 rows give the beam of the size the name's characters 4-5
+    stand for (44 + 4 mm a load group); the HEB 100 792000 is hand-drawn."""
+    hand = hand_drawn()
+    group_of = {v: k for k, v in RECODE.items()}
+    heights = {g: int(float(r['STA_X'])) for g in group_names('792')
+               for n, r in statics('792') if int(n[3:5]) == g}
+    out = []
+    done = set()
+    for type3, base in (('790', '792000'), ('798', '7920_0')):
+        for number, _ in statics(type3):
+            name = section_name(base, recode(number)[4])
+            if name in done or name in hand:
+                continue
+            done.add(name)
+            g = group_of.get(name[3:5], 10)
+            h = heights.get(g, 44 + 4 * g)
+            out.append(stretch(hand['792030'], name, 1.0, h / 100.0,
+                               {'heightStep': h, 'insertY': -h, 'markYExtra': -h}))
     return out
 
 
@@ -1749,6 +1831,7 @@ FAMILIES = {
     'cold-clamps': family_cold_clamps,
     'stanchions': family_stanchions,
     'trapeze-beams': family_trapeze_beams,
+    'sections-under-supports': family_sections_under_supports,
     'struts': family_struts,
     'elements-by-width': family_elements_by_width,
     'dynamic-clamps': family_dynamic_clamps,
