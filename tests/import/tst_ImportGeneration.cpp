@@ -5,6 +5,7 @@
 
 #include "ImportDemoRows.h"
 #include "ImportFixture.h"
+#include "common/CommonTexts.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -402,6 +403,33 @@ TEST_F(ImportGeneration, TheProgressWindowIsGoneBeforeTheEndBoxAndTheProtocol)
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("Errors occours while importing\rDetails see protocol!")});
     EXPECT_EQ(viewers, QStringList{QStringLiteral("protocol")});
     EXPECT_FALSE(progressShown());
+}
+
+TEST_F(ImportGeneration, TheProgressLabelChangesAtAReadableRateAndShowsTheLastRow)
+{
+    // Rows refused quickly (no load): far more rows than the label can be
+    // read at; it shows a row at the start, counts on, and ends on the last.
+    const int rows = 150;
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= rows; ++r)
+        lines << QStringLiteral("H-%1;1;0;168,3;2000;200").arg(r);
+    TFMIV20 form;
+    load(form, lines);
+    QStringList labels;
+    form.AfterGenerationRow = [&](int) {
+        if (auto *progress = form.findChild<TFPROGRESS *>())
+            labels << progress->Label1->text();
+    };
+    messages.Clear();
+    form.RunGeneration();
+
+    ASSERT_EQ(labels.size(), rows);
+    const QString rowOfRows = LoadResString(commontexts::RowOfRows);
+    EXPECT_EQ(labels.front(), rowOfRows.arg(1).arg(rows));
+    EXPECT_EQ(labels.back(), rowOfRows.arg(rows).arg(rows));
+    labels.removeDuplicates();
+    // A new text each row laid the window out and painted it again each row.
+    EXPECT_LT(labels.size(), rows / 2) << labels.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ImportGeneration, TheProgressBarFollowsTheRowsOfALongFile)

@@ -1140,6 +1140,7 @@ void TFMIV20::RunGeneration()
     };
 
     int overrideAnswer = 0;
+    QElapsedTimer labelClock;
     const int rows = ImportDataGrid->RowCount() - 1;
     int row = 1;
     try {
@@ -1163,7 +1164,13 @@ void TFMIV20::RunGeneration()
                     break;
                 }
                 savedCold = ResetImportRowFields(defaults);
-                progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
+                // The label at a rate one can read: a new text each row
+                // had the window lay out and paint it again each row, which
+                // cost more than a third of the store of a support.
+                if (!labelClock.isValid() || labelClock.elapsed() >= ProgressLabelMs || row == rows) {
+                    progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
+                    labelClock.start();
+                }
                 // The bar's position from the row itself: a fixed integer
                 // step (100 / rows) never moves above 100 rows and ends
                 // short of full between 51 and 99.
