@@ -106,8 +106,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     QString systemShown;
     QStringList captions;
     int gridRows = 0;
-    QStringList labelsSeen; // the progress label after each row
-    QList<int> barsSeen;    // the progress bar after each row
+    QStringList progressSeen; // "label bar" after each row
     bool progressAlwaysShown = true;
     QStringList protocol;     // "mark code text" as the viewer lists it
     bool viewerLeft = false;
@@ -158,8 +157,7 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
                         progressAlwaysShown = false;
                         return;
                     }
-                    labelsSeen << progress->Label1->text();
-                    barsSeen << progress->ProgressBar1->value();
+                    progressSeen << QStringLiteral("%1 %2").arg(progress->Label1->text()).arg(progress->ProgressBar1->value());
                     if (row == Hangers / 2)
                         Shot(*progress, QStringLiteral("import-progress"));
                 };
@@ -203,25 +201,12 @@ TEST_F(UserWalk, ARohr2FileOfFiftyHangersBecomesFiftyDrawingsOfTheProject)
     EXPECT_TRUE(boxes.contains(QStringLiteral("Field assignment was done automatically !")))
         << boxes.join(QStringLiteral(" | ")).toStdString();
 
-    // The progress: the bar one step a row, full at the end; the label
-    // counted "n of 50" (the walk's session is English) at a rate one can
-    // read: never ahead of the row, never back, the first and last row shown.
+    // The progress: one step a row, counted "n of 50" (the walk's session is
+    // English), the bar full at the end.
     ASSERT_TRUE(progressAlwaysShown);
-    ASSERT_EQ(barsSeen.size(), Hangers);
-    ASSERT_EQ(labelsSeen.size(), Hangers);
-    int labelRow = 0;
-    for (int row = 1; row <= Hangers; ++row) {
-        EXPECT_EQ(barsSeen[row - 1], row * 100 / Hangers) << "row " << row;
-        const QRegularExpressionMatch counted =
-            QRegularExpression(QStringLiteral("^(\\d+) of %1$").arg(Hangers)).match(labelsSeen[row - 1]);
-        ASSERT_TRUE(counted.hasMatch()) << labelsSeen[row - 1].toStdString();
-        const int shown = counted.captured(1).toInt();
-        EXPECT_GE(shown, labelRow) << "row " << row;
-        EXPECT_LE(shown, row) << "row " << row;
-        labelRow = shown;
-    }
-    EXPECT_EQ(labelsSeen.front(), QStringLiteral("1 of %1").arg(Hangers));
-    EXPECT_EQ(labelsSeen.back(), QStringLiteral("%1 of %1").arg(Hangers));
+    ASSERT_EQ(progressSeen.size(), Hangers);
+    for (int row = 1; row <= Hangers; ++row)
+        EXPECT_EQ(progressSeen[row - 1], QStringLiteral("%1 of %2 %3").arg(row).arg(Hangers).arg(row * 100 / Hangers));
 
     // Every hanger a drawing of the project, with the file's mark and load;
     // the calculated ones with their parts, the refused ones with none and

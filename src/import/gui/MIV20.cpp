@@ -1141,6 +1141,7 @@ void TFMIV20::RunGeneration()
 
     int overrideAnswer = 0;
     QElapsedTimer labelClock;
+    int labelPosition = -1;
     const int rows = ImportDataGrid->RowCount() - 1;
     int row = 1;
     try {
@@ -1164,17 +1165,21 @@ void TFMIV20::RunGeneration()
                     break;
                 }
                 savedCold = ResetImportRowFields(defaults);
-                // The label at a rate one can read: a new text each row
-                // had the window lay out and paint it again each row, which
-                // cost more than a third of the store of a support.
-                if (!labelClock.isValid() || labelClock.elapsed() >= ProgressLabelMs || row == rows) {
-                    progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
-                    labelClock.start();
-                }
                 // The bar's position from the row itself: a fixed integer
                 // step (100 / rows) never moves above 100 rows and ends
                 // short of full between 51 and 99.
-                progress.ProgressBar1->SetPosition(static_cast<int>(static_cast<qint64>(row) * 100 / rows));
+                const int position = static_cast<int>(static_cast<qint64>(row) * 100 / rows);
+                // The label changes with the bar, at the last row, and when
+                // rows are slow after ProgressLabelMs: a new text every row
+                // had the window lay itself out and paint again every row,
+                // about a tenth of a long run.
+                if (position != labelPosition || row == rows || !labelClock.isValid()
+                    || labelClock.elapsed() >= ProgressLabelMs) {
+                    progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
+                    labelPosition = position;
+                    labelClock.start();
+                }
+                progress.ProgressBar1->SetPosition(position);
                 // The window shows the row when the loop runs once after it
                 // (below): a second run of the loop per row cost more than
                 // the store of a support.
