@@ -609,13 +609,23 @@ void KeepHeightNoteInInfoLines(const QString &note)
     constexpr int InfoLineLength = 80;
     // A note of an earlier design, in the language of this session or the
     // program's own: its text with any value in place of the "%s".
-    QList<QRegularExpression> earlier;
+    // Made again only when the session's texts change: a batch calculates
+    // thousands of supports, and making the expressions cost more than the
+    // rest of this step.
+    QStringList texts;
     for (const TResStringRec &message : {calcmsg::AdditionalBase, calcmsg::MinimumHeadroom})
-        for (const QString &text : {CalcMessageText(message), QString::fromUtf8(message.Text)}) {
+        texts << CalcMessageText(message) << QString::fromUtf8(message.Text);
+    static QStringList madeFrom;
+    static QList<QRegularExpression> earlier;
+    if (earlier.isEmpty() || madeFrom != texts) {
+        earlier.clear();
+        for (const QString &text : texts) {
             QString pattern = QRegularExpression::escape(text.trimmed());
             pattern.replace(QRegularExpression::escape(QStringLiteral("%s")), QStringLiteral(".*"));
             earlier << QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"));
         }
+        madeFrom = texts;
+    }
     QString *const lines[] = {&KFields.K_INFO1, &KFields.K_INFO2, &KFields.K_INFO3};
     for (QString *line : lines)
         for (const QRegularExpression &e : earlier)

@@ -1038,6 +1038,67 @@ TEST_F(SupportStore, AFailingSupportInABatchGoesAloneAndTheOthersStay)
     }
 }
 
+// What a batch runs on the project for each support it stores: one
+// savepoint (taken again per support, which lets the one before go) and the
+// inserts of the row, its parts and extra items, nothing else; a support
+// that fails is rolled back to its savepoint alone.
+TEST_F(SupportStore, ABatchRunsOneSavepointAndTheInsertsPerSupport)
+{
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_KONETR FOR KONETR10 BEFORE INSERT AS "
+                           "BEGIN IF (NEW.KE_BEZ = 'FAIL') THEN EXCEPTION TEST_INJECTED; END"));
+    const QString trace = folder() + QStringLiteral("/batch-statements.log");
+    zapra::db::SqlTrace::enableToFile(trace);
+    {
+        TSupportBatch batch;
+        for (int i = 1; i <= 3; ++i) {
+            MakeBatchSupport(i);
+            addParts(2);
+            addExtraItems(1);
+            if (i == 2)
+                KFields.K_ANZ[4] = 10; // refused before anything is written
+            if (i == 3)
+                ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL"); // the database refuses it
+            batch.Save(TSupportSaveKind::NewDrawing);
+        }
+        MakeBatchSupport(4);
+        addParts(2);
+        addExtraItems(1);
+        ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+        EXPECT_EQ(batch.Count(), 2);
+        ASSERT_TRUE(batch.Commit());
+    }
+    zapra::db::SqlTrace::disable();
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList project;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        // "<time> <connection> <statement>  [<values>]"
+        const QString rest = line.section(QLatin1Char(' '), 2);
+        const QString sql = rest.left(rest.indexOf(QStringLiteral("  ["))).trimmed();
+        // The statements that write or keep a savepoint (not the reads of
+        // the tables' layout and settings, nor the transaction's notes).
+        static const QRegularExpression writes(QStringLiteral("^(INSERT|UPDATE|DELETE|SAVEPOINT|RELEASE|ROLLBACK) "));
+        if (line.section(QLatin1Char(' '), 1, 1).contains(QLatin1String("PRJ")) && sql.contains(writes))
+            project << sql.section(QLatin1Char(' '), 0, 2);
+    }
+    // Support 2 is refused before anything is written (no savepoint);
+    // support 3 fails at its extra item and is rolled back to its savepoint.
+    const QString savepoint = QStringLiteral("SAVEPOINT SUPPORT_IN_BATCH");
+    const QString support = QStringLiteral("INSERT INTO KONSTR10");
+    const QString part = QStringLiteral("INSERT INTO KONBTL10");
+    const QString extra = QStringLiteral("INSERT INTO KONETR10");
+    const QStringList expected{savepoint, support, part, part, extra,
+                               savepoint, support, part, part, extra, QStringLiteral("ROLLBACK TO SAVEPOINT"),
+                               savepoint, support, part, part, extra};
+    EXPECT_EQ(project.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    // Nothing of the failed support stays: two supports with their rows.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONSTR10")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10")).toInt(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONETR10")).toInt(), 2);
+}
+
 // The numbers of a batch are taken before its supports are committed: a
 // commit that fails leaves them unused, never given a second time, and
 // nothing of the batch is stored.

@@ -5,6 +5,7 @@
 
 #include "ImportDemoRows.h"
 #include "ImportFixture.h"
+#include "common/CommonTexts.h"
 #include "common/TextFiles.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
@@ -402,6 +403,39 @@ TEST_F(ImportGeneration, TheProgressWindowIsGoneBeforeTheEndBoxAndTheProtocol)
     EXPECT_EQ(watcher.seen, QStringList{QStringLiteral("Errors occours while importing\rDetails see protocol!")});
     EXPECT_EQ(viewers, QStringList{QStringLiteral("protocol")});
     EXPECT_FALSE(progressShown());
+}
+
+TEST_F(ImportGeneration, TheProgressLabelChangesWithTheBarNotWithEveryRow)
+{
+    // Rows refused quickly (no load), four for each step of the bar: the
+    // label shows a row of the bar's step, from the first row to the last,
+    // but does not take a new text for every row.
+    const int rows = 400;
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= rows; ++r)
+        lines << QStringLiteral("H-%1;1;0;168,3;2000;200").arg(r);
+    TFMIV20 form;
+    load(form, lines);
+    QStringList labels;
+    form.AfterGenerationRow = [&](int row) {
+        auto *progress = form.findChild<TFPROGRESS *>();
+        if (progress == nullptr)
+            return;
+        labels << progress->Label1->text();
+        const int shown = progress->Label1->text().section(QLatin1Char(' '), 0, 0).toInt();
+        EXPECT_LE(shown, row);
+        EXPECT_EQ(shown * 100 / rows, progress->ProgressBar1->value()) << "row " << row;
+    };
+    messages.Clear();
+    form.RunGeneration();
+
+    ASSERT_EQ(labels.size(), rows);
+    const QString rowOfRows = LoadResString(commontexts::RowOfRows);
+    EXPECT_EQ(labels.front(), rowOfRows.arg(1).arg(rows));
+    EXPECT_EQ(labels.back(), rowOfRows.arg(rows).arg(rows));
+    labels.removeDuplicates();
+    // A new text every row laid the window out and painted it again every row.
+    EXPECT_LT(labels.size(), rows / 2) << labels.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ImportGeneration, TheProgressBarFollowsTheRowsOfALongFile)

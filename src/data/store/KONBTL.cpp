@@ -78,24 +78,34 @@ std::vector<QVariantList> PartListRows(zapra::db::Connection &db)
 
 void CheckPartList()
 {
-    if (PartList.KB_BTL_8[1] != 0)
-        PartListRows(zapra::data::ProjectConnection());
+    CheckedPartListRows();
 }
 
-bool SavePartList()
+std::vector<QVariantList> CheckedPartListRows()
 {
     if (PartList.KB_BTL_8[1] == 0)
+        return {};
+    return PartListRows(zapra::data::ProjectConnection());
+}
+
+bool InsertPartListRows(const std::vector<QVariantList> &rows)
+{
+    if (rows.empty())
         return false;
     zapra::db::Connection &db = zapra::data::ProjectConnection();
-    // All positions are checked before the first row is written.
-    const std::vector<QVariantList> rows = PartListRows(db);
-    const QString insert =
+    static const QString insert =
         QStringLiteral("INSERT INTO KONBTL10 (%1) VALUES (%2)").arg(PartListColumns, zapra::data::ParameterMarks(PartListColumnCount));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         db.runKept(insert, rows[i]);
         PartList.Count = static_cast<std::int16_t>(i + 1);
     }
     return true;
+}
+
+bool SavePartList()
+{
+    // All positions are checked before the first row is written.
+    return InsertPartListRows(CheckedPartListRows());
 }
 
 void LoadPartList()

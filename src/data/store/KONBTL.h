@@ -6,12 +6,14 @@
 // resets it.
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 /// The 24 positions of a parts list, numbered 1 to 24. A position outside
 /// that range is a range error.
@@ -76,6 +78,15 @@ bool SavePartList();
 
 /// Throws what SavePartList would refuse, without writing anything.
 void CheckPartList();
+
+/// The rows SavePartList writes, each checked as it checks them (none when
+/// position 1 is free): a store that checks before it writes builds them
+/// once and writes them with InsertPartListRows.
+std::vector<QVariantList> CheckedPartListRows();
+
+/// Writes rows of CheckedPartListRows as SavePartList does (Count follows);
+/// false, writing nothing, for no rows.
+bool InsertPartListRows(const std::vector<QVariantList> &rows);
 
 /// ClearPartList, then the rows of KONBTL10 whose key is
 /// CurrentSupportKeyText, in the order they were stored (at most 24; later

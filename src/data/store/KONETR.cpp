@@ -111,16 +111,24 @@ std::vector<QVariantList> ExtraItemRows(zapra::db::Connection &db, bool FromLbs)
 
 void CheckExtraItems()
 {
-    if (ExtraItemList.Count != 0)
-        ExtraItemRows(zapra::data::ProjectConnection(), false);
+    CheckedExtraItemRows(false);
+}
+
+std::vector<QVariantList> CheckedExtraItemRows(bool FromLbs)
+{
+    if (ExtraItemList.Count == 0)
+        return {};
+    return ExtraItemRows(zapra::data::ProjectConnection(), FromLbs);
+}
+
+void InsertExtraItemRows(const std::vector<QVariantList> &rows)
+{
+    InsertRows(zapra::data::ProjectConnection(), rows);
 }
 
 void SaveExtraItems(bool FromLbs)
 {
-    if (ExtraItemList.Count == 0)
-        return;
-    zapra::db::Connection &db = zapra::data::ProjectConnection();
-    InsertRows(db, ExtraItemRows(db, FromLbs));
+    InsertExtraItemRows(CheckedExtraItemRows(FromLbs));
 }
 
 void AppendExtraItem()
@@ -153,8 +161,13 @@ void DeleteExtraItems(std::int64_t key)
 void ReplaceExtraItems(bool FromLbs)
 {
     RequireKey();
+    ReplaceExtraItemRows(ExtraItemRows(zapra::data::ProjectConnection(), FromLbs));
+}
+
+void ReplaceExtraItemRows(const std::vector<QVariantList> &rows)
+{
+    RequireKey();
     zapra::db::Connection &db = zapra::data::ProjectConnection();
-    const std::vector<QVariantList> rows = ExtraItemRows(db, FromLbs);
     const qlonglong key = ExtraItemList.Key;
     std::vector<qlonglong> ids;
     db.execKept(QStringLiteral("SELECT ID FROM KONETR10 WHERE KE_F_NR_AUS = ? ORDER BY KE_F_NR_AUS, ID"), {key},

@@ -7,12 +7,14 @@
 // project database; they neither start nor commit one.
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 /// One extra item. Weights are kg once stored; entries filled in a support
 /// with imperial units hold pounds until they are saved.
@@ -72,6 +74,14 @@ void SaveExtraItems(bool FromLbs);
 /// Throws what SaveExtraItems would refuse, without writing anything.
 void CheckExtraItems();
 
+/// The rows SaveExtraItems(FromLbs) writes, each checked as it checks them
+/// (none for Count 0): a store that checks before it writes builds them once
+/// and writes them with InsertExtraItemRows or ReplaceExtraItemRows.
+std::vector<QVariantList> CheckedExtraItemRows(bool FromLbs);
+
+/// Writes rows of CheckedExtraItemRows as SaveExtraItems does.
+void InsertExtraItemRows(const std::vector<QVariantList> &rows);
+
 /// Appends one row from entry 1 under Key, without conversion (the extra
 /// item dialog stores one entry per click). A support that has ten stored
 /// extra items already (as many as LoadExtraItems reads back) gets no
@@ -89,3 +99,6 @@ void DeleteExtraItems(std::int64_t key);
 /// kept and stay behind the written ones, so that a save never loses
 /// them. Every entry is checked before anything is deleted or written.
 void ReplaceExtraItems(bool FromLbs);
+
+/// ReplaceExtraItems with rows of CheckedExtraItemRows.
+void ReplaceExtraItemRows(const std::vector<QVariantList> &rows);

@@ -564,18 +564,51 @@ QVariant TSupportRow::Value(const QString &column) const
     return {};
 }
 
+namespace {
+
+/// The columns a support row writes and what each takes, found once per
+/// table layout: every row of a batch writes the same few hundred. The
+/// list of names is shared by every row made from it, so that the insert
+/// made for it is recognised without comparing the names.
+struct TWrittenColumns
+{
+    const TTableColumns *table = nullptr;
+    QStringList names;
+    std::vector<std::pair<const TColumnInfo *, const TColumnAction *>> columns;
+};
+
+const TWrittenColumns &WrittenColumnsOf(const TTableColumns &table)
+{
+    // A table's layout is kept for the run (TableColumns), so its address
+    // names it.
+    static TWrittenColumns made;
+    if (made.table != &table) {
+        TWrittenColumns fresh;
+        fresh.table = &table;
+        for (const TColumnInfo &column : table.Columns()) {
+            const TColumnAction &action = ActionOf(column.Name);
+            if (action.Role == TColumnRole::NotStored || action.Role == TColumnRole::Unknown)
+                continue; // a column this program does not know keeps its stored value
+            fresh.names << column.Name;
+            fresh.columns.emplace_back(&column, &action);
+        }
+        made = std::move(fresh);
+    }
+    return made;
+}
+
+} // namespace
+
 void WriteSupportRecord(TSupportRow &row)
 {
     zapra::db::Connection &db = zapra::data::ProjectConnection();
     const TTableColumns &table = zapra::data::TableColumns(db, SupportTable);
+    const TWrittenColumns &written = WrittenColumnsOf(table);
     TSupportRow result;
-    for (const TColumnInfo &column : table.Columns()) {
-        const TColumnAction &action = ActionOf(column.Name);
-        if (action.Role == TColumnRole::NotStored || action.Role == TColumnRole::Unknown)
-            continue; // a column this program does not know keeps its stored value
-        result.Columns << column.Name;
-        result.Values << WrittenValue(column, action, table);
-    }
+    result.Columns = written.names;
+    result.Values.reserve(static_cast<qsizetype>(written.columns.size()));
+    for (const auto &[column, action] : written.columns)
+        result.Values << WrittenValue(*column, *action, table);
     row = std::move(result);
 }
 
@@ -768,12 +801,22 @@ void LoadUserDefaults()
 
 void ClearSupportRecord()
 {
-    static const char *const kept[] = {"K_S_Y_KZ", "K_S_CS_KZ", "K_CONSTANT_DESIGN_KZ", "K_49TEMP_GRAD", "K_P91_KZ"};
+    // The fields that keep their values, found once: a batch clears the
+    // record for every row.
+    static const std::vector<bool> keptField = [] {
+        static const char *const kept[] = {"K_S_Y_KZ", "K_S_CS_KZ", "K_CONSTANT_DESIGN_KZ", "K_49TEMP_GRAD", "K_P91_KZ"};
+        std::vector<bool> keep;
+        for (const TKFieldInfo &field : KFieldList()) {
+            bool k = false;
+            for (const char *name : kept)
+                k = k || std::strcmp(field.Name, name) == 0;
+            keep.push_back(k);
+        }
+        return keep;
+    }();
+    std::size_t at = 0;
     for (const TKFieldInfo &field : KFieldList()) {
-        bool keep = false;
-        for (const char *name : kept)
-            keep = keep || std::strcmp(field.Name, name) == 0;
-        if (keep)
+        if (keptField[at++])
             continue;
         void *address = field.Address(KFields);
         switch (field.Kind) {
@@ -893,10 +936,18 @@ ERecordRefused AlreadyStored()
 /// rolls back; that spares a query per support.
 enum class TStoredCheck { Before, OnInsert };
 
+/// The rows of one support as they are written: built and checked once.
+struct TPreparedSupport
+{
+    TSupportRow row;
+    std::vector<QVariantList> parts;
+    std::vector<QVariantList> extraItems;
+};
+
 /// Gives the support its key from (nr, lfdNr) and checks everything that can
 /// be refused, before any number is taken or row written.
-TSupportRow PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, std::int32_t nr, std::int32_t lfdNr,
-                               TStoredCheck storedCheck)
+TPreparedSupport PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, std::int32_t nr,
+                                    std::int32_t lfdNr, TStoredCheck storedCheck)
 {
     KFields.K_NR = nr;
     KFields.K_LFD_NR = lfdNr;
@@ -905,19 +956,20 @@ TSupportRow PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind kind,
     PartList.KB_F_NR_AUS = key;
     ExtraItemList.Key = key;
 
-    TSupportRow row;
-    WriteSupportRecord(row);
+    TPreparedSupport prepared;
+    WriteSupportRecord(prepared.row);
     RequireConsistentKey();
-    CheckPartList();
-    CheckExtraItems();
+    prepared.parts = CheckedPartListRows();
+    prepared.extraItems = CheckedExtraItemRows(KFields.K_EINH_KZ);
     if (kind == TSupportSaveKind::NewDrawing && storedCheck == TStoredCheck::Before && IsStored(db, key))
         throw AlreadyStored();
-    return row;
+    return prepared;
 }
 
 /// Writes the prepared rows inside the open transaction.
-void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TSupportRow &row)
+void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TPreparedSupport &prepared)
 {
+    const TSupportRow &row = prepared.row;
     const std::int64_t key = KFields.K_F_NR_AUS;
     // A support that is not stored has no parts or extra items either
     // (they refer to its row).
@@ -936,11 +988,11 @@ void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TS
             throw;
         }
     }
-    SavePartList();
+    InsertPartListRows(prepared.parts);
     if (overwrite)
-        ReplaceExtraItems(KFields.K_EINH_KZ);
+        ReplaceExtraItemRows(prepared.extraItems);
     else
-        SaveExtraItems(KFields.K_EINH_KZ);
+        InsertExtraItemRows(prepared.extraItems);
 }
 
 /// The user's row, from which new drawings take their numbers.
@@ -997,7 +1049,7 @@ bool SaveSupport(TSupportSaveKind kind, QString *error)
         // Everything that can be refused is found before a number is taken.
         // A new drawing's number is judged only once it is taken: another
         // workstation may store the one the counter shows at any moment.
-        TSupportRow row = PrepareSupportRows(
+        TPreparedSupport row = PrepareSupportRows(
             db, kind, nr, lfdNr,
             kind == TSupportSaveKind::NewDrawing ? TStoredCheck::OnInsert : TStoredCheck::Before);
         if (kind == TSupportSaveKind::NewDrawing) {
@@ -1052,7 +1104,6 @@ namespace {
 
 const QString BatchSavepoint = QStringLiteral("SAVEPOINT SUPPORT_IN_BATCH");
 const QString BatchSavepointUndo = QStringLiteral("ROLLBACK TO SAVEPOINT SUPPORT_IN_BATCH");
-const QString BatchSavepointRelease = QStringLiteral("RELEASE SAVEPOINT SUPPORT_IN_BATCH ONLY");
 
 } // namespace
 
@@ -1069,7 +1120,6 @@ void TSupportBatch::DropSavepointStatements()
 {
     m_savepoint.reset();
     m_savepointUndo.reset();
-    m_savepointRelease.reset();
 }
 
 void TSupportBatch::HoldCounter()
@@ -1124,13 +1174,15 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
                 throw ERecordRefused(QStringLiteral("No further drawing number avaialble (Max. %1)").arg(MaxLfdNr));
             lastNumber = !DrawingCounterAccepts(qlonglong(lfdNr) + 1);
         }
-        const TSupportRow row = PrepareSupportRows(m_db, kind, nr, lfdNr, TStoredCheck::OnInsert);
+        const TPreparedSupport row = PrepareSupportRows(m_db, kind, nr, lfdNr, TStoredCheck::OnInsert);
+        // A savepoint of the name taken again releases the one before it
+        // (the support before this one is then kept for good): one statement
+        // per support, not two. The last one goes with the commit.
         RunSavepointStatement(m_savepoint, BatchSavepoint);
         inSavepoint = true;
         WriteSupportRows(m_db, kind, row);
         if (SupportCommitHook())
             SupportCommitHook()();
-        RunSavepointStatement(m_savepointRelease, BatchSavepointRelease);
         inSavepoint = false;
         if (kind == TSupportSaveKind::NewDrawing) {
             ++m_newCount;
@@ -1149,7 +1201,6 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
             // transaction cannot even be rolled back to before it.
             try {
                 RunSavepointStatement(m_savepointUndo, BatchSavepointUndo);
-                RunSavepointStatement(m_savepointRelease, BatchSavepointRelease);
             } catch (const std::exception &undo) {
                 if (error)
                     *error += QStringLiteral("\n") + ReasonOf(undo);

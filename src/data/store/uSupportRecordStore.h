@@ -247,7 +247,6 @@ private:
     std::unique_ptr<zapra::db::TransactionGuard> m_counter;
     std::unique_ptr<QSqlQuery> m_savepoint;
     std::unique_ptr<QSqlQuery> m_savepointUndo;
-    std::unique_ptr<QSqlQuery> m_savepointRelease;
     bool m_failed = false;
     bool m_counterRefused = false;
     std::int32_t m_userNr = 0;

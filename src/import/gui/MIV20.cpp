@@ -1140,6 +1140,8 @@ void TFMIV20::RunGeneration()
     };
 
     int overrideAnswer = 0;
+    QElapsedTimer labelClock;
+    int labelPosition = -1;
     const int rows = ImportDataGrid->RowCount() - 1;
     int row = 1;
     try {
@@ -1163,11 +1165,21 @@ void TFMIV20::RunGeneration()
                     break;
                 }
                 savedCold = ResetImportRowFields(defaults);
-                progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
                 // The bar's position from the row itself: a fixed integer
                 // step (100 / rows) never moves above 100 rows and ends
                 // short of full between 51 and 99.
-                progress.ProgressBar1->SetPosition(static_cast<int>(static_cast<qint64>(row) * 100 / rows));
+                const int position = static_cast<int>(static_cast<qint64>(row) * 100 / rows);
+                // The label changes with the bar, at the last row, and when
+                // rows are slow after ProgressLabelMs: a new text every row
+                // had the window lay itself out and paint again every row,
+                // about a tenth of a long run.
+                if (position != labelPosition || row == rows || !labelClock.isValid()
+                    || labelClock.elapsed() >= ProgressLabelMs) {
+                    progress.Label1->setText(LoadResString(commontexts::RowOfRows).arg(row).arg(rows));
+                    labelPosition = position;
+                    labelClock.start();
+                }
+                progress.ProgressBar1->SetPosition(position);
                 // The window shows the row when the loop runs once after it
                 // (below): a second run of the loop per row cost more than
                 // the store of a support.

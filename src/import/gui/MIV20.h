@@ -257,6 +257,9 @@ public:
                      const std::function<TSupportBatch &()> &batch);
     static constexpr int GenerationCommitEvery = 100;
     static constexpr int GenerationCommitMs = 1000;
+    /// The progress window's "row of rows" changes when its bar moves (a
+    /// hundred times a run), at the last row, and else after this long.
+    static constexpr int ProgressLabelMs = 100;
     /// Called after each grid row the run has finished, with its number
     /// (tests press the progress window's buttons here).
     std::function<void(int row)> AfterGenerationRow;
