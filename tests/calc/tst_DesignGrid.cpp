@@ -146,8 +146,8 @@ bool RefusalIsADataGap(int number, const std::string &text)
 /// the family cannot take: the standard constant hangers begin at group 9,
 /// which serves only a hanger on the pipe's own rod line (fourth letter
 /// "A"). A hanger (not the low-profile ones, letter "F") whose load, per
-/// rod, lies below group 9's band (0.42 kN over the 15 % load reserve) and
-/// moves finds none, nor one below group 10's band (0.72 kN) off its own rod
+/// rod, lies below group 9's band (1.0 kN over the 15 % load reserve) and
+/// moves finds none, nor one below group 10's band (1.6 kN) off its own rod
 /// line that moves 50 mm or more, farther than a spring of these loads
 /// follows within 25 % (2173 "No hanger selectable!").
 ///
@@ -172,8 +172,8 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
     if (lowProfile)
         return hanging && load < 1.26 / 0.85;
     const bool ownRodLine = ConfigurationLetter(4) == u'A';
-    return hanging && ((load < 0.42 / 0.85 && design.movement != 0.0)
-                       || (!ownRodLine && load < 0.72 / 0.85 && std::fabs(design.movement) >= 50.0));
+    return hanging && ((load < 1.0 / 0.85 && design.movement != 0.0)
+                       || (!ownRodLine && load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
 }
 
 /// What a drawing writes of its heights, laid out again by the drawing
@@ -1236,8 +1236,7 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
     // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
     // the constant hangers of the family end at 100 kN with the reserve),
     // light pipes moving 100 or 150 mm (no spring follows them, and the
-    // constant hangers' group 9 begins at 0.42 kN over the load reserve;
-    // twin hangers carry half the load each).
+    // constant hangers begin at 2.5 kN).
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -1255,15 +1254,15 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
         {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
          2172,
          {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
-        {{101, 21.3, 0.4, -150.0, 1200.0, -20.0, GridHeights::Distances},
+        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances},
          2173,
-         {101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}},
-        {{102, 88.9, 0.4, -100.0, 2600.0, 200.0, GridHeights::Elevations},
+         {101, 21.3, 2.0, -150.0, 1200.0, -20.0, GridHeights::Distances}},
+        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations},
          2173,
-         {102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
+         {102, 88.9, 2.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
         {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances},
          2173,
-         {103, 60.3, 1.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
+         {103, 60.3, 4.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
     };
     for (const auto &c : cases) {
         GridDesign refused = c.refused;
@@ -1287,7 +1286,7 @@ TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const GridDesign designs[] = {
-        {101, 101.6, 20.0, 150.0, 1000.0, 200.0},
+        {101, 101.6, 20.0, 150.0, 1200.0, 200.0},
         {120, 88.9, 10.0, 0.0, 300.0, 100.0},
         {118, 355.6, 50.0, 50.0, 1200.0, 100.0},
     };
