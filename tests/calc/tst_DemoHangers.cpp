@@ -222,6 +222,6 @@ TEST_F(HangersOfTheDemoCatalogue, EachConstantHangerTakesTheHousingRatedForItsLo
         EXPECT_DOUBLE_EQ(T_STA_Rec.STA_GEW, c.weight);
         EXPECT_EQ(T_STA_Rec.STA_E, c.length);
         // Its connecting parts are of its own group.
-        EXPECT_EQ(Calc.SizeCode1, static_cast<int>(c.key / 10000) % 100);
+        EXPECT_EQ(Calc.SizeCode1, static_cast<int>(c.key / 1000) % 100);
     }
 }
