@@ -170,7 +170,9 @@ TEST_F(HangersOfTheDemoCatalogue, OneLoadGroupNumberMeansOneLoadForEveryKindOfSu
 TEST_F(HangersOfTheDemoCatalogue, EachConstantHangerTakesTheHousingRatedForItsLoad)
 {
     // Hung constant hangers (SXHAESBH: 110 GG T 15) with the defaults of a
-    // new installation: load reserve 15 %, travel reserve 10 % or 25 mm.
+    // new installation: load reserve 15 %, travel reserve 10 % or 25 mm;
+    // springs allowed up to 30 mm of movement only, so every case is a
+    // constant hanger.
     // Band Fl = 0.85 F to Fu = 1.15 F; required travel 25 + s. Groups (kN):
     // 14: 25, 15: 40, 16: 63, 17: 100, 18: 160, 19: 250, 20: 400; a group
     // takes 0.4 to 1 times its load; usable travel over the band of range T
@@ -207,7 +209,7 @@ TEST_F(HangersOfTheDemoCatalogue, EachConstantHangerTakesTheHousingRatedForItsLo
         SetConfigurationName(QStringLiteral("SXHAESBH"));
         MoveStr2Chars(T_ABHG_Rec.A_BER, QStringLiteral("A"));
         KFields.K_FDIFF = 25;
-        KFields.K_BEWEGBER = 300;
+        KFields.K_BEWEGBER = 30;
         KFields.K_WR_FH = 10;
         KFields.K_WR_FH_MM = 5;
         KFields.K_LR_KH = 15;
@@ -218,6 +220,7 @@ TEST_F(HangersOfTheDemoCatalogue, EachConstantHangerTakesTheHousingRatedForItsLo
         KFields.K_WEG_EFF = c.movement;
         SelectSpringOrConstantHanger();
         ASSERT_EQ(ReadStatus, 0) << CalcMessage.NR;
+        EXPECT_TRUE(Calc.ConstantHangerChosen);
         EXPECT_EQ(Calc.SelectedHangerKey, c.key);
         EXPECT_DOUBLE_EQ(T_STA_Rec.STA_GEW, c.weight);
         EXPECT_EQ(T_STA_Rec.STA_E, c.length);

@@ -1175,12 +1175,12 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
 
 TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
 {
-    // A light pipe: 0.5 kN lies below the springs' least load (833 N) and
-    // was below the constant hangers' band too ("No hanger selectable! /
-    // Check reserves ..."). The constant hangers' group 9 carries 0.42 to
-    // 1.05 kN with the load reserve. The twin springs over a beam carry
-    // half the load each: 1 kN is 0.5 kN a hanger, and two hangers at
-    // 2 kN moving 40 to 100 mm take group 10.
+    // The lightest hangers the family takes on small pipes. Without
+    // movement a spring of group 9 (2.5 kN) carries 1 kN; a pipe moving
+    // farther than a spring follows takes a constant hanger of group 9 on
+    // its own rod line, 2.5 kN x 0.4 over the 15 % load reserve: from 1.18
+    // kN. The twin hangers over a beam (103) carry half the load each: 2 kN
+    // is 1 kN a spring, 4 kN moving 40 or 100 mm 2 kN a constant hanger.
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -1188,8 +1188,8 @@ TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
         int configuration;
         double diameter, load, movement;
     } cases[] = {
-        {101, 33.7, 0.5, 0.0},  {101, 60.3, 0.5, 0.0},   {102, 33.7, 0.5, 0.0},  {102, 60.3, 0.5, 0.0},
-        {103, 33.7, 1.0, 0.0},  {103, 60.3, 1.0, 0.0},   {103, 60.3, 2.0, 40.0}, {103, 60.3, 2.0, -100.0},
+        {101, 33.7, 1.0, 0.0},  {101, 60.3, 1.5, 40.0},  {102, 33.7, 1.0, 0.0},  {102, 60.3, 1.5, -100.0},
+        {103, 33.7, 2.0, 0.0},  {103, 60.3, 2.0, 0.0},   {103, 60.3, 4.0, 40.0}, {103, 60.3, 4.0, -100.0},
     };
     GridDrawLibrary library;
     ASSERT_NE(library.entry, nullptr) << dlerror();

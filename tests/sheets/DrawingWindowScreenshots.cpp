@@ -146,6 +146,7 @@ TEST_F(DrawingWindowShots, Designer102HangersByLoad)
         for (const double movement : {100.0, 10.0}) {
             SCOPED_TRACE(std::to_string(l.load) + " kN " + std::to_string(movement) + " mm");
             Design(102, l.load, movement, l.diameter, l.headroom);
+            KFields.K_AN_GEB = 75; // hung from an eye plate under the steel
             const int result = CalculateAsImport();
             ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
             FillUebergabeRecords();
