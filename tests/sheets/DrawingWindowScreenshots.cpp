@@ -141,7 +141,7 @@ TEST_F(DrawingWindowShots, Designer102HangersByLoad)
     {
         double load, diameter, headroom;
     } loads[] = {{25.0, 168.3, 3000.0}, {45.0, 219.1, 3000.0}, {70.0, 273.0, 3000.0},
-                 {120.0, 323.9, 3500.0}, {200.0, 406.4, 3500.0}};
+                 {120.0, 323.9, 3500.0}, {200.0, 610.0, 3500.0}};
     for (const auto &l : loads)
         for (const double movement : {100.0, 10.0}) {
             SCOPED_TRACE(std::to_string(l.load) + " kN " + std::to_string(movement) + " mm");
