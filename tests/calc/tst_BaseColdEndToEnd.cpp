@@ -83,10 +83,11 @@ TEST_F(BaseColdEndToEnd, TheBaseMountedSpringSupportCalculatesOverOrdinaryInputs
                 Design(111, load, movement, diameter, 800.0);
                 const int result = CalculateAsImport();
                 if (result == 7) {
-                    // 2737: the clamp bases of the smaller pipes carry
-                    // less (60.3 mm: below 15 kN; up to 168.3 mm: below
-                    // 40 kN).
-                    EXPECT_EQ(KFields.K_FMT_NR, 2737);
+                    // 2173: 1 kN is too little for a spring over a
+                    // movement; 2737: the clamp bases of the smaller pipes
+                    // carry less (60.3 mm: below 15 kN; up to 168.3 mm:
+                    // below 40 kN).
+                    EXPECT_TRUE(KFields.K_FMT_NR == 2173 || KFields.K_FMT_NR == 2737) << KFields.K_FMT_NR;
                     EXPECT_EQ(PartList.Count, 0);
                     continue;
                 }
@@ -97,10 +98,7 @@ TEST_F(BaseColdEndToEnd, TheBaseMountedSpringSupportCalculatesOverOrdinaryInputs
                 EXPECT_EQ(KFields.K_MHOEHE_UNTEN.trimmed(), QString::number(base));
                 const TSlots parts = Slots();
                 ASSERT_EQ(parts.size(), 2u);
-                // A spring support; 1 kN moving is too little for a
-                // spring and takes a constant support.
-                const long support = static_cast<long>(parts[0].first) / 100000;
-                EXPECT_EQ(support, load == 1.0 && movement != 0.0 ? 161 : 290);
+                EXPECT_EQ(static_cast<long>(parts[0].first) / 100000, 290);
                 EXPECT_EQ(static_cast<long>(parts[1].first) / 1000000, 49);
 
                 Design(111, load, movement, diameter, 800.0 - base);
@@ -118,18 +116,20 @@ TEST_F(BaseColdEndToEnd, TheBaseMountedSpringSupportCalculatesOverOrdinaryInputs
 
 TEST_F(BaseColdEndToEnd, TheHeightOfTheLastPassIsTheOneTheCalculationNames)
 {
-    // 323.9 mm, 1 kN moving 30 mm down: the pass without the parts' own
-    // weight builds another support than the pass with it. Only the last
-    // pass's height counts: designed on the height it proposes, the
-    // support needs no base and no headroom, and the bottom level is the
-    // one given, not one an earlier pass wrote.
-    Design(111, 1.0, -30.0, 323.9, 800.0);
+    // 323.9 mm, 4 kN moving 60 mm down: the passes build the support
+    // again with the parts' own weight, and an earlier pass's height note
+    // does not hold for the last (kept, it asks for a headroom the last
+    // pass does not need: 2836). Only the last pass's height counts:
+    // designed on the height it proposes, the support needs no base and no
+    // headroom, and the bottom level is the one given, not one an earlier
+    // pass wrote.
+    Design(111, 4.0, -60.0, 323.9, 800.0);
     ASSERT_EQ(CalculateAsImport(), 5) << LastMessageText.toStdString();
     ASSERT_EQ(KFields.K_FMT_NR, -2838) << LastMessageText.toStdString();
     const long base = NoteMillimetres();
     ASSERT_GT(base, 0);
 
-    Design(111, 1.0, -30.0, 323.9, 800.0 - base);
+    Design(111, 4.0, -60.0, 323.9, 800.0 - base);
     const QString given = KFields.K_MHOEHE_UNTEN;
     EXPECT_EQ(CalculateAsImport(), 0) << LastMessageText.toStdString();
     EXPECT_EQ(KFields.K_FMT_NR, 0);

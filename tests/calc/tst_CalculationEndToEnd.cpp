@@ -159,9 +159,9 @@ TEST_F(CalculationEndToEnd, TheDemoHangerCalculatesOverOrdinaryInputs)
             }
         }
     }
-    // The demo constant hangers' group 9 carries 0.42 to 1.05 kN: 1 kN on
-    // the small pipe designs also where it moves.
-    EXPECT_EQ(calculated, 8 * 5 * 3);
+    // The demo springs and constant hangers start at the 2.5 kN group: 1 kN
+    // on the small pipe designs only where it does not move.
+    EXPECT_EQ(calculated, 8 * 5 * 3 - 4 * 3);
     EXPECT_GT(springs, 50);
     std::printf("calculated %d (springs %d), refused %d\n", calculated, springs, failed);
 }

@@ -200,14 +200,13 @@ TEST_F(DemoSupportBuilder, TwoSupportsOfConfiguration101ByHand)
     EXPECT_EQ(KFields.K_RESTLAENGE_1, 2848);
     EXPECT_EQ(parts(), (List{{25414118, 1}, {72014000, 1}, {66014700, 1}, {43120210, 1}, {63014000, 2}}));
     // 40 kN moving 100 mm, 323.9 mm pipe, 6000 mm: seated constant hanger
-    // 715 17 2 65 (E 626) blocked by 124 mm, no seat, clamp 43 18 02 10
-    // (E 222): chain 124 + 626 + 222 = 972; rods 5028 = one 3000 mm rod, a
-    // coupling and a rest of 2028 (class 6), of the hanger's group 17;
-    // nuts 2 + 2.
+    // 715 16 3 65 (E 716) blocked by 179 mm, no seat, clamp 43 18 02 10
+    // (E 222): chain 179 + 716 + 222 = 1117; rods 4883 = one 3000 mm rod, a
+    // coupling and a rest of 1883 (class 5); nuts 2 + 2.
     ASSERT_TRUE(calculate(101, 40, 100, 323.9, 6000));
     ASSERT_EQ(ReadStatus, 0);
-    EXPECT_EQ(KFields.K_BLOCKIER, 124);
-    EXPECT_EQ(Calc.ChainTotal, 972);
-    EXPECT_EQ(KFields.K_RESTLAENGE_1, 2028);
-    EXPECT_EQ(parts(), (List{{71517265, 1}, {66017700, 1}, {64017000, 1}, {66017600, 1}, {43180210, 1}, {63017000, 4}}));
+    EXPECT_EQ(KFields.K_BLOCKIER, 179);
+    EXPECT_EQ(Calc.ChainTotal, 1117);
+    EXPECT_EQ(KFields.K_RESTLAENGE_1, 1883);
+    EXPECT_EQ(parts(), (List{{71516365, 1}, {66016700, 1}, {64016000, 1}, {66016500, 1}, {43180210, 1}, {63016000, 4}}));
 }

@@ -147,8 +147,8 @@ bool RefusalIsADataGap(int number, const std::string &text)
 /// the family cannot take: the standard constant hangers begin at group 9,
 /// which serves only a hanger on the pipe's own rod line (fourth letter
 /// "A"). A hanger (not the low-profile ones, letter "F") whose load, per
-/// rod, lies below group 9's band (0.42 kN over the 15 % load reserve) and
-/// moves finds none, nor one below group 10's band (0.72 kN) off its own rod
+/// rod, lies below group 9's band (1.0 kN over the 15 % load reserve) and
+/// moves finds none, nor one below group 10's band (1.6 kN) off its own rod
 /// line that moves 50 mm or more, farther than a spring of these loads
 /// follows within 25 % (2173 "No hanger selectable!").
 ///
@@ -173,8 +173,8 @@ bool IsALimitOfTheFamily(const zapra::tools::GridDesign &design, int number)
     if (lowProfile)
         return hanging && load < 1.26 / 0.85;
     const bool ownRodLine = ConfigurationLetter(4) == u'A';
-    return hanging && ((load < 0.42 / 0.85 && design.movement != 0.0)
-                       || (!ownRodLine && load < 0.72 / 0.85 && std::fabs(design.movement) >= 50.0));
+    return hanging && ((load < 1.0 / 0.85 && design.movement != 0.0)
+                       || (!ownRodLine && load < 1.6 / 0.85 && std::fabs(design.movement) >= 50.0));
 }
 
 /// What a drawing writes of its heights, laid out again by the drawing
@@ -1222,12 +1222,12 @@ TEST_F(DesignGrid, InputsOnceRefusedForMissingRowsOrByFaultsDesign)
 
 TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
 {
-    // A light pipe: 0.5 kN lies below the springs' least load (833 N) and
-    // was below the constant hangers' band too ("No hanger selectable! /
-    // Check reserves ..."). The constant hangers' group 9 carries 0.42 to
-    // 1.05 kN with the load reserve. The twin springs over a beam carry
-    // half the load each: 1 kN is 0.5 kN a hanger, and two hangers at
-    // 2 kN moving 40 to 100 mm take group 10.
+    // The lightest hangers the family takes on small pipes. Without
+    // movement a spring of group 9 (2.5 kN) carries 1 kN; a pipe moving
+    // farther than a spring follows takes a constant hanger of group 9 on
+    // its own rod line, 2.5 kN x 0.4 over the 15 % load reserve: from 1.18
+    // kN. The twin hangers over a beam (103) carry half the load each: 2 kN
+    // is 1 kN a spring, 4 kN moving 40 or 100 mm 2 kN a constant hanger.
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -1235,8 +1235,8 @@ TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
         int configuration;
         double diameter, load, movement;
     } cases[] = {
-        {101, 33.7, 0.5, 0.0},  {101, 60.3, 0.5, 0.0},   {102, 33.7, 0.5, 0.0},  {102, 60.3, 0.5, 0.0},
-        {103, 33.7, 1.0, 0.0},  {103, 60.3, 1.0, 0.0},   {103, 60.3, 2.0, 40.0}, {103, 60.3, 2.0, -100.0},
+        {101, 33.7, 1.0, 0.0},  {101, 60.3, 1.5, 40.0},  {102, 33.7, 1.0, 0.0},  {102, 60.3, 1.5, -100.0},
+        {103, 33.7, 2.0, 0.0},  {103, 60.3, 2.0, 0.0},   {103, 60.3, 4.0, 40.0}, {103, 60.3, 4.0, -100.0},
     };
     GridDrawLibrary library;
     ASSERT_NE(library.entry, nullptr) << dlerror();
@@ -1283,8 +1283,7 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
     // at 100 kN moving 50 mm (the spring's load difference is over 25 %,
     // the constant hangers of the family end at 100 kN with the reserve),
     // light pipes moving 100 or 150 mm (no spring follows them, and the
-    // constant hangers' group 9 begins at 0.42 kN over the load reserve;
-    // twin hangers carry half the load each).
+    // constant hangers begin at 2.5 kN).
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const struct
@@ -1302,15 +1301,15 @@ TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)
         {{306, 406.4, 100.0, 50.0, 1000.0, 300.0, GridHeights::Distances},
          2172,
          {306, 406.4, 100.0, 10.0, 1000.0, 300.0, GridHeights::Distances}},
-        {{101, 21.3, 0.4, -150.0, 1200.0, -20.0, GridHeights::Distances},
+        {{101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances},
          2173,
-         {101, 21.3, 0.5, -150.0, 1200.0, -20.0, GridHeights::Distances}},
-        {{102, 88.9, 0.4, -100.0, 2600.0, 200.0, GridHeights::Elevations},
+         {101, 21.3, 2.0, -150.0, 1200.0, -20.0, GridHeights::Distances}},
+        {{102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations},
          2173,
-         {102, 88.9, 1.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
+         {102, 88.9, 2.0, -100.0, 2600.0, 200.0, GridHeights::Elevations}},
         {{103, 60.3, 0.5, -150.0, 1800.0, 450.0, GridHeights::Distances},
          2173,
-         {103, 60.3, 1.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
+         {103, 60.3, 4.0, -150.0, 1800.0, 450.0, GridHeights::Distances}},
     };
     for (const auto &c : cases) {
         GridDesign refused = c.refused;
@@ -1334,7 +1333,7 @@ TEST_F(DesignGrid, ElevationsTakeTheHeightTheCalculationProposesAsDistancesDo)
     using zapra::tools::GridDesign;
     using zapra::tools::GridHeights;
     const GridDesign designs[] = {
-        {101, 101.6, 20.0, 150.0, 1000.0, 200.0},
+        {101, 101.6, 20.0, 150.0, 1200.0, 200.0},
         {120, 88.9, 10.0, 0.0, 300.0, 100.0},
         {118, 355.6, 50.0, 50.0, 1200.0, 100.0},
     };

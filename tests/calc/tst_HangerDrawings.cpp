@@ -327,9 +327,7 @@ TEST_F(HangerDrawings, TwinHangersOnABeamDrawBothHangersTheirRodsTheBeamAndThePi
         double load, diameter, movement;
         const char *beam; ///< drawing code of the 792 the calculation chose, its first six characters
     } cases[] = {
-        // constant hangers on their brackets: group 14 for 10 kN each, the
-        // beam of their group
-        {20.0, 114.3, -150.0, "792050"},
+        {20.0, 114.3, -150.0, "792040"}, // constant hangers on their brackets
         {20.0, 114.3, -20.0, "792040"},  // springs over the beam of load group 14
         {30.0, 168.3, -30.0, "792050"},
         {30.0, 219.1, -30.0, "792050"},

@@ -634,4 +634,35 @@ TEST_F(PipeClamp, LoadGroupDesignationsAndConnectionDeductions)
         EXPECT_EQ(ClampConnectionDeduction(code), mm) << code;
 }
 
+TEST_F(PipeClamp, EachClampTakesTheConnectionGroupsOfItsOwnRating)
+{
+    // A clamp names the connections it takes by load group, the one grading
+    // of every hanger and rod. Rows of every clamp type (40 to 48) with
+    // the groups their rating gives them (RSL_LG_VON to RSL_LG_BIS), the
+    // rows described at the top among them.
+    const struct
+    {
+        double key;
+        int from, to;
+    } rows[] = {
+        {40070310, 9, 12},  {40130320, 9, 14},  {40220320, 9, 16},  {41001130, 13, 13}, {41180310, 14, 17},
+        {41210310, 15, 18}, {42020110, 9, 11},  {42130310, 12, 15}, {42230310, 15, 18}, {43091260, 9, 15},
+        {43180560, 9, 18},  {43220350, 16, 19}, {45031450, 9, 12},  {45121150, 12, 15}, {45240210, 16, 19},
+        {48020850, 9, 11},  {48191350, 15, 18}, {48220310, 15, 18}, {43150210, 13, 16}, {43150220, 15, 18},
+    };
+    const auto table = zapra::data::CatalogueTable(QStringLiteral("PGRSRSL"));
+    const int key = table->Column(QStringLiteral("RSL_NRN"));
+    const int from = table->Column(QStringLiteral("RSL_LG_VON"));
+    const int to = table->Column(QStringLiteral("RSL_LG_BIS"));
+    for (const auto &r : rows) {
+        int found = -1;
+        for (int row = 0; row < table->RowCount() && found < 0; ++row)
+            if (table->AsFloat(row, key) == r.key)
+                found = row;
+        ASSERT_GE(found, 0) << static_cast<long>(r.key);
+        EXPECT_EQ(table->AsInteger(found, from), r.from) << static_cast<long>(r.key);
+        EXPECT_EQ(table->AsInteger(found, to), r.to) << static_cast<long>(r.key);
+    }
+}
+
 } // namespace

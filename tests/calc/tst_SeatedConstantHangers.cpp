@@ -135,8 +135,8 @@ TEST_F(SeatedConstantHangers, ThePartsListCountsTheHangerOnce)
         double load, movement, diameter;
         int bracketsKey, housingKey;
     };
-    for (const TCase &c : {TCase{2.0, 100.0, 60.3, 71511365, 11011315}, TCase{20.0, -120.0, 168.3, 71515365, 11015315},
-                           TCase{40.0, 150.0, 219.1, 71517365, 11017315}}) {
+    for (const TCase &c : {TCase{2.0, 100.0, 60.3, 71510265, 11010215}, TCase{20.0, -120.0, 168.3, 71514365, 11014315},
+                           TCase{40.0, 150.0, 219.1, 71516365, 11016315}}) {
         SCOPED_TRACE(std::to_string(c.load) + " kN");
         Design(101, c.load, c.movement, c.diameter, 2600.0);
         ASSERT_EQ(CalculateAsImport(), 0) << KFields.K_FMT_NR << " " << LastMessageText.toStdString();

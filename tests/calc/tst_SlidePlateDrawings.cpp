@@ -52,7 +52,7 @@ TEST_F(SlidePlateDrawings, AClampBaseOnItsSlidePlateHoldsThePipesAxisAtTheHeight
         int number;
     } cases[] = {
         {21.3, 1.5, -50, 20, 263, true, "490251", 113},   {114.3, 10, 50, 450, 412, true, "491286", 209},
-        {114.3, 10, 50, 450, 690, false, "491286", 207}, {21.3, 5, 150, 450, 263, true, "490286", 163},
+        {114.3, 10, 50, 450, 689, false, "491286", 207}, {21.3, 5, 150, 450, 263, true, "490286", 163},
         {168.3, 10, 50, -20, 389, true, "491551", 186},
     };
     for (const auto &c : cases) {

@@ -96,11 +96,11 @@ TEST_F(CatalogueSearch, OnlyTheUpsetHangerTakesTheSeatedRowOfAConstantHanger)
         double travel;
         const char *designation;
     } cases[] = {
-        {form.btnAUFGESETZT, 120, "715153"},    // constant 11015315 -> 71515365
-        {form.btnAUFGESETZT, 200, "715154"},    // constant 11015415 -> 71515465
+        {form.btnAUFGESETZT, 120, "715143"},    // constant 11014315 -> 71514365
+        {form.btnAUFGESETZT, 200, "715144"},    // constant 11014415 -> 71514465
         {form.btnAUFGESETZT, 10, "254141"},     // a spring: as found
-        {form.btnHAENGERNORMAL, 120, "110153"}, // the other two buttons never
-        {form.btnSTUETZE, 120, "161153"},
+        {form.btnHAENGERNORMAL, 120, "110143"}, // the other two buttons never
+        {form.btnSTUETZE, 120, "161143"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString() + " " + std::to_string(c.travel));

@@ -1229,9 +1229,9 @@ TEST_F(InputFormNext, APreselectionStaysAfterARefusalAndGoesWithItsConfiguration
     const QString manual = QStringLiteral("Manually: 180125");
     const QString automatic = QStringLiteral("AUTO");
 
-    // 5.3 kN fits the type, 5.3 kN and the parts' own weight do not: the run
+    // 10 kN fits the type, 10 kN and the parts' own weight do not: the run
     // refuses, and the preselection stays with its reset beside it.
-    openSupport(5.3);
+    openSupport(10);
     preselect();
     ASSERT_EQ(status(), manual);
     next();
@@ -1300,7 +1300,7 @@ TEST_F(InputFormNext, AHeightCorrectionKeepsThePreselectedType)
     };
     const TScopedCalculationSteps scoped(steps);
 
-    open(101, 4, QStringLiteral("P-2"), 139.7);
+    open(101, 6, QStringLiteral("P-2"), 139.7);
     ASSERT_NE(form->EditFeld[1], nullptr);
     form->EditFeld[1]->SetMM(2600);
     auto *input = qobject_cast<TfrmStaticInput *>(form->frmInput);

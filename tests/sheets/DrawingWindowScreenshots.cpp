@@ -266,6 +266,45 @@ TEST_F(DrawingWindowShots, DesignerLowProfileOverTheLoadGroups)
     }
 }
 
+/// Configuration 102 with a constant hanger at the loads of each constant
+/// group (moving 100 mm) and a spring hanger at a small movement beside
+/// each (designer-102-<load>kN-constant / -spring): the designer's window,
+/// on a display (ZAPRA_TEST_ON_DISPLAY=1) the whole screen too; the hanger
+/// and its housing's weight printed.
+TEST_F(DrawingWindowShots, Designer102HangersByLoad)
+{
+    const struct
+    {
+        double load, diameter, headroom;
+    } loads[] = {{25.0, 168.3, 3000.0}, {45.0, 219.1, 3000.0}, {70.0, 273.0, 3000.0},
+                 {120.0, 323.9, 3500.0}, {200.0, 610.0, 3500.0}};
+    for (const auto &l : loads)
+        for (const double movement : {100.0, 10.0}) {
+            SCOPED_TRACE(std::to_string(l.load) + " kN " + std::to_string(movement) + " mm");
+            Design(102, l.load, movement, l.diameter, l.headroom);
+            KFields.K_AN_GEB = 75; // hung from an eye plate under the steel
+            const int result = CalculateAsImport();
+            ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+            FillUebergabeRecords();
+            const QString name = QStringLiteral("designer-102-%1kN-%2")
+                                     .arg(l.load)
+                                     .arg(movement == 100.0 ? QStringLiteral("constant") : QStringLiteral("spring"));
+            for (int p = 1; p <= PartList.Count; ++p)
+                std::printf("%s: %lld %g kg\n", qPrintable(name), static_cast<long long>(PartList.KB_BTL_8[p]),
+                            PartList.KB_GEW[p]);
+            TFMIVGRAPH100 window;
+            window.SetCaptionSubTitle(CurrentProjectName(), FormatDrawingNumber(KFields.K_NR, KFields.K_LFD_NR));
+            window.resize(1280, 720);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.FormActivate();
+            QTest::qWait(qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY") ? 1500 : 50);
+            window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+            if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
+                window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+        }
+}
+
 TEST_F(DrawingWindowShots, Designer101) { Shoot(101, QStringLiteral("designer-101")); }
 TEST_F(DrawingWindowShots, Designer101SideView) { Shoot(101, QStringLiteral("designer-101-side"), true); }
 TEST_F(DrawingWindowShots, Designer303) { Shoot(303, QStringLiteral("designer-303")); }

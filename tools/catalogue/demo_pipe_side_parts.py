@@ -5,13 +5,6 @@ bases and their connection parts) as CSV lines for appending to
 assets/catalogue/PGRSRSL.csv, PGDYNA.csv, PGCLDSTA.csv and PGSTAT.csv.
 
     demo_pipe_side_parts.py TABLE   (PGRSRSL, PGDYNA, PGCLDSTA or PGSTAT)
-    demo_pipe_side_parts.py --mend [--check]
-
---mend rewrites in place the upper connection group of the PGRSRSL clamps
-(types 40 to 48) so that a clamp rated for a spring's load group also takes
-the constant hanger that carries the same load: the constant hangers' groups
-(LGK) are graded finer than the springs' (LGH), so the same load has a
-higher constant group. --check only lists the rows that differ.
 
 The permissible forces are demo values: a base force per pipe diameter,
 derated with temperature by the ratio of the elevated-temperature proof
@@ -37,55 +30,6 @@ ALLOY = {20: 1.0, 100: 0.889, 250: 0.800, 350: 0.757, 400: 0.739, 425: 0.714, 45
 # Load group -> maximum load in kN (the LGH series).
 GROUPS = {9: 2.5, 10: 4, 11: 6.5, 12: 10, 13: 16, 14: 25, 15: 40, 16: 63, 17: 100, 18: 160, 19: 250,
           20: 400, 21: 500, 22: 630, 23: 800, 24: 1000}
-
-
-def constant_groups():
-    """Load group -> maximum load in kN of the constant hangers (LGK)."""
-    with open(os.path.join(CAT, 'TXTTAB.csv'), newline='') as f:
-        return {int(r['TXT_NR']): float(r['TXT_NUM']) for r in csv.DictReader(f) if r['TXT_KZ'] == 'LGK'}
-
-
-def constant_group_for(load):
-    """The lightest constant hanger group that carries `load` kN."""
-    groups = constant_groups()
-    return min(g for g, top in groups.items() if top >= load)
-
-
-def widened_upper_group(upper, base):
-    """The upper connection group of a clamp rated `base` kN at room
-    temperature whose connections reach the spring group `upper`: also the
-    constant hanger group carrying the load of the spring group the clamp's
-    rating falls in. Depends on the rating only, so a second run changes
-    nothing."""
-    if upper < 9 or upper > 19:
-        return upper
-    return max(upper, constant_group_for(GROUPS[group_for(base)]))
-
-
-def mend(check):
-    """Widens the upper connection group of the clamps (types 40 to 48) by
-    their rating (the hydro test load is 1.5 times it); the clamp bases (49)
-    keep theirs, which also numbers their lift-off protection."""
-    path = os.path.join(CAT, 'PGRSRSL.csv')
-    with open(path, newline='') as f:
-        rows = list(csv.reader(f))
-    cols = rows[0]
-    key, upper, hydro = cols.index('RSL_NRN'), cols.index('RSL_LG_BIS'), cols.index('RSL_HYD_LST_1')
-    changed = 0
-    for r in rows[1:]:
-        if not 40 <= int(r[key][:2]) <= 48 or not r[upper] or not r[hydro]:
-            continue
-        wide = widened_upper_group(int(r[upper]), float(r[hydro]) / 1.5)
-        if wide != int(r[upper]):
-            changed += 1
-            if check:
-                print('%s: upper connection group %s -> %d' % (r[key], r[upper], wide))
-            r[upper] = str(wide)
-    if not check and changed:
-        with open(path, 'w', newline='') as f:
-            csv.writer(f, lineterminator='\n').writerows(rows)
-    print('%d rows %s' % (changed, 'differ' if check else 'mended'), file=sys.stderr)
-    return changed
 
 
 def diameters():
@@ -461,6 +405,4 @@ def rod_row(key, number, kbez, length, per_metre):
 
 
 if __name__ == '__main__':
-    if sys.argv[1] == '--mend':
-        sys.exit(1 if mend('--check' in sys.argv[2:]) and '--check' in sys.argv[2:] else 0)
     {'PGRSRSL': pgrsrsl, 'PGDYNA': pgdyna, 'PGCLDSTA': pgcldsta, 'PGSTAT': pgstat}[sys.argv[1]]()

@@ -1427,7 +1427,7 @@ def family_constant_hangers():
     out = []
     done = set()
     b0 = 160.0  # the scale of the turned housing, the load bolt and the turnbuckle
-    a0 = 190.0  # the main view's housing 110022 is as wide as its row (STA_B)
+    a0 = 205.0  # the main view's housing 110022 is as wide as its row (STA_B)
     for code, row in sorted(constant_rows().items()):
         width, e = float(row['STA_B']), int(float(row['STA_E']))
         fx = width / b0
