@@ -1367,10 +1367,10 @@ def constant_rows():
     return out
 
 
-def seated_constant_picture(src, name, fx, e, template_e, turned):
+def seated_constant_picture(src, name, width, e, template_e, turned):
     """A constant hanger seated on the steel (PGSTAT 114, drawn as 119 c T,
     turned 11s c T) from the hanging housing `src` (110022, turned 113022):
-    the housing as wide as its row (x times fx) and as high as the hanging
+    the housing as wide as its row (`width`, the row's STA_B) and as high as the hanging
     one of that row (y times e / template_e) stands on its base plate on the
     steel (the insertion point, y 0), and its load tube runs down through
     the steel to the load bolt E (the row's STA_E, the hanger's length in
@@ -1378,8 +1378,14 @@ def seated_constant_picture(src, name, fx, e, template_e, turned):
     turnbuckle C hang. auxLength is the height the hanger stands above the
     steel (its mounted height); the balloon points at the load tube."""
     fy = e / float(template_e)
-    top, bottom = 42, 454      # the template's housing
-    bolt_end = 494             # the template's load bolt ends here
+    # the template's housing: its widest rectangle, and the load bolt's
+    # lines from the housing's bottom down to the bolt's end
+    housings = [[float(w) for w in line.split()[1:5]] for line in src.splitlines()
+                if line.split()[:1] == ['rectangle']]
+    left, top, right, bottom = max(housings, key=lambda r: r[2] - r[0])
+    fx = width / (right - left)
+    bolt_end = max([float(line.split()[4]) for line in src.splitlines()
+                    if line.split()[:1] == ['line'] and float(line.split()[2]) == bottom] or [bottom + 40])
     base = 20                  # the base plate on the steel
     housing = rnd((bottom - top) * fy)
     mounted = housing + base
@@ -1402,7 +1408,7 @@ def seated_constant_picture(src, name, fx, e, template_e, turned):
         body.append(line)
     lines = ['graphic %s' % name] + body + ['end']
     drawn = stretch('\n'.join(lines), name, fx, fy, point=standing).splitlines()
-    half = rnd((80 if turned else 95) * fx)
+    half = rnd((right - left) / 2 * fx)
     index = ['  # seated on the steel, from %s: housing %d wide, %d above the steel, load bolt %d below it'
              % (src.split()[1], 2 * half, mounted, e),
              '  insertY %d' % e, '  heightStep %d' % e, '  auxLength %d' % mounted, '  markX %d' % tube,
@@ -1442,7 +1448,7 @@ def family_constant_hangers():
                 if part == 'A':
                     step = index_value(src, 'heightStep')
                     if name[2] in '9s':
-                        out.append(seated_constant_picture(src, name, width / a0 if not rotated else fx, e, step, rotated))
+                        out.append(seated_constant_picture(src, name, width, e, step, rotated))
                         continue
                     exact = {'heightStep': e, 'insertY': e, 'markYExtra': e}
                     out.append(stretch(src, name, width / a0 if not rotated else fx, e / float(step), exact))
