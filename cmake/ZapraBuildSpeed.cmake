@@ -26,7 +26,7 @@
 option(ZAPRA_PCH "Precompiled headers for our targets" ON)
 option(ZAPRA_UNITY_BUILD "Unity builds for our targets" ON)
 set(ZAPRA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of test and benchmark targets")
-set(ZAPRA_PROGRAM_UNITY_BATCH_SIZE 16 CACHE STRING
+set(ZAPRA_PROGRAM_UNITY_BATCH_SIZE 32 CACHE STRING
     "Sources per unity batch of the program's targets (all that link neither GoogleTest nor Google Benchmark)")
 option(ZAPRA_MOC_WHERE_NEEDED "AUTOMOC only for targets whose sources hold something for moc" ON)
 option(ZAPRA_SPLIT_DWARF "Debug information in .dwo files beside the objects" ON)
@@ -270,9 +270,9 @@ function(zapra_speed_up_targets)
     # The program's libraries are what a first `make run` compiles: bigger
     # batches there. Each batch compiles the inline and template code its
     # files share once: two batches of 8 of zapra_data took 44 s of CPU, the
-    # same files in one batch 37 s (four batches of 8, 64 s; as one batch of
-    # 32, 37 s: names in zapra_calc still clash at 32). Tests and benchmarks
-    # keep small batches: a test edited is compiled again with its batch.
+    # same files in one batch 37 s; four batches of 8, 64 s, as one batch of
+    # 32, 37 s. Tests and benchmarks keep small batches: a test edited is
+    # compiled again with its batch.
     if("GTEST" IN_LIST parts OR "BENCHMARK" IN_LIST parts)
       set(batch ${ZAPRA_UNITY_BATCH_SIZE})
     else()
