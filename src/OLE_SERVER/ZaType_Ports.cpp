@@ -7,7 +7,7 @@ namespace zapra::ole {
 
 namespace {
 
-using P = TPortType;
+using PortKind = TPortType;
 
 TPort Port(const char *name, TPortType type)
 {
@@ -26,35 +26,35 @@ struct TPortLayout
 std::vector<TTypePorts> BuildTypePorts()
 {
     const std::vector<TPortLayout> layouts{
-        {Port("TopInThdRH", P::ThreadedRH), Port("BotInThdRH", P::ThreadedRH), NoPort,
+        {Port("TopInThdRH", PortKind::ThreadedRH), Port("BotInThdRH", PortKind::ThreadedRH), NoPort,
          {"11", "12", "13", "14", "21", "63", "64"}},
-        {Port("IntermStructure", P::IntermStructure), Port("Structure", P::Structure), NoPort,
+        {Port("IntermStructure", PortKind::IntermStructure), Port("Structure", PortKind::Structure), NoPort,
          {"16_15", "28", "29", "29_15", "71", "72"}},
-        {Port("TopHole", P::Pined), Port("BottomHole", P::Pined), NoPort, {"16_25", "20", "27", "31", "32", "39"}},
-        {Port("TopHole", P::Pined), Port("BotInThdRH", P::ThreadedRH), NoPort, {"22"}},
-        {Port("Structure", P::Structure), Port("BotInThdRH", P::ThreadedRH), NoPort, {"25", "26"}},
-        {Port("TopHole", P::Pined), Port("BottomHole", P::Pined), Port("BottomExThdRH", P::ThreadedRH), {"30"}},
-        {Port("InThdRH", P::ThreadedRH), Port("Hole", P::Pined), NoPort, {"33"}},
-        {Port("Structure", P::Structure), Port("Pin", P::Pined), NoPort, {"35", "73"}},
-        {Port("Pin", P::Pined), Port("Route", P::Route), NoPort, {"36", "37", "41", "42", "43", "45"}},
-        {Port("Structure", P::Structure), Port("Route", P::Route), NoPort, {"40"}},
-        {Port("Hole", P::Pined), Port("Route", P::Route), NoPort, {"44", "46", "48"}},
-        {Port("Route", P::Route), Port("Structure", P::Structure), NoPort, {"49", "56", "57", "58"}},
-        {Port("Bottom", P::Structure), Port("Roller", P::Other), NoPort, {"51", "52", "53"}},
-        {Port("Bottom", P::Structure), Port("Route", P::Route), NoPort, {"54"}},
-        {Port("Unknown", P::Other), Port("Unused1", P::Unknown), Port("Unused2", P::Unknown), {"55"}},
-        {Port("Eye", P::Pined), Port("InThdRH", P::ThreadedRH), NoPort, {"60"}},
-        {Port("Pin", P::Pined), Port("InThdRH", P::ThreadedRH), NoPort, {"61"}},
-        {Port("InThdRH", P::ThreadedRH), Port("InThdLH", P::ThreadedLH), NoPort, {"62"}},
-        {Port("ExThdRH", P::ThreadedRH), Port("ExThdLH", P::ThreadedLH), NoPort, {"65"}},
-        {Port("TopExThdRH", P::ThreadedRH), Port("BotExThdRH", P::ThreadedRH), NoPort, {"66", "67"}},
-        {Port("Structure", P::Structure), Port("Hole", P::Pined), NoPort, {"75", "78"}},
-        {Port("TopHole", P::Pined), Port("BottomHole1", P::Pined), Port("BottomHole2", P::Pined), {"77"}},
-        {Port("LeftInThdRH", P::ThreadedRH), Port("RightInThdRH", P::ThreadedRH),
-         Port("Center", P::IntermStructure), {"79_11", "79_15", "79_19"}},
-        {Port("Left Side", P::Pined), Port("Right Side", P::Pined), Port("Center", P::IntermStructure),
+        {Port("TopHole", PortKind::Pined), Port("BottomHole", PortKind::Pined), NoPort, {"16_25", "20", "27", "31", "32", "39"}},
+        {Port("TopHole", PortKind::Pined), Port("BotInThdRH", PortKind::ThreadedRH), NoPort, {"22"}},
+        {Port("Structure", PortKind::Structure), Port("BotInThdRH", PortKind::ThreadedRH), NoPort, {"25", "26"}},
+        {Port("TopHole", PortKind::Pined), Port("BottomHole", PortKind::Pined), Port("BottomExThdRH", PortKind::ThreadedRH), {"30"}},
+        {Port("InThdRH", PortKind::ThreadedRH), Port("Hole", PortKind::Pined), NoPort, {"33"}},
+        {Port("Structure", PortKind::Structure), Port("Pin", PortKind::Pined), NoPort, {"35", "73"}},
+        {Port("Pin", PortKind::Pined), Port("Route", PortKind::Route), NoPort, {"36", "37", "41", "42", "43", "45"}},
+        {Port("Structure", PortKind::Structure), Port("Route", PortKind::Route), NoPort, {"40"}},
+        {Port("Hole", PortKind::Pined), Port("Route", PortKind::Route), NoPort, {"44", "46", "48"}},
+        {Port("Route", PortKind::Route), Port("Structure", PortKind::Structure), NoPort, {"49", "56", "57", "58"}},
+        {Port("Bottom", PortKind::Structure), Port("Roller", PortKind::Other), NoPort, {"51", "52", "53"}},
+        {Port("Bottom", PortKind::Structure), Port("Route", PortKind::Route), NoPort, {"54"}},
+        {Port("Unknown", PortKind::Other), Port("Unused1", PortKind::Unknown), Port("Unused2", PortKind::Unknown), {"55"}},
+        {Port("Eye", PortKind::Pined), Port("InThdRH", PortKind::ThreadedRH), NoPort, {"60"}},
+        {Port("Pin", PortKind::Pined), Port("InThdRH", PortKind::ThreadedRH), NoPort, {"61"}},
+        {Port("InThdRH", PortKind::ThreadedRH), Port("InThdLH", PortKind::ThreadedLH), NoPort, {"62"}},
+        {Port("ExThdRH", PortKind::ThreadedRH), Port("ExThdLH", PortKind::ThreadedLH), NoPort, {"65"}},
+        {Port("TopExThdRH", PortKind::ThreadedRH), Port("BotExThdRH", PortKind::ThreadedRH), NoPort, {"66", "67"}},
+        {Port("Structure", PortKind::Structure), Port("Hole", PortKind::Pined), NoPort, {"75", "78"}},
+        {Port("TopHole", PortKind::Pined), Port("BottomHole1", PortKind::Pined), Port("BottomHole2", PortKind::Pined), {"77"}},
+        {Port("LeftInThdRH", PortKind::ThreadedRH), Port("RightInThdRH", PortKind::ThreadedRH),
+         Port("Center", PortKind::IntermStructure), {"79_11", "79_15", "79_19"}},
+        {Port("Left Side", PortKind::Pined), Port("Right Side", PortKind::Pined), Port("Center", PortKind::IntermStructure),
          {"79_34", "79_37"}},
-        {Port("Left Side", P::Pined), Port("Right Side", P::Pined), Port("Center", P::Pined), {"79_39"}},
+        {Port("Left Side", PortKind::Pined), Port("Right Side", PortKind::Pined), Port("Center", PortKind::Pined), {"79_39"}},
     };
     // Rows in the table's own order.
     static const char *const order[] = {

@@ -61,7 +61,7 @@ void LengthsBetweenConnectionPoints()
 // ---------------------------------------------------------------------------
 // Struts and shock absorbers
 
-enum class TWalkEnd { Done, Restart };
+enum class TWalkPassEnd { Done, Restart };
 
 /// The element chosen by the support's width (types 34): the first row of
 /// the load group that carries the design load and both dynamic load cases.
@@ -120,7 +120,7 @@ bool StrutAnglesAccepted()
     return ReadStatus == 0;
 }
 
-TWalkEnd StrutWalkPass()
+TWalkPassEnd StrutWalkPass()
 {
     Calc.TallyCode = Calc.SizeCode4;
     Calc.PartQuantity = 1;
@@ -133,7 +133,7 @@ TWalkEnd StrutWalkPass()
 
     for (;;) {
         if (ReadStatus != 0)
-            return TWalkEnd::Done;
+            return TWalkPassEnd::Done;
         Calc.SelectionCount += 1;
         Calc.ConnectionPartCount += 1;
         if (Calc.ConnectionPartCount > 16)
@@ -145,7 +145,7 @@ TWalkEnd StrutWalkPass()
 
         if (code == 340 || code == 341) {
             if (!SelectElementByWidth())
-                return TWalkEnd::Done;
+                return TWalkPassEnd::Done;
         } else if (code == 300 || code == 320 || code == 390 || code == 270) {
             Calc.WorkIndex += 1;
             TSectionRecord &section = Calc.SectionRecord[Calc.WorkIndex];
@@ -176,7 +176,7 @@ TWalkEnd StrutWalkPass()
             ComposePartKey(code, Calc.TallyCode, 0);
             FindDynamicPart();
             if (ReadStatus != 0)
-                return TWalkEnd::Done;
+                return TWalkPassEnd::Done;
             Calc.ChainLength += T_DYN_Rec.DYN_E;
             const int type = KeyDigits(Calc.PartKey, 1, 3);
             if (type == 351 || type == 353)
@@ -190,11 +190,11 @@ TWalkEnd StrutWalkPass()
                     ReadStatus = 0;
                     if (Calc.SizeCode4 >= LargestDynamicSizeCode) {
                         FailWith(calcmsg::InputLoadTooHigh);
-                        return TWalkEnd::Done;
+                        return TWalkPassEnd::Done;
                     }
                     Calc.SizeCode4 += 1;
                     ResetSelectionState();
-                    return TWalkEnd::Restart;
+                    return TWalkPassEnd::Restart;
                 }
             }
             if (code == 350 || code == 351)
@@ -211,7 +211,7 @@ TWalkEnd StrutWalkPass()
         // connection points; a configuration that leaves it no place is
         // refused.
         FailWith(calcmsg::NoDynamicElementSection);
-        return TWalkEnd::Done;
+        return TWalkPassEnd::Done;
     }
     Calc.SectionLength[Calc.WorkIndex] = TruncInt(Calc.ChainLength, "section length");
     LengthsBetweenConnectionPoints();
@@ -228,7 +228,7 @@ TWalkEnd StrutWalkPass()
             Calc.StrutLength = 0;
             SelectStrut();
             switch (ReadStatus) {
-            case 1: return TWalkEnd::Done;
+            case 1: return TWalkPassEnd::Done;
             case 2:
                 // The next size: all keys of the walk are composed anew.
                 // The search met a strut of that size, so the table holds
@@ -239,7 +239,7 @@ TWalkEnd StrutWalkPass()
                 KFields.K_DYN_RSBK_KZ = false;
                 ResetSelectionState();
                 ReadStatus = 0;
-                return TWalkEnd::Restart;
+                return TWalkPassEnd::Restart;
             case 3:
             case 9:
                 if (Calc.StrutWindowMin < Calc.LengthFoundMin || Calc.StrutWindowMax > Calc.LengthFoundMax) {
@@ -257,10 +257,10 @@ TWalkEnd StrutWalkPass()
                     ReadStatus = 0;
                     FailWith(calcmsg::InputLoadTooHigh);
                 }
-                return TWalkEnd::Done;
+                return TWalkPassEnd::Done;
             default:
                 if (!StrutAnglesAccepted())
-                    return TWalkEnd::Done;
+                    return TWalkPassEnd::Done;
                 continue;
             }
         }
@@ -274,7 +274,7 @@ TWalkEnd StrutWalkPass()
         else
             SelectEnergyAbsorber();
         if (ReadStatus == 0 && letter4 == u'Y' && !StrutAnglesAccepted())
-            return TWalkEnd::Done;
+            return TWalkPassEnd::Done;
         if (letter4 == u'Y' && letter8 == u'H' && ReadStatus >= 2 && ReadStatus <= 4) {
             // The shock absorbers of this size cannot take the travel: the
             // size the search named, never a smaller one.
@@ -284,16 +284,16 @@ TWalkEnd StrutWalkPass()
             ClearTxtFmt(CalcMessage);
             if (size <= Calc.SizeCode4) {
                 FailWith(calcmsg::MovementBeyondShockAbsorbers);
-                return TWalkEnd::Done;
+                return TWalkPassEnd::Done;
             }
             Calc.SizeCode4 = size;
-            return TWalkEnd::Restart;
+            return TWalkPassEnd::Restart;
         }
         if (ReadStatus != 0)
-            return TWalkEnd::Done;
+            return TWalkPassEnd::Done;
     }
     TransferSelectionToKFields();
-    return TWalkEnd::Done;
+    return TWalkPassEnd::Done;
 }
 
 // ---------------------------------------------------------------------------
@@ -353,7 +353,7 @@ void AppendGuideOnTheBeam()
     AppendLateralGuide();
 }
 
-TWalkEnd BaseWalkPass()
+TWalkPassEnd BaseWalkPass()
 {
     int extensionOffset = 0;
     Calc.TallyCode = Calc.SizeCode1;
@@ -367,7 +367,7 @@ TWalkEnd BaseWalkPass()
 
     for (;;) {
         if (ReadStatus != 0)
-            return TWalkEnd::Done;
+            return TWalkPassEnd::Done;
         Calc.ConnectionPartCount += 1;
         if (Calc.ConnectionPartCount > 16)
             break;
@@ -413,9 +413,9 @@ TWalkEnd BaseWalkPass()
                 ResetSelectionState();
                 if (Calc.PtfeRetryCount > 2) {
                     FailWith(calcmsg::NoComponents);
-                    return TWalkEnd::Done;
+                    return TWalkPassEnd::Done;
                 }
-                return TWalkEnd::Restart;
+                return TWalkPassEnd::Restart;
             }
             if (clampKey.startsWith(QLatin1String("49"))) {
                 if (KFields.K_T49G_KZ.trimmed().isEmpty())
@@ -508,7 +508,7 @@ TWalkEnd BaseWalkPass()
             SetPartKey(first.Key);
             FindStandardPartByX();
             if (ReadStatus != 0)
-                return TWalkEnd::Done;
+                return TWalkPassEnd::Done;
             KFields.K_MHOEHE_UNTEN = QString::number(Trunc(KFields.K_HM_Q_2));
             Calc.SelectionList[1].Key = T_STA_Rec.STA_NRN;
             if (!(T_STA_Rec.STA_BREITE <= left && left <= T_STA_Rec.STA_BREITE_M - extensionOffset)) {
@@ -553,7 +553,7 @@ TWalkEnd BaseWalkPass()
     AppendAccessoryParts();
     if (ReadStatus == 0)
         ReadStatus = stop;
-    return TWalkEnd::Done;
+    return TWalkPassEnd::Done;
 }
 
 } // namespace
@@ -565,7 +565,7 @@ void BuildStrutAndShockAbsorberParts()
             FailWith(calcmsg::InputLoadTooHigh);
             return;
         }
-        if (StrutWalkPass() == TWalkEnd::Done)
+        if (StrutWalkPass() == TWalkPassEnd::Done)
             return;
     }
 }
@@ -573,6 +573,6 @@ void BuildStrutAndShockAbsorberParts()
 void BuildBaseMountedParts()
 {
     for (;;)
-        if (BaseWalkPass() == TWalkEnd::Done)
+        if (BaseWalkPass() == TWalkPassEnd::Done)
             return;
 }

@@ -209,7 +209,7 @@ double DesignLoadN()
     return Calc.DesignLoad * 1000.0;
 }
 
-double Movement()
+double EffectiveMovement()
 {
     return std::fabs(KFields.K_WEG_EFF);
 }
@@ -218,7 +218,7 @@ TRoute SpringSearch()
 {
     Calc.ConstantHangerChosen = false;
     const double F = DesignLoadN();
-    const double s = Movement();
+    const double s = EffectiveMovement();
     SetKind(Calc.LoadGroupTableKind, u"LGH");
     if (!SearchGroups(Calc.LoadGroupTableKind, Calc.DesignLoad)) {
         Fail(calcmsg::NoLoadGroup);
@@ -355,7 +355,7 @@ TRoute NextGroupAlternative(int G, int i1, double /*c*/)
     }
     const double maxLoad = TXT_NUM * 1000.0;
     const double F = DesignLoadN();
-    const double s = Movement();
+    const double s = EffectiveMovement();
     const double kept[] = {KFields.K_LAST_AUSG, KFields.K_LAST_BLOK, KFields.K_LAST_BERW, KFields.K_LAST_KALT_RES,
                            KFields.K_LAST_WARM_RES};
     const double travels[] = {50, 100, 200, 300, 400};
@@ -413,7 +413,7 @@ struct TConstantDemand
 TConstantDemand ConstantDemand()
 {
     const double F = DesignLoadN();
-    const double s = Movement();
+    const double s = EffectiveMovement();
     TConstantDemand demand;
     demand.upper = F + KFields.K_LR_KH / 100.0 * F;
     demand.lower = F - KFields.K_LR_KH / 100.0 * F;
@@ -933,7 +933,7 @@ void SelectSpringOrConstantHanger()
     Calc.LowProfileGroup = 0;
 
     bool toConstant = false;
-    if (KFields.K_BEWEGBER < Movement()) {
+    if (KFields.K_BEWEGBER < EffectiveMovement()) {
         SetCalcMessage(calcmsg::MovementBeyondSprings);
         toConstant = true;
     } else if (Calc.OwnWeightAdded && Calc.ConstantRouteTaken) {
@@ -1035,7 +1035,7 @@ void PreselectedConstantHanger(int G, int digit)
     if (!ConstantTravel(digit, i, T))
         return Fail(calcmsg::NoHangerAvailable);
     const std::int32_t usable = ConstantUsableTravel(T, F, maxLoad);
-    if (usable < Movement())
+    if (usable < EffectiveMovement())
         return Fail(calcmsg::ConstantTravelTooShort);
     KFields.K_ARBWEG_EFF = NarrowSmallInt(usable, "K_ARBWEG_EFF");
     KFields.K_ARBWEG = NarrowSmallInt(usable, "K_ARBWEG");
@@ -1064,7 +1064,7 @@ void CheckPreselectedLowProfileConstant()
     double T = 0.0;
     if (!LowProfileTravel(KeyDigits(Calc.PartKey, 6, 1), i, T))
         return Fail(calcmsg::NoHangerAvailable);
-    if (T < Movement())
+    if (T < EffectiveMovement())
         return Fail(calcmsg::ConstantTravelTooShort);
     KFields.K_ARBWEG_EFF = Small(T, "K_ARBWEG_EFF");
     KFields.K_ARBWEG = Small(T, "K_ARBWEG");

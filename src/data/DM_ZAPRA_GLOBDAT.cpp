@@ -33,6 +33,7 @@ TDM_ZAPRA_GLOBDAT::TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, cons
         if (!def)
             throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::GlbDbDefinition)));
         ZAPRA_GLBDB.open(*def);
+        const zapra::db::ReadTransaction opening(ZAPRA_GLBDB);
         for (Dataset *table : {&DXF_CFG, &FIRDAT, &USERSETTINGS, &APPSETTINGS}) {
             qCDebug(lcData, "Table \"%s\" will be opened", qPrintable(table->tableName()));
             table->open();

@@ -4,6 +4,7 @@
 #include "data/DataModules.h"
 #include "data/uDataLocations.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 using zapra::db::Dataset;
 using zapra::db::DbError;
@@ -23,6 +24,7 @@ TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
         if (!def)
             throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::PrjDbDefinition)));
         ZAPRA_PRJDB.open(*def);
+        const zapra::db::ReadTransaction opening(ZAPRA_PRJDB);
         // The support tables grow with the project (tens of thousands of
         // supports, 24 parts each): their rows are read only when someone
         // browses them. The support record store reads and writes by key.

@@ -6,6 +6,7 @@
 #include "data/config/uZapraV10Config.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTrace.h"
+#include "platform/db/Transaction.h"
 
 #include <QtGlobal>
 
@@ -47,6 +48,7 @@ TDM_ZAPRA_SYSDB::TDM_ZAPRA_SYSDB(const zapra::db::ConnectionDefs &defs)
         if (!def)
             throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::SysDbDefinition)));
         ZAPRA_SYSDB.open(*def);
+        const zapra::db::ReadTransaction opening(ZAPRA_SYSDB);
         // A catalogue table that fails to open is logged and the start goes
         // on; only the configurations are indispensable.
         for (Dataset *table : {&TXTTAB, &ABHGDB, &TYPDB, &TYPDBSH, &DURDATDB, &TempDB, &PGCOOL, &PGSTAT, &PGRSRL, &PGDYNA,

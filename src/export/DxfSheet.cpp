@@ -107,10 +107,7 @@ std::int32_t s(double a)
     return DxfScale(a);
 }
 
-QString Res(const TResStringRec &rec)
-{
-    return LoadResString(rec);
-}
+using zapra::sheets::Res;
 
 template <std::size_t N>
 QString FixedText(const TFixedChars<N> &field)

@@ -50,8 +50,6 @@ QString Chars(const TFixedChars<N> &field)
     return ArrayOfCharAsStored(field);
 }
 
-QString Res(const TResStringRec &rec) { return LoadResString(rec); }
-
 QString DateText(TDateTime value)
 {
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(value)));

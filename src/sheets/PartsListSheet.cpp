@@ -34,8 +34,6 @@ constexpr std::int32_t RowHeight = 40;
 constexpr std::int32_t TableFoot = 1014; // offset of the table's lowest row from H
 constexpr std::int32_t Baseline = 34;    // a row's baseline below its top
 
-QString Res(const TResStringRec &rec) { return LoadResString(rec); }
-
 /// The N characters of a fixed field as stored.
 template <std::size_t N>
 QString Chars(const TFixedChars<N> &field)

@@ -10,8 +10,6 @@ namespace zapra::sheets {
 
 namespace {
 
-QString Res(const TResStringRec &rec) { return LoadResString(rec); }
-
 QString YesNo(bool value) { return value ? QStringLiteral(": Yes") : QStringLiteral(": No"); }
 
 QString Inch(double mm) { return SignificantFixedText(mm / 25.4, 7, 3); }

@@ -196,3 +196,14 @@ inline constexpr TResStringRec HeadingDescription{63822, "Bezeichnung"};
 inline constexpr TResStringRec HeadingType{63823, "Typ"};
 
 } // namespace zapra::sheets::texts
+
+namespace zapra::sheets {
+
+/// One text of the program's table in the language switched on (the
+/// sheets' short name for LoadResString).
+inline QString Res(const TResStringRec &rec)
+{
+    return LoadResString(rec);
+}
+
+} // namespace zapra::sheets

@@ -16,6 +16,7 @@
 #include "lists/gui/ListModules.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FirebirdClient.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
 #include "sheets/gui/MIV2.h"
@@ -93,7 +94,40 @@ void SetUpZapraDatabasesOrThrow()
     RunConnectionDefs() = std::move(defs);
 }
 
+zapra::db::EngineWarmUp &TheEngineWarmUp()
+{
+    static zapra::db::EngineWarmUp warmUp;
+    return warmUp;
+}
+
 } // namespace
+
+void StartEngineWarmUp()
+{
+    try {
+        const QString dataDir = zapra::data::dataDirectory();
+        const QString defsFile = zapra::data::connectionDefsFile(dataDir);
+        if (!QFileInfo::exists(defsFile))
+            return;
+        zapra::db::ConnectionDefs defs;
+        if (!defs.load(defsFile, nullptr))
+            return;
+        const auto def = defs.find(QString::fromLatin1(zapra::data::SysDbDefinition));
+        if (!def || !def->isEmbedded() || !QFileInfo(def->effectivePath()).isFile())
+            return;
+        // The lock folder the program's connections use (chosen again, to
+        // the same folder, by the first-run check).
+        zapra::db::useFirebirdLockFolder(dataDir);
+        TheEngineWarmUp().start(*def);
+    } catch (const std::exception &e) {
+        qCDebug(lcStartUp, "The database engine is not started ahead: %s", e.what());
+    }
+}
+
+void FinishEngineWarmUp()
+{
+    TheEngineWarmUp().finish();
+}
 
 void SetUpZapraDatabases()
 {
@@ -113,7 +147,10 @@ void CreateZapraDataModule(int module)
     QString name;
     switch (module) {
     case 0:
+        // The engine started ahead is ready before this connection comes.
+        TheEngineWarmUp().wait();
         DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
+        TheEngineWarmUp().finish();
         name = QString::fromLatin1(zapra::data::SysDbDefinition);
         break;
     case 1:
@@ -295,7 +332,9 @@ int StartStandardProgram(const TStandardStartUp &steps)
         MessageFormShow(QStringLiteral("Program is aborted due to maintenance process!"), mtCustom, mbOKOnly, 0, false);
         return 0;
     }
+    std::optional<TStartUpStepTimer> splashTimer(std::in_place, "splash screen");
     std::unique_ptr<ISplashScreen> splash = steps.Splash ? steps.Splash() : nullptr;
+    splashTimer.reset();
     SplashScreenIntf = splash.get();
     const auto closeSplash = [&] {
         if (SplashScreenIntf) {

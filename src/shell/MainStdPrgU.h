@@ -39,6 +39,19 @@ struct TStandardStartUp
     std::function<int(QWidget *)> RunLoop;
 };
 
+/// Starts the embedded database engine on a thread of its own with an
+/// attachment to the system database of the data folder's connection
+/// definitions (zapra::db::EngineWarmUp), while the program makes its
+/// windows ready: its first start is the longest part of the first
+/// connection. Nothing when the definitions or the database file do not
+/// exist yet (a first start makes them) or name a server; no error is
+/// reported (the program's own connection reports it). Call after the
+/// Firebird root is set and before any other thread changes the environment.
+void StartEngineWarmUp();
+/// Ends that attachment (waits for it first); the system data module ends
+/// it once its own connection is open, the program's main before it returns.
+void FinishEngineWarmUp();
+
 /// First-run setup and the connection definitions of the program's data
 /// folder (the first-run lines go to standard output); a failure ends the
 /// program with the data modules' fatal message.

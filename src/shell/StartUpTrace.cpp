@@ -48,5 +48,6 @@ TStartUpStepTimer::TStartUpStepTimer(const char *step)
 
 TStartUpStepTimer::~TStartUpStepTimer()
 {
-    qCDebug(lcStartUp, "Start-up step \"%s\": %lld ms", fStep, static_cast<long long>(fTimer.elapsed()));
+    qCDebug(lcStartUp, "Start-up step \"%s\": %lld ms (ended %lld ms after the start)", fStep,
+            static_cast<long long>(fTimer.elapsed()), static_cast<long long>(MillisecondsSinceProcessStart()));
 }

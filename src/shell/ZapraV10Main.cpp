@@ -22,6 +22,7 @@
 #include "shell/MainOleServU.h"
 #include "shell/MainStdPrgU.h"
 #include "shell/RestartMutexU.h"
+#include "shell/StartUpTrace.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QTextStream>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -147,9 +149,18 @@ int ZapraV10Main(int argc, char *argv[])
     }
     // Before any thread exists (the close request is read on the main loop).
     BlockCloseRequestSignal();
+    std::optional<TStartUpStepTimer> appTimer(std::in_place, "application object");
     TGuardedApplication app(argc, argv);
+    appTimer.reset();
     // Before the Firebird client library is first used.
     zapra::db::useFirebirdRoot(zapra::db::firebirdRootBesideProgram());
+    // The engine's first start runs beside the program's own preparations;
+    // its attachment ends before this function returns, in every way out.
+    StartEngineWarmUp();
+    const struct TWarmUpEnd
+    {
+        ~TWarmUpEnd() { FinishEngineWarmUp(); }
+    } warmUpEnd;
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
     InstallQtMessagePresenter();
     InstallPresetPositionDialog();
@@ -168,6 +179,7 @@ int ZapraV10Main(int argc, char *argv[])
     // the guard is let go and an asked-for restart starts.
     std::atexit([] { ReleaseAndRestart(); });
     try {
+        const TStartUpStepTimer timer("unit initializations");
         if (!RunUnitInitializations(arguments))
             return 0;
     } catch (const std::exception &e) {

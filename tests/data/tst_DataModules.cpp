@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <map>
 
 using zapra::data::DatabaseKind;
 using zapra::db::ConnectionDef;
@@ -96,6 +97,30 @@ TEST_F(DataModules, OpenEveryTableAndFindTheUserWhateverTheCase)
     EXPECT_TRUE(messages.Requests().empty());
     // The statement trace stays off unless its setting is on.
     EXPECT_FALSE(zapra::db::SqlTrace::isEnabled());
+}
+
+// Qt's Firebird driver runs every statement it is given outside a
+// transaction in one of its own, also its own column descriptions, and with
+// forced writes each such transaction writes two pages synchronously: the
+// start waited for the disk some two hundred times. Opening a module's
+// tables and reading the user's settings take one transaction each.
+TEST_F(DataModules, OpeningTheModulesAndReadingTheSettingsTakeAFewTransactions)
+{
+    const auto nextTransaction = [this](DatabaseKind kind) {
+        return connection(kind).scalar(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toLongLong();
+    };
+    const DatabaseKind kinds[] = {DatabaseKind::System, DatabaseKind::Project, DatabaseKind::Global};
+    std::map<DatabaseKind, qint64> before;
+    for (DatabaseKind kind : kinds)
+        before[kind] = nextTransaction(kind);
+    ASSERT_EQ(create(), -1) << lastMessage().toStdString();
+    ZapraConfig().Settings();
+    ZapraConfig().CurrentProject();
+    for (DatabaseKind kind : kinds) {
+        // The transaction of the reading itself does not count.
+        const qint64 started = nextTransaction(kind) - before[kind] - 1;
+        EXPECT_LE(started, 3) << zapra::data::definitionName(kind).toStdString();
+    }
 }
 
 TEST_F(DataModules, AnUnknownOrAmbiguousLoginEndsWithExitCodeTwo)

@@ -421,6 +421,71 @@ TEST_F(DbLayer, TransactionGuardRollsBackUnlessCommitted)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 3);
 }
 
+// Reads that belong together share one transaction; inside a caller's
+// transaction the scope leaves it to the caller.
+TEST_F(DbLayer, AReadTransactionSharesOneTransactionAndLeavesACallersAlone)
+{
+    const auto transaction = [this] {
+        return m_connection->scalar(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toLongLong();
+    };
+    qint64 first = 0;
+    qint64 last = 0;
+    {
+        const ReadTransaction reading(*m_connection);
+        EXPECT_TRUE(m_connection->inTransaction());
+        first = transaction();
+        count(QStringLiteral("SELECT COUNT(*) FROM PERSON"));
+        last = transaction();
+    }
+    EXPECT_EQ(first, last);
+    EXPECT_FALSE(m_connection->inTransaction());
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->exec(QStringLiteral("DELETE FROM PERSON WHERE NAME = 'Zuse'"));
+        {
+            const ReadTransaction reading(*m_connection);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 3);
+        }
+        // Still the caller's, uncommitted: its rollback undoes the delete.
+        EXPECT_TRUE(m_connection->inTransaction());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 4);
+}
+
+// The engine started ahead attaches to an existing embedded database only
+// (it makes nothing) and ends its attachment at `finish`; the program's own
+// connection opens beside it as ever.
+TEST_F(DbLayer, TheEngineStartedAheadAttachesToAnExistingFileOnly)
+{
+    if (zapra::test::testServer())
+        GTEST_SKIP() << "an embedded database file is needed";
+    ConnectionDef missing = m_def;
+    missing.database = m_dir.filePath(QStringLiteral("missing.fdb"));
+    EngineWarmUp none;
+    EXPECT_FALSE(none.start(missing));
+    none.finish();
+    EXPECT_FALSE(QFile::exists(missing.database));
+    ConnectionDef server = m_def;
+    server.server = QStringLiteral("localhost");
+    EXPECT_FALSE(EngineWarmUp().start(server));
+
+    EngineWarmUp warmUp;
+    ASSERT_TRUE(warmUp.start(m_def));
+    EXPECT_FALSE(warmUp.start(m_def)); // once
+    warmUp.wait();
+    EXPECT_TRUE(warmUp.attached());
+    Connection own(QStringLiteral("own"));
+    own.open(m_def);
+    const auto attachments = [&own] {
+        return own.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0")).toInt();
+    };
+    // This test's two connections and the one started ahead.
+    EXPECT_EQ(attachments(), 3);
+    warmUp.finish();
+    EXPECT_EQ(attachments(), 2);
+    EXPECT_EQ(own.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
+}
+
 // A commit the database refuses (here a trigger at commit) is reported, and
 // the transaction must not stay open in the engine: its row locks would keep
 // every other writer waiting until the program ends. Whether the refused

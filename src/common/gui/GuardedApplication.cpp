@@ -29,7 +29,7 @@ TEventFailureObserver &observer()
     return o;
 }
 
-QString Caption(QString text)
+QString ControlCaption(QString text)
 {
     // Accelerator marks ("&Next") are no part of what the user reads.
     text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
@@ -43,14 +43,14 @@ QString NameOf(const QObject *object)
     if (object == nullptr)
         return QString();
     if (const auto *button = qobject_cast<const QAbstractButton *>(object)) {
-        if (!Caption(button->text()).isEmpty())
-            return Caption(button->text());
+        if (!ControlCaption(button->text()).isEmpty())
+            return ControlCaption(button->text());
         if (!button->toolTip().isEmpty())
-            return Caption(button->toolTip());
+            return ControlCaption(button->toolTip());
     }
     if (const auto *menu = qobject_cast<const QMenu *>(object))
-        if (const QAction *action = menu->activeAction(); action != nullptr && !Caption(action->text()).isEmpty())
-            return Caption(action->text());
+        if (const QAction *action = menu->activeAction(); action != nullptr && !ControlCaption(action->text()).isEmpty())
+            return ControlCaption(action->text());
     if (!object->objectName().isEmpty())
         return object->objectName();
     return QString::fromLatin1(object->metaObject()->className());

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 QString ConfigTypeName(TConfigTypeEnum type)
@@ -58,13 +59,19 @@ void TSingleStorableProperty::Refresh()
     fConfig.Value = emptyValue(fConfig.Typ);
     fStored = false;
     try {
-        QSqlQuery q = globalConnection().exec(
+        // Prepared once per transaction: a collection reads all its
+        // settings in one (see TStorablePropertiesCollection).
+        std::optional<QString> found;
+        globalConnection().execKept(
             QStringLiteral("SELECT \"VALUE\" FROM USERSETTINGS WHERE FIRDAT_F_NR = ? AND NAME = ?"),
-            {fForeignKey, fConfig.Name});
-        if (!q.next())
+            {fForeignKey, fConfig.Name}, [&found](QSqlQuery &q) {
+                if (q.next())
+                    found = q.value(0).toString();
+            });
+        if (!found)
             return;
         fStored = true;
-        const QString text = q.value(0).toString();
+        const QString text = *found;
         switch (fConfig.Typ) {
         case TConfigTypeEnum::ctInteger: {
             bool ok = false;
@@ -169,6 +176,10 @@ QString TSingleStorableProperty::GetAsString() const
 
 TStorablePropertiesCollection::TStorablePropertiesCollection(const std::vector<TConfig> &configs, int userNumber)
 {
+    if (configs.empty())
+        return;
+    // Every setting of the collection in one transaction, not one each.
+    const zapra::db::ReadTransaction reading(globalConnection());
     for (const TConfig &config : configs) {
         auto property = std::make_unique<TSingleStorableProperty>(config.Name, config.Typ, userNumber);
         fConfigs[config.Name] = property.get();
@@ -184,6 +195,7 @@ void TStorablePropertiesCollection::Save()
 
 void TStorablePropertiesCollection::Refresh()
 {
+    const zapra::db::ReadTransaction reading(globalConnection());
     for (const auto &property : fOrder)
         property->Refresh();
 }

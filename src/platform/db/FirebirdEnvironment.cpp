@@ -109,7 +109,10 @@ QString useFirebirdLockFolder(const QString &fallbackDir)
                                                     qEnvironmentVariable("XDG_RUNTIME_DIR"), fallbackDir, &error);
     if (folder.isEmpty())
         throw DbError(error);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    // Unchanged, the environment is left alone: the engine may be reading it
+    // on another thread (zapra::db::EngineWarmUp).
+    if (qgetenv("FIREBIRD_LOCK") != QFile::encodeName(folder))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
     return folder;
 }
 

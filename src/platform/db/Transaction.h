@@ -26,4 +26,27 @@ private:
     bool m_done = false;
 };
 
+/// Reads that belong together (the tables of a data module, a user's
+/// settings) in one transaction. Qt's Firebird driver otherwise runs every
+/// statement in a transaction of its own, and with forced writes each one
+/// costs the engine two synchronous page writes (the header page at its
+/// start, the transaction inventory at its end), also for a read; the
+/// driver's column description of a table adds a statement per decimal
+/// column. Begins a transaction when none is active on the connection and
+/// commits it at the end of the scope (rolls it back when the scope is left
+/// by an exception); within a caller's transaction it does nothing, so the
+/// caller keeps deciding about it. Not for writes: use TransactionGuard.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Connection &connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Connection *m_own = nullptr;
+    int m_exceptions = 0;
+};
+
 } // namespace zapra::db
