@@ -2,6 +2,7 @@
 
 #include "platform/gdi/BasicDeviceContext.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,10 @@ public:
     std::vector<RecordedCall> callsOf(RecordedCall::Kind kind) const;
     /// describe() of every call, in order.
     std::vector<std::string> descriptions() const;
-    void clear() { m_calls.clear(); }
+    /// Forgets the calls recorded; the room they took serves the calls
+    /// recorded next, so that a context drawn on again and again records
+    /// without allocating.
+    void clear();
 
     Size textExtent(const std::u16string &text) override;
     TextMetrics textMetrics() override;
@@ -92,9 +96,15 @@ protected:
     void clipChanged() override;
 
 private:
-    RecordedCall &record(RecordedCall::Kind kind, std::vector<Point> points);
+    RecordedCall &record(RecordedCall::Kind kind, const Point *points, std::size_t count);
+    RecordedCall &record(RecordedCall::Kind kind, std::initializer_list<Point> points)
+    {
+        return record(kind, points.begin(), points.size());
+    }
 
     std::vector<RecordedCall> m_calls;
+    /// The point lists of cleared calls, empty, with their room kept.
+    std::vector<std::vector<Point>> m_sparePoints;
 };
 
 } // namespace zapra::gdi
