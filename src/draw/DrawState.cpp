@@ -21,40 +21,12 @@ gdi::Font mainFont;
 gdi::Font verticalFont;
 gdi::Font verticalUnderlinedFont;
 
-namespace {
+AngleTurn drawTurn;
 
-/// Cosine and sine of the drawing angle, worked out once per angle: every
-/// point drawn is turned by them, and two library calls per point were a
-/// sixth of a drawing's time.
-struct AngleTurn
+void turnToDrawAngle()
 {
-    std::int32_t angle = 0;
-    double cosine = 1.0;
-    double sine = 0.0;
-};
-
-const AngleTurn &turnOfDrawAngle()
-{
-    static AngleTurn turn;
-    if (turn.angle != drawAngle) {
-        const double a = drawAngle * std::numbers::pi / 180.0;
-        turn = {drawAngle, std::cos(a), std::sin(a)};
-    }
-    return turn;
-}
-
-} // namespace
-
-double rotatedX(double u, double v)
-{
-    const AngleTurn &t = turnOfDrawAngle();
-    return t.cosine * u + t.sine * v;
-}
-
-double rotatedY(double u, double v)
-{
-    const AngleTurn &t = turnOfDrawAngle();
-    return -t.sine * u + t.cosine * v;
+    const double a = drawAngle * std::numbers::pi / 180.0;
+    drawTurn = {drawAngle, std::cos(a), std::sin(a)};
 }
 
 std::int32_t textFlipCorrection(std::int32_t angle)

@@ -47,10 +47,39 @@ extern gdi::Font mainFont;
 extern gdi::Font verticalFont;
 extern gdi::Font verticalUnderlinedFont;
 
+/// Cosine and sine of the drawing angle, worked out once per angle: every
+/// point drawn is turned by them (two library calls per point were a sixth
+/// of a drawing's time, and the turn is kept inline for the same reason).
+struct AngleTurn
+{
+    std::int32_t angle = 0;
+    double cosine = 1.0;
+    double sine = 0.0;
+};
+/// The turn of `drawAngle` as last worked out.
+extern AngleTurn drawTurn;
+/// Works `drawTurn` out for the current `drawAngle`.
+void turnToDrawAngle();
+
+inline const AngleTurn &turnOfDrawAngle()
+{
+    if (drawTurn.angle != drawAngle)
+        turnToDrawAngle();
+    return drawTurn;
+}
+
 /// cos(a)·u + sin(a)·v with a the drawing angle.
-double rotatedX(double u, double v);
+inline double rotatedX(double u, double v)
+{
+    const AngleTurn &t = turnOfDrawAngle();
+    return t.cosine * u + t.sine * v;
+}
 /// −sin(a)·u + cos(a)·v with a the drawing angle.
-double rotatedY(double u, double v);
+inline double rotatedY(double u, double v)
+{
+    const AngleTurn &t = turnOfDrawAngle();
+    return -t.sine * u + t.cosine * v;
+}
 inline double minDouble(double a, double b) { return a < b ? a : b; }
 inline double maxDouble(double a, double b) { return a < b ? b : a; }
 /// −180 for angles above 90, +180 below −90, else 0: the turn that keeps a

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -219,17 +220,18 @@ bool openGraphicData(const std::u16string &path)
     // the one read (a stat, instead of an open, a status and a close each call).
     static std::FILE *kept = nullptr;
     static std::u16string keptPath;
-    std::string narrow;
-    if (!toUtf8(path, narrow))
-        return false;
+    static std::string keptNarrowPath;
     if (kept && graphicDataKept && path == keptPath) {
         struct stat status{};
-        if (::stat(narrow.c_str(), &status) == 0
+        if (::stat(keptNarrowPath.c_str(), &status) == 0
             && identityOf(status) == graphicDataIdentity) {
             graphicDataFile = kept;
             return true;
         }
     }
+    std::string narrow;
+    if (!toUtf8(path, narrow))
+        return false;
     std::FILE *stream = std::fopen(narrow.c_str(), "rb");
     if (!stream)
         return false;
@@ -237,6 +239,7 @@ bool openGraphicData(const std::u16string &path)
         std::fclose(kept);
     kept = stream;
     keptPath = path;
+    keptNarrowPath = std::move(narrow);
     useGraphicDataFile(stream);
     return true;
 }

@@ -84,7 +84,8 @@ void selectPen(std::int32_t colourClass, std::int32_t lineStyle)
         return;
     }
     gdi::DeviceContext &c = canvas();
-    gdi::Pen pen = c.pen();
+    const gdi::Pen current = c.pen();
+    gdi::Pen pen = current;
     switch (lineStyle) {
     case 0:
     case 3:
@@ -118,7 +119,9 @@ void selectPen(std::int32_t colourClass, std::int32_t lineStyle)
         pen.width = truncToDevice(penWidthOther);
         break;
     }
-    c.setPen(pen);
+    // Most elements of a picture keep the pen of the one before.
+    if (!(pen == current))
+        c.setPen(pen);
 }
 
 void drawLine(double x1, double y1, double x2, double y2, std::int32_t colourClass, std::int32_t lineStyle,

@@ -67,6 +67,11 @@ protected:
     double scaleX() const;
     double scaleY() const;
 
+    /// The tools in force, without a copy (for backends that keep them).
+    const Pen &currentPen() const { return m_pen; }
+    const Brush &currentBrush() const { return m_brush; }
+    const Font &currentFont() const { return m_font; }
+
     virtual void paintLine(Point from, Point to) = 0;
     virtual void paintPixel(Point at, Color color) = 0;
     virtual void paintPolygon(const std::vector<Point> &points) = 0;

@@ -130,10 +130,10 @@ RecordedCall &RecordingDeviceContext::record(RecordedCall::Kind kind, const Poin
             call.points.reserve(std::max<std::size_t>(count, 4));
         call.points.assign(points, points + count);
     }
-    call.pen = pen();
-    call.brush = brush();
-    call.font = font();
-    call.textAlign = textAlign();
+    call.pen = currentPen();
+    call.brush = currentBrush();
+    call.font = currentFont();
+    call.textAlign = BasicDeviceContext::textAlign();
     return call;
 }
 

@@ -33,6 +33,10 @@ struct RecordedCall
         StretchBitmap,
     };
 
+    /// The members as they are initialised below (declared, so that a call
+    /// recorded in place is not first cleared byte by byte).
+    RecordedCall() {}
+
     Kind kind = Kind::LineTo;
     /// LineTo: from, to. SetPixel, TextOut: the point. Polygon: the vertices.
     /// Rectangle, Ellipse: two corners. Arc: two corners, start, end.
