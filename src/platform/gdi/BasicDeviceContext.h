@@ -114,6 +114,8 @@ private:
     std::int32_t m_caps[4] = {96, 96, 0, 0};
     std::optional<Rect> m_clip;
 
+    std::vector<Point> m_polygonPoints;
+
     bool m_pathOpen = false;
     std::vector<std::vector<PointF>> m_pathFigures;
     std::vector<PointF> m_pathFigure;
