@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -65,8 +66,14 @@ std::int16_t int16At(const unsigned char *body, std::size_t offset)
 double doubleAt(const unsigned char *body, std::size_t offset)
 {
     std::uint64_t bits = 0;
-    for (std::size_t i = 8; i-- > 0;)
-        bits = (bits << 8) | body[offset + i];
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order: one load (the loop below is not merged
+        // into one, and every point of a picture reads two doubles).
+        std::memcpy(&bits, body + offset, sizeof bits);
+    } else {
+        for (std::size_t i = 8; i-- > 0;)
+            bits = (bits << 8) | body[offset + i];
+    }
     return std::bit_cast<double>(bits);
 }
 
