@@ -96,6 +96,8 @@ struct LaidOutRecords
 struct CachedLayout
 {
     LayoutInput input;
+    /// The hash of `input`.
+    std::uint32_t inputHash = 0;
     LaidOutRecords laidOut;
     /// True while the layout belongs to `input`; a failed layout clears it.
     /// (Equal hashes alone do not prove equal input.)
@@ -265,6 +267,7 @@ void layOut(const std::u16string &folder, TLayoutCache &cache, CachedLayout &kep
         throw;
     }
     kept.laidOut.take();
+    kept.inputHash = InputHash;
     kept.valid = true;
 }
 
@@ -308,11 +311,12 @@ std::int32_t drawCall(gdi::DeviceContext *dc, const TUebergabe4 &rods, const TUe
     if (folder.empty())
         fail("Path not set!");
 
-    InputHash = inputHashOf(workingParts, workingView, workingDimensions, workingRods);
     TLayoutCache &cache = cacheOfCaller(dc);
     CachedLayout &kept = cachedLayoutOf(cache);
     LayoutScope layoutScope(&cache == &sharedLayoutCache() ? nullptr : &kept);
     const bool changed = !kept.valid || !kept.input.matches(folder);
+    // The same bytes as the layout's input: the same hash, worked out once.
+    InputHash = changed ? inputHashOf(workingParts, workingView, workingDimensions, workingRods) : kept.inputHash;
     if (changed) {
         layOut(folder, cache, kept);
     } else {

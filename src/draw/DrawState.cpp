@@ -16,49 +16,18 @@ double penWidthOther = 1.0;
 std::int32_t currentBackgroundColor = -1;
 std::int32_t drawAngle = 0;
 gdi::DeviceContext *drawCanvas = nullptr;
+bool extentsOnly = false;
 gdi::Font mainFont;
 gdi::Font verticalFont;
 gdi::Font verticalUnderlinedFont;
 
-namespace {
+AngleTurn drawTurn;
 
-/// Cosine and sine of the drawing angle, worked out once per angle: every
-/// point drawn is turned by them, and two library calls per point were a
-/// sixth of a drawing's time.
-struct AngleTurn
+void turnToDrawAngle()
 {
-    std::int32_t angle = 0;
-    double cosine = 1.0;
-    double sine = 0.0;
-};
-
-const AngleTurn &turnOfDrawAngle()
-{
-    static AngleTurn turn;
-    if (turn.angle != drawAngle) {
-        const double a = drawAngle * std::numbers::pi / 180.0;
-        turn = {drawAngle, std::cos(a), std::sin(a)};
-    }
-    return turn;
+    const double a = drawAngle * std::numbers::pi / 180.0;
+    drawTurn = {drawAngle, std::cos(a), std::sin(a)};
 }
-
-} // namespace
-
-double rotatedX(double u, double v)
-{
-    const AngleTurn &t = turnOfDrawAngle();
-    return t.cosine * u + t.sine * v;
-}
-
-double rotatedY(double u, double v)
-{
-    const AngleTurn &t = turnOfDrawAngle();
-    return -t.sine * u + t.cosine * v;
-}
-
-double minDouble(double a, double b) { return a < b ? a : b; }
-
-double maxDouble(double a, double b) { return a < b ? b : a; }
 
 std::int32_t textFlipCorrection(std::int32_t angle)
 {
@@ -94,19 +63,6 @@ gdi::DeviceContext &canvas()
     return *drawCanvas;
 }
 
-std::int32_t truncToDevice(double value)
-{
-    // Converting a NaN or an out-of-range double to an integer is undefined;
-    // a NaN is a fault of the caller's geometry, a huge value only lies far
-    // off the device.
-    if (std::isnan(value))
-        throw std::domain_error("drawing coordinate is not a number");
-    const double truncated = std::trunc(value);
-    if (truncated <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    if (truncated >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(truncated);
-}
+void coordinateNotANumber() { throw std::domain_error("drawing coordinate is not a number"); }
 
 } // namespace zapra::draw

@@ -8,7 +8,9 @@
 
 #include "platform/gdi/DeviceContext.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace zapra::draw {
 
@@ -45,12 +47,41 @@ extern gdi::Font mainFont;
 extern gdi::Font verticalFont;
 extern gdi::Font verticalUnderlinedFont;
 
+/// Cosine and sine of the drawing angle, worked out once per angle: every
+/// point drawn is turned by them (two library calls per point were a sixth
+/// of a drawing's time, and the turn is kept inline for the same reason).
+struct AngleTurn
+{
+    std::int32_t angle = 0;
+    double cosine = 1.0;
+    double sine = 0.0;
+};
+/// The turn of `drawAngle` as last worked out.
+extern AngleTurn drawTurn;
+/// Works `drawTurn` out for the current `drawAngle`.
+void turnToDrawAngle();
+
+inline const AngleTurn &turnOfDrawAngle()
+{
+    if (drawTurn.angle != drawAngle)
+        turnToDrawAngle();
+    return drawTurn;
+}
+
 /// cos(a)·u + sin(a)·v with a the drawing angle.
-double rotatedX(double u, double v);
+inline double rotatedX(double u, double v)
+{
+    const AngleTurn &t = turnOfDrawAngle();
+    return t.cosine * u + t.sine * v;
+}
 /// −sin(a)·u + cos(a)·v with a the drawing angle.
-double rotatedY(double u, double v);
-double minDouble(double a, double b);
-double maxDouble(double a, double b);
+inline double rotatedY(double u, double v)
+{
+    const AngleTurn &t = turnOfDrawAngle();
+    return -t.sine * u + t.cosine * v;
+}
+inline double minDouble(double a, double b) { return a < b ? a : b; }
+inline double maxDouble(double a, double b) { return a < b ? b : a; }
 /// −180 for angles above 90, +180 below −90, else 0: the turn that keeps a
 /// text at that angle from standing upside down.
 std::int32_t textFlipCorrection(std::int32_t angle);
@@ -62,8 +93,44 @@ gdi::Color lineKindColor(std::int32_t colourClass);
 /// called outside a drawing pass).
 gdi::DeviceContext &canvas();
 
+/// Throws the std::domain_error of a coordinate that is not a number.
+[[noreturn]] void coordinateNotANumber();
+
 /// A device coordinate from a position in device units: truncated toward
 /// zero and held to the int32 range; throws std::domain_error for NaN.
-std::int32_t truncToDevice(double value);
+/// (Every point drawn goes through it: kept inline.)
+inline std::int32_t truncToDevice(double value)
+{
+    // Converting a NaN or an out-of-range double to an integer is undefined;
+    // a NaN is a fault of the caller's geometry, a huge value only lies far
+    // off the device.
+    if (std::isnan(value))
+        coordinateNotANumber();
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    // The conversion truncates toward zero.
+    return static_cast<std::int32_t>(value);
+}
+
+/// True during a pass that only measures (the passes of the scale fit, on a
+/// memory context nobody sees): the primitives widen the extents and measure
+/// their texts as in a drawing pass, and fail where it fails, but select no
+/// pens and hand the device nothing.
+extern bool extentsOnly;
+
+/// Makes the passes inside a scope measuring passes.
+class ExtentsOnlyPass
+{
+public:
+    ExtentsOnlyPass() : m_previous(extentsOnly) { extentsOnly = true; }
+    ~ExtentsOnlyPass() { extentsOnly = m_previous; }
+    ExtentsOnlyPass(const ExtentsOnlyPass &) = delete;
+    ExtentsOnlyPass &operator=(const ExtentsOnlyPass &) = delete;
+
+private:
+    bool m_previous;
+};
 
 } // namespace zapra::draw

@@ -44,6 +44,8 @@ void fillAndCloseTop()
 
 void drawDeviceLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
+    if (extentsOnly)
+        return;
     gdi::DeviceContext &c = canvas();
     if (regionStack.empty()) {
         c.moveTo(x1, y1);
@@ -65,6 +67,8 @@ void drawDeviceLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int3
 
 void drawDevicePolygon(const gdi::Point points[], std::int32_t lastIndex)
 {
+    if (extentsOnly)
+        return;
     gdi::DeviceContext &c = canvas();
     const int count = lastIndex >= 0 ? lastIndex + 1 : 0;
     if (regionStack.empty()) {
@@ -81,6 +85,8 @@ void drawDevicePolygon(const gdi::Point points[], std::int32_t lastIndex)
 void drawDeviceArc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t xStart,
                    std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd)
 {
+    if (extentsOnly)
+        return;
     gdi::DeviceContext &c = canvas();
     if (regionStack.empty()) {
         c.arc(left, top, right, bottom, xStart, yStart, xEnd, yEnd);
@@ -107,6 +113,8 @@ void drawDeviceArc(std::int32_t left, std::int32_t top, std::int32_t right, std:
 
 void drawDeviceEllipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
+    if (extentsOnly)
+        return;
     gdi::DeviceContext &c = canvas();
     if (regionStack.empty()) {
         c.ellipse(left, top, right, bottom);
@@ -139,6 +147,13 @@ void flushLines(region_t<int> &region)
 
 void fillFigure(std::int32_t fillClass, std::int32_t outlineClass, std::int32_t operation)
 {
+    if (extentsOnly) {
+        // A measuring pass opens no figure; the outline's width must still
+        // be a number, as when one is opened.
+        if (operation == fillFigureOpen)
+            truncToDevice(outlineClass == 15 ? penWidth : penWidthOther);
+        return;
+    }
     switch (operation) {
     case fillFigureOpen: {
         region_t<int> region;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -64,8 +66,14 @@ std::int16_t int16At(const unsigned char *body, std::size_t offset)
 double doubleAt(const unsigned char *body, std::size_t offset)
 {
     std::uint64_t bits = 0;
-    for (std::size_t i = 8; i-- > 0;)
-        bits = (bits << 8) | body[offset + i];
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order: one load (the loop below is not merged
+        // into one, and every point of a picture reads two doubles).
+        std::memcpy(&bits, body + offset, sizeof bits);
+    } else {
+        for (std::size_t i = 8; i-- > 0;)
+            bits = (bits << 8) | body[offset + i];
+    }
     return std::bit_cast<double>(bits);
 }
 
@@ -219,17 +227,18 @@ bool openGraphicData(const std::u16string &path)
     // the one read (a stat, instead of an open, a status and a close each call).
     static std::FILE *kept = nullptr;
     static std::u16string keptPath;
-    std::string narrow;
-    if (!toUtf8(path, narrow))
-        return false;
+    static std::string keptNarrowPath;
     if (kept && graphicDataKept && path == keptPath) {
         struct stat status{};
-        if (::stat(narrow.c_str(), &status) == 0
+        if (::stat(keptNarrowPath.c_str(), &status) == 0
             && identityOf(status) == graphicDataIdentity) {
             graphicDataFile = kept;
             return true;
         }
     }
+    std::string narrow;
+    if (!toUtf8(path, narrow))
+        return false;
     std::FILE *stream = std::fopen(narrow.c_str(), "rb");
     if (!stream)
         return false;
@@ -237,6 +246,7 @@ bool openGraphicData(const std::u16string &path)
         std::fclose(kept);
     kept = stream;
     keptPath = path;
+    keptNarrowPath = std::move(narrow);
     useGraphicDataFile(stream);
     return true;
 }

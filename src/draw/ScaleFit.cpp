@@ -44,6 +44,7 @@ private:
 
 void measureDrawing()
 {
+    ExtentsOnlyPass measuring;
     runningExtents = Extents_t{};
     drawScale = 1.0;
     drawDrawList();
@@ -143,6 +144,7 @@ FitRoom roomAtScale(double scale, bool stacked)
     CanvasScope scope(memory);
     setupCanvas(memory);
     WholeTextBoxes boxes;
+    ExtentsOnlyPass measuring;
     const double kept = drawScale;
     const Extents_t keptExtents = runningExtents;
     drawScale = scale;

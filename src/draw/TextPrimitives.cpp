@@ -141,6 +141,8 @@ WholeTextBoxes::~WholeTextBoxes() { wholeTextBoxes = m_previous; }
 
 void drawDeviceText(std::int32_t x, std::int32_t y, const std::u16string &text, std::int32_t flags)
 {
+    if (extentsOnly)
+        return;
     gdi::DeviceContext &c = canvas();
     if (flags == 0) {
         c.textOut(x, y, text);

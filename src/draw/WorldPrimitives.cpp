@@ -78,8 +78,14 @@ gdi::Point worldToDevice(double x, double y)
 
 void selectPen(std::int32_t colourClass, std::int32_t lineStyle)
 {
+    if (extentsOnly) {
+        // No pen, but the width it would take must be a number, as there.
+        truncToDevice(colourClass == 0 || colourClass == 15 || colourClass == -1 ? penWidth : penWidthOther);
+        return;
+    }
     gdi::DeviceContext &c = canvas();
-    gdi::Pen pen = c.pen();
+    const gdi::Pen current = c.pen();
+    gdi::Pen pen = current;
     switch (lineStyle) {
     case 0:
     case 3:
@@ -113,7 +119,9 @@ void selectPen(std::int32_t colourClass, std::int32_t lineStyle)
         pen.width = truncToDevice(penWidthOther);
         break;
     }
-    c.setPen(pen);
+    // Most elements of a picture keep the pen of the one before.
+    if (!(pen == current))
+        c.setPen(pen);
 }
 
 void drawLine(double x1, double y1, double x2, double y2, std::int32_t colourClass, std::int32_t lineStyle,
@@ -296,6 +304,12 @@ void widenArcExtents(double centreX, double centreY, double startAngle, double e
 void fillPolygonWorld(const std::vector<Point_td> &points, std::int32_t colourClass, std::int32_t lineStyle)
 {
     selectPen(colourClass, lineStyle);
+    if (extentsOnly) {
+        // The points as the polygon would take them, each a number.
+        for (std::size_t i = 0; i < std::min(points.size(), maxPolygonPoints); ++i)
+            worldToDevice(points[i].x, points[i].y);
+        return;
+    }
     gdi::DeviceContext &c = canvas();
     gdi::Brush brush = c.brush();
     const gdi::BrushStyle savedStyle = brush.style;

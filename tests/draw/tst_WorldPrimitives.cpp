@@ -1,10 +1,13 @@
 #include "DrawFixture.h"
 
+#include "draw/FilledFigures.h"
+#include "draw/TextPrimitives.h"
 #include "draw/WorldPrimitives.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -364,3 +367,106 @@ TEST_F(WorldPrimitives, PrimitivesWithoutACanvasFail)
 }
 
 } // namespace
+
+namespace {
+
+struct MeasuredPrimitive
+{
+    const char *what;
+    std::function<void()> draw;
+};
+
+} // namespace
+
+TEST_F(WorldPrimitives, AMeasuringPassWidensAsADrawingPassDoesButHandsTheDeviceNothing)
+{
+    const MeasuredPrimitive primitives[] = {
+        {"line", [] { drawLine(-3.5, 2.25, 40.0, -7.0, 15, 0, 0); }},
+        {"mirrored line", [] { drawLine(3.5, 2.25, 40.0, 17.0, 7, 2, 1); }},
+        {"line without mirror", [] { drawLine(3.5, 2.25, 40.0, 17.0, 7, 1, 2); }},
+        {"line of mode 3", [] { drawLine(-13.5, 2.25, 40.0, 17.0, 0, 0, 3); }},
+        {"line of no mode", [] { drawLine(-13.5, 2.25, 40.0, 17.0, 0, 0, 4); }},
+        {"rectangle", [] { drawRectangle(50.0, 20.0, 10.0, -5.0, 15, 0, 0); }},
+        {"mirrored rectangle", [] { drawRectangle(5.0, 20.0, 10.0, -5.0, 15, 0, 2); }},
+        {"circle", [] { drawCircle(10.0, 20.0, 7.9, 15, 0, 0); }},
+        {"mirrored circle", [] { drawCircle(10.0, 20.0, -7.9, 7, 1, 1); }},
+        {"arc", [] { drawEllipseArc(10.0, 20.0, 30.0, 250.0, 12.0, 5.0, 15, 0, 0); }},
+        {"quarter arc and mirror", [] { drawEllipseArc(10.0, 20.0, 0.0, 0.0, 12.0, 12.0, 15, 0, 1); }},
+        {"arc and mirror", [] { drawEllipseArc(10.0, 20.0, 300.0, 20.0, 12.0, 8.0, 15, 0, 5); }},
+        {"arc too short to draw", [] { drawEllipseArc(10.0, 20.0, 30.0, 30.2, 12.0, 8.0, 15, 0, 5); }},
+        {"filled triangle", [] { drawFilledTriangle(0.0, 0.0, 30.0, 5.0, 12.0, -25.0, 15); }},
+        {"texts", [] {
+             drawText(5.0, 7.0, u"M24", 0);
+             drawText(-5.0, 7.0, u" 120", static_cast<std::int32_t>(zapra::gdi::TA_BOTTOM));
+         }},
+        {"filled figure", [] {
+             fillFigure(1, 15, fillFigureOpen);
+             drawLine(0.0, 0.0, 30.0, 0.0, 15, 0, 0);
+             drawLine(30.0, 0.0, 30.0, 30.0, 15, 0, 0);
+             drawEllipseArc(15.0, 30.0, 0.0, 180.0, 15.0, 15.0, 15, 0, 0);
+             fillFigure(1, 15, fillFigureSwitch);
+             drawCircle(15.0, 20.0, 5.0, 15, 0, 0);
+             fillFigure(1, 15, fillFigureClose);
+         }},
+    };
+    for (const std::int32_t angle : {0, 30, 135}) {
+        for (const MeasuredPrimitive &primitive : primitives) {
+            SCOPED_TRACE(std::string(primitive.what) + " at " + std::to_string(angle));
+            const auto pass = [&](bool measuring) {
+                zapra::test::setUpDrawState(dc, angle);
+                drawScale = 2.5;
+                drawOriginX = 10.0;
+                drawOriginY = -20.0;
+                dc.clear();
+                openExtents();
+                if (measuring) {
+                    ExtentsOnlyPass only;
+                    primitive.draw();
+                } else {
+                    primitive.draw();
+                }
+                return runningExtents;
+            };
+            const Extents_t drawn = pass(false);
+            const bool drewSomething = !dc.calls().empty();
+            const Extents_t measured = pass(true);
+            EXPECT_EQ(measured.minX, drawn.minX);
+            EXPECT_EQ(measured.maxX, drawn.maxX);
+            EXPECT_EQ(measured.minY, drawn.minY);
+            EXPECT_EQ(measured.maxY, drawn.maxY);
+            EXPECT_TRUE(dc.calls().empty()) << dc.calls().front().describe();
+            EXPECT_TRUE(regionStack.empty());
+            EXPECT_FALSE(extentsOnly) << "the pass ends with its scope";
+            const std::string what = primitive.what;
+            const bool drawsNothing = what == "arc too short to draw" || what == "line of no mode";
+            EXPECT_EQ(drewSomething, !drawsNothing) << "in a drawing pass";
+        }
+    }
+}
+
+TEST_F(WorldPrimitives, AMeasuringPassFailsWhereADrawingPassFails)
+{
+    const double notANumber = std::nan("");
+    const MeasuredPrimitive failing[] = {
+        {"line", [=] { drawLine(0.0, notANumber, 10.0, 10.0, 15, 0, 0); }},
+        {"circle", [=] { drawCircle(notANumber, 0.0, 5.0, 15, 0, 0); }},
+        {"text", [=] { drawText(notANumber, 0.0, u"X", 0); }},
+        {"filled triangle", [=] { drawFilledTriangle(0.0, 0.0, notANumber, 5.0, 12.0, -25.0, 15); }},
+        {"pen width", [=] {
+             penWidthOther = notANumber;
+             drawLine(0.0, 0.0, 10.0, 10.0, 7, 0, 0);
+         }},
+        {"outline width of a figure", [=] {
+             penWidth = notANumber;
+             fillFigure(1, 15, fillFigureOpen);
+         }},
+    };
+    for (const MeasuredPrimitive &primitive : failing) {
+        SCOPED_TRACE(primitive.what);
+        zapra::test::setUpDrawState(dc);
+        EXPECT_THROW(primitive.draw(), std::domain_error);
+        zapra::test::setUpDrawState(dc);
+        ExtentsOnlyPass only;
+        EXPECT_THROW(primitive.draw(), std::domain_error);
+    }
+}

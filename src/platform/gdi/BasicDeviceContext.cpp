@@ -161,9 +161,9 @@ void BasicDeviceContext::setPixel(std::int32_t x, std::int32_t y, Color color)
 
 void BasicDeviceContext::polygon(const Point *points, int count)
 {
-    std::vector<Point> list;
-    for (int i = 0; points && i < count; ++i)
-        list.push_back(points[i]);
+    // The list handed on keeps its room from one polygon to the next.
+    std::vector<Point> &list = m_polygonPoints;
+    list.assign(points, points && count > 0 ? points + count : points);
     if (m_pathOpen) {
         std::vector<PointF> figure;
         for (const Point &p : list)

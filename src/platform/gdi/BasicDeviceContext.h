@@ -67,6 +67,11 @@ protected:
     double scaleX() const;
     double scaleY() const;
 
+    /// The tools in force, without a copy (for backends that keep them).
+    const Pen &currentPen() const { return m_pen; }
+    const Brush &currentBrush() const { return m_brush; }
+    const Font &currentFont() const { return m_font; }
+
     virtual void paintLine(Point from, Point to) = 0;
     virtual void paintPixel(Point at, Color color) = 0;
     virtual void paintPolygon(const std::vector<Point> &points) = 0;
@@ -108,6 +113,8 @@ private:
     ArcDirection m_arcDirection = ArcDirection::CounterClockwise;
     std::int32_t m_caps[4] = {96, 96, 0, 0};
     std::optional<Rect> m_clip;
+
+    std::vector<Point> m_polygonPoints;
 
     bool m_pathOpen = false;
     std::vector<std::vector<PointF>> m_pathFigures;

@@ -105,17 +105,36 @@ std::unique_ptr<DeviceContext> RecordingDeviceContext::createCompatibleContext()
     return std::make_unique<RecordingDeviceContext>();
 }
 
-RecordedCall &RecordingDeviceContext::record(RecordedCall::Kind kind, std::vector<Point> points)
+void RecordingDeviceContext::clear()
 {
-    RecordedCall call;
+    for (RecordedCall &call : m_calls)
+        if (call.points.capacity() != 0) {
+            call.points.clear();
+            m_sparePoints.push_back(std::move(call.points));
+        }
+    m_calls.clear();
+}
+
+RecordedCall &RecordingDeviceContext::record(RecordedCall::Kind kind, const Point *points, std::size_t count)
+{
+    // Built in place, its point list taken from a cleared call where there
+    // is one: no allocation per call once the context has drawn before.
+    RecordedCall &call = m_calls.emplace_back();
     call.kind = kind;
-    call.points = std::move(points);
-    call.pen = pen();
-    call.brush = brush();
-    call.font = font();
-    call.textAlign = textAlign();
-    m_calls.push_back(std::move(call));
-    return m_calls.back();
+    if (count != 0) {
+        if (!m_sparePoints.empty()) {
+            call.points = std::move(m_sparePoints.back());
+            m_sparePoints.pop_back();
+        }
+        if (call.points.capacity() < count)
+            call.points.reserve(std::max<std::size_t>(count, 4));
+        call.points.assign(points, points + count);
+    }
+    call.pen = currentPen();
+    call.brush = currentBrush();
+    call.font = currentFont();
+    call.textAlign = BasicDeviceContext::textAlign();
+    return call;
 }
 
 void RecordingDeviceContext::paintLine(Point from, Point to) { record(RecordedCall::Kind::LineTo, {from, to}); }
@@ -127,7 +146,7 @@ void RecordingDeviceContext::paintPixel(Point at, Color color)
 
 void RecordingDeviceContext::paintPolygon(const std::vector<Point> &points)
 {
-    record(RecordedCall::Kind::Polygon, points);
+    record(RecordedCall::Kind::Polygon, points.data(), points.size());
 }
 
 void RecordingDeviceContext::paintRectangle(Point corner, Point opposite)

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/BasicDeviceContext.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ struct RecordedCall
         /// A bitmap stretched into a box (points: its corners).
         StretchBitmap,
     };
+
+    /// The members as they are initialised below (declared, so that a call
+    /// recorded in place is not first cleared byte by byte).
+    RecordedCall() {}
 
     Kind kind = Kind::LineTo;
     /// LineTo: from, to. SetPixel, TextOut: the point. Polygon: the vertices.
@@ -71,7 +76,10 @@ public:
     std::vector<RecordedCall> callsOf(RecordedCall::Kind kind) const;
     /// describe() of every call, in order.
     std::vector<std::string> descriptions() const;
-    void clear() { m_calls.clear(); }
+    /// Forgets the calls recorded; the room they took serves the calls
+    /// recorded next, so that a context drawn on again and again records
+    /// without allocating.
+    void clear();
 
     Size textExtent(const std::u16string &text) override;
     TextMetrics textMetrics() override;
@@ -92,9 +100,15 @@ protected:
     void clipChanged() override;
 
 private:
-    RecordedCall &record(RecordedCall::Kind kind, std::vector<Point> points);
+    RecordedCall &record(RecordedCall::Kind kind, const Point *points, std::size_t count);
+    RecordedCall &record(RecordedCall::Kind kind, std::initializer_list<Point> points)
+    {
+        return record(kind, points.begin(), points.size());
+    }
 
     std::vector<RecordedCall> m_calls;
+    /// The point lists of cleared calls, empty, with their room kept.
+    std::vector<std::vector<Point>> m_sparePoints;
 };
 
 } // namespace zapra::gdi

@@ -44,6 +44,36 @@ TEST(RecordingDeviceContext, RecordsEachPaintingCallWithTheToolsInForce)
     EXPECT_EQ(dc.callsOf(RecordedCall::Kind::LineTo).size(), 2u);
 }
 
+TEST(RecordingDeviceContext, ACallRecordedAfterAClearHoldsOnlyWhatItWasGiven)
+{
+    // Cleared calls lend their room to the next ones: nothing of them may
+    // show through.
+    RecordingDeviceContext dc;
+    const std::vector<Point> hexagon = {{0, 0}, {4, 0}, {6, 3}, {4, 6}, {0, 6}, {-2, 3}};
+    dc.setPen({PenStyle::psDashDot, 3, clRed});
+    dc.polygon(hexagon.data(), 6);
+    dc.textOut(1, 1, u"old");
+    dc.setPixel(2, 2, clRed);
+    dc.clear();
+    EXPECT_TRUE(dc.calls().empty());
+
+    dc.setPen({PenStyle::psSolid, 1, clBlack});
+    dc.moveTo(0, 0);
+    dc.lineTo(3, 4);
+    dc.setPixel(3, 4, clBlack);
+    dc.arc(-5, -5, 5, 5, 5, 0, 0, -5);
+    dc.textOut(7, 8, u"new");
+    EXPECT_EQ(dc.descriptions(), (std::vector<std::string>{"LineTo 0,0 3,4", "SetPixel 3,4",
+                                                           "Arc -5,-5 5,5 5,0 0,-5", "TextOut 7,8 \"new\""}));
+    for (const RecordedCall &call : dc.calls()) {
+        EXPECT_EQ(call.pen, (Pen{PenStyle::psSolid, 1, clBlack}));
+        EXPECT_FALSE(call.region.has_value());
+        EXPECT_TRUE(call.lines.empty());
+    }
+    EXPECT_EQ(dc.calls()[1].color, clBlack);
+    EXPECT_TRUE(dc.calls()[0].text.empty());
+}
+
 TEST(RecordingDeviceContext, SetTextAlignReturnsThePreviousFlags)
 {
     RecordingDeviceContext dc;
