@@ -14,6 +14,22 @@ using namespace zapra::test;
 
 class HangersOfTheDemoCatalogue : public CatalogueFixture
 {
+protected:
+    // A hanger search of the configuration `code` with the user defaults of
+    // a new installation (`springRange` the spring's range, 300 there).
+    static void StartHangerSearch(const QString &code, const QString &letter, double springRange = 300)
+    {
+        ResetCalcGlobals();
+        SetConfigurationName(code);
+        MoveStr2Chars(T_ABHG_Rec.A_BER, letter);
+        KFields.K_FDIFF = 25;
+        KFields.K_BEWEGBER = springRange;
+        KFields.K_WR_FH = 10;
+        KFields.K_WR_FH_MM = 5;
+        KFields.K_LR_KH = 15;
+        KFields.K_WR_KH = 10;
+        KFields.K_WR_KH_MM = 25;
+    }
 };
 
 TEST_F(HangersOfTheDemoCatalogue, EverySpringObeysHookesLawAndTheDeviationLimit)
@@ -22,17 +38,7 @@ TEST_F(HangersOfTheDemoCatalogue, EverySpringObeysHookesLawAndTheDeviationLimit)
     for (double load : {0.8, 1.5, 3.0, 5.5, 9.0, 14.0, 22.0, 35.0, 60.0, 90.0, 150.0, 240.0, 380.0, 600.0, 950.0}) {
         for (double movement = -150.0; movement <= 150.0; movement += 12.5) {
             for (bool coldInput : {false, true}) {
-                ResetCalcGlobals();
-                SetConfigurationName(QStringLiteral("SXHAESBH"));
-                MoveStr2Chars(T_ABHG_Rec.A_BER, QStringLiteral("B"));
-                // The user defaults of a new installation.
-                KFields.K_FDIFF = 25;
-                KFields.K_BEWEGBER = 300;
-                KFields.K_WR_FH = 10;
-                KFields.K_WR_FH_MM = 5;
-                KFields.K_LR_KH = 15;
-                KFields.K_WR_KH = 10;
-                KFields.K_WR_KH_MM = 25;
+                StartHangerSearch(QStringLiteral("SXHAESBH"), QStringLiteral("B"));
                 KFields.K_KALWAR_KZ = coldInput;
                 KFields.K_LAST = load;
                 Calc.DesignLoad = load;
@@ -92,16 +98,7 @@ TEST_F(HangersOfTheDemoCatalogue, LightPipesMovingFartherThanASpringFollowsFindN
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 kN").arg(QLatin1String(c.configuration)).arg(c.load).toStdString());
-        ResetCalcGlobals();
-        SetConfigurationName(QLatin1String(c.configuration));
-        MoveStr2Chars(T_ABHG_Rec.A_BER, QStringLiteral("A"));
-        KFields.K_FDIFF = 25;
-        KFields.K_BEWEGBER = 300;
-        KFields.K_WR_FH = 10;
-        KFields.K_WR_FH_MM = 5;
-        KFields.K_LR_KH = 15;
-        KFields.K_WR_KH = 10;
-        KFields.K_WR_KH_MM = 25;
+        StartHangerSearch(QLatin1String(c.configuration), QStringLiteral("A"));
         KFields.K_AUFLAGER_KZ = c.seated;
         KFields.K_LAST = c.load;
         Calc.DesignLoad = c.load;
@@ -205,16 +202,7 @@ TEST_F(HangersOfTheDemoCatalogue, EachConstantHangerTakesTheHousingRatedForItsLo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 kN moving %2 mm").arg(c.load).arg(c.movement).toStdString());
-        ResetCalcGlobals();
-        SetConfigurationName(QStringLiteral("SXHAESBH"));
-        MoveStr2Chars(T_ABHG_Rec.A_BER, QStringLiteral("A"));
-        KFields.K_FDIFF = 25;
-        KFields.K_BEWEGBER = 30;
-        KFields.K_WR_FH = 10;
-        KFields.K_WR_FH_MM = 5;
-        KFields.K_LR_KH = 15;
-        KFields.K_WR_KH = 10;
-        KFields.K_WR_KH_MM = 25;
+        StartHangerSearch(QStringLiteral("SXHAESBH"), QStringLiteral("A"), 30);
         KFields.K_LAST = c.load;
         Calc.DesignLoad = c.load;
         KFields.K_WEG_EFF = c.movement;

@@ -126,6 +126,15 @@ protected:
         std::printf("%s: %s.DXF height %d\n", qPrintable(name), qPrintable(ExportBaseName),
                     static_cast<int>(KFields.K_HOEHE_GES));
     }
+    // Configuration 103 with the steel 3000 mm above the pipe, given as
+    // the distance to the steel.
+    void DesignTwinHangers(double load, double movement, double pipe)
+    {
+        Design(103, load, movement, pipe, 3000.0);
+        KFields.K_H_ZHL = 3;
+        KFields.K_HM_Q_2 = 3000.0;
+        KFields.K_HM_Q_3 = 0;
+    }
     void TearDown() override
     {
         ExportBaseName.clear();
@@ -192,10 +201,7 @@ TEST_F(DrawingWindowShots, Designer103SeatedConstantHangers)
     InstallDxfDrawingWriter();
     for (const auto &[load, pipe] : {std::pair{20.0, 60.3}, std::pair{20.0, 114.3}, std::pair{30.0, 168.3}}) {
         SCOPED_TRACE(pipe);
-        Design(103, load, -150.0, pipe, 3000.0);
-        KFields.K_H_ZHL = 3;
-        KFields.K_HM_Q_2 = 3000.0;
-        KFields.K_HM_Q_3 = 0;
+        DesignTwinHangers(load, -150.0, pipe);
         KFields.K_AUFLAGER_KZ = false;
         KFields.K_BREITE = 400.0;
         const int result = CalculateAsImport();
@@ -216,10 +222,7 @@ TEST_F(DrawingWindowShots, Designer103WithSpringsAndWithConstants)
     InstallDxfDrawingWriter();
     for (const auto &[kind, movement] : {std::pair{"springs", -20.0}, std::pair{"constants", -150.0}}) {
         SCOPED_TRACE(kind);
-        Design(103, 20.0, movement, 114.3, 3000.0);
-        KFields.K_H_ZHL = 3;
-        KFields.K_HM_Q_2 = 3000.0;
-        KFields.K_HM_Q_3 = 0;
+        DesignTwinHangers(20.0, movement, 114.3);
         KFields.K_BREITE = 0;
         if (CalculateAsImport() != 0) {
             KFields.K_BREITE = TwinHangerWidthNeeded();
