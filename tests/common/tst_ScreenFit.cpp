@@ -132,8 +132,9 @@ TEST(ScreenFit, MessageBoxesAreSizedToTheirTextAndCaption)
         QFont title = QApplication::font();
         title.setBold(true);
         EXPECT_GT(box->width(), QFontMetrics(title).horizontalAdvance(box->windowTitle()));
-        if (c.hideBox)
+        if (c.hideBox) {
             EXPECT_GE(box->HideMessage()->width(), box->HideMessage()->sizeHint().width());
+        }
         box->close();
     }
 }

@@ -756,7 +756,7 @@ TEST_F(DemoGraphics, EachTwinBeamCarriesThePipeOnItsTopAndDrawsNoSaddleTheListLa
     std::map<std::string, GraphicIndexRecord> pictures = shippedRecordsByName();
     for (const char *middle : {"7921C0", "7921D0", "792110", "792120", "792130", "792140", "792150", "792160",
                                "792170", "792180", "792190"}) {
-        for (const std::string name : {std::string(middle), std::string(middle) + "S"}) {
+        for (const std::string &name : {std::string(middle), std::string(middle) + "S"}) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(pictures.contains(name));
             EXPECT_EQ(pictures[name].auxWidth, 0) << "the pipe lies on the beam's top";

@@ -257,8 +257,9 @@ TEST_F(SupportRecordSets, EachDrawsInInchesAtTheQuarterAnglesAndSplit)
                 EXPECT_EQ(d.result, 0) << set.name << " in inches at " << angle << " split " << split << ": "
                                        << QString::fromStdU16String(d.message).toStdString();
                 // Its dimensions are written in inches: other texts.
-                if (angle == 0 && split == 0)
+                if (angle == 0 && split == 0) {
                     EXPECT_NE(recordSetTexts(d.drawing), recordSetTexts(metric)) << set.name;
+                }
             }
         }
     }
@@ -633,9 +634,10 @@ TEST_F(SupportRecordSets, ThePdfOfEachHoldsItsTotalHeightAndBalloonTexts)
             const QString own = QString::number(chainSumOf(set));
             EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(own))))
                 << set.name << " bearing's own height " << own.toStdString();
-            if (own != total)
+            if (own != total) {
                 EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(total))))
                     << set.name << " total " << total.toStdString() << " beside the bearing's " << own.toStdString();
+            }
             total = own;
         }
         // A standing part of one height (no length of its own) shows it.

@@ -519,8 +519,9 @@ TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
                 EXPECT_TRUE(e.message().startsWith(QStringLiteral("Commit failed: "))) << e.what();
                 EXPECT_TRUE(e.message().contains(QStringLiteral("commit refused by the test"))) << e.what();
             }
-            if (!byGuard)
+            if (!byGuard) {
                 EXPECT_NO_THROW(guard.rollback());
+            }
         }
         EXPECT_FALSE(m_connection->inTransaction());
         EXPECT_TRUE(m_connection->isOpen());

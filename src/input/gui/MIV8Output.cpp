@@ -202,11 +202,11 @@ void TFMIV8::STARTEXCELClick()
         const QString onRequest = LoadResString(OnRequestText);
         cells = zapra::input::MIV8SheetRows(
             rows, PrintSettings.PREISE,
-            [](const char *title) {
+            [](const char *key) {
                 for (const TMIV8Text &t : SheetTitles)
-                    if (std::strcmp(t.key, title) == 0)
+                    if (std::strcmp(t.key, key) == 0)
                         return LoadResString(t.text);
-                return QString::fromLatin1(title);
+                return QString::fromLatin1(key);
             },
             [&materials](int number) { return materials.value(number); },
             [](const QString &code) { return BtlKbezIdToName(code); }, onRequest);

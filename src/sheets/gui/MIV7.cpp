@@ -53,9 +53,6 @@ namespace {
 /// takes the print language.
 QString Text(const TResStringRec &rec) { return LoadResString(rec); }
 
-/// Round half to even.
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
 QPushButton *BoldButton(QWidget *owner, const char *name, const QString &caption, const QString &hint)
 {
     auto *button = new QPushButton(caption, owner);
