@@ -8,6 +8,7 @@
 #pragma once
 
 #include "SupportRecordSet.h"
+#include "data/store/BRIDGE.h"
 #include "draw/Draw.h"
 #include "draw/DrawState.h"
 #include "platform/gdi/RecordingDeviceContext.h"
@@ -41,6 +42,17 @@ struct BareDrawing
 
 /// The support alone, large, without dimensions and balloons, in the main
 /// view or seen from the side.
+/// The records the calculation just handed to the drawing.
+inline zapra::tools::SupportRecordSet DesignedRecordSet()
+{
+    zapra::tools::SupportRecordSet set;
+    set.parts = Uebergabe1;
+    set.view = Uebergabe2;
+    set.dimensions = Uebergabe3;
+    set.rods = Uebergabe4;
+    return set;
+}
+
 inline BareDrawing DrawBare(zapra::tools::SupportRecordSet set, bool sideView = false)
 {
     zapra::tools::setGraphicFolder(set, binDir().toStdU16String());

@@ -32,15 +32,6 @@ protected:
         KFields.K_DAEMMST = insulation;
     }
 
-    static zapra::tools::SupportRecordSet Calculated()
-    {
-        zapra::tools::SupportRecordSet set;
-        set.parts = Uebergabe1;
-        set.view = Uebergabe2;
-        set.dimensions = Uebergabe3;
-        set.rods = Uebergabe4;
-        return set;
-    }
 
     /// The heights above the steel at which the drawing's pipe outlines of
     /// `diameter` lie.
@@ -99,7 +90,7 @@ TEST_F(ColdSupportDrawings, AStanchionPutsThePipesAxisAtTheHeightAndIsAsLongAsIt
             EXPECT_EQ(PartList.KB_ZUS[last], QStringLiteral("L=%1").arg(static_cast<long>(stanchion - n), 4));
             EXPECT_EQ(KFields.K_HOEHE_GES, c.headroom);
 
-            const BareDrawing d = DrawBare(Calculated());
+            const BareDrawing d = DrawBare(DesignedRecordSet());
             ASSERT_EQ(d.result, 0);
             const std::vector<double> axes = AxisHeights(d, diameter);
             ASSERT_FALSE(axes.empty()) << "no pipe of its diameter drawn";
@@ -128,7 +119,7 @@ TEST_F(ColdSupportDrawings, AnInsulatedClampIsDrawnRoundThePipeAndTheInsulationO
         ASSERT_GE(PartList.Count, 1);
         EXPECT_EQ(PartList.KB_BTL[1], QStringLiteral("5612") + QString::number(c.insulationClass) + u'1');
 
-        const BareDrawing d = DrawBare(Calculated());
+        const BareDrawing d = DrawBare(DesignedRecordSet());
         ASSERT_EQ(d.result, 0);
         const std::vector<double> axes = AxisHeights(d, 114.3);
         ASSERT_FALSE(axes.empty()) << "no pipe of its diameter drawn";
@@ -168,7 +159,7 @@ TEST_F(ColdSupportDrawings, AnInsulatedClampStandsOnABearingOfTheHeightDesigned)
                     << bearing.toStdString();
                 EXPECT_EQ(bearing.mid(5, 1), QString(QChar(h.digit))) << bearing.toStdString();
 
-                const BareDrawing d = DrawBare(Calculated());
+                const BareDrawing d = DrawBare(DesignedRecordSet());
                 ASSERT_EQ(d.result, 0);
                 long chain = 0;
                 for (std::int32_t e = 0; e < zapra::draw::dimensionChainCount; ++e)

@@ -18,16 +18,6 @@ namespace {
 class SlidePlateDrawings : public EndToEndCalcTest
 {
 protected:
-    static zapra::tools::SupportRecordSet Calculated()
-    {
-        zapra::tools::SupportRecordSet set;
-        set.parts = Uebergabe1;
-        set.view = Uebergabe2;
-        set.dimensions = Uebergabe3;
-        set.rods = Uebergabe4;
-        return set;
-    }
-
     /// The number the chain gives the clamp base (group 49), -1 without one.
     static int ClampBaseNumber()
     {
@@ -75,7 +65,7 @@ TEST_F(SlidePlateDrawings, AClampBaseOnItsSlidePlateHoldsThePipesAxisAtTheHeight
         EXPECT_EQ(ClampBaseNumber(), c.number) << "the base, with the plate's 2 mm where it has one";
         EXPECT_EQ(PartList.KB_BTL_ZUS[2].endsWith(QStringLiteral("-SP")), c.lowProfile) << "the base with its plate";
 
-        const BareDrawing d = DrawBare(Calculated());
+        const BareDrawing d = DrawBare(DesignedRecordSet());
         ASSERT_EQ(d.result, 0);
         const std::vector<DrawnOutline> pipes = PipesOf(d.calls, d.scale, c.diameter);
         ASSERT_FALSE(pipes.empty()) << "no pipe of its diameter drawn";
