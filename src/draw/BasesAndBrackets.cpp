@@ -107,6 +107,15 @@ void measureSeatedHangerFromTheSteel(DimensionChainEntry *upward, DimensionChain
     hanger->fromLength = 0;
 }
 
+/// The turned hanger's picture ends at its turnbuckle with the load bolt
+/// unblocked; the rod hangs the design's blocking lower, under the blocking
+/// piece the hanger seen from the front draws over the same length.
+void hangRodByTheBlocking(std::int32_t partIndex)
+{
+    if (workingDimensions.Blocking > 0)
+        placeBlockingPiece(partIndex, workingDimensions.Blocking);
+}
+
 } // namespace
 
 void layoutClampBase(std::int32_t partIndex, const std::string &name)
@@ -223,27 +232,14 @@ void layoutSlidePlate(std::int32_t partIndex)
     }
 }
 
-namespace {
-
-/// The bracket, the hanger's housing with its load bolt, and the
-/// turnbuckle under it, seen from the front or, `turned`, from the side.
-/// Both views place the same parts at the same heights, the side view
-/// with the pictures of the turned bracket (character 3 '6') and of the
-/// hanger turned (housing 113, load bolt 114, as a turned constant
-/// hanger's), so every dimension line of the side view runs over the same
-/// parts as the front view's.
-void layoutBracketSeen(std::int32_t partIndex, bool turned)
+void layoutBracket(std::int32_t partIndex)
 {
-    // Turned, the bracket is character 3 '6' of the part's own code (the
-    // heavy groups' too), the housing 113 and the load bolt 114.
     std::string bracket(typeCodeText);
-    if (turned && bracket.size() >= 3)
-        bracket[2] = '6';
-    std::string a = turned ? "113000" : "110000";
+    std::string a = "110000";
     a[4] = basePartCodeChar(partIndex, 5);
     a[5] = basePartCodeChar(partIndex, 6);
     std::string b = a;
-    b[2] = turned ? '4' : '1';
+    b[2] = '1';
     std::string c = "112000";
     c[4] = basePartCodeChar(partIndex, 5);
 
@@ -269,7 +265,7 @@ void layoutBracketSeen(std::int32_t partIndex, bool turned)
             break;
         }
         if (size != 0) {
-            if (!turned && bracket.size() >= 4)
+            if (bracket.size() >= 4)
                 bracket[3] = size;
             a[4] = load;
             b[4] = load;
@@ -337,10 +333,73 @@ void layoutBracketSeen(std::int32_t partIndex, bool turned)
     }
 }
 
-} // namespace
+void layoutBracketRotated(std::int32_t partIndex)
+{
+    // Turned, the bracket and its hanger are one picture (character 3 '6'
+    // of the code); the dimension entry at `first` is kept for the upward
+    // dimension, written at the end.
+    leftTopMarkFlag = 1;
+    const std::int32_t first = dimensionChainCount;
+    appendDimensionEntry();
 
-void layoutBracket(std::int32_t partIndex) { layoutBracketSeen(partIndex, false); }
+    setTypeCodeAt(3, '6');
+    placeGraphic(partIndex, std::string(typeCodeText));
+    const GraphicIndexRecord picture = indexRecord;
+    if (const DrawListItem *item = lastDrawListItem())
+        weldBracketAt(*item);
 
-void layoutBracketRotated(std::int32_t partIndex) { layoutBracketSeen(partIndex, true); }
+    upwardHeight = picture.levelStep;
+    DimensionChainEntry *last = lastDimensionEntry();
+    if (last)
+        upwardDimensionEndX = last->x;
+    if (PositionMark *mark = lastPositionMark())
+        mark->y = picture.levelStep / 2;
+    levelOffsetSum = -picture.levelStep;
+
+    // The rod under the turned hanger is laid out as the rod under the
+    // hanger seen from the front, by its own rest (a 200 or 400 picture),
+    // not as a rod hung from a clamp on the steel, whose fixed picture and
+    // line end at 400 whatever the rod; so both views draw the rod alike
+    // and end its line at one height: `beamClampPlaced` stays as it was.
+
+    // The rod starts under the hanger, auxWidth above the blocking level;
+    // its line ends auxLength further down (the load bolt's end and the
+    // turnbuckle under the hanger's line), as in front.
+    upperLength = heldInt32(static_cast<std::int64_t>(workingDimensions.Blocking) - picture.auxWidth);
+    rotatedHangerOffset = picture.auxLength;
+    if (workingView.SuspensionCode[0] == u'D')
+        blockingLevel = workingDimensions.Blocking;
+
+    DimensionChainEntry *upward = baseEntryAt(first);
+    const std::int32_t length = lengthTextNumber(partIndex);
+    if (last && length > 0) {
+        // A designed hanger: its length with the blocking, as the
+        // calculation counts it into the support's height, from the steel
+        // to where its rod starts, as the front view prints it; the reserved
+        // entry over the brackets' height beside it.
+        last->value = heldInt32(static_cast<std::int64_t>(length) + workingDimensions.Blocking);
+        last->toLength = upperLength;
+        measureSeatedHangerFromTheSteel(upward, last);
+    } else if (last) {
+        last->fromLength = upperLength;
+        last->value = heldInt32(static_cast<std::int64_t>(upperLength) - last->value);
+        if (upward && upward != last) {
+            upward->x = last->x;
+            upward->fromLength = upwardHeight;
+            upward->toLength = last->toLength;
+            upward->value = heldInt32(static_cast<std::int64_t>(last->toLength) - upwardHeight);
+        }
+    }
+    chainLength = upperLength;
+    segmentStartLength = upperLength;
+
+    const std::u16string subPart = positionTextOfType(u"81001100");
+    if (!subPart.empty()) {
+        const DrawListItem *item = findLastRightItem(0);
+        addMarkWithText(truncatedInt32(picture.markX + item->x - 20),
+                        truncatedInt32(picture.levelStep + item->y + 20), subPart);
+    }
+    hangRodByTheBlocking(partIndex);
+}
 
 } // namespace zapra::draw

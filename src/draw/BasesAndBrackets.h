@@ -25,8 +25,8 @@ void layoutSlidePlate(std::int32_t partIndex);
 /// hanger upright.
 void layoutBracket(std::int32_t partIndex);
 
-/// The same bracket and hanger seen from the side (the side view, or the
-/// hanger turned): the same parts at the same heights.
+/// A bracket carrying a turned hanger (the side view, or the hanger
+/// turned): the bracket and the hanger are one picture.
 void layoutBracketRotated(std::int32_t partIndex);
 
 } // namespace zapra::draw

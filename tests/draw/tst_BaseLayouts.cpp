@@ -8,6 +8,7 @@
 #include "draw/BaseLayouts.h"
 #include "draw/BasesAndBrackets.h"
 #include "draw/LayoutState.h"
+#include "draw/Rods.h"
 #include "draw/SupportLayout.h"
 #include "draw/WeldSymbols.h"
 #include "draw/WorkingRecords.h"
@@ -64,10 +65,9 @@ std::string basePictures()
     s += basePicture("701120L", 20);
     s += basePicture("701120R", 20);
     s += basePicture("711200", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
-    s += basePicture("716400", 150, "  dimensionX 120\n  auxWidth 30\n  levelStep 60\n");
+    s += basePicture("716400", 150, "  dimensionX 120\n  auxWidth 30\n  auxLength 45\n  levelStep 60\n");
+    s += basePicture("716100", -300, "  dimensionX 90\n  auxWidth -150\n  auxLength 70\n  levelStep -320\n");
     s += basePicture("110090", 200, "  markX 40\n  auxLength 55\n");
-    s += basePicture("113090", 200, "  markX 30\n  auxLength 55\n");
-    s += basePicture("114090", 40, "  auxWidth 25\n  auxLength 70\n");
     s += basePicture("111090", 40, "  auxWidth 25\n  auxLength 70\n");
     s += basePicture("112090", 60, "  levelStep 35\n  markX 16\n  dimensionX 40\n");
     return s;
@@ -473,59 +473,114 @@ TEST_F(BaseLayouts, ABracketCarriesItsHanger)
     EXPECT_EQ(positionMarks[1].x, 40 - 70);
 }
 
-TEST_F(BaseLayouts, ATurnedBracketPlacesTheSamePartsAtTheSameHeightsAsTheFront)
+TEST_F(BaseLayouts, ATurnedBracketIsOnePictureAndItsRodHangsAsInFront)
 {
-    // Seen from the side (or with the hanger turned) the bracket and the
-    // hanger's housing and load bolt are their turned pictures; every part
-    // stands where it stands in the front view, so the chain is the same.
-    struct Laid
+    // Turned (the side view, or the hanger turned) the bracket and its
+    // hanger are one picture, character 3 '6' of the code (no size
+    // recoding of the heavy groups), welded at its dimension line; the
+    // first entry is kept for the upward dimension over the brackets'
+    // height (levelStep), the picture's entry runs from where the rod
+    // starts (the blocking less auxWidth) to the picture's height. The rod
+    // after it is laid out as under the hanger seen from the front: no
+    // clamp on the steel, its line ending auxLength lower, and the twin
+    // hangers' blocking counted by the rods; the rod hangs the blocking
+    // below the picture's connection point.
+    const struct
     {
-        std::vector<std::string> names;
-        std::vector<double> tops, bottoms;
-        std::vector<std::int32_t> from, to, value;
-        std::int32_t upward = 0, upper = 0, offset = 0, blocking = 0, chain = 0;
+        const char16_t *code;
+        const char16_t *suspension;
+        std::int32_t blocking;
+        const char *name;
+        std::int32_t height, levelStep, auxWidth, auxLength, dimensionX;
+        std::int32_t blockingLevel;
+    } cases[] = {
+        {u"71140000", u"S", 40, "716400", 150, 60, 30, 45, 120, 0},
+        {u"71140000", u"D", 40, "716400", 150, 60, 30, 45, 120, 40},
+        {u"71140000", u"S", 0, "716400", 150, 60, 30, 45, 120, 0},
+        {u"71110000", u"D", 25, "716100", -300, -320, -150, 70, 90, 25},
     };
-    const auto layOutSeen = [&](bool turned, const char16_t *length) {
-        call.view.RotateHanger = turned ? 1 : 0;
-        call.dimensions.Blocking = 40;
-        layOut({{u"71140000", length, u"01"}, {u"81001100", u"0000", u"07"}});
-        Laid l;
-        l.names = names();
-        for (std::int32_t i = 0; i < drawListCount; ++i) {
-            l.tops.push_back(drawList[static_cast<std::size_t>(i)].y);
-            l.bottoms.push_back(drawList[static_cast<std::size_t>(i)].nextY);
-        }
-        for (std::int32_t i = 0; i < dimensionChainCount; ++i) {
-            const DimensionChainEntry &e = dimensionChain[static_cast<std::size_t>(i)];
-            l.from.push_back(e.fromLength);
-            l.to.push_back(e.toLength);
-            l.value.push_back(e.value);
-        }
-        l.upward = upwardHeight;
-        l.upper = upperLength;
-        l.offset = rotatedHangerOffset;
-        l.blocking = blockingLevel;
-        l.chain = chainLength;
-        return l;
-    };
-    for (const char16_t *length : {u"0000", u"0572"}) {
-        SCOPED_TRACE(std::string(length, length + 4).c_str());
-        const Laid front = layOutSeen(false, length);
-        const Laid side = layOutSeen(true, length);
-        EXPECT_EQ(front.names, (std::vector<std::string>{"711200", "110090", "111090", "555555", "112090"}));
-        EXPECT_EQ(side.names, (std::vector<std::string>{"716400", "113090", "114090", "555555", "112090"}));
-        EXPECT_EQ(side.tops, front.tops);
-        EXPECT_EQ(side.bottoms, front.bottoms);
-        EXPECT_EQ(side.from, front.from);
-        EXPECT_EQ(side.to, front.to);
-        EXPECT_EQ(side.value, front.value);
-        EXPECT_EQ(side.upward, front.upward);
-        EXPECT_EQ(side.upper, front.upper);
-        EXPECT_EQ(side.offset, front.offset);
-        EXPECT_EQ(side.blocking, 40);
-        EXPECT_EQ(side.chain, front.chain);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name + std::string(" blocking ") + std::to_string(c.blocking) +
+                     (c.suspension[0] == u'D' ? " D" : " S"));
+        const bool twin = c.suspension[0] == u'D';
+        call.view.RotateHanger = 1;
+        call.view.SuspensionCode[0] = c.suspension[0];
+        call.dimensions.Blocking = c.blocking;
+        // Twin hangers hang on two rods of one length, half the span apart.
+        twoRodStartCorrection = twin ? correctTwoRodStart : nullptr;
+        call.dimensions.Span = twin ? 400 : 0;
+        call.rods.Rods[0].RestLength = twin ? 400 : 0;
+        call.rods.Rods[1].RestLength = twin ? 400 : 0;
+        layOut({{c.code, u"0000", u"01"}});
+        // The blocking piece under the picture, on each rod.
+        std::vector<std::string> placed(twin ? 2 : 1, c.name);
+        if (c.blocking > 0)
+            placed.insert(placed.end(), twin ? 2 : 1, "555555");
+        ASSERT_EQ(names(), placed);
+        if (c.blocking > 0)
+            EXPECT_EQ(drawList[drawListCount - 1].y, c.height);
         EXPECT_EQ(leftTopMarkFlag, 1);
+        ASSERT_EQ(weldSymbols.size(), 1U);
+        EXPECT_EQ(weldSymbols[0].kind, 0);
+        const DrawListItem &bracket = drawList[twin ? 1 : 0];
+        EXPECT_EQ(weldSymbols[0].x, bracket.x + c.dimensionX);
+        EXPECT_EQ(weldSymbols[0].y, bracket.y);
+        EXPECT_EQ(upwardHeight, c.levelStep);
+        EXPECT_EQ(levelOffsetSum, -c.levelStep);
+        ASSERT_EQ(positionMarkCount, 1);
+        EXPECT_EQ(positionMarks[0].y, c.levelStep / 2);
+
+        const std::int32_t upper = c.blocking - c.auxWidth;
+        EXPECT_EQ(upperLength, upper);
+        EXPECT_EQ(rotatedHangerOffset, c.auxLength);
+        EXPECT_EQ(blockingLevel, c.blockingLevel);
+        EXPECT_EQ(beamClampPlaced, 0) << "the rod is not hung from a clamp on the steel";
+        EXPECT_EQ(cursorMain.y, c.height + c.blocking);
+        if (twin) {
+            EXPECT_EQ(cursorLeft.y, c.height + c.blocking);
+            EXPECT_EQ(cursorRight.y, c.height + c.blocking);
+        }
+
+        ASSERT_EQ(dimensionChainCount, 2);
+        const DimensionChainEntry &upward = dimensionChain[0], &picture = dimensionChain[1];
+        EXPECT_EQ(upwardDimensionEndX, picture.x);
+        EXPECT_EQ(picture.fromLength, upper);
+        EXPECT_EQ(picture.toLength, c.height);
+        EXPECT_EQ(picture.value, upper - c.height);
+        EXPECT_EQ(upward.x, picture.x);
+        EXPECT_EQ(upward.fromLength, c.levelStep);
+        EXPECT_EQ(upward.toLength, c.height);
+        EXPECT_EQ(upward.value, c.height - c.levelStep);
+        EXPECT_EQ(chainLength, upper);
+        EXPECT_EQ(segmentStartLength, upper);
     }
+
+    // The hanger's balloon beside the picture (not beside the blocking
+    // piece under it).
+    call.view.SuspensionCode[0] = u'S';
+    call.dimensions.Blocking = 30;
+    call.dimensions.Span = 0;
+    call.rods.Rods[0].RestLength = call.rods.Rods[1].RestLength = 0;
+    twoRodStartCorrection = nullptr;
+    layOut({{u"71140000", u"0000", u"01"}, {u"81001100", u"0000", u"07"}});
+    ASSERT_EQ(positionMarkCount, 2);
+    EXPECT_STREQ(positionMarks[1].text, "07");
+    EXPECT_EQ(positionMarks[1].x, 0 - 20);
+    EXPECT_EQ(positionMarks[1].y, 60 + 0 + 20);
+
+    // A designed hanger's length, with the blocking, as the calculation
+    // counts it into the support's height, from the steel to where its rod
+    // starts, as the front view prints it; the reserved entry over the
+    // brackets' height beside it.
+    call.dimensions.Blocking = 400;
+    layOut({{u"71140000", u"0572", u"01"}});
+    ASSERT_EQ(dimensionChainCount, 2);
+    EXPECT_EQ(dimensionChain[1].fromLength, 0);
+    EXPECT_EQ(dimensionChain[1].toLength, 370);
+    EXPECT_EQ(dimensionChain[1].value, 572 + 400);
+    EXPECT_EQ(dimensionChain[0].fromLength, 60);
+    EXPECT_EQ(dimensionChain[0].toLength, 0);
+    EXPECT_EQ(dimensionChain[0].value, 60);
 }
 
 TEST_F(BaseLayouts, ASlidePlateNeedsAPartBeforeIt)
