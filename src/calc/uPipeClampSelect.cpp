@@ -449,6 +449,20 @@ bool AppendConnectionKey(const QString &key)
     return true;
 }
 
+/// Whether the entry before the clamp's slot marks a rod section. A hanger
+/// walk only looks its connection part up and leaves the section's marker
+/// in that entry, where the transfer puts the section's rods; the parts
+/// that the clamp brings in the connection part's place then follow the
+/// marker instead of overwriting it, so the rods stay above them.
+bool RodSectionBeforeClamp()
+{
+    const int before = Calc.SelectionCount - 1;
+    if (before < 1)
+        return false;
+    const double key = Calc.SelectionList[before].Key;
+    return key > 0.0 && key < 100.0;
+}
+
 /// The clamp's entry and the rewrite of the connection part before it.
 bool ConnectClamp()
 {
@@ -458,6 +472,9 @@ bool ConnectClamp()
     const QChar c2 = number.at(1), c6 = number.at(5);
     const bool kop = T_RSL_Rec.RSL_KOP_KZ;
     const QString code = TwoDigits(Calc.TallyCode);
+    // With a rod section's marker before the clamp, one entry less is
+    // stepped back over: the marker stays where the rods go.
+    const int keep = RodSectionBeforeClamp() ? 1 : 0;
     // The clamp row is needed again after the appended parts were read.
     const TRSL_Row clampRow = T_RSL_Rec;
     bool companion = false;
@@ -467,7 +484,7 @@ bool ConnectClamp()
         if (Calc.SelectionCount - 2 < 0)
             return StepBackInList(2);
         UndoConnectionPart();
-        StepBackInList(2);
+        StepBackInList(2 - keep);
         if (!AppendConnectionKey(QStringLiteral("611") + code + QStringLiteral("000")))
             return false;
         AddPartWeight();
@@ -487,13 +504,13 @@ bool ConnectClamp()
             return StepBackInList(2);
         UndoConnectionPart();
         if (c2 == u'2') {
-            StepBackInList(1);
+            StepBackInList(1 - keep);
             SetPartKeyText(clampKeyText);
             AddPartWeight();
             Calc.TallyAmount = 1;
             TallyAccessory();
         } else {
-            StepBackInList(2);
+            StepBackInList(2 - keep);
             const bool plate615 = number.startsWith(QLatin1String("44")) && number.at(4) == u'5';
             if (!AppendConnectionKey((plate615 ? QStringLiteral("615") : QStringLiteral("611")) + code +
                                      QStringLiteral("000")))

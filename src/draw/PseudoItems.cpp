@@ -141,7 +141,7 @@ void appendSymbol798798(std::int32_t partIndex)
     placeOnBothRods("798798", len, [&](DrawListItem &item) { fillPiece(item, inner, outer, len); });
 }
 
-void appendSymbol555555(std::int32_t partIndex)
+void placeBlockingPiece(std::int32_t partIndex, std::int32_t len)
 {
     int k = sizeIndexOfCodeChar(static_cast<char>(itemCodeChar(partIndex, 5)));
     if (itemCodeChar(partIndex, 5) == u'0') {
@@ -151,9 +151,6 @@ void appendSymbol555555(std::int32_t partIndex)
         else if (c4 == u'2' || c4 == u'4' || c4 == u'6')
             k = 9;
     }
-    const std::int32_t len = growByBlocking();
-    addToLastEntry(len);
-    segmentStartLength = chainLength;
     const double pieceWidth = symbolWidthAt(symbolWidths.pieceHalfWidth, k);
     placeByMode("555555", len, [&](DrawListItem &item, bool onAxis) {
         double width = pieceWidth;
@@ -178,6 +175,14 @@ void appendSymbol555555(std::int32_t partIndex)
         }
         fillPiece(item, 0, width, len);
     });
+}
+
+void appendSymbol555555(std::int32_t partIndex)
+{
+    const std::int32_t len = growByBlocking();
+    addToLastEntry(len);
+    segmentStartLength = chainLength;
+    placeBlockingPiece(partIndex, len);
 }
 
 void appendSymbol795795(std::int32_t partIndex)

@@ -17,6 +17,9 @@ namespace zapra::draw {
 void appendSymbol444444(std::int32_t partIndex, bool skipChain);
 void appendSymbol798798(std::int32_t partIndex);
 void appendSymbol555555(std::int32_t partIndex);
+/// The blocking piece's items alone, `len` long at the cursors (by
+/// `wViewBed`), the cursors moved on by it; the chain is left as it is.
+void placeBlockingPiece(std::int32_t partIndex, std::int32_t len);
 void appendSymbol795795(std::int32_t partIndex);
 /// The piston rod of a shock absorber, `length` long, on the axis.
 void appendSymbol300000(std::int32_t partIndex, std::int32_t length);

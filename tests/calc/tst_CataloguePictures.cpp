@@ -68,6 +68,7 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
     std::map<std::string, std::vector<std::string>> missing; // name -> the rows asking for it
     int drawn = 0;
     int lowProfileConstants = 0; // rows 180/190 drawn in a host with "Low profile design" ticked
+    int coupledClampParts = 0;   // yokes 772, which only a coupled clamp brings, drawn whole
     std::set<std::string> kept;
     const auto counts = zapra::tools::walkCatalogue(rows, [&](const zapra::tools::CataloguePlacement &p) {
         zapra::tools::SupportRecordSet side = p.records;
@@ -84,6 +85,8 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
         }
         if (whole)
             ++drawn;
+        if (whole && p.row.number.starts_with("772"))
+            ++coupledClampParts;
         if (p.host.find("low profile") != std::string::npos
             && (p.row.number.starts_with("180") || p.row.number.starts_with("190")))
             ++lowProfileConstants;
@@ -119,6 +122,8 @@ TEST_F(CataloguePictures, EveryRowACalculationCanSelectHasItsPictures)
     EXPECT_GT(counts.placed, 1000);
     // The low-profile constant hangers come only with the form's box ticked.
     EXPECT_GT(lowProfileConstants, 0);
+    // A heavy hot pipe's coupled clamp brings its plate and its yoke.
+    EXPECT_GT(coupledClampParts, 0);
     std::string report;
     for (const auto &[name, asking] : missing) {
         report += "\n  " + name + ":";

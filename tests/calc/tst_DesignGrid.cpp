@@ -35,6 +35,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1270,6 +1271,116 @@ TEST_F(DesignGrid, LightLoadsOnSmallPipesDesignAndDrawInBothViews)
                 }
             }
         }
+}
+
+/// Where a support hung from the coupled clamp draws a part out of its
+/// place, empty when each is where the design puts it: the clamp round the
+/// pipe's axis (in front, where the pipe is seen along its axis; from the
+/// side its two halves stand one beside the other), its plate and yoke
+/// above the clamp, every rod piece above the plate and the hanger above
+/// the clamp's pin (a spring's rod runs into its housing). Heights are the
+/// layout's millimetres, downward.
+std::string CoupledClampOutOfPlace(const zapra::tools::SupportRecordSet &records, double diameter, bool sideView)
+{
+    const BareDrawing d = DrawBare(records, sideView);
+    if (d.result != 0)
+        return "not drawn: " + std::to_string(d.result);
+    struct Span
+    {
+        std::string name;
+        double top, bottom;
+    };
+    std::vector<Span> clamps, plates, yokes, rods, hangers;
+    std::string names;
+    for (std::int32_t i = 0; i < zapra::draw::drawListCount; ++i) {
+        const auto &item = zapra::draw::drawList[static_cast<std::size_t>(i)];
+        const std::string name(item.name, strnlen(item.name, sizeof item.name));
+        const Span span{name, std::min(item.y, item.nextY), std::max(item.y, item.nextY)};
+        names += " " + name + " " + std::to_string(std::lround(span.top)) + ".." +
+                 std::to_string(std::lround(span.bottom));
+        if (name.starts_with("43"))
+            clamps.push_back(span);
+        else if (name.starts_with("61"))
+            plates.push_back(span);
+        else if (name.starts_with("77"))
+            yokes.push_back(span);
+        else if (name.starts_with("66") || name.starts_with("67") || name.starts_with("68"))
+            rods.push_back(span);
+        else if (name.size() >= 6 && (name[0] == '1' || name[0] == '2') && std::isdigit(name[1]) != 0)
+            hangers.push_back(span);
+    }
+    const std::string drawn = " (drawn:" + names + ")";
+    if (clamps.empty() || plates.size() != 1 || yokes.size() != 1 || rods.empty() || hangers.empty())
+        return "not a clamp, one plate and yoke, rods and a hanger" + drawn;
+    const Span &clamp = clamps[0], &plate = plates[0], &yoke = yokes[0];
+    constexpr double near = 2.0;
+    for (const Span &half : clamps)
+        if (std::fabs(half.top - clamp.top) > near || std::fabs(half.bottom - clamp.bottom) > near)
+            return "the clamp's halves at other heights" + drawn;
+    if (!sideView) {
+        const std::vector<DrawnOutline> pipes = PipesOf(d.calls, d.scale, diameter);
+        if (pipes.size() != 1)
+            return std::to_string(pipes.size()) + " pipes of the design's diameter" + drawn;
+        if (std::fabs(pipes[0].centreY - clamp.bottom) > near || clamp.top >= clamp.bottom)
+            return "the clamp " + std::to_string(std::lround(clamp.top)) + ".." +
+                   std::to_string(std::lround(clamp.bottom)) + " not round the pipe's axis at " +
+                   std::to_string(std::lround(pipes[0].centreY)) + drawn;
+    }
+    if (plate.bottom > clamp.top + near || plate.top >= plate.bottom)
+        return "the plate not above the clamp" + drawn;
+    if (yoke.top < plate.top - near || yoke.bottom > clamp.top + near)
+        return "the yoke not between plate and clamp" + drawn;
+    for (const Span &rod : rods)
+        if (rod.bottom > plate.top + near)
+            return "the rod " + rod.name + " not above the plate" + drawn;
+    // A spring's load tube ends where its picture ends, which may lie a
+    // little below a short rod's end; no part of the hanger reaches the
+    // clamp's pin.
+    for (const Span &hanger : hangers)
+        if (hanger.bottom > yoke.top + near)
+            return "the hanger " + hanger.name + " reaches the clamp" + drawn;
+    return {};
+}
+
+TEST_F(DesignGrid, AHeavyHotPipeHangsFromItsCoupledClampUnderThePlateYokeAndRod)
+{
+    // 200 kN on a 406.4 mm pipe at 200 degC takes the coupled clamp, which
+    // brings a connection plate and a yoke in place of the connection part
+    // under the rod. Under a constant hanger (moving 100 mm) and a spring
+    // (10 mm) each hanger designs, is saved, read back and drawn in both
+    // views as the grid draws (one chain in both), its parts list and its
+    // drawing top-down: hanger, rod, plate, yoke, clamp round the pipe (the
+    // rod once followed the clamp, drawn through the pipe).
+    std::vector<zapra::tools::GridDesign> designs;
+    for (int configuration : {101, 102, 118})
+        for (double movement : {-100.0, -10.0})
+            designs.push_back({configuration, 406.4, 200.0, movement, 2600.0, 200.0});
+    const GridFigures f = RunGrid(designs, "coupled clamp");
+    EXPECT_EQ(f.designed, static_cast<int>(designs.size()));
+    for (const GridDrawn &g : f.drawnSupports) {
+        SCOPED_TRACE(g.design.label());
+        std::vector<std::string> codes;
+        for (const TUebergabe1Item &item : g.records.parts.Items) {
+            if (item.TypeCode[0] <= u'0')
+                break;
+            codes.push_back(QString::fromStdU16String(std::u16string(item.TypeCode, 3)).toStdString());
+        }
+        const auto at = [&](const char *prefix) {
+            const auto it = std::find_if(codes.begin(), codes.end(),
+                                         [&](const std::string &c) { return c.starts_with(prefix); });
+            return it == codes.end() ? -1 : static_cast<int>(it - codes.begin());
+        };
+        std::string list;
+        for (const std::string &c : codes)
+            list += " " + c;
+        EXPECT_GE(at("66"), 0) << list;
+        EXPECT_LT(at("66"), at("611")) << list;
+        EXPECT_LT(at("611"), at("772")) << list;
+        EXPECT_LT(at("772"), at("43")) << list;
+        for (bool sideView : {false, true})
+            EXPECT_EQ(CoupledClampOutOfPlace(g.records, g.design.diameter, sideView), "")
+                << (sideView ? "side view" : "main view");
+    }
 }
 
 TEST_F(DesignGrid, RefusalsAtAFamilysLimitAreAboutTheInputAndAStepInsideDesigns)

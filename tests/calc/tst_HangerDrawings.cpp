@@ -655,4 +655,73 @@ TEST_F(HangerDrawings, TwinSeatedConstantHangersStandOnTheSteelAndTheirChainCoun
     }
 }
 
+// A heavy pipe hangs from the coupled clamp, whose connection plate (611
+// in the constant design, 616 with a spring) joins the clamp's pin and the
+// part above it: the hanger designs, draws whole with the plate right
+// between them, and the drawn chain adds up to the support's height.
+TEST_F(HangerDrawings, TheCoupledClampsConnectionPlateIsDrawnBetweenClampAndRod)
+{
+    struct Case
+    {
+        const char *name;
+        double movement;
+        const char *plate; ///< the plate's part number, first three digits
+    };
+    // The coupled clamp brings its plate 611 with either hanger.
+    const Case cases[] = {
+        {"constant hanger, 100 mm down", -100.0, "611"},
+        {"spring hanger, 10 mm down", -10.0, "611"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Design(102, 200.0, c.movement, 406.4, 2600.0);
+        KFields.K_AN_GEB = 75; // the weld-on clevis plate its form offers first
+        const int result = CalculateAsImport();
+        ASSERT_EQ(result, 0) << LastMessageText.toStdString();
+        const std::string parts = partsOf(Uebergabe1);
+        ASSERT_NE(parts.find(std::string(" ") + c.plate), std::string::npos) << parts;
+        {
+            const HangerDrawing drawing = drawHanger(Uebergabe2);
+            ASSERT_EQ(drawing.result, 0) << drawing.message << " parts:" << parts;
+            // The plate hangs from the rod's end and carries the clamp on
+            // its connection point.
+            std::string names;
+            std::int32_t plate = -1;
+            for (std::int32_t i = 0; i < zapra::draw::drawListCount; ++i) {
+                const auto &item = zapra::draw::drawList[static_cast<std::size_t>(i)];
+                names += std::string(" ") + item.name;
+                if (std::strncmp(item.name, "61", 2) == 0)
+                    plate = i;
+            }
+            ASSERT_GT(plate, 0) << names;
+            ASSERT_LT(plate + 1, zapra::draw::drawListCount) << names;
+            const auto &above = zapra::draw::drawList[static_cast<std::size_t>(plate - 1)];
+            const auto &plateItem = zapra::draw::drawList[static_cast<std::size_t>(plate)];
+            const auto &below = zapra::draw::drawList[static_cast<std::size_t>(plate + 1)];
+            // The yoke of the coupled clamp (E 0) lies on the pin between them.
+            const auto &clamp = std::strncmp(below.name, "772", 3) == 0 && plate + 2 < zapra::draw::drawListCount
+                                    ? zapra::draw::drawList[static_cast<std::size_t>(plate + 2)]
+                                    : below;
+            EXPECT_EQ(std::string(clamp.name).substr(0, 2), "43") << "the clamp under the plate:" << names;
+            EXPECT_NEAR(plateItem.y, above.nextY, 0.5) << names;
+            EXPECT_NEAR(below.y, plateItem.nextY, 0.5) << names;
+            EXPECT_NEAR(clamp.y, plateItem.nextY, 0.5) << names;
+            EXPECT_GT(plateItem.nextY, plateItem.y) << names;
+            // The chain from the top to the pipe's axis.
+            ASSERT_GT(zapra::draw::dimensionChainCount, 1);
+            std::int32_t sum = 0;
+            std::string chain;
+            for (std::int32_t i = 0; i < zapra::draw::dimensionChainCount; ++i) {
+                const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(i)];
+                chain += " " + std::to_string(entry.fromLength) + ".." + std::to_string(entry.toLength) + ":" +
+                         std::to_string(entry.value);
+                sum += entry.value;
+            }
+            EXPECT_EQ(zapra::draw::dimensionChain[0].fromLength, 0) << chain;
+            EXPECT_EQ(sum, static_cast<std::int32_t>(KFields.K_HOEHE_GES)) << chain << " parts:" << parts;
+            std::printf("%s:%s\n  chain%s\n", c.name, names.c_str(), chain.c_str());
+        }
+    }
+}
+
 } // namespace

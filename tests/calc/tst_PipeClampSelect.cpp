@@ -16,6 +16,7 @@
 #include "calc/uStdPartSelect.h"
 #include "support/CatalogueRows.h"
 
+#include <string>
 #include <vector>
 
 using namespace zapra::test;
@@ -546,6 +547,56 @@ TEST_F(PipeClamp, TheClampRewritesTheConnectionPartByItsCatalogueNumber)
         EXPECT_EQ(Calc.TallyCodes[1], c.group);
         EXPECT_EQ(Calc.TallyAmounts[1], 1);
         EXPECT_EQ(T_RSL_Rec.RSL_NRN, c.list.back().first) << "the clamp row stays in the buffer";
+        if (c.update)
+            changeCatalogue(QStringLiteral("UPDATE PGRSRSL SET RSL_L_NR = '431512', RSL_KOP_KZ = 0 WHERE RSL_NRN = 43150210"));
+    }
+}
+
+TEST_F(PipeClamp, ARodSectionsMarkerBeforeTheClampStaysAndThePartsTheClampBringsFollowIt)
+{
+    // A hanger walk only looks the clamp's connection part up: its entry
+    // holds the marker of the rod section above, where the transfer puts
+    // the rods. The plate, the companion and the clamp come after the
+    // marker, so the rods hang above them; the chain counts them as with a
+    // connection part appended.
+    struct Case
+    {
+        const char *what;
+        int group;
+        double load;
+        const char *update; // catalogue change of 43150210, or nullptr
+        std::vector<std::pair<double, int>> afterMarker;
+        long double chain; // besides the looked-up part's E taken back
+    };
+    const Case cases[] = {
+        {"431532 coupled", 17, 100, nullptr, {{61117000, 1}, {77150032, 1}, {43150230, 2}}, 70 + 0 + 174},
+        {"422517", 13, 20, "RSL_L_NR = '422517'", {{43150210, 1}}, 144},
+        {"481512", 13, 20, "RSL_L_NR = '481512'", {{61113000, 1}, {43150210, 1}}, 50 + 144},
+        {"431512", 13, 20, nullptr, {{43150210, 1}}, 144},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.update)
+            changeCatalogue(QStringLiteral("UPDATE PGRSRSL SET %1 WHERE RSL_NRN = 43150210").arg(QLatin1String(c.update)));
+        design(168.3, 200, c.load, c.group);
+        // The builder's slot of the connection part: looked up, its entry
+        // the marker of rod section 1; the clamp's slot reserved.
+        Calc.PartQuantity = 1;
+        SetKey(Calc.PartKey, QStringLiteral("611") + QStringLiteral("%1").arg(c.group, 2, 10, QLatin1Char(u'0')) +
+                                 QStringLiteral("000"));
+        FindStandardPart();
+        ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+        const long double lookedUp = T_STA_Rec.STA_E;
+        Calc.SelectionCount = 1;
+        Calc.SelectionList[1] = TSelectionEntry{1.0, 0};
+        Calc.SelectionCount += 1;
+        SelectPipeClamp();
+        ASSERT_EQ(ReadStatus, 0) << CalcMessage.Msg.toStdString();
+        std::vector<std::pair<double, int>> expected{{1.0, 0}};
+        expected.insert(expected.end(), c.afterMarker.begin(), c.afterMarker.end());
+        EXPECT_EQ(list(), expected);
+        const bool rewritten = c.afterMarker.size() > 1 || std::string(c.what) == "422517";
+        EXPECT_EQ(Calc.ChainLength, c.chain - (rewritten ? lookedUp : 0));
         if (c.update)
             changeCatalogue(QStringLiteral("UPDATE PGRSRSL SET RSL_L_NR = '431512', RSL_KOP_KZ = 0 WHERE RSL_NRN = 43150210"));
     }

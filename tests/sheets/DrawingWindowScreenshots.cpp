@@ -87,7 +87,7 @@ protected:
     // display also the whole screen, and from the side when asked), then
     // stored, as the DXF export reads its drawings, and written as the DXF
     // file set <name>.DXF.
-    void ShootStoredWithDxf(const QString &name, bool alsoSide = false)
+    void ShootStoredWithDxf(const QString &name, bool alsoSide = false, bool hangerTurned = false)
     {
         const bool onDisplay = qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY");
         {
@@ -97,6 +97,10 @@ protected:
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             window.FormActivate();
+            // The hanger turned by its button, as a user turns it; the
+            // store keeps it for the DXF.
+            if (hangerTurned)
+                window.btnDREH_KH->trigger();
             for (const bool side : {false, true}) {
                 if (side && !alsoSide)
                     break;
@@ -235,6 +239,31 @@ TEST_F(DrawingWindowShots, Designer103WithSpringsAndWithConstants)
     }
 }
 
+/// Constant hangers on their brackets with the hanger turned by the
+/// window's button: 101 (10 kN, +50 mm, D 101.6, 1200 mm) and 103 (20 kN,
+/// -150 mm, D 114.3, the steel 3000 mm above the pipe), front and side, the
+/// designer's window (on a display the whole screen too) and the DXF file
+/// set (designer-<configuration>-turned).
+TEST_F(DrawingWindowShots, Designer101And103WithTheHangerTurned)
+{
+    InstallDxfDrawingWriter();
+    Design(101, 10.0, 50.0, 101.6, 1200.0);
+    int result = CalculateAsImport();
+    ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+    FillUebergabeRecords();
+    ShootStoredWithDxf(QStringLiteral("designer-101-turned"), true, true);
+
+    DesignTwinHangers(20.0, -150.0, 114.3);
+    KFields.K_BREITE = 0;
+    if (CalculateAsImport() != 0) {
+        KFields.K_BREITE = TwinHangerWidthNeeded();
+        result = CalculateAsImport();
+        ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+    }
+    FillUebergabeRecords();
+    ShootStoredWithDxf(QStringLiteral("designer-103-turned"), true, true);
+}
+
 /// Low constant supports with "Low profile design" ticked, standing on a
 /// clamp base (111, type 190, pipe 323.9) and hung from a weld-on lug (102,
 /// type 180, pipe 114.3) over loads of several load groups: the designer's
@@ -305,6 +334,34 @@ TEST_F(DrawingWindowShots, Designer102HangersByLoad)
             window.grab().save(Folder() + QLatin1Char('/') + name + QStringLiteral(".png"));
             if (qEnvironmentVariableIsSet("ZAPRA_TEST_ON_DISPLAY"))
                 window.screen()->grabWindow(0).save(Folder() + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+        }
+}
+
+/// 200 kN on a 406.4 mm pipe at 200 degC, 2600 mm under the steel, hung
+/// from the coupled clamp by its plate and yoke, under a constant hanger
+/// (100 mm) and a spring (10 mm), in configurations 101, 102 and 118 (these
+/// two from an eye plate under the steel): the
+/// designer's window in front and from the side (on a display also the
+/// screen), stored, and the DXF file set (designer-coupled-<configuration>-
+/// <hanger>.DXF).
+TEST_F(DrawingWindowShots, DesignerCoupledClamp)
+{
+    InstallDxfDrawingWriter();
+    for (const int configuration : {101, 102, 118})
+        for (const double movement : {100.0, 10.0}) {
+            const QString name = QStringLiteral("designer-coupled-%1-%2")
+                                     .arg(configuration)
+                                     .arg(movement == 100.0 ? QStringLiteral("constant") : QStringLiteral("spring"));
+            SCOPED_TRACE(name.toStdString());
+            Design(configuration, 200.0, movement, 406.4, 2600.0);
+            if (configuration != 101)
+                KFields.K_AN_GEB = 75; // hung from an eye plate under the steel
+            const int result = CalculateAsImport();
+            ASSERT_TRUE(result == 0 || result == 2) << result << " " << LastMessageText.toStdString();
+            FillUebergabeRecords();
+            for (int p = 1; p <= PartList.Count; ++p)
+                std::printf("%s: %lld\n", qPrintable(name), static_cast<long long>(PartList.KB_BTL_8[p]));
+            ShootStoredWithDxf(name, true);
         }
 }
 

@@ -276,6 +276,18 @@ std::vector<GridDesign> catalogueHostDesigns()
         for (double movement : {-120.0, -100.0, 100.0})
             for (double load : {5.0, 10.0, 40.0})
                 designs.push_back({configuration, 114.3, load, movement, 2600.0, 20.0});
+    // Loads beyond the grid's on a hot pipe call for the coupled clamp,
+    // hung by its connection plate and yoke, under a constant hanger and a
+    // spring, from each kind of top connection the form offers first.
+    for (int configuration : {101, 102, 118})
+        for (double movement : {-100.0, -10.0})
+            for (int top : {0, 75}) {
+                if (configuration == 101 && top != 0)
+                    continue;
+                GridDesign design{configuration, 406.4, 200.0, movement, 2600.0, 200.0};
+                design.choices.topConnection = top;
+                designs.push_back(design);
+            }
     return designs;
 }
 

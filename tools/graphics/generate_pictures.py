@@ -1495,6 +1495,33 @@ def bracket_picture(name, housing, width):
         'end']) + '\n'
 
 
+def turned_bracket_picture(template, name, f, e, below, line_start, rod_offset):
+    """The bracket with its hanger turned, one picture (from 716400, whose
+    hanger hangs from the lug at -400 as 110090, 111090 and 112090 do in
+    front: the housing 260, load bolt and turnbuckle 110 down to -30): the
+    housing stretched to the row's E and the bolt and turnbuckle to `below`,
+    the height of the load bolt and turnbuckle the front view draws; x by
+    the hanger's width; legs, base plates and cross bar keep their heights.
+    The rod is drawn from the turnbuckle's end (insertY); its line in the
+    chain starts where the front view's line of the hanger ends (-auxWidth):
+    `line_start` (the front bracket's insertY + auxWidth) + E. auxLength
+    (`rod_offset`): how far below that line's end the front view's rod line
+    ends its upper connection (the load bolt's end and the turnbuckle's
+    levelStep, counted from the hanger's line end), so the rod's line ends
+    where it ends in front."""
+    pin, housing_end, end = -400, -140, -30
+    bottom = pin + e + below
+
+    def point(px, py):
+        if pin < py <= housing_end:
+            py = pin + (py - pin) * e / 260.0
+        elif housing_end < py <= end:
+            py = pin + e + (py - housing_end) * (bottom - pin - e) / float(end - housing_end)
+        return px * f, py
+    return stretch(template, name, f, 1.0, {'insertY': bottom, 'auxWidth': -(line_start + e),
+                                                     'auxLength': rod_offset}, point=point)
+
+
 def family_brackets():
     """Frame brackets 715 standing on the steel and carrying a constant
     hanger (seated constant hangers of the longest travel): the brackets 715
@@ -1502,11 +1529,13 @@ def family_brackets():
     hanger's housing 1100 RT, load bolt 1110 RT and turnbuckle 1120 R0 from
     110090, 111090, 112090, each drawn to the width (STA_B) of the hanger
     (the row's basic part, 110 LL T 15; the housing as wide) and the
-    housing to its height (STA_E); seen from the side the bracket 716 RR T
-    from 716400 and the housing and bolt turned, 1130 RT and 1140 RT from
-    113090 and 114090, at the same heights. A heavy load group (character 5 '0') names the bracket by its
-    size (character 4) and the hanger by its load digit, as the layout
-    does."""
+    housing to its height (STA_E); turned, the one picture 716 RR T from
+    716400, its hanger stretched to the front view's heights (the housing
+    to E, load bolt and turnbuckle as scaled in front) so that the rod
+    starts where it starts in front: insertY the turnbuckle's end, -auxWidth
+    where the front view's line of the hanger ends. A heavy load group (character 5 '0') names
+    the bracket by its size (character 4) and the hanger by its load digit,
+    as the layout does."""
     hand = hand_drawn()
     out = []
     # The hanger pictures of a constant hanger of the same code are drawn
@@ -1514,6 +1543,9 @@ def family_brackets():
     done = set(n for code in constant_rows() for rotated in (False, True)
                for n in constant_hanger_names(code, rotated))
     hangers = {number: row for number, row in statics('110')}
+    # the pictures the front view hangs from the bracket
+    front = dict(pictures_in(os.path.join(GRAPHICS, GENERATED + 'constant-hangers.graphic')))
+    front.update(hand)
     for number, row in statics('715'):
         code = recode(number)[:6]
         basic = '1' + number[1] + '0' + number[3:6] + '1' + number[7]
@@ -1523,22 +1555,28 @@ def family_brackets():
         bracket, a, b, c = bracket_names(code)
         turned = code[:2] + '6' + code[3:]
         # the legs stand beside the housing: the bracket widens with it
-        # seen from the side the housing and the load bolt turned (113, 114)
-        a_turned, b_turned = a[:2] + '3' + a[3:], b[:2] + '4' + b[3:]
         if bracket not in hand and bracket not in done:
             done.add(bracket)
             out.append(bracket_picture(bracket, width, float(row['STA_B'])))
+            front[bracket] = out[-1]
         parts = [
                  (a, '110090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
                  (b, '111090', min(f, 1.5), min(f, 1.5), {}), (c, '112090', min(f, 1.5), min(f, 1.5), {}),
-                 (turned, '716400', f, 1.0, {}),
-                 (a_turned, '113090', f, e / 260.0, {'heightStep': e, 'insertY': e, 'markYExtra': e}),
-                 (b_turned, '114090', min(f, 1.5), min(f, 1.5), {})]
+                 ]
         for name, template, fx, fy, exact in parts:
             if name in hand or name in done or template not in hand:
                 continue
             done.add(name)
             out.append(stretch(hand[template], name, fx, fy, exact))
+            front[name] = out[-1]
+        if turned not in hand and turned not in done:
+            done.add(turned)
+            housing = index_value(front[a], 'heightStep')
+            below = sum(index_value(front[n], 'heightStep') for n in (b, c))
+            pin = index_value(front[bracket], 'insertY')
+            line_start = pin + index_value(front[bracket], 'auxWidth')
+            rod_offset = pin + index_value(front[b], 'insertY') + index_value(front[c], 'levelStep') - line_start
+            out.append(turned_bracket_picture(hand['716400'], turned, f, housing, below, line_start, rod_offset))
     return out
 
 
@@ -1821,6 +1859,81 @@ def family_low_profile_constants():
                 stretch(load, name + 'H' + suffix, fx, fy, {'insertY': -e}).rstrip('\n').split('\n')[1:-1])
     return out
 
+def connection_plate_picture(name, e, thread, turned):
+    """A connection plate hung between a coupled clamp's pin (its hole at
+    the connection point, the row's E under the insertion point) and the
+    rod screwed into its top; `turned` shows it edge-on."""
+    half = rnd(max(thread * 1.6, 20)) if not turned else rnd(max(thread * 0.45, 6))
+    hole = rnd(max(thread * 0.55, 5))
+    bottom = e + rnd(max(thread * 1.2, 15))
+    lines = ['graphic ' + name,
+             '  # connection plate %s: the rod at the top, the clamp\'s pin %d below it' % (
+                 'seen edge-on' if turned else 'from the front', e),
+             '  insertY %d' % e,
+             '  heightStep %d' % e,
+             '  markX %d' % (half + 5),
+             '  markYExtra %d' % bottom,
+             '  dimensionX %d' % (half + 100),
+             '  rectangle %d 0 %d %d' % (-half, half, bottom),
+             '  # the threaded bore the rod enters',
+             '  line %d 0 %d %d class=7 style=1 mode=1' % (-rnd(thread / 2), -rnd(thread / 2),
+                                                           max(1, min(rnd(thread * 1.5), e - hole - 2)))]
+    if turned:
+        lines += ['  # the pin\'s hole, hidden',
+                  '  line %d %d %d %d class=7 style=1' % (-half, e - hole, half, e - hole),
+                  '  line %d %d %d %d class=7 style=1' % (-half, e + hole, half, e + hole)]
+    else:
+        lines += ['  # the hole for the clamp\'s pin', '  circle 0 %d %d' % (e, hole),
+                  '  line %d %d %d %d class=7 style=2' % (-hole - 8, e, hole + 8, e)]
+    lines += ['  line 0 -10 0 %d class=7 style=2' % (bottom + 10), 'end', '']
+    return '\n'.join(lines)
+
+
+def family_connection_plates():
+    """Connection plates of the coupled clamps, one per catalogue row 611
+    GG 0 (constant design) and 616 GG 0 (spring design), drawn at the row's
+    E, which the chain counts, under the names the layout forms: 611 GG 0
+    in front and 617 GG 0 turned with the clamp for the 611 rows; 616 GG 0
+    turned with the hanger for the 616 rows (in front these are drawn with
+    the 611 picture of their group)."""
+    out = []
+    hand = hand_drawn()
+    for type3, names in (('611', (('611', False), ('617', True))), ('616', (('616', True),))):
+        for number, row in statics(type3):
+            group = int(number[3:5]) if number[3:5].isdigit() else 0
+            if not number.endswith('000') or group not in THREAD or group not in RECODE:
+                continue
+            e = int(float(row['STA_E']))
+            for prefix, turned in names:
+                name = prefix + RECODE[group] + '0'
+                if name not in hand:
+                    out.append(connection_plate_picture(name, e, THREAD[group], turned))
+    # The coupled clamp's yoke (772 rows, E 0) comes with the clamp; the
+    # chain writes its characters 5 to 8 as 0, so each kind of yoke is
+    # drawn as its first four digits and 00: a bar across the clamp's pin
+    # at the plate's connection point, adding nothing to the chain, and
+    # end-on ("S") where the clamp is seen turned.
+    for name in sorted({number[:4] + '00' for number, _ in statics('772')}):
+        if name not in hand:
+            out.append('\n'.join([
+                'graphic ' + name,
+                "  # the coupled clamp's yoke across the pin, E 0",
+                '  markX 65', '  markYExtra 20', '  dimensionX 160',
+                '  rectangle -60 -10 60 10',
+                '  circle -45 0 5 mode=1',
+                '  line -70 0 70 0 class=7 style=2',
+                'end', '']))
+        if name + 'S' not in hand:
+            out.append('\n'.join([
+                'graphic ' + name + 'S',
+                "  # the coupled clamp's yoke seen end-on, E 0",
+                '  markX 25', '  markYExtra 20', '  dimensionX 120',
+                '  rectangle -20 -10 20 10',
+                '  line -30 0 30 0 class=7 style=2',
+                'end', '']))
+    return out
+
+
 FAMILIES = {
     'springs': family_springs,
     'spring-cans': family_spring_cans,
@@ -1852,6 +1965,7 @@ FAMILIES = {
     'rod-lengths': family_rod_lengths,
     'weld-on-plates': family_weld_on_plates,
     'low-profile-constants': family_low_profile_constants,
+    'connection-plates': family_connection_plates,
 }
 
 
