@@ -1306,8 +1306,9 @@ std::string CoupledClampOutOfPlace(const zapra::tools::SupportRecordSet &records
             yokes.push_back(span);
         else if (name.starts_with("66") || name.starts_with("67") || name.starts_with("68"))
             rods.push_back(span);
-        else if (name.size() >= 6 && (name[0] == '1' || name[0] == '2') && std::isdigit(name[1]) != 0)
-            hangers.push_back(span);
+        else if ((name.size() >= 6 && (name[0] == '1' || name[0] == '2') && std::isdigit(name[1]) != 0) ||
+                 name.starts_with("71"))
+            hangers.push_back(span); // a turned bracket is one picture with its hanger
     }
     const std::string drawn = " (drawn:" + names + ")";
     if (clamps.empty() || plates.size() != 1 || yokes.size() != 1 || rods.empty() || hangers.empty())

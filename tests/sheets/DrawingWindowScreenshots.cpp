@@ -196,6 +196,29 @@ TEST_F(DrawingWindowShots, Designer201To203OnBearingsOfTheirHeights)
             }
 }
 
+/// Cold stanchions: 204 on the steel at 500 mm and 112 on its spring
+/// support body at 1000 mm, each over four pipes with 50 mm of insulation
+/// (2 kN, -50 degC): the designer's window, on a display the whole screen,
+/// and the DXF file set (designer-<configuration>-H<height>-D<pipe>.DXF).
+TEST_F(DrawingWindowShots, DesignerColdStanchionsOverFourPipes)
+{
+    InstallDxfDrawingWriter();
+    for (const auto &[configuration, height] : {std::pair{204, 500.0}, std::pair{112, 1000.0}})
+        for (const double pipe : {33.7, 60.3, 219.1, 406.4}) {
+            const QString name = QStringLiteral("designer-%1-H%2-D%3").arg(configuration).arg(height).arg(pipe);
+            SCOPED_TRACE(name.toStdString());
+            Design(configuration, 2.0, 0.0, pipe, height);
+            KFields.K_TEM = -50;
+            KFields.K_DAEMMST = 50;
+            StressFlagStaticOrCold = true;
+            StressFlagCold = true;
+            const int result = CalculateAsImport();
+            ASSERT_EQ(result, 0) << LastMessageText.toStdString();
+            FillUebergabeRecords();
+            ShootStoredWithDxf(name);
+        }
+}
+
 /// Configuration 103 "without base plate / brackets" at a movement too
 /// large for springs (seated constant hangers 114) on three pipes, 400 mm
 /// pin to pin, 3000 mm under the steel: the designer's window, the screen
