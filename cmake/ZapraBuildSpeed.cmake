@@ -342,5 +342,18 @@ function(zapra_speed_up_targets)
     list(GET key_parts 2 hidden)
     _zapra_pch_owner(${kind} ${code} ${hidden} "${parts_of_${target}}" owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
+    # The sources include their classes' moc outputs (tools/moc_includes.py),
+    # so AUTOMOC's own unit is empty: loading the precompiled header would be
+    # all its compile costs.
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+    if(automoc)
+      if(NOT autogen_dir)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set(autogen_dir "${binary_dir}/${target}_autogen")
+      endif()
+      set_source_files_properties("${autogen_dir}/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
 endfunction()

@@ -332,3 +332,5 @@ int TUncHoehe::Value()
         return fail(5207);
     return static_cast<int>(std::nearbyint((feet * 12 + inches) * 25.4L * sign));
 }
+
+#include "moc_FlEdit.cpp"

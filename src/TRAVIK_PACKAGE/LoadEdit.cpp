@@ -335,3 +335,5 @@ void TLoadEdit::changeEvent(QEvent *event)
         RefreshLabel();
     TCustomTravikEdit::changeEvent(event);
 }
+
+#include "moc_LoadEdit.cpp"

@@ -223,3 +223,5 @@ void TCustomTRAVIKGroupBox::RefreshPicture()
     LayoutImage();
     Fimage->show();
 }
+
+#include "moc_TRAVIKGroupBox.cpp"

@@ -107,3 +107,5 @@ void TTemperatureEdit::changeEvent(QEvent *event)
         RefreshLabel();
     TFloatEdit::changeEvent(event);
 }
+
+#include "moc_TemperatureEditU.cpp"

@@ -538,3 +538,5 @@ void TCustomTravikEdit::mouseReleaseEvent(QMouseEvent *event)
     }
     QLineEdit::mouseReleaseEvent(event);
 }
+
+#include "moc_TravikEdit.cpp"

@@ -521,3 +521,5 @@ bool TTravikGrid::DropRowsFrom(TTravikGrid *source)
         OnRowsDropped(this, source);
     return true;
 }
+
+#include "moc_TravikGrid.cpp"

@@ -587,3 +587,5 @@ void TmmUncEdit::changeEvent(QEvent *event)
         RefreshLabel();
     TCustomTravikEdit::changeEvent(event);
 }
+
+#include "moc_mmUncEdit.cpp"

@@ -121,3 +121,5 @@ void TTravikImageComboBox::paintEvent(QPaintEvent *)
     painter.setClipRect(field);
     DrawItem(&painter, currentIndex(), field, QStyle::State_None);
 }
+
+#include "moc_uTravikImageComboBox.cpp"

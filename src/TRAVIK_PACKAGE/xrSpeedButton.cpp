@@ -87,3 +87,5 @@ void TxrSpeedButton::resizeEvent(QResizeEvent *event)
     RescaleGlyph();
     ShowCaption();
 }
+
+#include "moc_xrSpeedButton.cpp"

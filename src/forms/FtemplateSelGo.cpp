@@ -100,3 +100,5 @@ void T_FtemplateSelGo::SingleLinksClick()
     T_TemplateFormSelGrids::SingleLinksClick();
     FormResize();
 }
+
+#include "moc_FtemplateSelGo.cpp"

@@ -63,3 +63,5 @@ void T_FtemplateSelGoPrintExcel::ToDoAfterNewSelction(QObject *Sender)
     T_FtemplateSelGo::ToDoAfterNewSelction(Sender);
     EnableButtons(false);
 }
+
+#include "moc_FtemplateSelGoPrintExcel.cpp"

@@ -380,3 +380,5 @@ void T_TemplateFormSelGrids::done(int result)
     FormClose();
     TTravikForm::done(result);
 }
+
+#include "moc_FtemplateSelGrids.cpp"

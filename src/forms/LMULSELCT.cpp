@@ -78,3 +78,5 @@ void TFMULSELECT::FormClose()
     for (int row = 1; row < StringGrid2->RowCount(); ++row)
         MultiSelectionKeys->append(StringGrid2->Cells(5, row));
 }
+
+#include "moc_LMULSELCT.cpp"

@@ -1729,3 +1729,5 @@ void TFMIVO::PrintImage()
 {
     PrintWindowImage(this);
 }
+
+#include "moc_MIVO.cpp"

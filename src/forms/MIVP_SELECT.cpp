@@ -97,3 +97,5 @@ bool TFMIVP_SELECT::SelectId(qint64 id)
         }
     return false;
 }
+
+#include "moc_MIVP_SELECT.cpp"

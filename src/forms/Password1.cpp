@@ -84,3 +84,5 @@ void TFPassword2::OKAYClick()
     OptionsPassword = Edit_Password2->text();
     accept();
 }
+
+#include "moc_Password1.cpp"

@@ -104,3 +104,5 @@ void ShowAboutBox(QWidget *mainWindow)
     box.PlaceOver(mainWindow);
     box.exec();
 }
+
+#include "moc_INFO.cpp"

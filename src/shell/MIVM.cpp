@@ -868,3 +868,5 @@ void TFMIVM::RunDesigner()
     }
     finish();
 }
+
+#include "moc_MIVM.cpp"

@@ -939,3 +939,5 @@ void TFMIVP::closeEvent(QCloseEvent *event)
     }
     TTravikForm::closeEvent(event);
 }
+
+#include "moc_MIVP.cpp"

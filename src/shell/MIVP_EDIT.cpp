@@ -112,3 +112,5 @@ void TFMIVP_EDIT::SaveClick()
     }
     accept();
 }
+
+#include "moc_MIVP_EDIT.cpp"

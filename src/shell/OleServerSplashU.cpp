@@ -18,3 +18,5 @@ TFOleServerSplash::TFOleServerSplash(QWidget *owner)
     layout->addWidget(lblInfo);
     adjustSize();
 }
+
+#include "moc_OleServerSplashU.cpp"

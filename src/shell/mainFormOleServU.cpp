@@ -57,3 +57,5 @@ void TFmainOleServ::ExitClick()
     // A hidden window's close ends no loop by itself.
     QCoreApplication::quit();
 }
+
+#include "moc_mainFormOleServU.cpp"

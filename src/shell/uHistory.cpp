@@ -56,3 +56,5 @@ void ShowHistory(QWidget *owner)
     TFHistory history(owner);
     history.exec();
 }
+
+#include "moc_uHistory.cpp"

@@ -161,3 +161,5 @@ TFControlsShowcase::TFControlsShowcase(const QString &pictureFolder)
 
     SetCaptionSubTitle(QStringLiteral("Demo project"), QStringLiteral("123-3-4"), QStringLiteral("H-7"));
 }
+
+#include "moc_ControlsShowcase.cpp"

@@ -223,3 +223,5 @@ void InstallPresetPositionDialog()
         dialog.exec();
     });
 }
+
+#include "moc_KH_INP_MSG.cpp"

@@ -95,3 +95,5 @@ void TCalculationStatusLabel::SetText(const QString &text)
     if (m_label)
         m_label->setText(text);
 }
+
+#include "moc_Miv15WartenGui.cpp"

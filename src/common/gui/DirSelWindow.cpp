@@ -40,3 +40,5 @@ void TFDirSelWindow::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_DirSelWindow.cpp"

@@ -647,3 +647,5 @@ void TDirTree::dropEvent(QDropEvent *event)
         OnDropFiles(this, at.x(), at.y(), fDropDirectory, files, event->modifiers());
     fDropDirectory.clear();
 }
+
+#include "moc_DirTree.cpp"

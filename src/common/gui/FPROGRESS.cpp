@@ -111,3 +111,5 @@ void TFPROGRESS::closeEvent(QCloseEvent *event)
     }
     QDialog::closeEvent(event);
 }
+
+#include "moc_FPROGRESS.cpp"

@@ -175,3 +175,5 @@ bool ChooseLanguage(QString &name, int &localeId, QString &abbreviation)
     abbreviation.clear();
     return false;
 }
+
+#include "moc_LangSelDlg.cpp"

@@ -275,3 +275,5 @@ void InstallQtMessagePresenter()
     static TQtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
 }
+
+#include "moc_MessageForm.cpp"

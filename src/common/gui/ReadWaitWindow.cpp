@@ -67,3 +67,5 @@ void InstallReadWaitWindow()
         return !window->Cancelled();
     });
 }
+
+#include "moc_ReadWaitWindow.cpp"

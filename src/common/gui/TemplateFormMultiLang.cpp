@@ -530,3 +530,5 @@ void TTemplateFormMultiLang::ReadFormTexts()
     ReadWindowTexts(this, classes);
     FormTextsRead();
 }
+
+#include "moc_TemplateFormMultiLang.cpp"

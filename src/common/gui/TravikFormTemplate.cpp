@@ -125,3 +125,5 @@ void TTravikForm::SetFormTitle()
         caption += QStringLiteral(") - ") + (FSubTitleIsData ? FCaptionSubTitle : SubTitleInLanguage(FCaptionSubTitle));
     setWindowTitle(caption);
 }
+
+#include "moc_TravikFormTemplate.cpp"

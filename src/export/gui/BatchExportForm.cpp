@@ -505,3 +505,5 @@ void TBatchExportForm::RunExport()
     }
     FormMsgInfoOk(this, QStringLiteral("Data transfer completed"));
 }
+
+#include "moc_BatchExportForm.cpp"

@@ -73,3 +73,5 @@ void TDirectoryListBox::Update()
     for (const QString &child : children)
         addLine(child, fDirectory + child + QLatin1Char('/'), closed, depth);
 }
+
+#include "moc_DirectoryListBox.cpp"

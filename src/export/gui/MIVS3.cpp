@@ -188,3 +188,5 @@ void TFMIVS3::ExportRow(int, int, const QString &keyText, const QString &mark)
     if (DxfLibraryMessageCount() != libraryMessages)
         ReportNotWritten(drawing + QStringLiteral(": DXF file written without all of the picture"));
 }
+
+#include "moc_MIVS3.cpp"

@@ -687,3 +687,5 @@ void TFMIVS3O::keyPressEvent(QKeyEvent *event)
     }
     TTravikForm::keyPressEvent(event);
 }
+
+#include "moc_MIVS3O.cpp"

@@ -128,3 +128,5 @@ void TFMIVS3PML::ExportRow(int, int, const QString &keyText, const QString &mark
             fWarnings << writers.PlantMacroFileWarnings();
     });
 }
+
+#include "moc_MIVS3PML.cpp"

@@ -60,3 +60,5 @@ void TFMIVSITM::ExportRow(int, int, const QString &keyText, const QString &mark)
             fWarnings << writers.ItmFileWarnings();
     });
 }
+
+#include "moc_MIVSITM.cpp"

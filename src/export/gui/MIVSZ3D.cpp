@@ -53,3 +53,5 @@ void TFMIVSZ3D::ExportRow(int, int, const QString &keyText, const QString &mark)
         writers.WriteSupportModelFile(path, forPelForge->isChecked(), true);
     });
 }
+
+#include "moc_MIVSZ3D.cpp"

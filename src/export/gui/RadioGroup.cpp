@@ -37,3 +37,5 @@ void TExportRadioGroup::SetItemIndex(int index)
         button->setChecked(false);
     fGroup->setExclusive(true);
 }
+
+#include "moc_RadioGroup.cpp"

@@ -163,3 +163,5 @@ void TFZAPRBAS10::RunExport()
     SetStatusPanel0(QStringLiteral(" "));
     START->setEnabled(false);
 }
+
+#include "moc_ZAPRBAS10.cpp"

@@ -72,3 +72,5 @@ bool ShowImportFileDialog(QString &FileName, int &FilterIndex)
     FilterIndex = dialog.FilterIndex();
     return true;
 }
+
+#include "moc_ImportFileDialog.cpp"

@@ -192,3 +192,5 @@ bool TQtImportDialogs::ShowInformation(TImportInformation &information)
     }
     return ok;
 }
+
+#include "moc_ImportInfoDialogs.cpp"

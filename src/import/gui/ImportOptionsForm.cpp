@@ -420,3 +420,5 @@ void ShowImportOptions(const QPoint &point)
     dialog.PageControl1->setCurrentWidget(dialog.TabGeneral);
     dialog.exec();
 }
+
+#include "moc_ImportOptionsForm.cpp"

@@ -1450,3 +1450,5 @@ void TFMIV20::BuildColumnTable()
                 ImportColumnOfField[static_cast<std::size_t>(pickList[entry].idx)] = col;
     }
 }
+
+#include "moc_MIV20.cpp"

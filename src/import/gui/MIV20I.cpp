@@ -289,3 +289,5 @@ void TFMIV20I::BexcelClick()
     }
     ReleaseExcelObjects();
 }
+
+#include "moc_MIV20I.cpp"

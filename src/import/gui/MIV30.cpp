@@ -360,3 +360,5 @@ void TFMIV30::btnExcelClick()
         FormMsgErrorOk(this, QString::fromUtf8(e.what()));
     }
 }
+
+#include "moc_MIV30.cpp"

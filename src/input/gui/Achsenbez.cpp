@@ -133,3 +133,5 @@ void TFAchse::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_Achsenbez.cpp"

@@ -55,3 +55,5 @@ void RegisterEditStyleHook()
     hook = new TEditStyleHookColor(qApp);
     qApp->installEventFilter(hook);
 }
+
+#include "moc_EditStyleHookColorU.cpp"

@@ -229,3 +229,5 @@ TFShowAllAbHgPictsCold::TFShowAllAbHgPictsCold(QWidget *owner) : TFShowAllAbHgPi
 {
     BuildGrid(QStringLiteral("Low temperature configuration selection"), 200, Range({{1, 18}}));
 }
+
+#include "moc_FAllAbHgPictsU.cpp"

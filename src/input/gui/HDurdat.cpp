@@ -392,3 +392,5 @@ TPickedDiameter RunPipeDiameterPickList(QWidget *activeForm, bool cold)
     }
     return picked;
 }
+
+#include "moc_HDurdat.cpp"

@@ -200,3 +200,5 @@ QString TFTypSH::SpringRateField() const
 {
     return KFields.K_KATA_KZ ? QStringLiteral("FDR_I") : QStringLiteral("FDR_M");
 }
+
+#include "moc_HaengerTyp.cpp"

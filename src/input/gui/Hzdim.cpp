@@ -95,3 +95,5 @@ void TFzdim::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_Hzdim.cpp"

@@ -91,3 +91,5 @@ void TFINFOZEILEN::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_INFOZEILEN.cpp"

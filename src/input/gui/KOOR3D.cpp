@@ -126,3 +126,5 @@ void TFKOOR3D::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_KOOR3D.cpp"

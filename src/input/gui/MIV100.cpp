@@ -1658,3 +1658,5 @@ bool TFMIV100::eventFilter(QObject *watched, QEvent *event)
     }
     return TTravikForm::eventFilter(watched, event);
 }
+
+#include "moc_MIV100.cpp"

@@ -714,3 +714,5 @@ void TFMIV8::UpdateOutputButtons()
     DRUCK->setEnabled(any);
     STARTEXCEL->setEnabled(any);
 }
+
+#include "moc_MIV8.cpp"

@@ -142,3 +142,5 @@ void TFSCHWEISS::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_SCHWEISSNAHT.cpp"

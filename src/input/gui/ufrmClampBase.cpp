@@ -505,3 +505,5 @@ void TfrmClampBase::Set_ProfileName()
     else
         edProfil_Name->setText(ProfileNameOf(cbProfilTyp->currentText(), cbProfileHeight->currentText()));
 }
+
+#include "moc_ufrmClampBase.cpp"

@@ -423,3 +423,5 @@ QStringList RegisteredConfigurationFrameClasses()
     names.sort();
     return names;
 }
+
+#include "moc_ufrmConfigOptions.cpp"

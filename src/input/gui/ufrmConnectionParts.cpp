@@ -654,3 +654,5 @@ void TfrmInlayTamberin::SetEditValues(const TSettingsDictionary &dictionary)
     }
     cbInlayTambrin->setCurrentIndex(record.IntValue);
 }
+
+#include "moc_ufrmConnectionParts.cpp"

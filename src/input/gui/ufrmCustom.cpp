@@ -183,3 +183,5 @@ QString TfrmCustomEdit::FramePath() const
     }
     return path;
 }
+
+#include "moc_ufrmCustom.cpp"

@@ -694,3 +694,5 @@ void TfrmColdInput::FrameMessage(TFrameMessage &message)
     }
     TfrmCustom::FrameMessage(message);
 }
+
+#include "moc_ufrmDesignInput.cpp"

@@ -749,3 +749,5 @@ TfrmDynClampPressureOnly::TfrmDynClampPressureOnly(QWidget *owner) : TfrmCustom(
     GroupBox1 = AddGroup(this, "GroupBox1", QStringLiteral("Dynamic clamp option"));
     T36_DRUCK_ONLY = AddCheckBox(GroupBox1, "T36_DRUCK_ONLY", QStringLiteral("Compressive load only"));
 }
+
+#include "moc_ufrmOptionParts.cpp"

@@ -572,3 +572,5 @@ void TfrmTemperatureEdit::BroadcastValue()
     if (!FieldName().isEmpty())
         BroadcastSettingChanged(this, FieldName(), TemperatureRecord());
 }
+
+#include "moc_ufrmValueEdits.cpp"

@@ -192,3 +192,5 @@ void TFMIV12::Panel7Resize()
     LPrsInfo->adjustSize();
     LPrsInfo->move(Eprs->x() + Eprs->width() + 3, Eprs->y() + 3);
 }
+
+#include "moc_MIV12.cpp"

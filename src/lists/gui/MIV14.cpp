@@ -170,3 +170,5 @@ void TFMIV14::STARTEXCELClick()
     ShowWorkbook([this](zapra::excel::TWorkbook &book) { zapra::lists::FillHangerDataWorkbook(book, fList, fOptions); },
                  QStringLiteral("Unable to load EXCEL"));
 }
+
+#include "moc_MIV14.cpp"

@@ -142,3 +142,5 @@ void TFMIV31::keyPressEvent(QKeyEvent *event)
     }
     T_FtemplateSelGoPrintExcel::keyPressEvent(event);
 }
+
+#include "moc_MIV31.cpp"

@@ -453,3 +453,5 @@ void TFMIV4::Panel6Resize()
     LgewKZ->move(Label2->x() + Label2->width() + 3, 4);
     LprsKZ->move(Label1->x() + Label1->width() + 3, 4);
 }
+
+#include "moc_MIV4.cpp"

@@ -437,3 +437,5 @@ bool TFMIV51::eventFilter(QObject *watched, QEvent *event)
         FormResize();
     return TTravikForm::eventFilter(watched, event);
 }
+
+#include "moc_MIV51.cpp"

@@ -655,3 +655,5 @@ void TFMIV9::keyPressEvent(QKeyEvent *event)
     }
     TTravikForm::keyPressEvent(event);
 }
+
+#include "moc_MIV9.cpp"

@@ -271,3 +271,5 @@ void TFMIVCP::btnMoveClick()
     }
     AfterRun();
 }
+
+#include "moc_MIVCP.cpp"

@@ -184,3 +184,5 @@ void TFMIVS10::BrecalcFeatsClick()
         return;
     FormMsgInfoOk(this, QStringLiteral("Finished") + QString(13, QLatin1Char(' ')));
 }
+
+#include "moc_MIVS10.cpp"

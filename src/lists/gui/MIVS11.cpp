@@ -258,3 +258,5 @@ void TFMIVS11::keyPressEvent(QKeyEvent *event)
     }
     T_FtemplateSelGo::keyPressEvent(event);
 }
+
+#include "moc_MIVS11.cpp"

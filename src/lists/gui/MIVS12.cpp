@@ -116,3 +116,5 @@ void TFMIVS12::keyPressEvent(QKeyEvent *event)
     }
     T_FtemplateSelGo::keyPressEvent(event);
 }
+
+#include "moc_MIVS12.cpp"

@@ -292,3 +292,5 @@ void TFMIVS2::done(int result)
     SelektQuery.Close();
     TTravikForm::done(result);
 }
+
+#include "moc_MIVS2.cpp"

@@ -127,3 +127,5 @@ void TFMIVS20::STARTClick()
     START->setEnabled(false);
     FormMsgInfoOk(this, QStringLiteral("Modification done"));
 }
+
+#include "moc_MIVS20.cpp"

@@ -211,3 +211,5 @@ void TFMIVS21::keyPressEvent(QKeyEvent *event)
     }
     T_FtemplateSelGo::keyPressEvent(event);
 }
+
+#include "moc_MIVS21.cpp"

@@ -122,3 +122,5 @@ void TFMIVS71::STARTClick()
     }
     FormMsgInfoOk(this, QStringLiteral("Finished") + QString(9, QLatin1Char(' ')));
 }
+
+#include "moc_MIVS71.cpp"

@@ -358,3 +358,5 @@ void TFMIVS8::done(int result)
     SelektQuery.Close();
     TTravikForm::done(result);
 }
+
+#include "moc_MIVS8.cpp"

@@ -69,3 +69,5 @@ void TFMIVS8mail::keyPressEvent(QKeyEvent *event)
     }
     TTravikForm::keyPressEvent(event);
 }
+
+#include "moc_MIVS8mail.cpp"

@@ -537,3 +537,5 @@ void TFMIVS9::done(int result)
     fFile.reset();
     TTravikForm::done(result);
 }
+
+#include "moc_MIVS9.cpp"

@@ -127,3 +127,5 @@ bool TCalendarGroup::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_uCalendarGroup.cpp"

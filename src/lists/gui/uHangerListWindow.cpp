@@ -337,3 +337,5 @@ QString TranslatedKey(const char *key)
 {
     return TranslateKey(QString::fromLatin1(key));
 }
+
+#include "moc_uHangerListWindow.cpp"

@@ -737,3 +737,5 @@ QDBusMessage TBusExporter::AnswerMethod(const QDBusMessage &message, const TUnkn
 }
 
 } // namespace zapra::com
+
+#include "moc_BusExporter.cpp"

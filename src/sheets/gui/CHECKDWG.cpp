@@ -148,3 +148,5 @@ void TFCHECKDWG::Remove()
     fKonstr->post();
     fKonstr->edit();
 }
+
+#include "moc_CHECKDWG.cpp"

@@ -83,3 +83,5 @@ void TFDRUCKINFO::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_DRUCK.cpp"

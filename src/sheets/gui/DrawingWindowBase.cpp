@@ -1556,3 +1556,5 @@ void TDrawingWindowBase::setVisible(bool visible)
     }
     TTravikForm::setVisible(visible);
 }
+
+#include "moc_DrawingWindowBase.cpp"

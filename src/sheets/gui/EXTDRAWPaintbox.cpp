@@ -167,3 +167,5 @@ void TDllDrawPaintbox::PostDrawMessage(const QString &text)
 }
 
 void TDllDrawPaintbox::PostDrawMessageClear() { QueueForActiveWindow(std::nullopt); }
+
+#include "moc_EXTDRAWPaintbox.cpp"

@@ -359,3 +359,5 @@ void TDrawingInfoPopups::Info1Click(QAction *sender)
     PrjectDataPoperFuell();
     PRJDATAClick();
 }
+
+#include "moc_InfoPopups.cpp"

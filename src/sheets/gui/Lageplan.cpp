@@ -649,3 +649,5 @@ void TFLageplan::PaintMovePad(QPainter &painter)
         painter.drawLine(a.tip, a.head2);
     }
 }
+
+#include "moc_Lageplan.cpp"

@@ -686,3 +686,5 @@ void TFMIV2::OpenAddItemDialog()
     MarkChanged();
     ShowStk();
 }
+
+#include "moc_MIV2.cpp"

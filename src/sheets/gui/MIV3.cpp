@@ -607,3 +607,5 @@ void TFMIV3::DruckenClick()
                                    + QStringLiteral("\n\n") + fNotPrinted.join(u'\n'));
     fNotPrinted.clear();
 }
+
+#include "moc_MIV3.cpp"

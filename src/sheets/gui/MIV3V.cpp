@@ -802,3 +802,6 @@ int ShowStoredDrawingPreview(TTravikForm &opener, const TPrintLayoutMarks &marks
     preview.SetPrintLayoutOptions(marks);
     return ShowInPlaceOf(opener, preview);
 }
+
+#include "moc_MIV3V.cpp"
+#include "moc_MIV3VMOD.cpp"

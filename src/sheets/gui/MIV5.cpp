@@ -407,3 +407,5 @@ void TFMIV5::keyPressEvent(QKeyEvent *event)
     }
     TTravikForm::keyPressEvent(event);
 }
+
+#include "moc_MIV5.cpp"

@@ -313,3 +313,5 @@ void TFSELECT::keyPressEvent(QKeyEvent *event)
     }
     TTemplateFormMultiLang::keyPressEvent(event);
 }
+
+#include "moc_MIV6.cpp"

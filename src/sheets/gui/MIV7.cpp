@@ -523,3 +523,5 @@ void TFMIV7::PRINTENClick()
     if (!failure.isEmpty())
         FormMsgErrorOk(this, failure);
 }
+
+#include "moc_MIV7.cpp"

@@ -255,3 +255,5 @@ void TFMIVGRAHPLUS::ShowStk()
     }
     fRowCounter = n;
 }
+
+#include "moc_MIVGRAHPLUS.cpp"

@@ -460,3 +460,5 @@ TDesignerDrawingStep MakeDesignerDrawingStep()
         return result;
     };
 }
+
+#include "moc_MIVGRAPH100.cpp"

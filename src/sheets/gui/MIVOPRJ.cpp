@@ -267,3 +267,5 @@ void TFMIVOPRJ::keyPressEvent(QKeyEvent *event)
     }
     TTravikForm::keyPressEvent(event);
 }
+
+#include "moc_MIVOPRJ.cpp"

@@ -180,3 +180,5 @@ void TFPRJDATAMOD::done(int result)
         *fpEditText = Edit1->text();
     QDialog::done(result);
 }
+
+#include "moc_SmallEditDialogs.cpp"

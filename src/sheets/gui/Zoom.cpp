@@ -157,3 +157,5 @@ void TFZOOM::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_Zoom.cpp"
