@@ -16,6 +16,7 @@
 #include "lists/gui/ListModules.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineLibrarySearch.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
@@ -151,6 +152,8 @@ void CreateZapraDataModule(int module)
         TheEngineWarmUp().wait();
         DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
         TheEngineWarmUp().finish();
+        qCDebug(lcStartUp, "ICU library names the engine tried that were answered without a search: %d",
+                zapra::db::libraryNamesNotSearched());
         name = QString::fromLatin1(zapra::data::SysDbDefinition);
         break;
     case 1:
