@@ -16,6 +16,7 @@
 #include "lists/gui/ListModules.h"
 #include "platform/db/ConnectionDefs.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineLibrarySearch.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
@@ -24,6 +25,7 @@
 #include "shell/ExportModules.h"
 #include "shell/ReviewModules.h"
 #include "shell/InputDesignerSteps.h"
+#include "shell/LibraryPreload.h"
 #include "shell/MIVM.h"
 #include "shell/SplashScreenLoader.h"
 #include "shell/StartUpTrace.h"
@@ -100,6 +102,12 @@ zapra::db::EngineWarmUp &TheEngineWarmUp()
     return warmUp;
 }
 
+TLibraryPreload &TheLibraryPreload()
+{
+    static TLibraryPreload preload;
+    return preload;
+}
+
 } // namespace
 
 void StartEngineWarmUp()
@@ -129,6 +137,11 @@ void FinishEngineWarmUp()
     TheEngineWarmUp().finish();
 }
 
+void FinishLibraryPreload()
+{
+    TheLibraryPreload().finish();
+}
+
 void SetUpZapraDatabases()
 {
     // Captioned with the program's name, like the data modules' fatal ends.
@@ -148,9 +161,20 @@ void CreateZapraDataModule(int module)
     switch (module) {
     case 0:
         // The engine started ahead is ready before this connection comes.
-        TheEngineWarmUp().wait();
+        {
+            QElapsedTimer waited;
+            waited.start();
+            TheEngineWarmUp().wait();
+            qCDebug(lcStartUp, "Waited %lld ms for the engine started ahead", static_cast<long long>(waited.elapsed()));
+        }
         DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
         TheEngineWarmUp().finish();
+        // The engine, its plugins and the database driver are loaded now:
+        // the next two databases open without loading a library, so the
+        // loader is free for the main window's libraries.
+        TheLibraryPreload().start(StartUpPreloadLibraries());
+        qCDebug(lcStartUp, "ICU library names the engine tried that were answered without a search: %d",
+                zapra::db::libraryNamesNotSearched());
         name = QString::fromLatin1(zapra::data::SysDbDefinition);
         break;
     case 1:

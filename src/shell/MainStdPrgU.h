@@ -51,6 +51,10 @@ void StartEngineWarmUp();
 /// Ends that attachment (waits for it first); the system data module ends
 /// it once its own connection is open, the program's main before it returns.
 void FinishEngineWarmUp();
+/// Waits for the libraries the system data module's step started loading
+/// ahead (TLibraryPreload: the main window's plugins, loaded while the
+/// databases open); the program's main calls it before it returns.
+void FinishLibraryPreload();
 
 /// First-run setup and the connection definitions of the program's data
 /// folder (the first-run lines go to standard output); a failure ends the

@@ -159,7 +159,11 @@ int ZapraV10Main(int argc, char *argv[])
     StartEngineWarmUp();
     const struct TWarmUpEnd
     {
-        ~TWarmUpEnd() { FinishEngineWarmUp(); }
+        ~TWarmUpEnd()
+        {
+            FinishEngineWarmUp();
+            FinishLibraryPreload();
+        }
     } warmUpEnd;
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
     InstallQtMessagePresenter();

@@ -72,6 +72,24 @@ TEST(ZapraV10Start, FirstRunCreatesTheDatabasesAndTheNextReusesThem)
     EXPECT_EQ(users.out.trimmed(), QStringLiteral("1")) << users.err.toStdString();
 }
 
+// The engine looks for ICU by some 480 library names; the program answers
+// those of versions it does not hold without a search of the disk (the
+// program's own dlopen), and the engine ends at the ICU already loaded.
+TEST(ZapraV10Start, TheEnginesIcuSearchIsAnsweredFromTheProgramsOwnLibraries)
+{
+    QTemporaryDir dir;
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("QT_LOGGING_RULES=zapra.startup.debug=true")};
+    const auto run = runUntilShown(program(), {}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("Database opened: ")), 3) << run.out.toStdString();
+    const QString line = QStringLiteral("ICU library names the engine tried that were answered without a search: ");
+    const qsizetype at = run.err.indexOf(line);
+    ASSERT_GE(at, 0) << run.err.toStdString();
+    const int answered = run.err.mid(at + line.size()).section(QLatin1Char('\n'), 0, 0).toInt();
+    EXPECT_GT(answered, 100) << run.err.toStdString();
+}
+
 TEST(ZapraV10Start, UnopenableDatabaseEndsWithExitCodeOne)
 {
     QTemporaryDir dir;

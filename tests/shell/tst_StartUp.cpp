@@ -7,6 +7,7 @@
 #include "common/diafeld.h"
 #include "common/gui/TravikFormTemplate.h"
 #include "shell/CloseRequest.h"
+#include "shell/LibraryPreload.h"
 #include "shell/MainOleServU.h"
 #include "shell/MainStdPrgU.h"
 #include "shell/RestartMutexU.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,6 +29,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -285,6 +290,32 @@ TEST(SplashLibrary, ShowsItsStatusAndAnswersCancel)
     EXPECT_FALSE(window->isVisible());
     splash.reset();
     SetSplashLibraryFile(QString());
+}
+
+// The plugins the main window loads late (print support, image formats) are
+// loaded ahead on a thread of their own; Qt then finds them in the process.
+TEST(LibraryPreload, LoadsTheStartsPluginsOnItsThreadAndPassesOverMissingFiles)
+{
+    const QStringList plugins = StartUpPreloadLibraries();
+    ASSERT_EQ(plugins.size(), 4);
+    // The names follow Qt's plugin folder: a renamed plugin would silently
+    // be loaded on the main thread again.
+    for (const QString &file : plugins)
+        EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    const auto inProcess = [](const QString &file) {
+        return dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+    };
+    const QString printSupport = plugins.filter(QStringLiteral("printsupport")).value(0);
+    ASSERT_FALSE(printSupport.isEmpty());
+    EXPECT_FALSE(inProcess(printSupport)); // nothing in this test program prints
+
+    TLibraryPreload preload;
+    ASSERT_TRUE(preload.start(plugins + QStringList{QStringLiteral("/nonexistent/libqnothing.so")}));
+    EXPECT_FALSE(preload.start(plugins)); // once
+    preload.finish();
+    EXPECT_EQ(preload.loaded(), 4);
+    for (const QString &file : plugins)
+        EXPECT_TRUE(inProcess(file)) << file.toStdString();
 }
 
 TEST(RestartGuard, TakesAGivenGuidOnlyAndRestartsWithIt)

@@ -1,0 +1,66 @@
+#include "shell/LibraryPreload.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+
+struct TLibraryPreload::State
+{
+    std::thread thread;
+    std::vector<QByteArray> files;
+    int loaded = 0;
+    bool started = false;
+};
+
+TLibraryPreload::TLibraryPreload() : m_state(std::make_unique<State>()) {}
+
+TLibraryPreload::~TLibraryPreload()
+{
+    finish();
+}
+
+bool TLibraryPreload::start(const QStringList &files)
+{
+    if (m_state->started)
+        return false;
+    m_state->started = true;
+    for (const QString &file : files)
+        if (QFileInfo(file).isFile())
+            m_state->files.push_back(QFile::encodeName(file));
+    State *state = m_state.get();
+    m_state->thread = std::thread([state] {
+        for (const QByteArray &file : state->files)
+            // As Qt's plugin loader opens a plugin; the handle stays open, as
+            // Qt keeps its plugins loaded.
+            if (dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL) != nullptr)
+                ++state->loaded;
+    });
+    return true;
+}
+
+void TLibraryPreload::finish()
+{
+    if (m_state->thread.joinable())
+        m_state->thread.join();
+}
+
+int TLibraryPreload::loaded() const
+{
+    return m_state->loaded;
+}
+
+QStringList StartUpPreloadLibraries()
+{
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    return {
+        plugins + QStringLiteral("/imageformats/libqjpeg.so"),
+        plugins + QStringLiteral("/imageformats/libqgif.so"),
+        plugins + QStringLiteral("/imageformats/libqico.so"),
+        plugins + QStringLiteral("/printsupport/libcupsprintersupport.so"),
+    };
+}

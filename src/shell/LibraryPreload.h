@@ -1,0 +1,41 @@
+#pragma once
+
+// Shared libraries the start loads late on the main thread, loaded ahead on
+// a thread of their own: Qt's print support plugin (the main window names
+// the default printer; the plugin brings the printing system's client with
+// some twenty libraries of its own), the image format plugins of the main
+// window's pictures and the database driver plugin. Loading a library is
+// mapping it and relocating it, page by page; done while the main thread
+// opens the databases, it no longer lies between the databases and the
+// window on the screen. Qt finds each loaded when it asks for it (the same
+// file loads once per process); nothing of a plugin is created ahead.
+
+#include <QStringList>
+
+#include <memory>
+
+class TLibraryPreload
+{
+public:
+    TLibraryPreload();
+    /// Waits for the thread (a library is never left half loaded at exit).
+    ~TLibraryPreload();
+    TLibraryPreload(const TLibraryPreload &) = delete;
+    TLibraryPreload &operator=(const TLibraryPreload &) = delete;
+
+    /// Starts loading `files` one after the other; a file that does not
+    /// exist is passed over. False (nothing started) when started before.
+    bool start(const QStringList &files);
+    /// Waits until every file is loaded (or failed to load).
+    void finish();
+    /// The files loaded (after `finish`).
+    int loaded() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// The plugin files of Qt's plugin folder the standard start loads after its
+/// databases (image formats, print support).
+QStringList StartUpPreloadLibraries();
