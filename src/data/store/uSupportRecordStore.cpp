@@ -1254,13 +1254,11 @@ bool TSupportBatch::Commit(QString *error)
         DropSavepointStatements();
         m_transaction->commit();
         m_transaction.reset();
-        if (m_newCount > 0) {
-            try {
-                DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
-            } catch (const zapra::db::DbError &e) {
-                qWarning("FIRDAT cannot be read again: %s", e.what());
-            }
-        }
+        // The user's row holds the counter the batch moved on: it is read
+        // again when it is next needed (a batch that follows reads it for
+        // its next support anyway), not at every commit.
+        if (m_newCount > 0)
+            DM_ZAPRA_GLOBDAT->FIRDAT.invalidateRows();
         SupportTablesChanged();
         if (error)
             error->clear();
