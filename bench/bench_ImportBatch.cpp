@@ -306,10 +306,19 @@ void InsertRowsRaw(const TGeneratedRows &g, int commitEvery)
     }
 }
 
+/// Empties the tables a run writes, the same way before each timed side:
+/// the rows deleted, then every table read through once. The engine
+/// (SuperClassic) collects a deleted row's versions and index entries only
+/// when a later statement reads it, so without the read the next side would
+/// pay for the last side's rows: the raw inserts find the very keys just
+/// deleted in the unique index, the generation's mark look-ups the marks.
 void ClearGeneratedRows()
 {
-    zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM KONSTR10"));
-    zapra::data::ProjectConnection().exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    db.exec(QStringLiteral("DELETE FROM KONSTR10")); // parts and extra items go with their support
+    db.exec(QStringLiteral("DELETE FROM MIV20_ERR"));
+    for (const char *table : {"KONSTR10", "KONBTL10", "KONETR10", "MIV20_ERR"})
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
 }
 
 void BM_ImportRun(benchmark::State &state)

@@ -984,6 +984,8 @@ TEST_F(SupportStore, AFailingSupportInABatchGoesAloneAndTheOthersStay)
     db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
     db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_KONETR FOR KONETR10 BEFORE INSERT AS "
                            "BEGIN IF (NEW.KE_BEZ = 'FAIL') THEN EXCEPTION TEST_INJECTED; END"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_KONBTL FOR KONBTL10 BEFORE INSERT AS "
+                           "BEGIN IF (NEW.KB_BTL = 'FAIL') THEN EXCEPTION TEST_INJECTED; END"));
     const struct
     {
         const char *what;
@@ -992,7 +994,9 @@ TEST_F(SupportStore, AFailingSupportInABatchGoesAloneAndTheOthersStay)
     } cases[] = {
         {"a support the store refuses", "count 10", [] { KFields.K_ANZ[4] = 10; }},
         // The row and the parts are written before the extra item fails.
-        {"a statement the database refuses", "injected failure", [] { ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL"); }},
+        {"an extra item the database refuses", "injected failure", [] { ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL"); }},
+        // The row and the first part are written before the second fails.
+        {"a part the database refuses", "injected failure", [] { PartList.KB_BTL[2] = QStringLiteral("FAIL"); }},
     };
     int first = 1;
     for (const auto &c : cases) {
@@ -1024,25 +1028,29 @@ TEST_F(SupportStore, AFailingSupportInABatchGoesAloneAndTheOthersStay)
         first += 3;
 
         // Nothing of the failed support is left under the number the fourth
-        // one took (it has no extra items of its own).
+        // one took (it has one part and no extra items of its own).
         const qint64 reused = ComposeSupportKey(UserNr, first - 1);
         const auto rows = zapra::test::isql(
             databaseFile(DatabaseKind::Project),
             QStringLiteral("SET LIST ON;\nSELECT COUNT(*) AS SUPPORTS FROM KONSTR10;\n"
+                           "SELECT COUNT(*) AS PARTS FROM KONBTL10 WHERE KB_F_NR_AUS = %1;\n"
                            "SELECT COUNT(*) AS EXTRAS FROM KONETR10 WHERE KE_F_NR_AUS = %1;\n")
                 .arg(reused));
-        EXPECT_EQ(rows.out.simplified(), QStringLiteral("SUPPORTS %1 EXTRAS 0").arg(first - 1)) << rows.err.toStdString();
+        EXPECT_EQ(rows.out.simplified(), QStringLiteral("SUPPORTS %1 PARTS 1 EXTRAS 0").arg(first - 1))
+            << rows.err.toStdString();
         const auto counter = zapra::test::isql(databaseFile(DatabaseKind::Global),
                                                QStringLiteral("SET LIST ON;\nSELECT F_LFD_NR FROM FIRDAT;\n"));
         EXPECT_EQ(counter.out.simplified(), QStringLiteral("F_LFD_NR %1").arg(first));
     }
 }
 
-// What a batch runs on the project for each support it stores: one
-// savepoint (taken again per support, which lets the one before go) and the
-// inserts of the row, its parts and extra items, nothing else; a support
-// that fails is rolled back to its savepoint alone.
-TEST_F(SupportStore, ABatchRunsOneSavepointAndTheInsertsPerSupport)
+// What a batch runs on the project for each support it stores. A new
+// drawing: the inserts of its row, parts and extra items, nothing else; one
+// that fails after its row is written is taken back by deleting that row
+// (its parts and extra items go with it). An overwritten drawing changes
+// stored rows: it runs under a savepoint, taken again per such support
+// (which lets the one before go).
+TEST_F(SupportStore, ABatchRunsTheInsertsOfANewDrawingAndASavepointForAnOverwrite)
 {
     zapra::db::Connection &db = zapra::data::ProjectConnection();
     db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected failure'"));
@@ -1050,6 +1058,7 @@ TEST_F(SupportStore, ABatchRunsOneSavepointAndTheInsertsPerSupport)
                            "BEGIN IF (NEW.KE_BEZ = 'FAIL') THEN EXCEPTION TEST_INJECTED; END"));
     const QString trace = folder() + QStringLiteral("/batch-statements.log");
     zapra::db::SqlTrace::enableToFile(trace);
+    std::int32_t firstNumber = 0;
     {
         TSupportBatch batch;
         for (int i = 1; i <= 3; ++i) {
@@ -1061,12 +1070,26 @@ TEST_F(SupportStore, ABatchRunsOneSavepointAndTheInsertsPerSupport)
             if (i == 3)
                 ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL"); // the database refuses it
             batch.Save(TSupportSaveKind::NewDrawing);
+            if (i == 1)
+                firstNumber = KFields.K_LFD_NR;
         }
         MakeBatchSupport(4);
         addParts(2);
         addExtraItems(1);
         ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
-        EXPECT_EQ(batch.Count(), 2);
+        // The first support again, with one part and a failing extra item,
+        // then with its own.
+        for (const bool fails : {true, false}) {
+            MakeBatchSupport(1);
+            KFields.K_NR = UserNr;
+            KFields.K_LFD_NR = firstNumber;
+            addParts(1);
+            addExtraItems(1);
+            if (fails)
+                ExtraItemList.Entry(1).KE_BEZ = QStringLiteral("FAIL");
+            EXPECT_EQ(batch.Save(TSupportSaveKind::Overwrite), !fails);
+        }
+        EXPECT_EQ(batch.Count(), 3);
         ASSERT_TRUE(batch.Commit());
     }
     zapra::db::SqlTrace::disable();
@@ -1083,19 +1106,24 @@ TEST_F(SupportStore, ABatchRunsOneSavepointAndTheInsertsPerSupport)
         if (line.section(QLatin1Char(' '), 1, 1).contains(QLatin1String("PRJ")) && sql.contains(writes))
             project << sql.section(QLatin1Char(' '), 0, 2);
     }
-    // Support 2 is refused before anything is written (no savepoint);
-    // support 3 fails at its extra item and is rolled back to its savepoint.
+    // Support 2 is refused before anything is written; support 3 fails at
+    // its extra item and its row is deleted. The overwrite that fails is
+    // rolled back to its savepoint, which leaves the stored drawing.
     const QString savepoint = QStringLiteral("SAVEPOINT SUPPORT_IN_BATCH");
     const QString support = QStringLiteral("INSERT INTO KONSTR10");
     const QString part = QStringLiteral("INSERT INTO KONBTL10");
     const QString extra = QStringLiteral("INSERT INTO KONETR10");
-    const QStringList expected{savepoint, support, part, part, extra,
-                               savepoint, support, part, part, extra, QStringLiteral("ROLLBACK TO SAVEPOINT"),
-                               savepoint, support, part, part, extra};
+    const QStringList overwrite{savepoint, QStringLiteral("UPDATE KONSTR10 SET"), QStringLiteral("DELETE FROM KONBTL10"), part,
+                                QStringLiteral("DELETE FROM KONETR10"), extra};
+    const QStringList expected = QStringList{support, part, part, extra,
+                                             support, part, part, extra, QStringLiteral("DELETE FROM KONSTR10"),
+                                             support, part, part, extra}
+                                 + overwrite + QStringList{QStringLiteral("ROLLBACK TO SAVEPOINT")} + overwrite;
     EXPECT_EQ(project.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
-    // Nothing of the failed support stays: two supports with their rows.
+    // Nothing of the failed supports stays: two supports with their rows,
+    // the first one as overwritten.
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONSTR10")).toInt(), 2);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10")).toInt(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10")).toInt(), 3);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KONETR10")).toInt(), 2);
 }
 

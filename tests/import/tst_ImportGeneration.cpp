@@ -708,6 +708,37 @@ TEST_F(ImportGeneration, ACutMarkIsReportedAndARowNotStoredHasNoNumber)
     EXPECT_EQ(counter(), n + 2);
 }
 
+// A new drawing whose store fails after its row is written (a part the
+// database refuses) leaves nothing of it: no row, no part, no number. The
+// run goes on, the next row takes the number, the protocol says why.
+TEST_F(ImportGeneration, ANewDrawingWhosePartFailsLeavesNothingOfItAndTheRunGoesOn)
+{
+    zapra::db::Connection &project = connection(DatabaseKind::Project);
+    project.exec(QStringLiteral("CREATE EXCEPTION TEST_REFUSED 'part refused'"));
+    project.exec(QStringLiteral("CREATE TRIGGER TEST_REFUSE_PART FOR KONBTL10 BEFORE INSERT AS BEGIN "
+                                "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_F_NR_AUS = NEW.KB_F_NR_AUS "
+                                "AND K_POS_NR = 'H-refused')) THEN EXCEPTION TEST_REFUSED; END"));
+    TFMIV20 form;
+    load(form, {DesignedColumns, designedRow(QStringLiteral("H-1")), designedRow(QStringLiteral("H-refused")),
+                designedRow(QStringLiteral("H-3"))});
+    const int n = counter();
+    form.RunGeneration();
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("%1 H-1 0").arg(n), QStringLiteral("%1 H-3 0").arg(n + 1)}));
+    const QStringList rows = protocol();
+    ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows[0], QStringLiteral("%1 0 ").arg(n));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("0 9990 "))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("part refused"))) << rows[1].toStdString();
+    EXPECT_EQ(rows[2], QStringLiteral("%1 0 ").arg(n + 1));
+    // Each stored support has its own parts, the refused one none.
+    const qint64 first = ComposeSupportKey(userNumber(), n);
+    const qint64 next = ComposeSupportKey(userNumber(), n + 1);
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ?"), {first}).toInt(),
+              project.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ?"), {next}).toInt());
+    EXPECT_GT(project.scalar(QStringLiteral("SELECT COUNT(*) FROM KONBTL10 WHERE KB_F_NR_AUS = ?"), {next}).toInt(), 0);
+    EXPECT_EQ(counter(), n + 2);
+}
+
 // A file names its configurations as the form and the configuration list do
 // (102) or within their group (2, S4): each row is stored with the
 // configuration it names. A number that names none of the catalogue's is

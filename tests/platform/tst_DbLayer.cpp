@@ -613,6 +613,49 @@ TEST_F(DbLayer, KeptStatementsArePreparedOncePerTransactionAndDroppedWithIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Single'")), 1);
 }
 
+// A kept statement is given only the values that changed since its last
+// run: every row is stored with its own values, whether a value stays, turns
+// null, turns from null to empty, or follows a run that failed.
+TEST_F(DbLayer, AKeptStatementStoresEachRowWithItsOwnValues)
+{
+    const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME, CITY, SCORE) VALUES (0, ?, ?, ?)");
+    const QVariant nullNumber(QMetaType::fromType<double>());
+    const struct
+    {
+        QVariantList values;
+        const char *stored; // NAME CITY SCORE, "-" for NULL; nullptr: the insert fails
+    } rows[] = {
+        {{QStringLiteral("Kept-1"), QStringLiteral("Bonn"), 2.5}, "Kept-1 Bonn 2.5"},
+        {{QStringLiteral("Kept-2"), QStringLiteral("Bonn"), 2.5}, "Kept-2 Bonn 2.5"},
+        {{QStringLiteral("Kept-3"), QString(), 2.5}, "Kept-3 - 2.5"},
+        {{QStringLiteral("Kept-4"), QStringLiteral(""), nullNumber}, "Kept-4  -"},
+        {{QStringLiteral("Kept-5"), QStringLiteral(""), 0.0}, "Kept-5  0"},
+        {{QStringLiteral("Kept-6"), QVariant(), 7}, "Kept-6 - 7"},
+        {{QString(61, QLatin1Char('X')), QStringLiteral("Ulm"), 1.0}, nullptr},
+        {{QStringLiteral("Kept-7"), QStringLiteral("Ulm"), 1.0}, "Kept-7 Ulm 1"},
+        {{QStringLiteral("Kept-8"), QVariant(), 7}, "Kept-8 - 7"},
+    };
+    QStringList expected;
+    {
+        TransactionGuard guard(*m_connection);
+        for (const auto &entry : rows) {
+            if (entry.stored) {
+                m_connection->runKept(insert, entry.values);
+                expected << QLatin1String(entry.stored);
+            } else {
+                EXPECT_THROW(m_connection->runKept(insert, entry.values), DbError);
+            }
+        }
+        guard.commit();
+    }
+    QSqlQuery q = m_connection->exec(QStringLiteral("SELECT NAME, CITY, SCORE FROM PERSON WHERE NAME STARTING WITH 'Kept-' ORDER BY NAME"));
+    QStringList stored;
+    const auto text = [](const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.toString(); };
+    while (q.next())
+        stored << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), text(q.value(1)), text(q.value(2)));
+    EXPECT_EQ(stored.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
 TEST_F(DbLayer, ScriptRunnerNamesTheFailingStatementAndLine)
 {
     const QString broken = QStringLiteral(

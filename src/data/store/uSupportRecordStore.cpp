@@ -966,8 +966,10 @@ TPreparedSupport PrepareSupportRows(zapra::db::Connection &db, TSupportSaveKind 
     return prepared;
 }
 
-/// Writes the prepared rows inside the open transaction.
-void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TPreparedSupport &prepared)
+/// Writes the prepared rows inside the open transaction; `rowInserted`, when
+/// given, is set once the support's own row is inserted (not for an update).
+void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TPreparedSupport &prepared,
+                      bool *rowInserted = nullptr)
 {
     const TSupportRow &row = prepared.row;
     const std::int64_t key = KFields.K_F_NR_AUS;
@@ -980,6 +982,8 @@ void WriteSupportRows(zapra::db::Connection &db, TSupportSaveKind kind, const TP
     } else {
         try {
             PostRow(db, row, TRowWrite::Insert);
+            if (rowInserted)
+                *rowInserted = true;
         } catch (const zapra::db::DbError &) {
             // A failed statement leaves the transaction usable: tell a
             // stored number from other failures.
@@ -1160,6 +1164,8 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
 {
     const TSavedKeys before;
     bool inSavepoint = false;
+    bool rowInserted = false;
+    std::int64_t key = 0;
     try {
         if (!m_transaction)
             throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
@@ -1175,15 +1181,23 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
             lastNumber = !DrawingCounterAccepts(qlonglong(lfdNr) + 1);
         }
         const TPreparedSupport row = PrepareSupportRows(m_db, kind, nr, lfdNr, TStoredCheck::OnInsert);
-        // A savepoint of the name taken again releases the one before it
-        // (the support before this one is then kept for good): one statement
-        // per support, not two. The last one goes with the commit.
-        RunSavepointStatement(m_savepoint, BatchSavepoint);
-        inSavepoint = true;
-        WriteSupportRows(m_db, kind, row);
+        key = KFields.K_F_NR_AUS;
+        // A new drawing writes nothing but rows of its own: should one of
+        // its writes fail, deleting its support row takes them all back
+        // (parts and extra items go with it), and no savepoint is needed.
+        // An overwritten drawing changes stored rows and keeps one. A
+        // savepoint of the name taken again releases the one before it
+        // (that support is then kept for good): one statement per support,
+        // not two. The last one goes with the commit.
+        if (kind != TSupportSaveKind::NewDrawing) {
+            RunSavepointStatement(m_savepoint, BatchSavepoint);
+            inSavepoint = true;
+        }
+        WriteSupportRows(m_db, kind, row, &rowInserted);
         if (SupportCommitHook())
             SupportCommitHook()();
         inSavepoint = false;
+        rowInserted = false;
         if (kind == TSupportSaveKind::NewDrawing) {
             ++m_newCount;
             m_counterRefused = lastNumber;
@@ -1196,16 +1210,18 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
         before.Restore();
         if (error)
             *error = ReasonOf(e);
-        if (inSavepoint) {
-            // Only this support goes; the batch stays usable unless the
-            // transaction cannot even be rolled back to before it.
-            try {
+        // Only this support goes; the batch stays usable unless the
+        // transaction cannot even be brought back to before it.
+        try {
+            if (inSavepoint)
                 RunSavepointStatement(m_savepointUndo, BatchSavepointUndo);
-            } catch (const std::exception &undo) {
-                if (error)
-                    *error += QStringLiteral("\n") + ReasonOf(undo);
-                Fail();
-            }
+            else if (rowInserted)
+                m_db.runKept(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(SupportTable, KeyColumn()),
+                             {static_cast<qlonglong>(key)});
+        } catch (const std::exception &undo) {
+            if (error)
+                *error += QStringLiteral("\n") + ReasonOf(undo);
+            Fail();
         }
         return false;
     }
@@ -1238,13 +1254,11 @@ bool TSupportBatch::Commit(QString *error)
         DropSavepointStatements();
         m_transaction->commit();
         m_transaction.reset();
-        if (m_newCount > 0) {
-            try {
-                DM_ZAPRA_GLOBDAT->FIRDAT.refresh();
-            } catch (const zapra::db::DbError &e) {
-                qWarning("FIRDAT cannot be read again: %s", e.what());
-            }
-        }
+        // The user's row holds the counter the batch moved on: it is read
+        // again when it is next needed (a batch that follows reads it for
+        // its next support anyway), not at every commit.
+        if (m_newCount > 0)
+            DM_ZAPRA_GLOBDAT->FIRDAT.invalidateRows();
         SupportTablesChanged();
         if (error)
             error->clear();

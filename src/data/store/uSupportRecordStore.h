@@ -190,9 +190,11 @@ void SetSupportCommitHook(std::function<void()> hook);
 
 /// Many supports stored in one transaction of the project database, as a
 /// batch import stores them. Each `Save` checks and writes the current
-/// support (KFields, PartList, ExtraItemList) like SaveSupport, under a
-/// savepoint of its own: a support that fails is rolled back alone, the
-/// supports saved before it stay in the batch, and the batch goes on.
+/// support (KFields, PartList, ExtraItemList) like SaveSupport, all or
+/// nothing: a support that fails is taken back alone, the supports saved
+/// before it stay in the batch, and the batch goes on. A new drawing is
+/// taken back by deleting its row (its parts and extra items go with it),
+/// an overwritten one by a savepoint taken before it.
 /// `Commit` stores them all at once (a batch not committed is rolled back
 /// when it ends, also when the process dies: never half a support).
 ///

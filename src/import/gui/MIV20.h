@@ -245,8 +245,8 @@ public:
     void Timer2Timer();
     void GenerateSupBtnClick();
     /// The batch generation of the included rows. Supports are stored in
-    /// batches (TSupportBatch): each support all or nothing under a
-    /// savepoint, a commit after GenerationCommitEvery supports or
+    /// batches (TSupportBatch): each support all or nothing, a commit
+    /// after GenerationCommitEvery supports or
     /// GenerationCommitMs of work, and before every question to the user.
     /// The progress window's "Cancel" stops the run after the row in work.
     void RunGeneration();

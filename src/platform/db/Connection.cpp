@@ -4,9 +4,13 @@
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SqlTrace.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+
+#include <algorithm>
+#include <cstring>
 
 namespace zapra::db {
 
@@ -21,6 +25,45 @@ QString errorText(const QSqlError &error)
     if (!driver.isEmpty() && !text.contains(driver))
         text = driver + QStringLiteral(": ") + text;
     return text;
+}
+
+template <typename T>
+const T &held(const QVariant &value)
+{
+    return *static_cast<const T *>(value.constData());
+}
+
+/// Whether a value bound last gives the driver exactly what `next` would:
+/// the same type, null-ness and value (a double bit for bit). Types not
+/// listed count as changed.
+bool SameBinding(const QVariant &bound, const QVariant &next)
+{
+    const int type = next.typeId();
+    if (bound.typeId() != type || bound.isNull() != next.isNull())
+        return false;
+    switch (type) {
+    case QMetaType::UnknownType: return true;
+    case QMetaType::Double: {
+        const double a = held<double>(bound);
+        const double b = held<double>(next);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    case QMetaType::Int: return held<int>(bound) == held<int>(next);
+    case QMetaType::LongLong: return held<qlonglong>(bound) == held<qlonglong>(next);
+    case QMetaType::Short: return held<short>(bound) == held<short>(next);
+    case QMetaType::Bool: return held<bool>(bound) == held<bool>(next);
+    case QMetaType::QString: {
+        const QString &a = held<QString>(bound);
+        const QString &b = held<QString>(next);
+        return a.isNull() == b.isNull() && a == b;
+    }
+    case QMetaType::QDate: {
+        const QDate a = held<QDate>(bound);
+        const QDate b = held<QDate>(next);
+        return a.isNull() == b.isNull() && a == b;
+    }
+    default: return false;
+    }
 }
 
 } // namespace
@@ -167,15 +210,11 @@ int Connection::execKept(const QString &sql, const QVariantList &params, const s
             read(query);
         return query.numRowsAffected();
     }
-    // A statement prepared in a transaction is bound to it: it is kept for
-    // this transaction only.
-    std::unique_ptr<QSqlQuery> &kept = m_kept[sql];
-    if (!kept)
-        kept = std::make_unique<QSqlQuery>(prepare(sql));
-    execPrepared(*kept, params);
+    KeptStatement &statement = kept(sql);
+    runKeptStatement(statement, params);
     if (read)
-        read(*kept);
-    return kept->numRowsAffected();
+        read(statement.query);
+    return statement.query.numRowsAffected();
 }
 
 void Connection::runKept(const QString &sql, const QVariantList &params)
@@ -184,10 +223,38 @@ void Connection::runKept(const QString &sql, const QVariantList &params)
         exec(sql, params);
         return;
     }
-    std::unique_ptr<QSqlQuery> &kept = m_kept[sql];
-    if (!kept)
-        kept = std::make_unique<QSqlQuery>(prepare(sql));
-    execPrepared(*kept, params);
+    runKeptStatement(kept(sql), params);
+}
+
+Connection::KeptStatement &Connection::kept(const QString &sql)
+{
+    // A statement prepared in a transaction is bound to it: it is kept for
+    // this transaction only.
+    std::unique_ptr<KeptStatement> &statement = m_kept[sql];
+    if (!statement)
+        statement = std::make_unique<KeptStatement>(KeptStatement{prepare(sql), {}});
+    return *statement;
+}
+
+void Connection::runKeptStatement(KeptStatement &statement, const QVariantList &params)
+{
+    SqlTrace::statement(m_name, statement.query.lastQuery(), params);
+    // The driver keeps the values given last; giving one again costs a
+    // placeholder name made and looked up per value.
+    QVariantList &bound = statement.bound;
+    const qsizetype known = std::min(bound.size(), params.size());
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        if (i < known && SameBinding(bound.at(i), params.at(i)))
+            continue;
+        statement.query.bindValue(static_cast<int>(i), params.at(i));
+    }
+    bound = params;
+    if (!statement.query.exec()) {
+        // What the driver holds after a failure is not known: all values
+        // are given again at the next run.
+        bound.clear();
+        throw DbError(errorText(statement.query.lastError()), statement.query.lastQuery());
+    }
 }
 
 void Connection::dropKeptStatements()

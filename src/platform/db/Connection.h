@@ -62,6 +62,9 @@ public:
     /// its text, so that a statement run many times in one transaction (a
     /// batch of supports) is prepared only once; the kept statements are
     /// dropped when the transaction ends. Outside a transaction it is `exec`.
+    /// A kept statement is given only the values that differ from those of
+    /// its last run (same type, same value, same null-ness): a support row
+    /// of a batch binds a few hundred, most of them as the support before.
     /// The rows of a SELECT are read by `read` before the statement can run
     /// again. Answers the number of rows the statement changed.
     int execKept(const QString &sql, const QVariantList &params = {},
@@ -93,8 +96,20 @@ private:
     QString m_definition;
     bool m_inTransaction = false;
     QStringList m_params;
+    /// A statement prepared in the current transaction and the values it
+    /// was last run with.
+    struct KeptStatement
+    {
+        QSqlQuery query;
+        QVariantList bound;
+    };
+    /// The kept statement of `sql`, prepared at its first use.
+    KeptStatement &kept(const QString &sql);
+    /// Runs a kept statement, binding the values that changed since its last run.
+    void runKeptStatement(KeptStatement &statement, const QVariantList &params);
+
     /// Statements prepared in the current transaction, by their text.
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_kept;
+    std::unordered_map<QString, std::unique_ptr<KeptStatement>> m_kept;
 };
 
 } // namespace zapra::db
