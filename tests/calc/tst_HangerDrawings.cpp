@@ -29,6 +29,25 @@ using namespace zapra::test;
 
 namespace {
 
+/// The dimension chain of the last drawing: each entry as " from..to:value",
+/// and the sum of the values it prints.
+struct DrawnChain
+{
+    std::string text;
+    std::int32_t sum = 0;
+};
+DrawnChain drawnChain()
+{
+    DrawnChain chain;
+    for (std::int32_t i = 0; i < zapra::draw::dimensionChainCount; ++i) {
+        const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(i)];
+        chain.text += " " + std::to_string(entry.fromLength) + ".." + std::to_string(entry.toLength) + ":" +
+                      std::to_string(entry.value);
+        chain.sum += entry.value;
+    }
+    return chain;
+}
+
 struct HangerDrawing
 {
     std::int32_t result = -1;
@@ -624,17 +643,11 @@ TEST_F(HangerDrawings, TwinSeatedConstantHangersStandOnTheSteelAndTheirChainCoun
         }
         // The chain from the steel to the beam's underside.
         ASSERT_GT(zapra::draw::dimensionChainCount, 1);
-        std::int32_t sum = 0;
-        std::string chain;
-        for (std::int32_t i = 0; i < zapra::draw::dimensionChainCount; ++i) {
-            const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(i)];
-            chain += " " + std::to_string(entry.fromLength) + ".." + std::to_string(entry.toLength) + ":" +
-                     std::to_string(entry.value);
-            sum += entry.value;
-            if (i > 0) {
-                EXPECT_EQ(entry.fromLength, zapra::draw::dimensionChain[static_cast<std::size_t>(i - 1)].toLength)
-                    << chain;
-            }
+        const auto [chain, sum] = drawnChain();
+        for (std::int32_t i = 1; i < zapra::draw::dimensionChainCount; ++i) {
+            EXPECT_EQ(zapra::draw::dimensionChain[static_cast<std::size_t>(i)].fromLength,
+                      zapra::draw::dimensionChain[static_cast<std::size_t>(i - 1)].toLength)
+                << chain;
         }
         EXPECT_EQ(zapra::draw::dimensionChain[0].fromLength, 0) << chain;
         EXPECT_EQ(sum, static_cast<std::int32_t>(KFields.K_HOEHE_GES)) << chain;
@@ -709,14 +722,7 @@ TEST_F(HangerDrawings, TheCoupledClampsConnectionPlateIsDrawnBetweenClampAndRod)
             EXPECT_GT(plateItem.nextY, plateItem.y) << names;
             // The chain from the top to the pipe's axis.
             ASSERT_GT(zapra::draw::dimensionChainCount, 1);
-            std::int32_t sum = 0;
-            std::string chain;
-            for (std::int32_t i = 0; i < zapra::draw::dimensionChainCount; ++i) {
-                const auto &entry = zapra::draw::dimensionChain[static_cast<std::size_t>(i)];
-                chain += " " + std::to_string(entry.fromLength) + ".." + std::to_string(entry.toLength) + ":" +
-                         std::to_string(entry.value);
-                sum += entry.value;
-            }
+            const auto [chain, sum] = drawnChain();
             EXPECT_EQ(zapra::draw::dimensionChain[0].fromLength, 0) << chain;
             EXPECT_EQ(sum, static_cast<std::int32_t>(KFields.K_HOEHE_GES)) << chain << " parts:" << parts;
             std::printf("%s:%s\n  chain%s\n", c.name, names.c_str(), chain.c_str());

@@ -130,6 +130,18 @@ protected:
         std::printf("%s: %s.DXF height %d\n", qPrintable(name), qPrintable(ExportBaseName),
                     static_cast<int>(KFields.K_HOEHE_GES));
     }
+    // The support designed so far made a cold design at -50 degC, as the
+    // form's design-kind buttons leave it, calculated and shot as above.
+    void ShootColdDesign(const QString &name)
+    {
+        KFields.K_TEM = -50;
+        StressFlagStaticOrCold = true;
+        StressFlagCold = true;
+        const int result = CalculateAsImport();
+        ASSERT_EQ(result, 0) << LastMessageText.toStdString();
+        FillUebergabeRecords();
+        ShootStoredWithDxf(name);
+    }
     // Configuration 103 with the steel 3000 mm above the pipe, given as
     // the distance to the steel.
     void DesignTwinHangers(double load, double movement, double pipe)
@@ -184,15 +196,8 @@ TEST_F(DrawingWindowShots, Designer201To203OnBearingsOfTheirHeights)
                     QStringLiteral("designer-%1-H%2-ins%3").arg(configuration).arg(height).arg(thickness);
                 SCOPED_TRACE(name.toStdString());
                 Design(configuration, 5.0, 0.0, 114.3, height);
-                KFields.K_TEM = -50;
                 KFields.K_CLD_ISO_IDX = static_cast<std::int16_t>(insulationClass);
-                // A cold design, as the form's design-kind buttons leave it.
-                StressFlagStaticOrCold = true;
-                StressFlagCold = true;
-                const int result = CalculateAsImport();
-                ASSERT_EQ(result, 0) << LastMessageText.toStdString();
-                FillUebergabeRecords();
-                ShootStoredWithDxf(name);
+                ShootColdDesign(name);
             }
 }
 
@@ -208,14 +213,8 @@ TEST_F(DrawingWindowShots, DesignerColdStanchionsOverFourPipes)
             const QString name = QStringLiteral("designer-%1-H%2-D%3").arg(configuration).arg(height).arg(pipe);
             SCOPED_TRACE(name.toStdString());
             Design(configuration, 2.0, 0.0, pipe, height);
-            KFields.K_TEM = -50;
             KFields.K_DAEMMST = 50;
-            StressFlagStaticOrCold = true;
-            StressFlagCold = true;
-            const int result = CalculateAsImport();
-            ASSERT_EQ(result, 0) << LastMessageText.toStdString();
-            FillUebergabeRecords();
-            ShootStoredWithDxf(name);
+            ShootColdDesign(name);
         }
 }
 
