@@ -221,7 +221,7 @@ QVariant ColumnValue(const TColumnInfo &column, const TKFieldInfo &field, const 
                                                                : *static_cast<std::int64_t *>(address);
         if (column.Type == TColumnType::Double)
             return static_cast<double>(v);
-        return table.FitInteger(column.Name, v);
+        return table.FitInteger(column, v);
     }
     case TKFieldKind::Float: {
         const double v = *static_cast<double *>(address);
@@ -230,7 +230,7 @@ QVariant ColumnValue(const TColumnInfo &column, const TKFieldInfo &field, const 
             return v;
         if (v != std::trunc(v) || std::fabs(v) >= 9.2e18)
             throw ERecordRefused(QStringLiteral("The value %1 of %2 is not a whole number.").arg(v, 0, 'g', 17).arg(QLatin1String(field.Name)));
-        return table.FitInteger(column.Name, static_cast<qint64>(v));
+        return table.FitInteger(column, static_cast<qint64>(v));
     }
     case TKFieldKind::DateTime: {
         const double v = *static_cast<double *>(address);
@@ -240,9 +240,9 @@ QVariant ColumnValue(const TColumnInfo &column, const TKFieldInfo &field, const 
     case TKFieldKind::Boolean:
         return *static_cast<bool *>(address) ? 1 : 0;
     case TKFieldKind::Text:
-        return table.FitText(column.Name, *static_cast<QString *>(address));
+        return table.FitText(column, *static_cast<QString *>(address));
     case TKFieldKind::FixedText:
-        return table.FitText(column.Name, CharsUpToNul(field.FixedChars(KFields)));
+        return table.FitText(column, CharsUpToNul(field.FixedChars(KFields)));
     case TKFieldKind::SlotKeys:
     case TKFieldKind::SlotCounts:
         break; // mapped by name
@@ -253,7 +253,6 @@ QVariant ColumnValue(const TColumnInfo &column, const TKFieldInfo &field, const 
 /// The value a column is written with.
 QVariant WrittenValue(const TColumnInfo &column, const TColumnAction &action, const TTableColumns &table)
 {
-    const QString &name = column.Name;
     const TUebergabe2 &u2 = Uebergabe2;
     switch (action.Role) {
     case TColumnRole::Field:
@@ -261,11 +260,11 @@ QVariant WrittenValue(const TColumnInfo &column, const TColumnAction &action, co
     case TColumnRole::NotStored:
     case TColumnRole::Unknown: return {};
     case TColumnRole::ProjectId: return static_cast<qlonglong>(ZapraConfig().CurrentProject().GetProjectId());
-    case TColumnRole::Version: return table.FitText(name, GetProgramVersionText());
-    case TColumnRole::SlotKeys: return table.FitText(name, SlotKeyText());
-    case TColumnRole::SlotCounts: return table.FitText(name, SlotCountText());
-    case TColumnRole::ArrangementCode: return table.FitText(name, CharsUpToNul(u2.SuspensionCode));
-    case TColumnRole::ClampCode: return table.FitText(name, CharsUpToNul(std::span<const char16_t>(u2.BearingCode, 1)));
+    case TColumnRole::Version: return table.FitText(column, GetProgramVersionText());
+    case TColumnRole::SlotKeys: return table.FitText(column, SlotKeyText());
+    case TColumnRole::SlotCounts: return table.FitText(column, SlotCountText());
+    case TColumnRole::ArrangementCode: return table.FitText(column, CharsUpToNul(u2.SuspensionCode));
+    case TColumnRole::ClampCode: return table.FitText(column, CharsUpToNul(std::span<const char16_t>(u2.BearingCode, 1)));
     case TColumnRole::MountedHeight: {
         QString text = CharsUpToNul(u2.MountedHeightText);
         while (text.endsWith(QLatin1Char(' ')))
@@ -275,9 +274,9 @@ QVariant WrittenValue(const TColumnInfo &column, const TColumnAction &action, co
         if (!ok)
             throw ERecordRefused(QStringLiteral("The mounted height text \"%1\" of the drawing is not a whole number.")
                                      .arg(text));
-        return table.FitInteger(name, v);
+        return table.FitInteger(column, v);
     }
-    case TColumnRole::ImperialTotalHeight: return table.FitText(name, CharsUpToNul(u2.TotalHeightTextImperial));
+    case TColumnRole::ImperialTotalHeight: return table.FitText(column, CharsUpToNul(u2.TotalHeightTextImperial));
     case TColumnRole::PipeCorrection: return 0;
     case TColumnRole::ToggleSteel: return u2.RotateSteelConnection != 0 ? 1 : 0;
     case TColumnRole::ToggleProfiles: return u2.ShowProfiles != 0 ? 1 : 0;
@@ -289,15 +288,15 @@ QVariant WrittenValue(const TColumnInfo &column, const TColumnAction &action, co
     case TColumnRole::Zoom:
         RequireFinite(u2.Zoom, "the zoom of the drawing");
         return static_cast<double>(u2.Zoom);
-    case TColumnRole::ItemTypeCodes: return table.FitText(name, PartItemText(&TUebergabe1Item::TypeCode, 8, "type code"));
-    case TColumnRole::ItemNumbers: return table.FitText(name, PartItemText(&TUebergabe1Item::LengthText, 4, "number"));
+    case TColumnRole::ItemTypeCodes: return table.FitText(column, PartItemText(&TUebergabe1Item::TypeCode, 8, "type code"));
+    case TColumnRole::ItemNumbers: return table.FitText(column, PartItemText(&TUebergabe1Item::LengthText, 4, "number"));
     case TColumnRole::ItemPositions:
-        return table.FitText(name, PartItemText(&TUebergabe1Item::PositionText, 2, "position text"));
+        return table.FitText(column, PartItemText(&TUebergabe1Item::PositionText, 2, "position text"));
     case TColumnRole::CnStandardSwitch: return CnStandard ? 1 : 0;
     case TColumnRole::OwnWeightTotal:
         RequireFinite(OwnWeight, "the own weight");
         return OwnWeight;
-    case TColumnRole::ProfileWidth: return table.FitInteger(name, TXT_PRF_B);
+    case TColumnRole::ProfileWidth: return table.FitInteger(column, TXT_PRF_B);
     }
     return {};
 }

@@ -62,7 +62,11 @@ const TColumnInfo &TTableColumns::Get(const QString &name) const
 
 QString TTableColumns::FitText(const QString &column, const QString &text) const
 {
-    const TColumnInfo &c = Get(column);
+    return FitText(Get(column), text);
+}
+
+QString TTableColumns::FitText(const TColumnInfo &c, const QString &text) const
+{
     if (c.CharLength <= 0 || text.size() <= c.CharLength)
         return text;
     for (qsizetype i = c.CharLength; i < text.size(); ++i)
@@ -81,7 +85,11 @@ QString TTableColumns::FitText(const QString &column, const QString &text) const
 
 qint64 TTableColumns::FitInteger(const QString &column, qint64 value) const
 {
-    const TColumnInfo &c = Get(column);
+    return FitInteger(Get(column), value);
+}
+
+qint64 TTableColumns::FitInteger(const TColumnInfo &c, qint64 value) const
+{
     qint64 low = std::numeric_limits<qint64>::min();
     qint64 high = std::numeric_limits<qint64>::max();
     if (c.Type == TColumnType::SmallInt) {

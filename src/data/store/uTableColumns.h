@@ -69,9 +69,13 @@ public:
     /// column's width are dropped (they carry nothing, and readers pad
     /// fixed fields again); any other excess is refused.
     QString FitText(const QString &column, const QString &text) const;
+    /// As FitText, for a column of this table already in hand (a row of a
+    /// few hundred values finds none by name).
+    QString FitText(const TColumnInfo &column, const QString &text) const;
     /// The whole number for an integer column; refused when the column's
     /// type cannot hold it.
     qint64 FitInteger(const QString &column, qint64 value) const;
+    qint64 FitInteger(const TColumnInfo &column, qint64 value) const;
 
 private:
     QString m_table;
