@@ -824,6 +824,24 @@ TEST_F(SupportStore, ATextWiderThanItsColumnIsRefusedWithBothWidths)
     }
 }
 
+// The store fits each value to the column it already holds: the refusal
+// names the same column and widths as a look-up by name does.
+TEST_F(SupportStore, AFieldWiderThanItsColumnRefusesTheSupportNamingTheColumn)
+{
+    ClearSupportRecord();
+    LoadUserDefaults();
+    ClearPartBuffer();
+    KFields.K_F_NR_AUS = ComposeSupportKey(KFields.K_NR, KFields.K_LFD_NR);
+    const qint64 key = KFields.K_F_NR_AUS;
+    KFields.K_SCHRIFT_1 = QString(21, QLatin1Char('w'));
+    QString error;
+    EXPECT_FALSE(SaveSupport(TSupportSaveKind::Overwrite, &error));
+    EXPECT_EQ(error, QStringLiteral("The text \"%1\" is too long for KONSTR10.K_SCHRIFT_1: it has 21 characters, "
+                                    "the column holds 20.")
+                         .arg(QString(21, QLatin1Char('w'))));
+    EXPECT_EQ(project().scalar(QStringLiteral("SELECT COUNT(*) FROM KONSTR10 WHERE K_F_NR_AUS = ?"), {key}).toInt(), 0);
+}
+
 // One rule for diameters held with one decimal: the store's read of K_RDM and
 // the catalogue readers' rounding agree, halves away from zero on the value's
 // 15 significant digits.
