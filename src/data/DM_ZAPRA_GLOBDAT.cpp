@@ -18,6 +18,11 @@ using zapra::db::Dataset;
 using zapra::db::DbError;
 using zapra::db::Filter;
 
+QStringList TDM_ZAPRA_GLOBDAT::TableNames()
+{
+    return {QStringLiteral("DXF_CFG"), QStringLiteral("FIRDAT"), QStringLiteral("USERSETTINGS"), QStringLiteral("APPSETTINGS")};
+}
+
 TDM_ZAPRA_GLOBDAT::TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, const QString &loginName)
     : ZAPRA_GLBDB(QStringLiteral("ZAPRA_GLBDB"))
     , DXF_CFG(ZAPRA_GLBDB, QStringLiteral("DXF_CFG"))

@@ -9,6 +9,12 @@
 using zapra::db::Dataset;
 using zapra::db::DbError;
 
+QStringList TDM_ZAPRA_PRJDB::TableNames()
+{
+    return {QStringLiteral("KONSTR10"), QStringLiteral("KONBTL10"), QStringLiteral("KONETR10"), QStringLiteral("PRJINF10"),
+            QStringLiteral("MIV51"),    QStringLiteral("SAV_ORDER"), QStringLiteral("TYPE_IN_HD")};
+}
+
 TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
     : ZAPRA_PRJDB(QStringLiteral("ZAPRA_PRJDB"))
     , KONSTR(ZAPRA_PRJDB, QStringLiteral("KONSTR10"))
