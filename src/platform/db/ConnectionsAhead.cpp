@@ -45,6 +45,11 @@ struct Ahead
 
 Ahead &ahead()
 {
+    // Qt's registries of drivers and connections are made first, so that
+    // they outlive this state: a program that ends with exit() while the
+    // thread runs waits for it here before they go.
+    static const bool qtRegistriesFirst = (QSqlDatabase::drivers(), QSqlDatabase::contains(QString()), true);
+    Q_UNUSED(qtRegistriesFirst);
     static Ahead state;
     return state;
 }
