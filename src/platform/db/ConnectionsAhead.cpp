@@ -92,7 +92,7 @@ bool OpenOne(const ConnectionAhead &ahead, QThread *target)
             }
             db.commit();
         }
-        if (QSqlDriver *driver = db.driver())
+        if (QSqlDriver *driver = db.isValid() ? db.driver() : nullptr)
             driver->moveToThread(target);
     }
     return opened;
