@@ -24,7 +24,7 @@ QStringList TDM_ZAPRA_GLOBDAT::TableNames()
 }
 
 TDM_ZAPRA_GLOBDAT::TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, const QString &loginName)
-    : ZAPRA_GLBDB(QStringLiteral("ZAPRA_GLBDB"))
+    : ZAPRA_GLBDB(QString::fromLatin1(ConnectionName))
     , DXF_CFG(ZAPRA_GLBDB, QStringLiteral("DXF_CFG"))
     , FIRDAT(ZAPRA_GLBDB, QStringLiteral("FIRDAT"))
     , USERSETTINGS(ZAPRA_GLBDB, QStringLiteral("USERSETTINGS"))

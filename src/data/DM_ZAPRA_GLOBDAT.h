@@ -13,6 +13,9 @@
 class TDM_ZAPRA_GLOBDAT
 {
 public:
+    /// The name of the module's connection (opened ahead at the start).
+    static constexpr const char *ConnectionName = "ZAPRA_GLBDB";
+
     /// Connects through ZAPRA_GLBDB_10_0_0, opens every table and selects
     /// the user by `loginName` (ignoring case); failures end the program.
     TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, const QString &loginName);

@@ -16,7 +16,7 @@ QStringList TDM_ZAPRA_PRJDB::TableNames()
 }
 
 TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
-    : ZAPRA_PRJDB(QStringLiteral("ZAPRA_PRJDB"))
+    : ZAPRA_PRJDB(QString::fromLatin1(ConnectionName))
     , KONSTR(ZAPRA_PRJDB, QStringLiteral("KONSTR10"))
     , KONBTL(ZAPRA_PRJDB, QStringLiteral("KONBTL10"))
     , KONETR(ZAPRA_PRJDB, QStringLiteral("KONETR10"))

@@ -132,11 +132,14 @@ void OpenConnectionsAhead()
         zapra::db::useFirebirdLockFolder(dataDir);
         // The system database's tables are described by its module on the
         // main thread while this thread opens the other two.
-        std::vector<zapra::db::ConnectionAhead> connections{{QStringLiteral("ZAPRA_SYSDB"), *sysDb, {}}};
+        std::vector<zapra::db::ConnectionAhead> connections{
+            {QString::fromLatin1(TDM_ZAPRA_SYSDB::ConnectionName), *sysDb, {}}};
         if (const auto def = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition)))
-            connections.push_back({QStringLiteral("ZAPRA_PRJDB"), *def, TDM_ZAPRA_PRJDB::TableNames()});
+            connections.push_back(
+                {QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *def, TDM_ZAPRA_PRJDB::TableNames()});
         if (const auto def = defs.find(QString::fromLatin1(zapra::data::GlbDbDefinition)))
-            connections.push_back({QStringLiteral("ZAPRA_GLBDB"), *def, TDM_ZAPRA_GLOBDAT::TableNames()});
+            connections.push_back(
+                {QString::fromLatin1(TDM_ZAPRA_GLOBDAT::ConnectionName), *def, TDM_ZAPRA_GLOBDAT::TableNames()});
         zapra::db::openConnectionsAhead(std::move(connections));
     } catch (const std::exception &e) {
         qCDebug(lcStartUp, "No database connection is opened ahead: %s", e.what());
@@ -171,7 +174,7 @@ void CreateZapraDataModule(int module)
     QString name;
     switch (module) {
     case 0:
-        WaitForConnectionAhead("ZAPRA_SYSDB");
+        WaitForConnectionAhead(TDM_ZAPRA_SYSDB::ConnectionName);
         DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
         // The engine, its plugins and the database driver are loaded now:
         // the next two databases open without loading a library, so the
@@ -182,12 +185,12 @@ void CreateZapraDataModule(int module)
         name = QString::fromLatin1(zapra::data::SysDbDefinition);
         break;
     case 1:
-        WaitForConnectionAhead("ZAPRA_PRJDB");
+        WaitForConnectionAhead(TDM_ZAPRA_PRJDB::ConnectionName);
         DM_ZAPRA_PRJDB = new TDM_ZAPRA_PRJDB(defs);
         name = QString::fromLatin1(zapra::data::PrjDbDefinition);
         break;
     default:
-        WaitForConnectionAhead("ZAPRA_GLBDB");
+        WaitForConnectionAhead(TDM_ZAPRA_GLOBDAT::ConnectionName);
         DM_ZAPRA_GLOBDAT = new TDM_ZAPRA_GLOBDAT(defs, zapra::data::currentLoginName());
         name = QString::fromLatin1(zapra::data::GlbDbDefinition);
         break;
