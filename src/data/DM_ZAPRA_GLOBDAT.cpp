@@ -18,8 +18,13 @@ using zapra::db::Dataset;
 using zapra::db::DbError;
 using zapra::db::Filter;
 
+QStringList TDM_ZAPRA_GLOBDAT::TableNames()
+{
+    return {QStringLiteral("DXF_CFG"), QStringLiteral("FIRDAT"), QStringLiteral("USERSETTINGS"), QStringLiteral("APPSETTINGS")};
+}
+
 TDM_ZAPRA_GLOBDAT::TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, const QString &loginName)
-    : ZAPRA_GLBDB(QStringLiteral("ZAPRA_GLBDB"))
+    : ZAPRA_GLBDB(QString::fromLatin1(ConnectionName))
     , DXF_CFG(ZAPRA_GLBDB, QStringLiteral("DXF_CFG"))
     , FIRDAT(ZAPRA_GLBDB, QStringLiteral("FIRDAT"))
     , USERSETTINGS(ZAPRA_GLBDB, QStringLiteral("USERSETTINGS"))

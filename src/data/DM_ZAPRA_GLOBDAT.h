@@ -13,9 +13,14 @@
 class TDM_ZAPRA_GLOBDAT
 {
 public:
+    /// The name of the module's connection (opened ahead at the start).
+    static constexpr const char *ConnectionName = "ZAPRA_GLBDB";
+
     /// Connects through ZAPRA_GLBDB_10_0_0, opens every table and selects
     /// the user by `loginName` (ignoring case); failures end the program.
     TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, const QString &loginName);
+    /// The tables the module opens, in its order.
+    static QStringList TableNames();
 
     /// Raises the user's running drawing number by one in the database, in
     /// a transaction of its own, and gives the number taken (the counter

@@ -9,8 +9,14 @@
 using zapra::db::Dataset;
 using zapra::db::DbError;
 
+QStringList TDM_ZAPRA_PRJDB::TableNames()
+{
+    return {QStringLiteral("KONSTR10"), QStringLiteral("KONBTL10"), QStringLiteral("KONETR10"), QStringLiteral("PRJINF10"),
+            QStringLiteral("MIV51"),    QStringLiteral("SAV_ORDER"), QStringLiteral("TYPE_IN_HD")};
+}
+
 TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
-    : ZAPRA_PRJDB(QStringLiteral("ZAPRA_PRJDB"))
+    : ZAPRA_PRJDB(QString::fromLatin1(ConnectionName))
     , KONSTR(ZAPRA_PRJDB, QStringLiteral("KONSTR10"))
     , KONBTL(ZAPRA_PRJDB, QStringLiteral("KONBTL10"))
     , KONETR(ZAPRA_PRJDB, QStringLiteral("KONETR10"))

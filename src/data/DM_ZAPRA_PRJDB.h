@@ -8,9 +8,14 @@
 class TDM_ZAPRA_PRJDB
 {
 public:
+    /// The name of the module's connection (opened ahead at the start).
+    static constexpr const char *ConnectionName = "ZAPRA_PRJDB";
+
     /// Connects through ZAPRA_PRJDB_10_0_0 and opens every table; any
     /// failure ends the program.
     explicit TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs);
+    /// The tables the module opens, in its order.
+    static QStringList TableNames();
 
     zapra::db::Connection ZAPRA_PRJDB;
     zapra::db::Dataset KONSTR;

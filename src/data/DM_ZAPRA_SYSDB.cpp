@@ -15,7 +15,7 @@ using zapra::db::DbError;
 using zapra::db::Filter;
 
 TDM_ZAPRA_SYSDB::TDM_ZAPRA_SYSDB(const zapra::db::ConnectionDefs &defs)
-    : ZAPRA_SYSDB(QStringLiteral("ZAPRA_SYSDB"))
+    : ZAPRA_SYSDB(QString::fromLatin1(ConnectionName))
     , TXTTAB(ZAPRA_SYSDB, QStringLiteral("TXTTAB"))
     , ABHGDB(ZAPRA_SYSDB, QStringLiteral("ABHGNR"))
     , TYPDB(ZAPRA_SYSDB, QStringLiteral("HAENGER"))

@@ -10,6 +10,9 @@
 class TDM_ZAPRA_SYSDB
 {
 public:
+    /// The name of the module's connection (opened ahead at the start).
+    static constexpr const char *ConnectionName = "ZAPRA_SYSDB";
+
     /// Connects through the definition ZAPRA_SYSDB_10_0_0 and opens every
     /// table; a failure of the connection or of ABHGNR ends the program.
     explicit TDM_ZAPRA_SYSDB(const zapra::db::ConnectionDefs &defs);

@@ -15,9 +15,9 @@
 #include "data/config/uZapraV10Config.h"
 #include "lists/gui/ListModules.h"
 #include "platform/db/ConnectionDefs.h"
+#include "platform/db/ConnectionsAhead.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EngineLibrarySearch.h"
-#include "platform/db/FirebirdClient.h"
 #include "platform/db/FirebirdEnvironment.h"
 #include "shell/CloseRequest.h"
 #include "sheets/gui/MIV2.h"
@@ -96,10 +96,14 @@ void SetUpZapraDatabasesOrThrow()
     RunConnectionDefs() = std::move(defs);
 }
 
-zapra::db::EngineWarmUp &TheEngineWarmUp()
+/// Waits for the connection `name` opened ahead, tracing how long.
+void WaitForConnectionAhead(const char *name)
 {
-    static zapra::db::EngineWarmUp warmUp;
-    return warmUp;
+    QElapsedTimer waited;
+    waited.start();
+    if (zapra::db::waitForConnectionAhead(QString::fromLatin1(name)))
+        qCDebug(lcStartUp, "Waited %lld ms for the connection %s opened ahead", static_cast<long long>(waited.elapsed()),
+                name);
 }
 
 TLibraryPreload &TheLibraryPreload()
@@ -110,7 +114,7 @@ TLibraryPreload &TheLibraryPreload()
 
 } // namespace
 
-void StartEngineWarmUp()
+void OpenConnectionsAhead()
 {
     try {
         const QString dataDir = zapra::data::dataDirectory();
@@ -120,21 +124,31 @@ void StartEngineWarmUp()
         zapra::db::ConnectionDefs defs;
         if (!defs.load(defsFile, nullptr))
             return;
-        const auto def = defs.find(QString::fromLatin1(zapra::data::SysDbDefinition));
-        if (!def || !def->isEmbedded() || !QFileInfo(def->effectivePath()).isFile())
+        const auto sysDb = defs.find(QString::fromLatin1(zapra::data::SysDbDefinition));
+        if (!sysDb || !sysDb->isEmbedded() || !QFileInfo(sysDb->effectivePath()).isFile())
             return;
         // The lock folder the program's connections use (chosen again, to
         // the same folder, by the first-run check).
         zapra::db::useFirebirdLockFolder(dataDir);
-        TheEngineWarmUp().start(*def);
+        // The system database's tables are described by its module on the
+        // main thread while this thread opens the other two.
+        std::vector<zapra::db::ConnectionAhead> connections{
+            {QString::fromLatin1(TDM_ZAPRA_SYSDB::ConnectionName), *sysDb, {}}};
+        if (const auto def = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition)))
+            connections.push_back(
+                {QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *def, TDM_ZAPRA_PRJDB::TableNames()});
+        if (const auto def = defs.find(QString::fromLatin1(zapra::data::GlbDbDefinition)))
+            connections.push_back(
+                {QString::fromLatin1(TDM_ZAPRA_GLOBDAT::ConnectionName), *def, TDM_ZAPRA_GLOBDAT::TableNames()});
+        zapra::db::openConnectionsAhead(std::move(connections));
     } catch (const std::exception &e) {
-        qCDebug(lcStartUp, "The database engine is not started ahead: %s", e.what());
+        qCDebug(lcStartUp, "No database connection is opened ahead: %s", e.what());
     }
 }
 
-void FinishEngineWarmUp()
+void EndConnectionsAhead()
 {
-    TheEngineWarmUp().finish();
+    zapra::db::endConnectionsAhead();
 }
 
 void FinishLibraryPreload()
@@ -160,15 +174,8 @@ void CreateZapraDataModule(int module)
     QString name;
     switch (module) {
     case 0:
-        // The engine started ahead is ready before this connection comes.
-        {
-            QElapsedTimer waited;
-            waited.start();
-            TheEngineWarmUp().wait();
-            qCDebug(lcStartUp, "Waited %lld ms for the engine started ahead", static_cast<long long>(waited.elapsed()));
-        }
+        WaitForConnectionAhead(TDM_ZAPRA_SYSDB::ConnectionName);
         DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
-        TheEngineWarmUp().finish();
         // The engine, its plugins and the database driver are loaded now:
         // the next two databases open without loading a library, so the
         // loader is free for the main window's libraries.
@@ -178,10 +185,12 @@ void CreateZapraDataModule(int module)
         name = QString::fromLatin1(zapra::data::SysDbDefinition);
         break;
     case 1:
+        WaitForConnectionAhead(TDM_ZAPRA_PRJDB::ConnectionName);
         DM_ZAPRA_PRJDB = new TDM_ZAPRA_PRJDB(defs);
         name = QString::fromLatin1(zapra::data::PrjDbDefinition);
         break;
     default:
+        WaitForConnectionAhead(TDM_ZAPRA_GLOBDAT::ConnectionName);
         DM_ZAPRA_GLOBDAT = new TDM_ZAPRA_GLOBDAT(defs, zapra::data::currentLoginName());
         name = QString::fromLatin1(zapra::data::GlbDbDefinition);
         break;

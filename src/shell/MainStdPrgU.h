@@ -39,18 +39,20 @@ struct TStandardStartUp
     std::function<int(QWidget *)> RunLoop;
 };
 
-/// Starts the embedded database engine on a thread of its own with an
-/// attachment to the system database of the data folder's connection
-/// definitions (zapra::db::EngineWarmUp), while the program makes its
-/// windows ready: its first start is the longest part of the first
-/// connection. Nothing when the definitions or the database file do not
-/// exist yet (a first start makes them) or name a server; no error is
-/// reported (the program's own connection reports it). Call after the
-/// Firebird root is set and before any other thread changes the environment.
-void StartEngineWarmUp();
-/// Ends that attachment (waits for it first); the system data module ends
-/// it once its own connection is open, the program's main before it returns.
-void FinishEngineWarmUp();
+/// Opens the connections of the three data modules on a thread of their own
+/// (zapra::db::openConnectionsAhead) while the program makes its windows
+/// ready: the system database first (the embedded engine's first start is
+/// the longest part of the first connection), then the project and global
+/// databases with their modules' tables described; each module takes its
+/// connection over. Nothing when the definitions or the system database
+/// file do not exist yet (a first start makes them) or name a server; no
+/// error is reported (the modules' own connections report it). Call after
+/// the Firebird root is set and before any other thread changes the
+/// environment.
+void OpenConnectionsAhead();
+/// Closes what the modules did not take (waits for the thread first); the
+/// program's main calls it before it returns.
+void EndConnectionsAhead();
 /// Waits for the libraries the system data module's step started loading
 /// ahead (TLibraryPreload: the main window's plugins, loaded while the
 /// databases open); the program's main calls it before it returns.

@@ -154,14 +154,15 @@ int ZapraV10Main(int argc, char *argv[])
     appTimer.reset();
     // Before the Firebird client library is first used.
     zapra::db::useFirebirdRoot(zapra::db::firebirdRootBesideProgram());
-    // The engine's first start runs beside the program's own preparations;
-    // its attachment ends before this function returns, in every way out.
-    StartEngineWarmUp();
+    // The databases are attached beside the program's own preparations;
+    // what the data modules did not take is closed before this function
+    // returns, in every way out.
+    OpenConnectionsAhead();
     const struct TWarmUpEnd
     {
         ~TWarmUpEnd()
         {
-            FinishEngineWarmUp();
+            EndConnectionsAhead();
             FinishLibraryPreload();
         }
     } warmUpEnd;

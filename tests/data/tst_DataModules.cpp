@@ -104,6 +104,28 @@ TEST_F(DataModules, OpenEveryTableAndFindTheUserWhateverTheCase)
 // forced writes each such transaction writes two pages synchronously: the
 // start waited for the disk some two hundred times. Opening a module's
 // tables and reading the user's settings take one transaction each.
+// The tables a module names for opening its connection ahead (their columns
+// described there) are the ones it opens, in its order.
+TEST_F(DataModules, TheTablesAModuleNamesAreTheOnesItOpens)
+{
+    ASSERT_EQ(create(), -1) << lastMessage().toStdString();
+    const auto names = [](std::initializer_list<const zapra::db::Dataset *> tables) {
+        QStringList opened;
+        for (const zapra::db::Dataset *table : tables) {
+            EXPECT_TRUE(table->isActive()) << table->tableName().toStdString();
+            opened << table->tableName();
+        }
+        return opened;
+    };
+    const TDM_ZAPRA_PRJDB &project = *DM_ZAPRA_PRJDB;
+    EXPECT_EQ(TDM_ZAPRA_PRJDB::TableNames(),
+              names({&project.KONSTR, &project.KONBTL, &project.KONETR, &project.PRJINF, &project.MIV51, &project.SAVESORT,
+                     &project.TYPE_IN_HD}));
+    const TDM_ZAPRA_GLOBDAT &global = *DM_ZAPRA_GLOBDAT;
+    EXPECT_EQ(TDM_ZAPRA_GLOBDAT::TableNames(),
+              names({&global.DXF_CFG, &global.FIRDAT, &global.USERSETTINGS, &global.APPSETTINGS}));
+}
+
 TEST_F(DataModules, OpeningTheModulesAndReadingTheSettingsTakeAFewTransactions)
 {
     const auto nextTransaction = [this](DatabaseKind kind) {

@@ -1,5 +1,6 @@
 // The database layer against a scratch embedded Firebird database of its own.
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionsAhead.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdClient.h"
@@ -452,38 +453,87 @@ TEST_F(DbLayer, AReadTransactionSharesOneTransactionAndLeavesACallersAlone)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 4);
 }
 
-// The engine started ahead attaches to an existing embedded database only
-// (it makes nothing) and ends its attachment at `finish`; the program's own
-// connection opens beside it as ever.
-TEST_F(DbLayer, TheEngineStartedAheadAttachesToAnExistingFileOnly)
+// Connections opened ahead: only an existing embedded file is opened (nothing
+// is made); the Connection of the same name takes one over when it opens the
+// same database the same way, and opens anew otherwise; what nobody took is
+// closed at the end.
+TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
 {
     if (zapra::test::testServer())
         GTEST_SKIP() << "an embedded database file is needed";
+    const auto attachments = [this] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+    };
+    const int before = attachments();
     ConnectionDef missing = m_def;
     missing.database = m_dir.filePath(QStringLiteral("missing.fdb"));
-    EngineWarmUp none;
-    EXPECT_FALSE(none.start(missing));
-    none.finish();
-    EXPECT_FALSE(QFile::exists(missing.database));
     ConnectionDef server = m_def;
     server.server = QStringLiteral("localhost");
-    EXPECT_FALSE(EngineWarmUp().start(server));
+    ConnectionDef otherLogin = m_def;
+    otherLogin.userName = QStringLiteral("ANOTHER_USER");
+    openConnectionsAhead({{QStringLiteral("AHEAD_MISSING"), missing, {}},
+                          {QStringLiteral("AHEAD_SERVER"), server, {}},
+                          {QStringLiteral("AHEAD_SAME"), m_def, {QStringLiteral("PERSON")}},
+                          {QStringLiteral("AHEAD_OTHER"), m_def, {}},
+                          {QStringLiteral("AHEAD_LEFT"), m_def, {}}});
+    EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_MISSING")));
+    EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_SERVER")));
+    EXPECT_FALSE(QFile::exists(missing.database));
+    for (const char *name : {"AHEAD_SAME", "AHEAD_OTHER", "AHEAD_LEFT"})
+        EXPECT_TRUE(waitForConnectionAhead(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(attachments(), before + 3);
 
-    EngineWarmUp warmUp;
-    ASSERT_TRUE(warmUp.start(m_def));
-    EXPECT_FALSE(warmUp.start(m_def)); // once
-    warmUp.wait();
-    EXPECT_TRUE(warmUp.attached());
-    Connection own(QStringLiteral("own"));
-    own.open(m_def);
-    const auto attachments = [&own] {
-        return own.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0")).toInt();
+    Connection same(QStringLiteral("AHEAD_SAME"));
+    same.open(m_def);
+    EXPECT_EQ(attachments(), before + 3); // taken over, not attached anew
+    EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_SAME")));
+    EXPECT_EQ(same.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
+    Dataset persons(same, QStringLiteral("PERSON"));
+    persons.open();
+    EXPECT_EQ(persons.recordCount(), 4);
+
+    Connection other(QStringLiteral("AHEAD_OTHER"));
+    other.open(otherLogin);
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(),
+              QStringLiteral("ANOTHER_USER"));
+    EXPECT_EQ(attachments(), before + 3); // the one opened ahead closed, its own opened
+
+    endConnectionsAhead();
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("AHEAD_LEFT")));
+    EXPECT_EQ(attachments(), before + 2);
+    EXPECT_TRUE(same.isOpen());
+    EXPECT_TRUE(other.isOpen());
+}
+
+// A database that fails to open ahead is opened anew by its Connection, which
+// reports the failure as it does without opening ahead.
+TEST_F(DbLayer, AConnectionThatFailedAheadReportsItsOwnFailure)
+{
+    if (zapra::test::testServer())
+        GTEST_SKIP() << "an embedded database file is needed";
+    ConnectionDef broken = m_def;
+    broken.database = m_dir.filePath(QStringLiteral("broken.fdb"));
+    {
+        QFile file(broken.database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(16384, 'x'));
+    }
+    const auto failureOf = [&broken](const QString &name) {
+        Connection connection(name);
+        try {
+            connection.open(broken);
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        return QStringLiteral("opened");
     };
-    // This test's two connections and the one started ahead.
-    EXPECT_EQ(attachments(), 3);
-    warmUp.finish();
-    EXPECT_EQ(attachments(), 2);
-    EXPECT_EQ(own.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
+    const QString plain = failureOf(QStringLiteral("PLAIN_BROKEN"));
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("Cannot open database"))) << plain.toStdString();
+    openConnectionsAhead({{QStringLiteral("AHEAD_BROKEN"), broken, {}}});
+    EXPECT_TRUE(waitForConnectionAhead(QStringLiteral("AHEAD_BROKEN")));
+    EXPECT_EQ(failureOf(QStringLiteral("AHEAD_BROKEN")), plain);
+    EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_BROKEN")));
+    endConnectionsAhead();
 }
 
 // A commit the database refuses (here a trigger at commit) is reported, and

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ConnectionsAhead.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SqlTrace.h"
@@ -68,25 +69,8 @@ bool SameBinding(const QVariant &bound, const QVariant &next)
 
 } // namespace
 
-Connection::Connection(const QString &name) : m_name(name) {}
-
-Connection::~Connection()
+void applyConnectionDef(QSqlDatabase &db, const ConnectionDef &def)
 {
-    close();
-    QSqlDatabase::removeDatabase(m_name);
-}
-
-void Connection::open(const ConnectionDef &def)
-{
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
-        throw DbError(QStringLiteral("The Firebird driver (QIBASE) of QtSql is not installed"));
-    // The embedded engine would make an empty path or a folder into a
-    // database of its own somewhere unexpected.
-    if (const QString problem = def.embeddedPathProblem(); !problem.isEmpty())
-        throw DbError(problem);
-    close();
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
     const QString server = def.effectiveServer();
     const int slash = server.indexOf(QLatin1Char('/'));
     if (server.isEmpty()) {
@@ -107,6 +91,33 @@ void Connection::open(const ConnectionDef &def)
     if (!def.role.isEmpty())
         options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=%1").arg(def.role);
     db.setConnectOptions(options);
+}
+
+Connection::Connection(const QString &name) : m_name(name) {}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::open(const ConnectionDef &def)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE")))
+        throw DbError(QStringLiteral("The Firebird driver (QIBASE) of QtSql is not installed"));
+    // The embedded engine would make an empty path or a folder into a
+    // database of its own somewhere unexpected.
+    if (const QString problem = def.embeddedPathProblem(); !problem.isEmpty())
+        throw DbError(problem);
+    if (takeConnectionAhead(m_name, def)) {
+        SqlTrace::note(m_name, QStringLiteral("connect %1 (%2), opened ahead").arg(def.clientDatabaseName(), def.name));
+        m_definition = def.name;
+        return;
+    }
+    close();
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+    applyConnectionDef(db, def);
 
     if (def.createDatabase && def.isEmbedded() && !QFileInfo::exists(def.effectivePath()))
         createDatabase(def);

@@ -14,6 +14,10 @@
 
 namespace zapra::db {
 
+/// Sets the server, port, file, login and options of `def` on `db`, as
+/// Connection::open opens it.
+void applyConnectionDef(QSqlDatabase &db, const ConnectionDef &def);
+
 /// One database connection (Firebird through QIBASE, UTF8, dialect 3).
 /// Owns its QSqlDatabase; every statement goes through `exec`, which binds
 /// values, traces, and turns every failure into a DbError.

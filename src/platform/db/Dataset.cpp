@@ -132,14 +132,22 @@ Dataset::Dataset(Connection &connection, const QString &tableName)
 
 Dataset::~Dataset() = default;
 
+QString Dataset::primaryKeyStatement()
+{
+    return QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
+                          "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                          "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                          "ORDER BY s.RDB$FIELD_POSITION");
+}
+
+QString Dataset::columnsStatement(const QString &tableName)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quoteIdentifier(tableName));
+}
+
 void Dataset::fetchStructure()
 {
-    const QVariant keysSql = QStringLiteral(
-        "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
-        "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-        "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-        "ORDER BY s.RDB$FIELD_POSITION");
-    QSqlQuery keys = m_connection.exec(keysSql.toString(), {m_table});
+    QSqlQuery keys = m_connection.exec(primaryKeyStatement(), {m_table});
     m_keyFields.clear();
     while (keys.next())
         m_keyFields << keys.value(0).toString();
@@ -158,8 +166,8 @@ void Dataset::openDataset(bool runBeforeOpen)
         m_beforeOpen(*this);
     fetchStructure();
     // With rows on demand only the columns are read now.
-    QSqlQuery query = m_connection.exec(QString::fromLatin1(m_rowsOnDemand ? "SELECT * FROM %1 WHERE 1 = 0" : "SELECT * FROM %1")
-                                            .arg(quoteIdentifier(m_table)));
+    QSqlQuery query = m_connection.exec(m_rowsOnDemand ? columnsStatement(m_table)
+                                                       : QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
     const QSqlRecord record = query.record();
     m_fieldNames.clear();
     m_fieldIndex.clear();

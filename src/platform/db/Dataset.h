@@ -65,6 +65,11 @@ public:
 
     Dataset(Connection &connection, const QString &tableName);
     ~Dataset();
+    /// The two statements `open` describes a table with: its primary key's
+    /// columns (the table's name bound to the one parameter), and its
+    /// columns without rows (rows on demand).
+    static QString primaryKeyStatement();
+    static QString columnsStatement(const QString &tableName);
     Dataset(const Dataset &) = delete;
     Dataset &operator=(const Dataset &) = delete;
 

@@ -110,7 +110,7 @@ QString useFirebirdLockFolder(const QString &fallbackDir)
     if (folder.isEmpty())
         throw DbError(error);
     // Unchanged, the environment is left alone: the engine may be reading it
-    // on another thread (zapra::db::EngineWarmUp).
+    // on another thread (zapra::db::openConnectionsAhead).
     if (qgetenv("FIREBIRD_LOCK") != QFile::encodeName(folder))
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
     return folder;

@@ -1,0 +1,189 @@
+#include "platform/db/ConnectionsAhead.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace zapra::db {
+
+namespace {
+
+struct Entry
+{
+    ConnectionAhead ahead;
+    bool done = false;
+    bool opened = false;
+    bool taken = false;
+};
+
+struct Ahead
+{
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    // Fixed before the thread starts; the thread sets only `done` and
+    // `opened`, under the mutex.
+    std::vector<Entry> entries;
+    std::thread thread;
+
+    ~Ahead()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Ahead &ahead()
+{
+    // Qt's registries of drivers and connections are made first, so that
+    // they outlive this state: a program that ends with exit() while the
+    // thread runs waits for it here before they go.
+    static const bool qtRegistriesFirst = (QSqlDatabase::drivers(), QSqlDatabase::contains(QString()), true);
+    Q_UNUSED(qtRegistriesFirst);
+    static Ahead state;
+    return state;
+}
+
+/// The database, login and options an opening uses: two definitions with
+/// the same key open the same database the same way.
+QStringList openingKey(const ConnectionDef &def)
+{
+    return {def.clientDatabaseName(),
+            def.userName,
+            def.password,
+            def.characterSet.isEmpty() ? QStringLiteral("UTF8") : def.characterSet,
+            def.role};
+}
+
+/// Opens `ahead` on this thread, describes its tables in one transaction
+/// and hands the connection to `target`; true when it is open.
+bool OpenOne(const ConnectionAhead &ahead, QThread *target)
+{
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ahead.name);
+        applyConnectionDef(db, ahead.definition);
+        opened = db.open();
+        if (opened && !ahead.tables.isEmpty() && db.transaction()) {
+            try {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                for (const QString &table : ahead.tables) {
+                    if (query.prepare(Dataset::primaryKeyStatement())) {
+                        query.addBindValue(table);
+                        if (query.exec())
+                            while (query.next()) {
+                            }
+                    }
+                    if (query.exec(Dataset::columnsStatement(table)))
+                        query.record();
+                }
+            } catch (const std::exception &) { // a table name that is no plain name: left to the program
+            }
+            db.commit();
+        }
+        if (QSqlDriver *driver = db.isValid() ? db.driver() : nullptr)
+            driver->moveToThread(target);
+    }
+    return opened;
+}
+
+Entry *FindEntry(Ahead &state, const QString &name)
+{
+    for (Entry &entry : state.entries)
+        if (!entry.taken && entry.ahead.name == name)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+void openConnectionsAhead(std::vector<ConnectionAhead> connections)
+{
+    Ahead &state = ahead();
+    if (!state.entries.empty())
+        return;
+    for (ConnectionAhead &connection : connections) {
+        const ConnectionDef &def = connection.definition;
+        if (!def.isEmbedded() || !def.embeddedPathProblem().isEmpty() || !QFileInfo(def.effectivePath()).isFile()
+            || QSqlDatabase::contains(connection.name))
+            continue;
+        state.entries.push_back({std::move(connection)});
+    }
+    if (state.entries.empty())
+        return;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
+        state.entries.clear();
+        return;
+    }
+    QThread *mainThread = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
+    state.thread = std::thread([&state, mainThread] {
+        for (Entry &entry : state.entries) {
+            const bool opened = OpenOne(entry.ahead, mainThread);
+            const std::lock_guard lock(state.mutex);
+            entry.opened = opened;
+            entry.done = true;
+            state.doneChanged.notify_all();
+        }
+    });
+}
+
+bool waitForConnectionAhead(const QString &name)
+{
+    Ahead &state = ahead();
+    Entry *entry = FindEntry(state, name);
+    if (!entry)
+        return false;
+    std::unique_lock lock(state.mutex);
+    state.doneChanged.wait(lock, [entry] { return entry->done; });
+    return true;
+}
+
+bool takeConnectionAhead(const QString &name, const ConnectionDef &def)
+{
+    Ahead &state = ahead();
+    Entry *entry = FindEntry(state, name);
+    if (!entry)
+        return false;
+    waitForConnectionAhead(name);
+    entry->taken = true;
+    if (entry->opened && openingKey(entry->ahead.definition) == openingKey(def)
+        && QSqlDatabase::database(name, false).isOpen())
+        return true;
+    // Not usable as it is: the caller opens anew (and reports a failure).
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return false;
+}
+
+void endConnectionsAhead()
+{
+    Ahead &state = ahead();
+    if (state.thread.joinable())
+        state.thread.join();
+    for (const Entry &entry : state.entries) {
+        if (entry.taken)
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(entry.ahead.name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(entry.ahead.name);
+    }
+    state.entries.clear();
+}
+
+} // namespace zapra::db

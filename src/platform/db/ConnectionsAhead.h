@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/ConnectionDefs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace zapra::db {
+
+/// A database connection to open before the program asks for it: the name
+/// its Connection will have, its definition, and the tables whose primary
+/// keys and columns are read on it at once.
+struct ConnectionAhead
+{
+    QString name;
+    ConnectionDef definition;
+    QStringList tables;
+};
+
+/// Opens `connections` one after the other on a thread of its own, while the
+/// program does other work. An embedded attachment reads the metadata of
+/// every table it touches for itself, the first statement on it is the
+/// slowest, and a table is described with two statements (its primary key,
+/// its columns): the thread runs those of `tables` in one transaction, so
+/// that the engine has them ready when the program's own statements come.
+/// Each connection is then handed to the main thread (a QSqlDatabase may be
+/// used only from the thread its driver object belongs to; the driver is
+/// moved there) and waits for the Connection of the same name: its `open`
+/// takes it over when its definition opens the same database the same way,
+/// else it is closed and `open` attaches anew. A failure is not reported:
+/// the program's own `open` attaches anew and reports it. Only definitions
+/// of embedded database files that exist are opened ahead (nothing is made).
+/// Call from the main thread, after FIREBIRD and FIREBIRD_LOCK are set;
+/// nothing may change them while the thread runs. A second call before
+/// `endConnectionsAhead` does nothing.
+void openConnectionsAhead(std::vector<ConnectionAhead> connections);
+
+/// Waits until the thread is done with the connection `name`; false when
+/// it is not one opened ahead (or was taken over already).
+bool waitForConnectionAhead(const QString &name);
+
+/// Takes over the connection `name` opened ahead when it is open on the
+/// database of `def` with the same login and options (waiting for it
+/// first); false (and nothing of it left) otherwise. Called by
+/// Connection::open.
+bool takeConnectionAhead(const QString &name, const ConnectionDef &def);
+
+/// Waits for the thread and closes the connections opened ahead that no
+/// Connection took over. Call from the main thread before the program ends.
+void endConnectionsAhead();
+
+} // namespace zapra::db
