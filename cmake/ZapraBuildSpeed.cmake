@@ -65,7 +65,7 @@ set(ZAPRA_PCH_SELECT_BENCHMARK benchmark::benchmark)
 
 # --- whole-build settings -------------------------------------------------
 
-if(ZAPRA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(ZAPRA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
 endif()
 

@@ -717,7 +717,8 @@ TEST_F(DemoGraphics, TheSupportsOnABeamStandOnSectionsAndTheBeamsHangTheirRodsOn
     }
     EXPECT_GT(sections, 100);
     int spreaders = 0;
-    for (const auto &[number, e] : staticRowsOf("794", "000")) {
+    for (const auto &[number, height] : staticRowsOf("794", "000")) {
+        const auto e = height; // captured below: Clang 14 cannot capture a structured binding
         const auto group = recodedLoadGroups().find(number.substr(3, 2));
         ASSERT_NE(group, recodedLoadGroups().end()) << number;
         const std::string c(1, group->second[1]);

@@ -573,7 +573,8 @@ TEST_F(DxfDrawing, TheLocationPlanWritesOnTheDetailsLayerAndNothingWhenMeasuring
     EXPECT_EQ(zapra::sheets::DxfSheetList, nullptr);
 
     ASSERT_GT(with.size(), without.size());
-    EXPECT_EQ(TdxfStringList(with.mid(0, without.size())), without) << "the plan follows the sheet's entities";
+    EXPECT_EQ(with.mid(0, without.size()), static_cast<const QStringList &>(without))
+        << "the plan follows the sheet's entities";
     const SheetContent plan = ContentOf(with.mid(without.size()));
     ASSERT_FALSE(plan.layers.isEmpty());
     EXPECT_EQ(plan.layers.count(QStringLiteral("DETAILS")), plan.layers.size()) << plan.layers.join(' ').toStdString();

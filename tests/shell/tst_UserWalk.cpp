@@ -343,7 +343,9 @@ TEST_F(UserWalk, ModifyAndNextWithoutAChangeKeepTheImportedAndTheDesignedSupport
         stored.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
     ASSERT_EQ(stored.size(), 5u) << MessagesShown();
 
-    for (const auto &[mark, key] : stored) {
+    for (const auto &entry : stored) {
+        const QString mark = entry.first; // captured below: Clang 14 cannot capture a structured binding
+        const auto key = entry.second;
         SCOPED_TRACE(mark.toStdString());
         // Seated: the spring hangers of low height on their pad plates, the
         // constant hanger on its brackets.

@@ -314,7 +314,9 @@ bool CopyTablesToSqlite(const std::vector<TMdbTable> &tables, QSqlDatabase &db,
                 return fail(insert);
         }
     }
-    for (const auto &[tableName, column] : indexes) {
+    for (const auto &wanted : indexes) {
+        const QString &tableName = wanted.first;
+        const QString &column = wanted.second;
         const auto it = std::find_if(tables.begin(), tables.end(), [&](const TMdbTable &t) {
             return t.name.compare(tableName, Qt::CaseInsensitive) == 0;
         });

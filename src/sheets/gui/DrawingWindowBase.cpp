@@ -481,8 +481,9 @@ void TDrawingWindowBase::BuildControls()
     });
     const std::pair<QAction *, char16_t> directions[] = {
         {A_WEST, u'W'}, {A_Nord, u'N'}, {A_Ost, u'O'}, {A_Sd, u'S'}, {A_Ohne, u' '}};
-    for (const auto &[action, letter] : directions) {
-        const char16_t code = letter;
+    for (const auto &direction : directions) {
+        QAction *const action = direction.first;
+        const char16_t code = direction.second;
         connect(action, &QAction::triggered, this, [this, action, code] {
             action->setChecked(true);
             KFields.K_LOOK_KZ[0] = code;
