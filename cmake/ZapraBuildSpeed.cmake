@@ -8,7 +8,8 @@
 #     QtSql, QtGui, QtWidgets, GoogleTest/GMock, Google Benchmark) and
 #     reuses one precompiled header per such kind and target type, built once
 #     by a small owner target (zapra_pch_<kind>), so a new target of a known
-#     kind costs no header compile at all;
+#     kind costs no header compile at all; tests and benchmarks only: the
+#     program's targets, in big unity batches, build faster without;
 #   - turns on a unity build (a few sources compiled as one), so the headers
 #     left outside the precompiled one and the inline code they bring are
 #     compiled once per batch instead of once per file;
@@ -28,6 +29,8 @@ option(ZAPRA_UNITY_BUILD "Unity builds for our targets" ON)
 set(ZAPRA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of test and benchmark targets")
 set(ZAPRA_PROGRAM_UNITY_BATCH_SIZE 32 CACHE STRING
     "Sources per unity batch of the program's targets (all that link neither GoogleTest nor Google Benchmark)")
+option(ZAPRA_PROGRAM_PCH
+  "Precompiled headers also for the program's targets (all that link neither GoogleTest nor Google Benchmark)" OFF)
 option(ZAPRA_MOC_WHERE_NEEDED "AUTOMOC only for targets whose sources hold something for moc" ON)
 option(ZAPRA_LEAN_MOC
   "moc without the compiler's own include folders, and each target's moc run without waiting for the libraries it links" ON)
@@ -337,6 +340,14 @@ function(zapra_speed_up_targets)
     get_target_property(no_pch ${target} ZAPRA_NO_PCH)
     get_target_property(own_pch ${target} PRECOMPILE_HEADERS)
     if(NOT ZAPRA_PCH OR no_pch OR own_pch)
+      continue()
+    endif()
+    # The program's targets are compiled in batches of up to 32 sources, so
+    # a batch parses its headers once anyway; making a header of each kind
+    # (10-15 s of CPU, plus its owner) and loading its 170-220 MB into every
+    # compile (page faults: system time) cost more than that parse. Without
+    # them the first build took 12 % less CPU (user + system, 959 -> 842 s).
+    if(NOT ZAPRA_PROGRAM_PCH AND NOT ("GTEST" IN_LIST parts OR "BENCHMARK" IN_LIST parts))
       continue()
     endif()
     if(parts)
