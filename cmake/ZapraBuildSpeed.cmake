@@ -29,8 +29,18 @@ option(ZAPRA_UNITY_BUILD "Unity builds for our targets" ON)
 set(ZAPRA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of test and benchmark targets")
 set(ZAPRA_PROGRAM_UNITY_BATCH_SIZE 32 CACHE STRING
     "Sources per unity batch of the program's targets (all that link neither GoogleTest nor Google Benchmark)")
+# Clang reads from a precompiled header only the declarations a compile
+# uses, GCC maps all of it into every compile: with Clang the program's
+# headers pay (its first build 12 % less CPU with them), with GCC they cost
+# more than they save (12 % more).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_zapra_program_pch_default ON)
+else()
+  set(_zapra_program_pch_default OFF)
+endif()
 option(ZAPRA_PROGRAM_PCH
-  "Precompiled headers also for the program's targets (all that link neither GoogleTest nor Google Benchmark)" OFF)
+  "Precompiled headers also for the program's targets (all that link neither GoogleTest nor Google Benchmark)"
+  ${_zapra_program_pch_default})
 option(ZAPRA_MOC_WHERE_NEEDED "AUTOMOC only for targets whose sources hold something for moc" ON)
 option(ZAPRA_LEAN_MOC
   "moc without the compiler's own include folders, and each target's moc run without waiting for the libraries it links" ON)
@@ -342,11 +352,12 @@ function(zapra_speed_up_targets)
     if(NOT ZAPRA_PCH OR no_pch OR own_pch)
       continue()
     endif()
-    # The program's targets are compiled in batches of up to 32 sources, so
-    # a batch parses its headers once anyway; making a header of each kind
-    # (10-15 s of CPU, plus its owner) and loading its 170-220 MB into every
-    # compile (page faults: system time) cost more than that parse. Without
-    # them the first build took 12 % less CPU (user + system, 959 -> 842 s).
+    # With GCC: the program's targets are compiled in batches of up to 32
+    # sources, so a batch parses its headers once anyway; making a header of
+    # each kind (10-15 s of CPU, plus its owner) and loading its 170-220 MB
+    # into every compile (page faults: system time) cost more than that
+    # parse. Without them GCC's first build took 12 % less CPU (user +
+    # system, 959 -> 842 s). Clang's default keeps them (above).
     if(NOT ZAPRA_PROGRAM_PCH AND NOT ("GTEST" IN_LIST parts OR "BENCHMARK" IN_LIST parts))
       continue()
     endif()
