@@ -99,11 +99,6 @@ TEST_F(DataModules, OpenEveryTableAndFindTheUserWhateverTheCase)
     EXPECT_FALSE(zapra::db::SqlTrace::isEnabled());
 }
 
-// Qt's Firebird driver runs every statement it is given outside a
-// transaction in one of its own, also its own column descriptions, and with
-// forced writes each such transaction writes two pages synchronously: the
-// start waited for the disk some two hundred times. Opening a module's
-// tables and reading the user's settings take one transaction each.
 // The tables a module names for opening its connection ahead (their columns
 // described there) are the ones it opens, in its order.
 TEST_F(DataModules, TheTablesAModuleNamesAreTheOnesItOpens)
@@ -126,6 +121,11 @@ TEST_F(DataModules, TheTablesAModuleNamesAreTheOnesItOpens)
               names({&global.DXF_CFG, &global.FIRDAT, &global.USERSETTINGS, &global.APPSETTINGS}));
 }
 
+// Qt's Firebird driver runs every statement it is given outside a
+// transaction in one of its own, also its own column descriptions, and with
+// forced writes each such transaction writes two pages synchronously: the
+// start waited for the disk some two hundred times. Opening a module's
+// tables and reading the user's settings take one transaction each.
 TEST_F(DataModules, OpeningTheModulesAndReadingTheSettingsTakeAFewTransactions)
 {
     const auto nextTransaction = [this](DatabaseKind kind) {
