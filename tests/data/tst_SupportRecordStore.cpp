@@ -1183,6 +1183,54 @@ TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
     EXPECT_EQ(userCounter(), 4);
 }
 
+// A batch that commits and goes on: what it committed is stored and its
+// numbers are taken (seen from another connection), the next supports take
+// the numbers after them in the same transaction. A refused commit of the
+// part after leaves nothing of that part, and its numbers unused; the batch
+// is over.
+TEST_F(SupportStore, ABatchThatCommitsAndGoesOnKeepsEachCommittedPart)
+{
+    zapra::db::Connection &db = zapra::data::ProjectConnection();
+    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected commit failure'"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                           "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_POS_NR = 'FAIL')) THEN EXCEPTION TEST_INJECTED; END"));
+    TSupportBatch batch;
+    QString error;
+    for (int i = 1; i <= 2; ++i) {
+        MakeBatchSupport(i);
+        ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    }
+    ASSERT_TRUE(batch.CommitAndGoOn(&error)) << error.toStdString();
+    EXPECT_EQ(batch.Count(), 0);
+    EXPECT_EQ(rowsOf("KONSTR10"), 2);
+    EXPECT_EQ(userCounter(), 3);
+    MakeBatchSupport(3);
+    ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    EXPECT_EQ(KFields.K_LFD_NR, 3);
+    ASSERT_TRUE(batch.CommitAndGoOn(&error)) << error.toStdString();
+    EXPECT_EQ(rowsOf("KONSTR10"), 3);
+    EXPECT_EQ(userCounter(), 4);
+
+    for (int i = 4; i <= 5; ++i) {
+        MakeBatchSupport(i);
+        if (i == 5)
+            MoveStr2Chars(KFields.K_POS_NR, QStringLiteral("FAIL"));
+        ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    }
+    EXPECT_FALSE(batch.CommitAndGoOn(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("injected commit failure"))) << error.toStdString();
+    EXPECT_EQ(project()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(rowsOf("KONSTR10"), 3);
+    EXPECT_EQ(userCounter(), 6);
+    MakeBatchSupport(6);
+    EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
+    EXPECT_FALSE(batch.Commit(&error));
+    EXPECT_EQ(rowsOf("KONSTR10"), 3);
+}
+
 // The counter's last number: the support that takes it is stored, the
 // counter stays on it and the batch takes no further new drawing.
 TEST_F(SupportStore, ABatchStopsAtTheCountersLastNumber)

@@ -598,6 +598,80 @@ TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
     EXPECT_EQ(other.scalar(openElsewhere).toInt(), 0);
 }
 
+// A retaining commit stores for good what the transaction wrote so far:
+// another connection sees it, and it stays when the connection is cut off
+// afterwards (the engine rolls back only what came after). The kept
+// statements run on in the same transaction. A refused one ends the
+// transaction as a refused commit does: what came after the last commit is
+// gone, no transaction of ours is left open, the connection goes on.
+TEST_F(DbLayer, ARetainingCommitStoresForGoodAndKeepsTheStatementsOfItsTransaction)
+{
+    ScriptRunner(*m_connection).run(QStringLiteral(
+        "CREATE EXCEPTION E_REFUSED 'commit refused by the test';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_REFUSE ON TRANSACTION COMMIT AS BEGIN\n"
+        "  IF (EXISTS (SELECT 1 FROM PERSON WHERE NAME = 'Refused')) THEN EXCEPTION E_REFUSED;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    Connection other(QStringLiteral("scratch_other"));
+    other.openLike(*m_connection);
+    const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, ?)");
+    const auto seen = [&](const char *name) {
+        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = ?"), {QString::fromUtf8(name)}).toInt();
+    };
+    const auto statementOf = [&](const char *name) {
+        const QSqlResult *result = nullptr;
+        m_connection->execKept(insert, {QString::fromUtf8(name)}, [&](QSqlQuery &q) { result = q.result(); });
+        return result;
+    };
+    {
+        TransactionGuard guard(*m_connection);
+        const QSqlResult *first = statementOf("Retained-1");
+        guard.commitRetaining();
+        EXPECT_TRUE(m_connection->inTransaction());
+        EXPECT_EQ(seen("Retained-1"), 1);
+        EXPECT_EQ(statementOf("Retained-2"), first);
+        guard.commitRetaining();
+        EXPECT_EQ(seen("Retained-2"), 1);
+        EXPECT_EQ(statementOf("Retained-3"), first);
+        // Cut off: the engine ends the connection and its transaction.
+        const QVariant self = m_connection->scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        other.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {self});
+    }
+    EXPECT_EQ(seen("Retained-1") + seen("Retained-2"), 2);
+    EXPECT_EQ(seen("Retained-3"), 0);
+
+    m_connection.reset();
+    m_connection = std::make_unique<Connection>(QStringLiteral("scratch"));
+    m_connection->open(m_def);
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->runKept(insert, {QStringLiteral("Kept")});
+        guard.commitRetaining();
+        m_connection->runKept(insert, {QStringLiteral("Undone")});
+        m_connection->runKept(insert, {QStringLiteral("Refused")});
+        try {
+            guard.commitRetaining();
+            ADD_FAILURE() << "the refused commit passed";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Commit failed: "))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("commit refused by the test"))) << e.what();
+        }
+        EXPECT_FALSE(m_connection->inTransaction());
+    }
+    ASSERT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> "
+                                          "CURRENT_CONNECTION")).toInt(), 0);
+    EXPECT_EQ(seen("Kept"), 1);
+    EXPECT_EQ(seen("Undone") + seen("Refused"), 0);
+    // The connection goes on with a transaction of its own.
+    {
+        TransactionGuard guard(*m_connection);
+        m_connection->runKept(insert, {QStringLiteral("After")});
+        EXPECT_NO_THROW(guard.commit());
+    }
+    EXPECT_EQ(seen("After"), 1);
+}
+
 TEST_F(DbLayer, SavepointsKeepOrUndoTheirPartOfATransaction)
 {
     const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, ?)");

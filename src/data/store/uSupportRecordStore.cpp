@@ -1228,6 +1228,16 @@ bool TSupportBatch::Save(TSupportSaveKind kind, QString *error)
 
 bool TSupportBatch::Commit(QString *error)
 {
+    return CommitStored(false, error);
+}
+
+bool TSupportBatch::CommitAndGoOn(QString *error)
+{
+    return CommitStored(true, error);
+}
+
+bool TSupportBatch::CommitStored(bool goOn, QString *error)
+{
     try {
         if (!m_transaction)
             throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
@@ -1250,13 +1260,22 @@ bool TSupportBatch::Commit(QString *error)
             m_counter->commit();
             m_counter.reset();
         }
-        DropSavepointStatements();
-        m_transaction->commit();
-        m_transaction.reset();
+        const bool numbersTaken = m_newCount > 0;
+        if (goOn) {
+            // The counter is held again, and read as it is now, for the
+            // next new drawing.
+            m_transaction->commitRetaining();
+            m_newCount = 0;
+            m_count = 0;
+        } else {
+            DropSavepointStatements();
+            m_transaction->commit();
+            m_transaction.reset();
+        }
         // The user's row holds the counter the batch moved on: it is read
         // again when it is next needed (a batch that follows reads it for
         // its next support anyway), not at every commit.
-        if (m_newCount > 0)
+        if (numbersTaken)
             DM_ZAPRA_GLOBDAT->FIRDAT.invalidateRows();
         SupportTablesChanged();
         if (error)

@@ -226,6 +226,12 @@ public:
     /// Commits the batch and advances the counter; false with the reason
     /// when it fails (nothing of the batch is then stored).
     bool Commit(QString *error = nullptr);
+    /// Commits the supports stored so far as Commit does, and goes on with
+    /// the same transaction (a retaining commit): the statements prepared in
+    /// it stay prepared for the supports that follow. Count and NewDrawings
+    /// start again at 0. When it fails, as with Commit: nothing since the
+    /// last commit is stored and the batch takes no further support.
+    bool CommitAndGoOn(QString *error = nullptr);
     /// Supports stored in the batch so far (0 after a failure).
     int Count() const { return m_count; }
     /// New drawings stored in the batch so far.
@@ -239,6 +245,7 @@ public:
 
 private:
     void HoldCounter();
+    bool CommitStored(bool goOn, QString *error);
     void Fail();
     /// Runs one of the savepoint statements, prepared once per transaction.
     void RunSavepointStatement(std::unique_ptr<QSqlQuery> &statement, const QString &sql);

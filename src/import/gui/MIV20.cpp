@@ -1122,21 +1122,30 @@ void TFMIV20::RunGeneration()
         if (!batch) {
             batch.emplace();
             batchClock.start();
-            batchFirstRow = row;
         }
+        if (batchFirstRow == 0)
+            batchFirstRow = row;
         return *batch;
     };
-    const auto commitBatch = [&](int lastRow) {
+    // `goOn`: the batch's transaction goes on after the commit (a retaining
+    // commit), so that its prepared statements serve the whole run instead
+    // of being prepared again after every commit. The run's last commit, and
+    // one before a question to the user, end the transaction.
+    const auto commitBatch = [&](int lastRow, bool goOn = false) {
         if (!batch)
             return;
         QString reason;
-        const bool committed = batch->Commit(&reason);
-        batch.reset();
+        const bool committed = goOn ? batch->CommitAndGoOn(&reason) : batch->Commit(&reason);
+        if (!committed || !goOn)
+            batch.reset();
+        else
+            batchClock.start();
         if (!committed) {
             errors = true;
             AddProtocolRow(0, 0, QDateTime::currentDateTime(), QString(), 9990,
                            QStringLiteral("Rows %1 to %2 not stored: %3").arg(batchFirstRow).arg(lastRow).arg(reason));
         }
+        batchFirstRow = 0;
     };
 
     int overrideAnswer = 0;
@@ -1189,7 +1198,7 @@ void TFMIV20::RunGeneration()
             }
             if (batch && (counterRefused || batch->Count() >= GenerationCommitEvery
                           || batchClock.elapsed() >= GenerationCommitMs))
-                commitBatch(row);
+                commitBatch(row, !counterRefused && row < rows);
             if (AfterGenerationRow)
                 AfterGenerationRow(row);
             QCoreApplication::processEvents();

@@ -247,7 +247,9 @@ public:
     /// The batch generation of the included rows. Supports are stored in
     /// batches (TSupportBatch): each support all or nothing, a commit
     /// after GenerationCommitEvery supports or
-    /// GenerationCommitMs of work, and before every question to the user.
+    /// GenerationCommitMs of work (retaining: the transaction and its
+    /// prepared statements go on), and before every question to the user
+    /// and at the end (those end the transaction).
     /// The progress window's "Cancel" stops the run after the row in work.
     void RunGeneration();
     /// One included row of a run: conversion, drawing number, calculation,

@@ -311,6 +311,28 @@ void Connection::commit()
     m_inTransaction = false;
 }
 
+void Connection::commitRetaining()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("No active transaction to commit on %1").arg(m_name));
+    // Qt's driver has no retaining commit of its own; the statement runs
+    // through the driver's transaction, whose handle the engine leaves open.
+    SqlTrace::note(m_name, QStringLiteral("commit retaining"));
+    try {
+        runKeptStatement(kept(QStringLiteral("COMMIT RETAIN")), {});
+    } catch (const DbError &e) {
+        // Unlike a refused `commit`, the driver still holds the transaction:
+        // it is rolled back through it.
+        dropKeptStatements();
+        m_inTransaction = false;
+        QSqlDatabase db = database();
+        if (!db.rollback())
+            qWarning("The refused transaction of %s could not be rolled back: %s", qPrintable(m_name),
+                     qPrintable(errorText(db.lastError())));
+        throw DbError(QStringLiteral("Commit failed: %1").arg(e.message()));
+    }
+}
+
 void Connection::endRefusedTransaction()
 {
     // Qt's driver forgets its transaction when the engine refuses a commit

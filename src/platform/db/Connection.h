@@ -87,6 +87,14 @@ public:
     /// connection again, so statements prepared before are void.
     void beginTransaction();
     void commit();
+    /// Commits what the transaction wrote so far, as durably as `commit`,
+    /// and goes on in the same transaction handle: the statements kept in
+    /// it (`execKept`, `runKept`) and those prepared by the caller stay
+    /// prepared. The transaction keeps the view of the database it started
+    /// with. A refusal throws DbError "Commit failed: ..." as `commit` does,
+    /// with everything written since the last commit rolled back and the
+    /// transaction ended.
+    void commitRetaining();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 

@@ -31,6 +31,11 @@ void TransactionGuard::commit()
     m_done = true;
 }
 
+void TransactionGuard::commitRetaining()
+{
+    m_connection.commitRetaining();
+}
+
 void TransactionGuard::rollback()
 {
     m_done = true;

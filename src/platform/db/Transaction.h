@@ -18,6 +18,10 @@ public:
     /// Commits; throws DbError when the commit fails (the guard then still
     /// rolls back on destruction).
     void commit();
+    /// Commits what was written so far and goes on in the same transaction
+    /// (Connection::commitRetaining); when refused, the transaction is over
+    /// as after a refused `commit`.
+    void commitRetaining();
     /// Rolls back now; throws DbError when the rollback fails.
     void rollback();
 
