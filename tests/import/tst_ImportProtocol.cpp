@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QDir>
 #include <QTemporaryDir>
@@ -88,6 +89,46 @@ TEST_F(ImportProtocol, RowsAreCutToTheColumnAndLiveWithTheConnection)
                                          QStringLiteral("SELECT 'rows=' || COUNT(*) FROM MIV20_ERR;"));
     ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
     EXPECT_TRUE(other.out.contains(QStringLiteral("rows=0"))) << other.out.toStdString();
+}
+
+// A run's protocol rows carry the local time as the C library's time zone
+// gives it, also across the zone's changes of offset, in whichever order the
+// instants come; the row stores that local date and time.
+TEST_F(ImportProtocol, TheProtocolsTimeIsTheLocalTimeAcrossTheZonesChanges)
+{
+    const QByteArray previousZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const qint64 minute = 60000;
+    // 2026-03-29 01:00 UTC: 02:00 CET becomes 03:00 CEST; 2026-10-25
+    // 01:00 UTC: 03:00 CEST becomes 02:00 CET.
+    const qint64 spring = QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 autumn = QDateTime(QDate(2026, 10, 25), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 instants[] = {spring - minute, spring - 1,          spring,          spring + 1,
+                               spring + 30 * minute, spring - 1, autumn - 1, autumn, autumn + 59999,
+                               autumn - minute + 1, QDateTime(QDate(2026, 12, 18), QTime(3, 17, 5, 250), Qt::UTC).toMSecsSinceEpoch()};
+    EXPECT_EQ(ProtocolTimeOf(spring - 1).offsetFromUtc(), 3600);
+    EXPECT_EQ(ProtocolTimeOf(spring).offsetFromUtc(), 7200);
+    QStringList expected;
+    int lfd = 0;
+    for (const qint64 instant : instants) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime);
+        const QDateTime protocol = ProtocolTimeOf(instant);
+        EXPECT_EQ(protocol.date(), local.date()) << instant;
+        EXPECT_EQ(protocol.time(), local.time()) << instant;
+        EXPECT_EQ(protocol.toMSecsSinceEpoch(), instant);
+        ASSERT_TRUE(WriteProtocolRow(++lfd, 100, protocol, QStringLiteral("H-1"), 0, QString()));
+        expected << local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
+    if (hadZone)
+        qputenv("TZ", previousZone);
+    else
+        qunsetenv("TZ");
+    QSqlQuery stored = DM_ZAPRA_PRJDB->ZAPRA_PRJDB.exec(QStringLiteral("SELECT PROT_DATUM FROM MIV20_ERR ORDER BY PROT_LFD_NR"));
+    QStringList read;
+    while (stored.next())
+        read << stored.value(0).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    EXPECT_EQ(read.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
 // A row the import stored carries its drawing number, one it did not store

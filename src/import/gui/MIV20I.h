@@ -75,6 +75,17 @@ inline const char *const ErrorsAndWarnings = "SELECT * FROM MIV20_ERR where PROT
 /// was stored under, or "not stored" (running number 0).
 QString StoredAsText(int userNumber, int runningNumber);
 
+/// The local date and time of the instant `utcMs` (milliseconds since
+/// 1970 UTC), as QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime) gives
+/// them, for the protocol rows of a run. That asks the C library for the
+/// time zone again at every call (a file status of the zone file), a fifth
+/// of a protocol row's cost; here the zone's offset is taken again only
+/// when the minute changes (offsets change at whole minutes), so a run
+/// asks about once a minute. The result carries the offset as its own.
+QDateTime ProtocolTimeOf(qint64 utcMs);
+/// ProtocolTimeOf now.
+QDateTime ProtocolTimeNow();
+
 /// Appends one protocol row to MIV20_ERR on the program's project
 /// connection, in a transaction of its own (or the one running). A text
 /// longer than the column (80) is cut, the hanger mark to 32. False, with
