@@ -1229,6 +1229,8 @@ TEST_F(SupportStore, ABatchThatCommitsAndGoesOnKeepsEachCommittedPart)
     EXPECT_FALSE(batch.Save(TSupportSaveKind::NewDrawing, &error));
     EXPECT_FALSE(batch.Commit(&error));
     EXPECT_EQ(rowsOf("KONSTR10"), 3);
+    // The program's copy of the user's row follows the counter at its next use.
+    EXPECT_EQ(DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_LFD_NR")).asInteger(), 6);
 }
 
 // The counter's last number: the support that takes it is stored, the

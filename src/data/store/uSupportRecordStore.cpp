@@ -1096,6 +1096,7 @@ TSupportBatch::TSupportBatch()
 TSupportBatch::~TSupportBatch()
 {
     DropSavepointStatements();
+    LetUserRowBeReadAgain();
     m_counter.reset(); // lets go of the counter without taking numbers
     if (m_transaction) {
         m_transaction.reset(); // rolls back what was not committed
@@ -1274,9 +1275,14 @@ bool TSupportBatch::CommitStored(bool goOn, QString *error)
         }
         // The user's row holds the counter the batch moved on: it is read
         // again when it is next needed (a batch that follows reads it for
-        // its next support anyway), not at every commit.
-        if (numbersTaken)
-            DM_ZAPRA_GLOBDAT->FIRDAT.invalidateRows();
+        // its next support anyway), not at every commit. A batch that goes
+        // on leaves it until it ends: it holds the counter as the database
+        // has it at each new drawing, and reading the row again after each
+        // of its commits (the defaults every support takes) was a
+        // fortieth of a run.
+        m_userRowStale = m_userRowStale || numbersTaken;
+        if (!goOn)
+            LetUserRowBeReadAgain();
         SupportTablesChanged();
         if (error)
             error->clear();
@@ -1289,8 +1295,16 @@ bool TSupportBatch::CommitStored(bool goOn, QString *error)
     }
 }
 
+void TSupportBatch::LetUserRowBeReadAgain()
+{
+    if (m_userRowStale && DM_ZAPRA_GLOBDAT)
+        DM_ZAPRA_GLOBDAT->FIRDAT.invalidateRows();
+    m_userRowStale = false;
+}
+
 void TSupportBatch::Fail()
 {
+    LetUserRowBeReadAgain();
     DropSavepointStatements();
     m_failed = true;
     m_count = 0;

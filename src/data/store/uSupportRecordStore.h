@@ -246,6 +246,9 @@ public:
 private:
     void HoldCounter();
     bool CommitStored(bool goOn, QString *error);
+    /// The user's row is read again at its next use when the batch moved
+    /// the counter on since it was last marked so.
+    void LetUserRowBeReadAgain();
     void Fail();
     /// Runs one of the savepoint statements, prepared once per transaction.
     void RunSavepointStatement(std::unique_ptr<QSqlQuery> &statement, const QString &sql);
@@ -258,6 +261,8 @@ private:
     std::unique_ptr<QSqlQuery> m_savepointUndo;
     bool m_failed = false;
     bool m_counterRefused = false;
+    /// Numbers taken in commits the batch went on after.
+    bool m_userRowStale = false;
     std::int32_t m_userNr = 0;
     std::int32_t m_firstLfdNr = 0;
     int m_newCount = 0;
