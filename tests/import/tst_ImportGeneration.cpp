@@ -25,6 +25,7 @@
 #include "support/DataModulesFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QApplication>
@@ -327,6 +328,59 @@ TEST_F(ImportGeneration, ARowWhoseConversionFailsIsRecordedAndTheNextIsStored)
     EXPECT_EQ(viewer.DBGrid1->item(0, 4)->text(), QStringLiteral("5208"));
     EXPECT_EQ(viewer.DBGrid1->item(0, 5)->text(), QStringLiteral("The pipe direction is too large to be converted"));
     EXPECT_TRUE(InteractiveMessages);
+}
+
+// A commit the database refuses in the middle of a run (the run goes on in
+// the same transaction after its commits) ends that batch as any refused
+// commit: nothing of its rows is stored, their numbers stay unused, a 9990
+// row names them, and the rows after it are stored in a batch of their own.
+TEST_F(ImportGeneration, ACommitRefusedInTheMiddleOfARunLosesItsRowsAndTheRunGoesOn)
+{
+    const int rows = TFMIV20::GenerationCommitEvery + 30;
+    const int failing = 40;
+    zapra::db::Connection &db = DM_ZAPRA_PRJDB->ZAPRA_PRJDB;
+    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected commit failure'"));
+    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                           "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_POS_NR = 'FAIL')) THEN EXCEPTION TEST_INJECTED; END"));
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= rows; ++r)
+        lines << designedRow(r == failing ? QStringLiteral("FAIL") : QStringLiteral("H-%1").arg(r));
+    TFMIV20 form;
+    load(form, lines);
+    const int n = counter();
+    messages.Clear();
+    form.RunGeneration();
+
+    // The refused batch: the rows from its first to the one it was committed
+    // after (a commit after a second of work may come before the hundredth).
+    static const QRegularExpression refused(QStringLiteral("^0 9990 Rows (\\d+) to (\\d+) not stored: "));
+    int first = 0;
+    int last = 0;
+    for (const QString &row : protocol()) {
+        const QRegularExpressionMatch match = refused.match(row);
+        if (!match.hasMatch())
+            continue;
+        EXPECT_EQ(first, 0) << "a second refused batch: " << row.toStdString();
+        first = match.captured(1).toInt();
+        last = match.captured(2).toInt();
+        // Worded as a refused commit at the end of a run (the column cuts it).
+        EXPECT_TRUE(row.contains(QLatin1String("not stored: Commit failed: Unable to commit transaction"))) << row.toStdString();
+    }
+    ASSERT_GT(first, 0);
+    EXPECT_LE(first, failing);
+    EXPECT_GE(last, failing);
+    EXPECT_LT(last, rows);
+    QStringList marks;
+    for (const QString &support : stored())
+        marks << support.section(QLatin1Char(' '), 1, 1);
+    QStringList expected;
+    for (int r = 1; r <= rows; ++r)
+        if (r < first || r > last)
+            expected << QStringLiteral("H-%1").arg(r);
+    EXPECT_EQ(marks.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(counter(), n + rows);
+    EXPECT_TRUE(InteractiveMessages);
+    EXPECT_FALSE(form.importing);
 }
 
 TEST_F(ImportGeneration, CancelStopsAfterTheRowInWorkAndKeepsWhatIsStored)

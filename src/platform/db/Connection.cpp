@@ -5,6 +5,7 @@
 #include "platform/db/FirebirdClient.h"
 #include "platform/db/SqlTrace.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -318,19 +319,22 @@ void Connection::commitRetaining()
     // Qt's driver has no retaining commit of its own; the statement runs
     // through the driver's transaction, whose handle the engine leaves open.
     SqlTrace::note(m_name, QStringLiteral("commit retaining"));
-    try {
-        runKeptStatement(kept(QStringLiteral("COMMIT RETAIN")), {});
-    } catch (const DbError &e) {
-        // Unlike a refused `commit`, the driver still holds the transaction:
-        // it is rolled back through it.
-        dropKeptStatements();
-        m_inTransaction = false;
-        QSqlDatabase db = database();
-        if (!db.rollback())
-            qWarning("The refused transaction of %s could not be rolled back: %s", qPrintable(m_name),
-                     qPrintable(errorText(db.lastError())));
-        throw DbError(QStringLiteral("Commit failed: %1").arg(e.message()));
-    }
+    QSqlQuery &statement = kept(QStringLiteral("COMMIT RETAIN")).query;
+    if (statement.exec())
+        return;
+    // Worded as the driver words a refused commit.
+    const QString message =
+        errorText(QSqlError(QCoreApplication::translate("QIBaseDriver", "Unable to commit transaction"),
+                            statement.lastError().databaseText(), QSqlError::TransactionError));
+    // Unlike a refused `commit`, the driver still holds the transaction: it
+    // is rolled back through it.
+    dropKeptStatements();
+    m_inTransaction = false;
+    QSqlDatabase db = database();
+    if (!db.rollback())
+        qWarning("The refused transaction of %s could not be rolled back: %s", qPrintable(m_name),
+                 qPrintable(errorText(db.lastError())));
+    throw DbError(QStringLiteral("Commit failed: %1").arg(message));
 }
 
 void Connection::endRefusedTransaction()
