@@ -18,6 +18,7 @@
 #include "data/store/KONBTL.h"
 #include "data/store/uSupportRecordStore.h"
 #include "draw/Draw.h"
+#include "platform/db/Connection.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "data/store/KFields.h"
 #include "import/gui/MIV20.h"
@@ -381,6 +382,53 @@ TEST_F(ImportGeneration, ACommitRefusedInTheMiddleOfARunLosesItsRowsAndTheRunGoe
     EXPECT_EQ(counter(), n + rows);
     EXPECT_TRUE(InteractiveMessages);
     EXPECT_FALSE(form.importing);
+}
+
+// The run's intermediate commits keep its transaction going only while it
+// is young: past that age a commit ends it, and the rest of the run sees
+// what another user committed meanwhile (here a hanger mark, in a project
+// that wants them unique).
+TEST_F(ImportGeneration, PastItsAgeTheRunsTransactionSeesWhatOthersCommitted)
+{
+    const TScopedUniqueHangerMarks unique(true);
+    struct TSnapshotAge
+    {
+        int before = TFMIV20::GenerationSnapshotMs;
+        ~TSnapshotAge() { TFMIV20::GenerationSnapshotMs = before; }
+    } restore;
+    TFMIV20::GenerationSnapshotMs = 0;
+    {
+        TFMIV20 first;
+        load(first, {DesignedColumns, designedRow(QStringLiteral("P-1"))});
+        first.RunGeneration();
+    }
+    const int rows = TFMIV20::GenerationCommitEvery + 30;
+    QStringList lines{DesignedColumns};
+    for (int r = 1; r <= rows; ++r)
+        lines << designedRow(r == rows - 5 ? QStringLiteral("W-1") : QStringLiteral("H-%1").arg(r));
+    TFMIV20 form;
+    load(form, lines);
+    zapra::db::Connection other(QStringLiteral("TEST_OTHER_USER"));
+    other.openLike(DM_ZAPRA_PRJDB->ZAPRA_PRJDB);
+    form.AfterGenerationRow = [&](int row) {
+        if (row != 10)
+            return;
+        other.beginTransaction();
+        other.exec(QStringLiteral("UPDATE KONSTR10 SET K_POS_NR = 'W-1' WHERE K_POS_NR = 'P-1'"));
+        other.commit();
+    };
+    messages.Clear();
+    form.RunGeneration();
+    QStringList refusals;
+    for (const QString &row : protocol())
+        if (row.contains(QLatin1String(" 8900 ")))
+            refusals << row;
+    EXPECT_EQ(refusals.join(QLatin1Char('\n')).toStdString(),
+              QStringLiteral(u"0 8900 Support with Hanger mark n\u00B0 \"W-1\" already exist!").toStdString());
+    int withMark = 0;
+    for (const QString &support : stored())
+        withMark += support.section(QLatin1Char(' '), 1, 1) == QLatin1String("W-1") ? 1 : 0;
+    EXPECT_EQ(withMark, 1);
 }
 
 TEST_F(ImportGeneration, CancelStopsAfterTheRowInWorkAndKeepsWhatIsStored)

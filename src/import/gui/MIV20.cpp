@@ -1117,11 +1117,14 @@ void TFMIV20::RunGeneration()
     // committed; the first grid row of the batch, for a failure's report.
     std::optional<TSupportBatch> batch;
     QElapsedTimer batchClock;
+    // Age of the batch's transaction (its snapshot), across retaining commits.
+    QElapsedTimer snapshotClock;
     int batchFirstRow = 0;
     const auto openBatch = [&](int row) -> TSupportBatch & {
         if (!batch) {
             batch.emplace();
             batchClock.start();
+            snapshotClock.start();
         }
         if (batchFirstRow == 0)
             batchFirstRow = row;
@@ -1134,6 +1137,7 @@ void TFMIV20::RunGeneration()
     const auto commitBatch = [&](int lastRow, bool goOn = false) {
         if (!batch)
             return;
+        goOn = goOn && snapshotClock.elapsed() < GenerationSnapshotMs;
         QString reason;
         const bool committed = goOn ? batch->CommitAndGoOn(&reason) : batch->Commit(&reason);
         if (!committed || !goOn)

@@ -248,8 +248,9 @@ public:
     /// batches (TSupportBatch): each support all or nothing, a commit
     /// after GenerationCommitEvery supports or
     /// GenerationCommitMs of work (retaining: the transaction and its
-    /// prepared statements go on), and before every question to the user
-    /// and at the end (those end the transaction).
+    /// prepared statements go on, while the transaction is younger than
+    /// GenerationSnapshotMs), and before every question to the user and at
+    /// the end (those end the transaction).
     /// The progress window's "Cancel" stops the run after the row in work.
     void RunGeneration();
     /// One included row of a run: conversion, drawing number, calculation,
@@ -259,6 +260,11 @@ public:
                      const std::function<TSupportBatch &()> &batch);
     static constexpr int GenerationCommitEvery = 100;
     static constexpr int GenerationCommitMs = 1000;
+    /// A retaining commit keeps the transaction's snapshot: what other users
+    /// commit meanwhile (their hanger marks, their drawings) stays unseen by
+    /// the run's checks. Past this age an intermediate commit ends the
+    /// transaction, so the run sees theirs at most this late (tests set it).
+    static inline int GenerationSnapshotMs = 2000;
     /// The progress window's "row of rows" changes when its bar moves (a
     /// hundred times a run), at the last row, and else after this long.
     static constexpr int ProgressLabelMs = 100;
