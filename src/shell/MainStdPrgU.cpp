@@ -131,7 +131,7 @@ void OpenConnectionsAhead()
         // the same folder, by the first-run check).
         zapra::db::useFirebirdLockFolder(dataDir);
         // The system database's tables are described by its module on the
-        // main thread while this thread opens the other two.
+        // main thread while this thread opens the others.
         std::vector<zapra::db::ConnectionAhead> connections{
             {QString::fromLatin1(TDM_ZAPRA_SYSDB::ConnectionName), *sysDb, {}}};
         const auto prjDb = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition));
