@@ -56,6 +56,11 @@ namespace {
 
 int MivmConnectionCount = 0;
 
+QString MivmConnectionName(int number)
+{
+    return QStringLiteral("MIVM_PRJDB_%1").arg(number);
+}
+
 /// The contact text of "Info" / "Contact us".
 const char *const ContactText = "ZAPRA pipe support design\n"
                                 "Questions about the program, the catalogue or your designs:\n"
@@ -102,7 +107,7 @@ QString ProjectName()
 
 TFMIVM::TFMIVM(QWidget *owner)
     : TTravikForm(owner)
-    , fConnection(QStringLiteral("MIVM_PRJDB_%1").arg(++MivmConnectionCount))
+    , fConnection(MivmConnectionName(++MivmConnectionCount))
 {
     setObjectName(QStringLiteral("FMIVM"));
     MainMenu1 = new QMenuBar(this);
@@ -380,6 +385,11 @@ TFMIVM::TFMIVM(QWidget *owner)
     };
     ApplicationEvents1 = new THelpEvents(this);
     QCoreApplication::instance()->installEventFilter(ApplicationEvents1);
+}
+
+QString TFMIVM::NextConnectionName()
+{
+    return MivmConnectionName(MivmConnectionCount + 1);
 }
 
 TFMIVM::~TFMIVM()

@@ -35,6 +35,9 @@ public:
     /// with exit code 1.
     explicit TFMIVM(QWidget *owner = nullptr);
     ~TFMIVM() override;
+    /// The name of the project connection the next main window opens for
+    /// itself (its project's information), so that it can be opened ahead.
+    static QString NextConnectionName();
 
     QMenuBar *MainMenu1;
     QMenu *FileMenu;

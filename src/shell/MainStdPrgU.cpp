@@ -131,15 +131,21 @@ void OpenConnectionsAhead()
         // the same folder, by the first-run check).
         zapra::db::useFirebirdLockFolder(dataDir);
         // The system database's tables are described by its module on the
-        // main thread while this thread opens the other two.
+        // main thread while this thread opens the others.
         std::vector<zapra::db::ConnectionAhead> connections{
             {QString::fromLatin1(TDM_ZAPRA_SYSDB::ConnectionName), *sysDb, {}}};
-        if (const auto def = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition)))
+        const auto prjDb = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition));
+        if (prjDb)
             connections.push_back(
-                {QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *def, TDM_ZAPRA_PRJDB::TableNames()});
+                {QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *prjDb, TDM_ZAPRA_PRJDB::TableNames()});
         if (const auto def = defs.find(QString::fromLatin1(zapra::data::GlbDbDefinition)))
             connections.push_back(
                 {QString::fromLatin1(TDM_ZAPRA_GLOBDAT::ConnectionName), *def, TDM_ZAPRA_GLOBDAT::TableNames()});
+        // The main window's own connection to the project, which it reads
+        // the project's information on before it is first shown (a fresh
+        // attachment and its first statement: the window's dearest part).
+        if (prjDb)
+            connections.push_back({TFMIVM::NextConnectionName(), *prjDb, {QStringLiteral("PRJINF10")}});
         zapra::db::openConnectionsAhead(std::move(connections));
     } catch (const std::exception &e) {
         qCDebug(lcStartUp, "No database connection is opened ahead: %s", e.what());

@@ -156,16 +156,17 @@ int ZapraV10Main(int argc, char *argv[])
     zapra::db::useFirebirdRoot(zapra::db::firebirdRootBesideProgram());
     // The databases are attached beside the program's own preparations;
     // what the data modules did not take is closed before this function
-    // returns, in every way out.
+    // returns, in every way out (and the libraries loaded ahead are waited
+    // for then).
     OpenConnectionsAhead();
-    const struct TWarmUpEnd
+    const struct TConnectionsAheadEnd
     {
-        ~TWarmUpEnd()
+        ~TConnectionsAheadEnd()
         {
             EndConnectionsAhead();
             FinishLibraryPreload();
         }
-    } warmUpEnd;
+    } connectionsAheadEnd;
     QApplication::setApplicationName(QStringLiteral("ZapraV10"));
     InstallQtMessagePresenter();
     InstallPresetPositionDialog();

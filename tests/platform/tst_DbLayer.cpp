@@ -455,8 +455,8 @@ TEST_F(DbLayer, AReadTransactionSharesOneTransactionAndLeavesACallersAlone)
 
 // Connections opened ahead: only an existing embedded file is opened (nothing
 // is made); the Connection of the same name takes one over when it opens the
-// same database the same way, and opens anew otherwise; what nobody took is
-// closed at the end.
+// same database the same way (by its definition, or like another connection),
+// and opens anew otherwise; what nobody took is closed at the end.
 TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
 {
     if (zapra::test::testServer())
@@ -475,17 +475,19 @@ TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
                           {QStringLiteral("AHEAD_SERVER"), server, {}},
                           {QStringLiteral("AHEAD_SAME"), m_def, {QStringLiteral("PERSON")}},
                           {QStringLiteral("AHEAD_OTHER"), m_def, {}},
+                          {QStringLiteral("AHEAD_LIKE"), m_def, {QStringLiteral("PERSON")}},
+                          {QStringLiteral("AHEAD_UNLIKE"), m_def, {}},
                           {QStringLiteral("AHEAD_LEFT"), m_def, {}}});
     EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_MISSING")));
     EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_SERVER")));
     EXPECT_FALSE(QFile::exists(missing.database));
-    for (const char *name : {"AHEAD_SAME", "AHEAD_OTHER", "AHEAD_LEFT"})
+    for (const char *name : {"AHEAD_SAME", "AHEAD_OTHER", "AHEAD_LIKE", "AHEAD_UNLIKE", "AHEAD_LEFT"})
         EXPECT_TRUE(waitForConnectionAhead(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(attachments(), before + 3);
+    EXPECT_EQ(attachments(), before + 5);
 
     Connection same(QStringLiteral("AHEAD_SAME"));
     same.open(m_def);
-    EXPECT_EQ(attachments(), before + 3); // taken over, not attached anew
+    EXPECT_EQ(attachments(), before + 5); // taken over, not attached anew
     EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_SAME")));
     EXPECT_EQ(same.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
     Dataset persons(same, QStringLiteral("PERSON"));
@@ -496,13 +498,25 @@ TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
     other.open(otherLogin);
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(),
               QStringLiteral("ANOTHER_USER"));
-    EXPECT_EQ(attachments(), before + 3); // the one opened ahead closed, its own opened
+    EXPECT_EQ(attachments(), before + 5); // the one opened ahead closed, its own opened
+
+    Connection like(QStringLiteral("AHEAD_LIKE"));
+    like.openLike(same);
+    EXPECT_EQ(attachments(), before + 5);
+    EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_LIKE")));
+    EXPECT_EQ(like.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
+
+    Connection unlike(QStringLiteral("AHEAD_UNLIKE"));
+    unlike.openLike(other);
+    EXPECT_EQ(unlike.scalar(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(),
+              QStringLiteral("ANOTHER_USER"));
+    EXPECT_EQ(attachments(), before + 5);
 
     endConnectionsAhead();
     EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("AHEAD_LEFT")));
-    EXPECT_EQ(attachments(), before + 2);
-    EXPECT_TRUE(same.isOpen());
-    EXPECT_TRUE(other.isOpen());
+    EXPECT_EQ(attachments(), before + 4);
+    for (const Connection *connection : {&same, &other, &like, &unlike})
+        EXPECT_TRUE(connection->isOpen());
 }
 
 // A database that fails to open ahead is opened anew by its Connection, which

@@ -140,6 +140,12 @@ void Connection::openLike(const Connection &other)
 {
     if (!other.isOpen())
         throw DbError(QStringLiteral("%1 is not open").arg(other.m_name));
+    if (takeConnectionAheadLike(m_name, other.database())) {
+        SqlTrace::note(m_name, QStringLiteral("connect like %1, opened ahead").arg(other.m_name));
+        m_definition = other.m_definition;
+        m_params = other.m_params;
+        return;
+    }
     close();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);

@@ -40,7 +40,8 @@ public:
     QStringList params() const { return m_params; }
     void open();
     /// Opens a second connection to the database `other` is open on, with
-    /// the same server, file, user and options (a window's own connection).
+    /// the same server, file, user and options (a window's own connection);
+    /// takes over a connection of its name opened ahead on that database.
     /// Throws DbError when `other` is not open or the database cannot be
     /// opened.
     void openLike(const Connection &other);

@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -77,13 +78,18 @@ bool OpenOne(const ConnectionAhead &ahead, QThread *target)
         opened = db.open();
         if (opened && !ahead.tables.isEmpty() && db.transaction()) {
             try {
+                // The key statement is the same for every table: prepared
+                // once (a preparation costs the engine more than a run).
+                QSqlQuery keys(db);
+                keys.setForwardOnly(true);
+                const bool keysPrepared = keys.prepare(Dataset::primaryKeyStatement());
                 QSqlQuery query(db);
                 query.setForwardOnly(true);
                 for (const QString &table : ahead.tables) {
-                    if (query.prepare(Dataset::primaryKeyStatement())) {
-                        query.addBindValue(table);
-                        if (query.exec())
-                            while (query.next()) {
+                    if (keysPrepared) {
+                        keys.bindValue(0, table);
+                        if (keys.exec())
+                            while (keys.next()) {
                             }
                     }
                     if (query.exec(Dataset::columnsStatement(table)))
@@ -150,7 +156,11 @@ bool waitForConnectionAhead(const QString &name)
     return true;
 }
 
-bool takeConnectionAhead(const QString &name, const ConnectionDef &def)
+namespace {
+
+/// Takes over `name` when `sameOpening` says the connection opened ahead
+/// opens what the caller would; else closes it.
+bool TakeConnection(const QString &name, const std::function<bool(const Entry &, const QSqlDatabase &)> &sameOpening)
 {
     Ahead &state = ahead();
     Entry *entry = FindEntry(state, name);
@@ -158,9 +168,11 @@ bool takeConnectionAhead(const QString &name, const ConnectionDef &def)
         return false;
     waitForConnectionAhead(name);
     entry->taken = true;
-    if (entry->opened && openingKey(entry->ahead.definition) == openingKey(def)
-        && QSqlDatabase::database(name, false).isOpen())
-        return true;
+    if (entry->opened) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen() && sameOpening(*entry, db))
+            return true;
+    }
     // Not usable as it is: the caller opens anew (and reports a failure).
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -168,6 +180,24 @@ bool takeConnectionAhead(const QString &name, const ConnectionDef &def)
     }
     QSqlDatabase::removeDatabase(name);
     return false;
+}
+
+} // namespace
+
+bool takeConnectionAhead(const QString &name, const ConnectionDef &def)
+{
+    return TakeConnection(name, [&def](const Entry &entry, const QSqlDatabase &) {
+        return openingKey(entry.ahead.definition) == openingKey(def);
+    });
+}
+
+bool takeConnectionAheadLike(const QString &name, const QSqlDatabase &like)
+{
+    return TakeConnection(name, [&like](const Entry &, const QSqlDatabase &db) {
+        return db.databaseName() == like.databaseName() && db.hostName() == like.hostName()
+               && db.port() == like.port() && db.userName() == like.userName() && db.password() == like.password()
+               && db.connectOptions() == like.connectOptions();
+    });
 }
 
 void endConnectionsAhead()

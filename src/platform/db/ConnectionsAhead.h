@@ -2,6 +2,7 @@
 
 #include "platform/db/ConnectionDefs.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,11 @@ bool waitForConnectionAhead(const QString &name);
 /// first); false (and nothing of it left) otherwise. Called by
 /// Connection::open.
 bool takeConnectionAhead(const QString &name, const ConnectionDef &def);
+
+/// Takes over the connection `name` opened ahead, as `takeConnectionAhead`
+/// does, when it is open on the database of `like` with the same login and
+/// options. Called by Connection::openLike.
+bool takeConnectionAheadLike(const QString &name, const QSqlDatabase &like);
 
 /// Waits for the thread and closes the connections opened ahead that no
 /// Connection took over. Call from the main thread before the program ends.

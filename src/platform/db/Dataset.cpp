@@ -147,10 +147,13 @@ QString Dataset::columnsStatement(const QString &tableName)
 
 void Dataset::fetchStructure()
 {
-    QSqlQuery keys = m_connection.exec(primaryKeyStatement(), {m_table});
+    // Kept for the rest of a transaction: a module opens its tables in one,
+    // and preparing the statement again for each costs more than running it.
     m_keyFields.clear();
-    while (keys.next())
-        m_keyFields << keys.value(0).toString();
+    m_connection.execKept(primaryKeyStatement(), {m_table}, [this](QSqlQuery &keys) {
+        while (keys.next())
+            m_keyFields << keys.value(0).toString();
+    });
 }
 
 void Dataset::open()
