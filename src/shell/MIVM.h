@@ -127,7 +127,8 @@ public:
     /// The manual beside the program ("ZapraV10_Handbuch.pdf" for a German
     /// user interface, else "ZapraV10_Manual.pdf"); a missing file: nothing.
     void OpenManual();
-    /// The catalogue PDF beside the program, with the Part's messages.
+    /// The catalogue PDF beside the program (German or English by the user
+    /// interface); a message when it is missing or cannot be shown.
     void OpenPdfCatalog();
     /// A web page of the application settings; only http and https
     /// addresses open, anything else reads as not set.

@@ -70,7 +70,7 @@ protected:
         }
         return idx;
     }
-    /// The Part's plain hanger: building part, rod, clamp.
+    /// A plain hanger: building part, rod, clamp.
     static void PlainHanger()
     {
         Add("620010", 50);

@@ -199,6 +199,25 @@ protected:
         return connection(DatabaseKind::Global).scalar(QStringLiteral("SELECT F_LFD_NR FROM FIRDAT WHERE F_NR = ?"), {UserNr}).toInt();
     }
 
+    /// The database refuses every commit while a stored support's mark is
+    /// "FAIL" ("injected commit failure").
+    void refuseCommitsOfAMarkedFail()
+    {
+        zapra::db::Connection &db = zapra::data::ProjectConnection();
+        db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected commit failure'"));
+        db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                               "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_POS_NR = 'FAIL')) THEN EXCEPTION TEST_INJECTED; END"));
+    }
+
+    /// Transactions open in the project database other than the test's own
+    /// connection's (those of the program's connection).
+    int transactionsOpenElsewhere()
+    {
+        return project()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+            .toInt();
+    }
+
     void addParts(int n)
     {
         for (int i = 1; i <= n; ++i) {
@@ -1150,10 +1169,7 @@ TEST_F(SupportStore, ABatchRunsTheInsertsOfANewDrawingAndASavepointForAnOverwrit
 // nothing of the batch is stored.
 TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
 {
-    zapra::db::Connection &db = zapra::data::ProjectConnection();
-    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected commit failure'"));
-    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-                           "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_POS_NR = 'FAIL')) THEN EXCEPTION TEST_INJECTED; END"));
+    refuseCommitsOfAMarkedFail();
     {
         TSupportBatch batch;
         for (int i = 1; i <= 2; ++i) {
@@ -1168,10 +1184,7 @@ TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
     }
     // The refused transaction is ended, not left open with its locks in the
     // program's connection (seen from the test's own).
-    EXPECT_EQ(project()
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(transactionsOpenElsewhere(), 0);
     EXPECT_EQ(rowsOf("KONSTR10"), 0);
     EXPECT_EQ(userCounter(), 3);
 
@@ -1190,10 +1203,7 @@ TEST_F(SupportStore, NumbersOfABatchWhoseCommitFailsStayUnused)
 // is over.
 TEST_F(SupportStore, ABatchThatCommitsAndGoesOnKeepsEachCommittedPart)
 {
-    zapra::db::Connection &db = zapra::data::ProjectConnection();
-    db.exec(QStringLiteral("CREATE EXCEPTION TEST_INJECTED 'injected commit failure'"));
-    db.exec(QStringLiteral("CREATE TRIGGER TEST_FAIL_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-                           "IF (EXISTS (SELECT 1 FROM KONSTR10 WHERE K_POS_NR = 'FAIL')) THEN EXCEPTION TEST_INJECTED; END"));
+    refuseCommitsOfAMarkedFail();
     TSupportBatch batch;
     QString error;
     for (int i = 1; i <= 2; ++i) {
@@ -1219,10 +1229,7 @@ TEST_F(SupportStore, ABatchThatCommitsAndGoesOnKeepsEachCommittedPart)
     }
     EXPECT_FALSE(batch.CommitAndGoOn(&error));
     EXPECT_TRUE(error.contains(QLatin1String("injected commit failure"))) << error.toStdString();
-    EXPECT_EQ(project()
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(transactionsOpenElsewhere(), 0);
     EXPECT_EQ(rowsOf("KONSTR10"), 3);
     EXPECT_EQ(userCounter(), 6);
     MakeBatchSupport(6);

@@ -72,6 +72,23 @@ protected:
             QFile::remove(server->pathOf(m_def.database));
     }
 
+    /// The database refuses every commit while a person named "Refused"
+    /// is stored ("commit refused by the test").
+    void refuseCommitsOfARefusedPerson()
+    {
+        ScriptRunner(*m_connection).run(QStringLiteral(
+            "CREATE EXCEPTION E_REFUSED 'commit refused by the test';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER T_REFUSE ON TRANSACTION COMMIT AS BEGIN\n"
+            "  IF (EXISTS (SELECT 1 FROM PERSON WHERE NAME = 'Refused')) THEN EXCEPTION E_REFUSED;\n"
+            "END^\n"
+            "SET TERM ; ^\n"));
+    }
+
+    /// Transactions open in the database but not in the asking connection.
+    static inline const QString OpenElsewhere =
+        QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+
     int count(const QString &sql, const QVariantList &params = {})
     {
         return m_connection->scalar(sql, params).toInt();
@@ -558,18 +575,9 @@ TEST_F(DbLayer, AConnectionThatFailedAheadReportsItsOwnFailure)
 // connection itself goes on.
 TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
 {
-    ScriptRunner(*m_connection).run(QStringLiteral(
-        "CREATE EXCEPTION E_REFUSED 'commit refused by the test';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER T_REFUSE ON TRANSACTION COMMIT AS BEGIN\n"
-        "  IF (EXISTS (SELECT 1 FROM PERSON WHERE NAME = 'Refused')) THEN EXCEPTION E_REFUSED;\n"
-        "END^\n"
-        "SET TERM ; ^\n"));
+    refuseCommitsOfARefusedPerson();
     Connection other(QStringLiteral("scratch_other"));
     other.openLike(*m_connection);
-    // Transactions open in the database but not in the asking connection.
-    const QString openElsewhere =
-        QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
     for (const bool byGuard : {true, false}) {
         SCOPED_TRACE(byGuard ? "rolled back by the guard" : "rolled back by hand");
         {
@@ -592,7 +600,7 @@ TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
         // Seen from the other connection: no transaction of ours is left
         // open (asked first, so that a left lock fails here instead of
         // making the update below wait).
-        ASSERT_EQ(other.scalar(openElsewhere).toInt(), 0);
+        ASSERT_EQ(other.scalar(OpenElsewhere).toInt(), 0);
         EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE NAME = 'Refused' OR CITY = 'Bonn'")).toInt(), 0);
         {
             TransactionGuard guard(other);
@@ -609,7 +617,7 @@ TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
     EXPECT_FALSE(m_connection->inTransaction());
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT CITY FROM PERSON WHERE NAME = 'Adams'")).toString(), QStringLiteral("Bonn"));
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT SCORE FROM PERSON WHERE NAME = 'Adams'")).toDouble(), 3.5);
-    EXPECT_EQ(other.scalar(openElsewhere).toInt(), 0);
+    EXPECT_EQ(other.scalar(OpenElsewhere).toInt(), 0);
 }
 
 // A retaining commit stores for good what the transaction wrote so far:
@@ -620,13 +628,7 @@ TEST_F(DbLayer, ARefusedCommitEndsTheTransactionAndLeavesNoLock)
 // gone, no transaction of ours is left open, the connection goes on.
 TEST_F(DbLayer, ARetainingCommitStoresForGoodAndKeepsTheStatementsOfItsTransaction)
 {
-    ScriptRunner(*m_connection).run(QStringLiteral(
-        "CREATE EXCEPTION E_REFUSED 'commit refused by the test';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER T_REFUSE ON TRANSACTION COMMIT AS BEGIN\n"
-        "  IF (EXISTS (SELECT 1 FROM PERSON WHERE NAME = 'Refused')) THEN EXCEPTION E_REFUSED;\n"
-        "END^\n"
-        "SET TERM ; ^\n"));
+    refuseCommitsOfARefusedPerson();
     Connection other(QStringLiteral("scratch_other"));
     other.openLike(*m_connection);
     const QString insert = QStringLiteral("INSERT INTO PERSON (ID, NAME) VALUES (0, ?)");
@@ -673,8 +675,7 @@ TEST_F(DbLayer, ARetainingCommitStoresForGoodAndKeepsTheStatementsOfItsTransacti
         }
         EXPECT_FALSE(m_connection->inTransaction());
     }
-    ASSERT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> "
-                                          "CURRENT_CONNECTION")).toInt(), 0);
+    ASSERT_EQ(other.scalar(OpenElsewhere).toInt(), 0);
     EXPECT_EQ(seen("Kept"), 1);
     EXPECT_EQ(seen("Undone") + seen("Refused"), 0);
     // The connection goes on with a transaction of its own.
