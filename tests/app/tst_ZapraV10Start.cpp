@@ -90,6 +90,25 @@ TEST(ZapraV10Start, TheEnginesIcuSearchIsAnsweredFromTheProgramsOwnLibraries)
     EXPECT_GT(answered, 100) << run.err.toStdString();
 }
 
+// The libraries of spreadsheets and Access files (and what they bring, such
+// as OpenSSL's crypto library) serve the import and export windows only:
+// the program reaches its main window without loading any of them.
+TEST(ZapraV10Start, TheFileFormatLibrariesAreNotLoadedToReachTheMainWindow)
+{
+    QTemporaryDir dir;
+    const QStringList env = {QStringLiteral("ZAPRA_DATA_DIR=") + dir.filePath(QStringLiteral("zapra")),
+                             QStringLiteral("LD_DEBUG=files")};
+    const auto run = runUntilShown(program(), {}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const qsizetype shown = run.err.indexOf(QStringLiteral("Main window shown"));
+    ASSERT_GE(shown, 0) << run.err.right(2000).toStdString();
+    const QString loading = run.err.left(shown);
+    ASSERT_TRUE(loading.contains(QStringLiteral("file=libQt6Widgets.so.6"))) << "no loader trace";
+    for (const char *library : {"libxlsxwriter", "libzip", "libfreexl", "libmdb", "libsqlite3", "libpugixml",
+                                "libcrypto", "libminizip"})
+        EXPECT_FALSE(loading.contains(QStringLiteral("file=") + QLatin1String(library))) << library;
+}
+
 TEST(ZapraV10Start, UnopenableDatabaseEndsWithExitCodeOne)
 {
     QTemporaryDir dir;

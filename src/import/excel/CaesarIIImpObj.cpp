@@ -5,6 +5,7 @@
 #include "export/DXF_DLL.h"
 #include "import/ImportOpt.h"
 #include "platform/access/MdbReader.h"
+#include "platform/sandbox/LibraryLoader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +26,26 @@ const char *const kUnits =
     "select LENGTH, FORCE from INPUT_UNITS where substr(JOBNAME, 1, length(JOBNAME) - 3) = :JOB_NAME";
 const char *const kCoordinateDef =
     "select VERT_J, VERT_K from INPUT_CONTROL where substr(JOBNAME, 1, length(JOBNAME) - 3) = :JOB_NAME";
+
+/// SQLite's function that bounds a statement's work, from the SQLite Qt's
+/// driver brought into the process with the first connection.
+struct TSqliteProgress
+{
+    decltype(&::sqlite3_progress_handler) sqlite3_progress_handler = nullptr;
+    QString error; ///< why the library cannot be used, empty when it can
+};
+
+const TSqliteProgress &sqliteProgress()
+{
+    static const TSqliteProgress functions = [] {
+        TSqliteProgress f;
+        zapra::platform::TLoadedLibrary library("libsqlite3.so.0");
+        ZAPRA_RESOLVE(library, f, sqlite3_progress_handler);
+        f.error = library.Error();
+        return f;
+    }();
+    return functions;
+}
 
 bool isSqliteFile(const QString &fileName)
 {
@@ -165,11 +186,16 @@ TCaesarII_ImpObj::TCaesarII_ImpObj(const QString &FileName)
         }
     }
     if (m_connected) {
-        // Every statement on the connection is bounded in time.
+        // Every statement on the connection is bounded in time: without
+        // the bound the file is not read.
         const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (!sqliteProgress().error.isEmpty()) {
+            m_connected = false;
+            reason = sqliteProgress().error;
+            db.close();
+        } else if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
             if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data()))
-                sqlite3_progress_handler(connection, 1000, &TStatementLimit::check, m_limit.get());
+                sqliteProgress().sqlite3_progress_handler(connection, 1000, &TStatementLimit::check, m_limit.get());
         }
     }
     if (!m_connected)

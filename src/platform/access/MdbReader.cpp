@@ -1,5 +1,6 @@
 #include "platform/access/MdbReader.h"
 
+#include "platform/sandbox/LibraryLoader.h"
 #include "platform/sandbox/ProcessIsolation.h"
 
 #include <QDataStream>
@@ -16,6 +17,48 @@
 namespace zapra::access {
 
 namespace {
+
+/// The functions of libmdb the program calls, looked up at the first
+/// Access database read (platform/sandbox/LibraryLoader.h).
+struct TLibMdb
+{
+    decltype(&::mdb_open) mdb_open = nullptr;
+    decltype(&::mdb_close) mdb_close = nullptr;
+    decltype(&::mdb_set_date_fmt) mdb_set_date_fmt = nullptr;
+    decltype(&::mdb_set_boolean_fmt_numbers) mdb_set_boolean_fmt_numbers = nullptr;
+    decltype(&::mdb_read_catalog) mdb_read_catalog = nullptr;
+    decltype(&::mdb_is_system_table) mdb_is_system_table = nullptr;
+    decltype(&::mdb_read_table) mdb_read_table = nullptr;
+    decltype(&::mdb_free_tabledef) mdb_free_tabledef = nullptr;
+    decltype(&::mdb_read_columns) mdb_read_columns = nullptr;
+    decltype(&::mdb_rewind_table) mdb_rewind_table = nullptr;
+    decltype(&::mdb_bind_column) mdb_bind_column = nullptr;
+    decltype(&::mdb_fetch_row) mdb_fetch_row = nullptr;
+    QString error; ///< why the library cannot be used, empty when it can
+};
+
+const TLibMdb &libMdb()
+{
+    static const TLibMdb functions = [] {
+        TLibMdb f;
+        platform::TLoadedLibrary library("libmdb.so.3");
+        ZAPRA_RESOLVE(library, f, mdb_open);
+        ZAPRA_RESOLVE(library, f, mdb_close);
+        ZAPRA_RESOLVE(library, f, mdb_set_date_fmt);
+        ZAPRA_RESOLVE(library, f, mdb_set_boolean_fmt_numbers);
+        ZAPRA_RESOLVE(library, f, mdb_read_catalog);
+        ZAPRA_RESOLVE(library, f, mdb_is_system_table);
+        ZAPRA_RESOLVE(library, f, mdb_read_table);
+        ZAPRA_RESOLVE(library, f, mdb_free_tabledef);
+        ZAPRA_RESOLVE(library, f, mdb_read_columns);
+        ZAPRA_RESOLVE(library, f, mdb_rewind_table);
+        ZAPRA_RESOLVE(library, f, mdb_bind_column);
+        ZAPRA_RESOLVE(library, f, mdb_fetch_row);
+        f.error = library.Error();
+        return f;
+    }();
+    return functions;
+}
 
 int storedType(int mdbType)
 {
@@ -41,7 +84,7 @@ struct TMdbHandle
     ~TMdbHandle()
     {
         if (mdb)
-            mdb_close(mdb);
+            libMdb().mdb_close(mdb);
     }
 };
 
@@ -49,11 +92,11 @@ struct TMdbHandle
 std::vector<MdbCatalogEntry *> userTables(MdbHandle *mdb)
 {
     std::vector<MdbCatalogEntry *> entries;
-    if (!mdb_read_catalog(mdb, MDB_TABLE))
+    if (!libMdb().mdb_read_catalog(mdb, MDB_TABLE))
         return entries;
     for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
         auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
+        if (entry->object_type == MDB_TABLE && !libMdb().mdb_is_system_table(entry))
             entries.push_back(entry);
     }
     return entries;
@@ -61,29 +104,29 @@ std::vector<MdbCatalogEntry *> userTables(MdbHandle *mdb)
 
 bool openFile(const QByteArray &path, TMdbHandle &handle, QByteArray &out)
 {
-    handle.mdb = mdb_open(path.constData(), MDB_NOFLAGS);
+    handle.mdb = libMdb().mdb_open(path.constData(), MDB_NOFLAGS);
     if (!handle.mdb) {
         out = QByteArrayLiteral("it is not an Access database or cannot be opened");
         return false;
     }
-    mdb_set_date_fmt(handle.mdb, "%Y-%m-%d %H:%M:%S");
-    mdb_set_boolean_fmt_numbers(handle.mdb);
+    libMdb().mdb_set_date_fmt(handle.mdb, "%Y-%m-%d %H:%M:%S");
+    libMdb().mdb_set_boolean_fmt_numbers(handle.mdb);
     return true;
 }
 
 bool readTable(MdbCatalogEntry *entry, TMdbTable &table, std::int64_t &budget, QByteArray &out)
 {
-    MdbTableDef *def = mdb_read_table(entry);
+    MdbTableDef *def = libMdb().mdb_read_table(entry);
     if (!def) {
         out = QByteArrayLiteral("the table cannot be read: ") + entry->object_name;
         return false;
     }
-    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> guard(def, mdb_free_tabledef);
-    if (!mdb_read_columns(def)) {
+    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> guard(def, libMdb().mdb_free_tabledef);
+    if (!libMdb().mdb_read_columns(def)) {
         out = QByteArrayLiteral("the columns of a table cannot be read: ") + entry->object_name;
         return false;
     }
-    mdb_rewind_table(def);
+    libMdb().mdb_rewind_table(def);
     table.name = QString::fromUtf8(def->name);
     const unsigned int count = def->num_cols;
     std::vector<std::vector<char>> buffers(count, std::vector<char>(MDB_BIND_SIZE + 1, '\0'));
@@ -95,9 +138,9 @@ bool readTable(MdbCatalogEntry *entry, TMdbTable &table, std::int64_t &budget, Q
         mdbTypes[c] = column->col_type;
         table.types.push_back(storedType(column->col_type));
         if (column->col_type != MDB_OLE)
-            mdb_bind_column(def, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
+            libMdb().mdb_bind_column(def, static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
     }
-    while (mdb_fetch_row(def)) {
+    while (libMdb().mdb_fetch_row(def)) {
         std::vector<QVariant> row;
         row.reserve(count);
         for (unsigned int c = 0; c < count; ++c) {
@@ -193,6 +236,16 @@ bool checkReadable(const QString &fileName, QString &error)
     return true;
 }
 
+/// Loads libmdb in this process, before the child that reads: the child of
+/// each read would load it anew.
+bool libraryLoaded(QString &error)
+{
+    if (libMdb().error.isEmpty())
+        return true;
+    error = libMdb().error;
+    return false;
+}
+
 } // namespace
 
 QString QuoteIdentifier(const QString &name)
@@ -204,7 +257,7 @@ QString QuoteIdentifier(const QString &name)
 
 std::optional<QStringList> MdbTableNames(const QString &fileName, QString &error)
 {
-    if (!checkReadable(fileName, error))
+    if (!checkReadable(fileName, error) || !libraryLoaded(error))
         return std::nullopt;
     const QByteArray path = QFile::encodeName(fileName);
     const platform::TIsolatedResult result = platform::RunIsolated([&](QByteArray &out) {
@@ -231,7 +284,7 @@ std::optional<QStringList> MdbTableNames(const QString &fileName, QString &error
 std::optional<std::vector<TMdbTable>> ReadMdbTables(const QString &fileName, const QStringList &wanted, QString &error,
                                                     std::int64_t maxCells)
 {
-    if (!checkReadable(fileName, error))
+    if (!checkReadable(fileName, error) || !libraryLoaded(error))
         return std::nullopt;
     const QByteArray path = QFile::encodeName(fileName);
     const platform::TIsolatedResult result = platform::RunIsolated([&](QByteArray &out) {

@@ -1,6 +1,7 @@
 #include "platform/excel/SpreadsheetReader.h"
 
 #include "platform/excel/Workbook.h"
+#include "platform/sandbox/LibraryLoader.h"
 #include "platform/sandbox/ProcessIsolation.h"
 
 #include <QDataStream>
@@ -43,6 +44,46 @@ double serialOf(const QDate &date, const QTime &time)
 }
 
 // ---- .xlsx
+
+/// The functions of libzip the program calls, looked up at the first
+/// workbook read (platform/sandbox/LibraryLoader.h).
+struct TLibZip
+{
+    decltype(&::zip_open) zip_open = nullptr;
+    decltype(&::zip_error_init_with_code) zip_error_init_with_code = nullptr;
+    decltype(&::zip_error_strerror) zip_error_strerror = nullptr;
+    decltype(&::zip_error_fini) zip_error_fini = nullptr;
+    decltype(&::zip_discard) zip_discard = nullptr;
+    decltype(&::zip_name_locate) zip_name_locate = nullptr;
+    decltype(&::zip_fopen) zip_fopen = nullptr;
+    decltype(&::zip_strerror) zip_strerror = nullptr;
+    decltype(&::zip_fread) zip_fread = nullptr;
+    decltype(&::zip_file_strerror) zip_file_strerror = nullptr;
+    decltype(&::zip_fclose) zip_fclose = nullptr;
+    QString error; ///< why the library cannot be used, empty when it can
+};
+
+const TLibZip &libZip()
+{
+    static const TLibZip functions = [] {
+        TLibZip f;
+        platform::TLoadedLibrary library("libzip.so.4");
+        ZAPRA_RESOLVE(library, f, zip_open);
+        ZAPRA_RESOLVE(library, f, zip_error_init_with_code);
+        ZAPRA_RESOLVE(library, f, zip_error_strerror);
+        ZAPRA_RESOLVE(library, f, zip_error_fini);
+        ZAPRA_RESOLVE(library, f, zip_discard);
+        ZAPRA_RESOLVE(library, f, zip_name_locate);
+        ZAPRA_RESOLVE(library, f, zip_fopen);
+        ZAPRA_RESOLVE(library, f, zip_strerror);
+        ZAPRA_RESOLVE(library, f, zip_fread);
+        ZAPRA_RESOLVE(library, f, zip_file_strerror);
+        ZAPRA_RESOLVE(library, f, zip_fclose);
+        f.error = library.Error();
+        return f;
+    }();
+    return functions;
+}
 
 /// Element name without its namespace prefix.
 const char *localName(const pugi::xml_node &node)
@@ -99,19 +140,23 @@ class TZipArchive
 public:
     explicit TZipArchive(const QString &fileName)
     {
+        if (!m_lib.error.isEmpty()) {
+            m_error = m_lib.error;
+            return;
+        }
         int error = 0;
-        m_zip = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+        m_zip = m_lib.zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
         if (!m_zip) {
             zip_error_t e;
-            zip_error_init_with_code(&e, error);
-            m_error = QString::fromUtf8(zip_error_strerror(&e));
-            zip_error_fini(&e);
+            m_lib.zip_error_init_with_code(&e, error);
+            m_error = QString::fromUtf8(m_lib.zip_error_strerror(&e));
+            m_lib.zip_error_fini(&e);
         }
     }
     ~TZipArchive()
     {
         if (m_zip)
-            zip_discard(m_zip);
+            m_lib.zip_discard(m_zip);
     }
     TZipArchive(const TZipArchive &) = delete;
     TZipArchive &operator=(const TZipArchive &) = delete;
@@ -121,42 +166,43 @@ public:
 
     bool has(const QString &name) const
     {
-        return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
+        return m_lib.zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
     }
 
     /// Unpacks a member, never more than `limit` bytes.
     bool read(const QString &name, QByteArray &out, std::int64_t limit, QString &error) const
     {
-        zip_file_t *file = zip_fopen(m_zip, name.toUtf8().constData(), 0);
+        zip_file_t *file = m_lib.zip_fopen(m_zip, name.toUtf8().constData(), 0);
         if (!file) {
             error = QStringLiteral("The part \"%1\" is missing or cannot be unpacked: %2")
-                        .arg(name, QString::fromUtf8(zip_strerror(m_zip)));
+                        .arg(name, QString::fromUtf8(m_lib.zip_strerror(m_zip)));
             return false;
         }
         out.clear();
         char buffer[65536];
         for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            const zip_int64_t n = m_lib.zip_fread(file, buffer, sizeof buffer);
             if (n < 0) {
                 error = QStringLiteral("The part \"%1\" cannot be unpacked: %2")
-                            .arg(name, QString::fromUtf8(zip_file_strerror(file)));
-                zip_fclose(file);
+                            .arg(name, QString::fromUtf8(m_lib.zip_file_strerror(file)));
+                m_lib.zip_fclose(file);
                 return false;
             }
             if (n == 0)
                 break;
             if (out.size() + n > limit) {
                 error = QStringLiteral("The part \"%1\" unpacks to more than %2 MB.").arg(name).arg(limit >> 20);
-                zip_fclose(file);
+                m_lib.zip_fclose(file);
                 return false;
             }
             out.append(buffer, static_cast<qsizetype>(n));
         }
-        zip_fclose(file);
+        m_lib.zip_fclose(file);
         return true;
     }
 
 private:
+    const TLibZip &m_lib = libZip();
     zip_t *m_zip = nullptr;
     QString m_error;
 };
@@ -545,6 +591,38 @@ bool deserialize(const QByteArray &bytes, TReadWorkbook &workbook)
     return in.status() == QDataStream::Ok;
 }
 
+/// The functions of libfreexl the program calls, looked up at the first
+/// Excel 97-2003 workbook read (platform/sandbox/LibraryLoader.h).
+struct TFreeXl
+{
+    decltype(&::freexl_open) freexl_open = nullptr;
+    decltype(&::freexl_close) freexl_close = nullptr;
+    decltype(&::freexl_get_info) freexl_get_info = nullptr;
+    decltype(&::freexl_get_worksheet_name) freexl_get_worksheet_name = nullptr;
+    decltype(&::freexl_select_active_worksheet) freexl_select_active_worksheet = nullptr;
+    decltype(&::freexl_worksheet_dimensions) freexl_worksheet_dimensions = nullptr;
+    decltype(&::freexl_get_cell_value) freexl_get_cell_value = nullptr;
+    QString error; ///< why the library cannot be used, empty when it can
+};
+
+const TFreeXl &freeXl()
+{
+    static const TFreeXl functions = [] {
+        TFreeXl f;
+        platform::TLoadedLibrary library("libfreexl.so.1");
+        ZAPRA_RESOLVE(library, f, freexl_open);
+        ZAPRA_RESOLVE(library, f, freexl_close);
+        ZAPRA_RESOLVE(library, f, freexl_get_info);
+        ZAPRA_RESOLVE(library, f, freexl_get_worksheet_name);
+        ZAPRA_RESOLVE(library, f, freexl_select_active_worksheet);
+        ZAPRA_RESOLVE(library, f, freexl_worksheet_dimensions);
+        ZAPRA_RESOLVE(library, f, freexl_get_cell_value);
+        f.error = library.Error();
+        return f;
+    }();
+    return functions;
+}
+
 QString freexlError(int code)
 {
     switch (code) {
@@ -568,40 +646,41 @@ QString freexlError(int code)
 /// Runs in the child: the whole workbook, serialised.
 bool readXlsInChild(const QByteArray &path, std::int64_t maxCells, QByteArray &out)
 {
+    const TFreeXl &x = freeXl();
     const void *handle = nullptr;
-    int rc = freexl_open(path.constData(), &handle);
+    int rc = x.freexl_open(path.constData(), &handle);
     const auto fail = [&](int code) {
         out = freexlError(code).toUtf8();
         if (handle)
-            freexl_close(handle);
+            x.freexl_close(handle);
         return false;
     };
     if (rc != FREEXL_OK)
         return fail(rc);
     unsigned int password = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
+    if (x.freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
         return fail(FREEXL_BIFF_OBFUSCATED);
     unsigned int count = 0;
-    if ((rc = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count)) != FREEXL_OK)
+    if ((rc = x.freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count)) != FREEXL_OK)
         return fail(rc);
     TReadWorkbook workbook;
     std::int64_t budget = maxCells;
     for (unsigned int s = 0; s < count && s < 65535; ++s) {
         TReadSheet sheet;
         const char *name = nullptr;
-        if ((rc = freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name)) != FREEXL_OK)
+        if ((rc = x.freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name)) != FREEXL_OK)
             return fail(rc);
         sheet.name = QString::fromUtf8(name ? name : "");
-        if ((rc = freexl_select_active_worksheet(handle, static_cast<unsigned short>(s))) != FREEXL_OK)
+        if ((rc = x.freexl_select_active_worksheet(handle, static_cast<unsigned short>(s))) != FREEXL_OK)
             return fail(rc);
         unsigned int rows = 0;
         unsigned short columns = 0;
-        if ((rc = freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK)
+        if ((rc = x.freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK)
             return fail(rc);
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
-                if ((rc = freexl_get_cell_value(handle, r, c, &value)) != FREEXL_OK)
+                if ((rc = x.freexl_get_cell_value(handle, r, c, &value)) != FREEXL_OK)
                     return fail(rc);
                 TSheetCell cell;
                 switch (value.type) {
@@ -643,7 +722,7 @@ bool readXlsInChild(const QByteArray &path, std::int64_t maxCells, QByteArray &o
                 }
                 if (--budget < 0) {
                     out = QByteArrayLiteral("the workbook holds more cells than can be read");
-                    freexl_close(handle);
+                    x.freexl_close(handle);
                     return false;
                 }
                 addCell(sheet, static_cast<int>(r) + 1, c + 1, std::move(cell));
@@ -651,13 +730,18 @@ bool readXlsInChild(const QByteArray &path, std::int64_t maxCells, QByteArray &o
         }
         workbook.sheets.push_back(std::move(sheet));
     }
-    freexl_close(handle);
+    x.freexl_close(handle);
     out = serialize(workbook);
     return true;
 }
 
 std::optional<TReadWorkbook> readXls(const QString &fileName, QString &error, const TReadLimits &limits)
 {
+    // Loaded here, not in the child: the child of each read would load it anew.
+    if (const QString &missing = freeXl().error; !missing.isEmpty()) {
+        error = missing;
+        return std::nullopt;
+    }
     const QByteArray path = QFile::encodeName(fileName);
     const std::int64_t maxCells = limits.maxCells;
     const platform::TIsolatedResult result =

@@ -1,5 +1,7 @@
 #include "platform/excel/Workbook.h"
 
+#include "platform/sandbox/LibraryLoader.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -182,6 +184,46 @@ private:
     locale_t m_numbers = static_cast<locale_t>(nullptr);
     locale_t m_previous = static_cast<locale_t>(nullptr);
 };
+
+/// The functions of libxlsxwriter the program calls, looked up at the first
+/// workbook written (platform/sandbox/LibraryLoader.h).
+struct TXlsxWriter
+{
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::worksheet_activate) worksheet_activate = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_write_formula_num) worksheet_write_formula_num = nullptr;
+    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes = nullptr;
+    decltype(&::worksheet_split_panes) worksheet_split_panes = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    QString error; ///< why the library cannot be used, empty when it can
+};
+
+const TXlsxWriter &xlsxWriter()
+{
+    static const TXlsxWriter functions = [] {
+        TXlsxWriter f;
+        platform::TLoadedLibrary library("libxlsxwriter.so.4");
+        ZAPRA_RESOLVE(library, f, workbook_new);
+        ZAPRA_RESOLVE(library, f, workbook_add_worksheet);
+        ZAPRA_RESOLVE(library, f, workbook_close);
+        ZAPRA_RESOLVE(library, f, worksheet_activate);
+        ZAPRA_RESOLVE(library, f, worksheet_set_column);
+        ZAPRA_RESOLVE(library, f, worksheet_write_number);
+        ZAPRA_RESOLVE(library, f, worksheet_write_string);
+        ZAPRA_RESOLVE(library, f, worksheet_write_formula_num);
+        ZAPRA_RESOLVE(library, f, worksheet_freeze_panes);
+        ZAPRA_RESOLVE(library, f, worksheet_split_panes);
+        ZAPRA_RESOLVE(library, f, lxw_strerror);
+        f.error = library.Error();
+        return f;
+    }();
+    return functions;
+}
 
 } // namespace
 
@@ -442,54 +484,57 @@ void TWorkbook::SplitPanes(int rows, int columns)
 
 QString TWorkbook::SaveAs(const QString &fileName) const
 {
+    const TXlsxWriter &x = xlsxWriter();
+    if (!x.error.isEmpty())
+        return QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, x.error);
     const QByteArray path = QFile::encodeName(fileName);
     const TFileNotationScope notation;
-    lxw_workbook *book = workbook_new(path.constData());
+    lxw_workbook *book = x.workbook_new(path.constData());
     if (!book)
         return QStringLiteral("The file \"%1\" cannot be created.").arg(fileName);
     for (size_t s = 0; s < m_sheets.size(); ++s) {
         const TSheet &sheet = m_sheets[s];
         const QByteArray name = sheet.name.toUtf8();
-        lxw_worksheet *ws = workbook_add_worksheet(book, name.constData());
+        lxw_worksheet *ws = x.workbook_add_worksheet(book, name.constData());
         if (!ws) {
-            workbook_close(book);
+            x.workbook_close(book);
             return QStringLiteral("The sheet \"%1\" cannot be written.").arg(sheet.name);
         }
         if (static_cast<int>(s) == m_active)
-            worksheet_activate(ws);
+            x.worksheet_activate(ws);
         for (const auto &[column, width] : sheet.widths)
-            worksheet_set_column(ws, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1), width,
-                                 nullptr);
+            x.worksheet_set_column(ws, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1), width,
+                                   nullptr);
         for (const auto &[at, cell] : sheet.cells) {
             const auto r = static_cast<lxw_row_t>(at.first - 1);
             const auto c = static_cast<lxw_col_t>(at.second - 1);
             lxw_error error = LXW_NO_ERROR;
             switch (cell.kind) {
             case TCellValue::Number:
-                error = worksheet_write_number(ws, r, c, cell.number, nullptr);
+                error = x.worksheet_write_number(ws, r, c, cell.number, nullptr);
                 break;
             case TCellValue::Text:
-                error = worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
+                error = x.worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
                 break;
             case TCellValue::Formula:
                 // The value goes with the formula: a reader that does not
                 // calculate on opening shows it instead of 0.
-                error = worksheet_write_formula_num(ws, r, c, cell.text.toUtf8().constData(), nullptr,
-                                                    FormulaValue(static_cast<int>(s) + 1, cell.text));
+                error = x.worksheet_write_formula_num(ws, r, c, cell.text.toUtf8().constData(), nullptr,
+                                                      FormulaValue(static_cast<int>(s) + 1, cell.text));
                 break;
             case TCellValue::Empty:
                 break;
             }
             if (error != LXW_NO_ERROR) {
-                workbook_close(book);
+                x.workbook_close(book);
                 return QStringLiteral("The cell %1 cannot be written: %2")
-                    .arg(CellAddress(at.second, at.first), QString::fromUtf8(lxw_strerror(error)));
+                    .arg(CellAddress(at.second, at.first), QString::fromUtf8(x.lxw_strerror(error)));
             }
         }
         if (sheet.paneRows > 0 || sheet.paneColumns > 0) {
             if (sheet.frozen) {
-                worksheet_freeze_panes(ws, static_cast<lxw_row_t>(sheet.paneRows),
-                                       static_cast<lxw_col_t>(sheet.paneColumns));
+                x.worksheet_freeze_panes(ws, static_cast<lxw_row_t>(sheet.paneRows),
+                                         static_cast<lxw_col_t>(sheet.paneColumns));
             } else {
                 // Split positions are given in row heights of 15 and in the
                 // widths of the columns left of the split.
@@ -498,14 +543,14 @@ QString TWorkbook::SaveAs(const QString &fileName) const
                     const auto it = sheet.widths.find(c);
                     across += it == sheet.widths.end() ? 8.43 : it->second;
                 }
-                worksheet_split_panes(ws, sheet.paneRows * 15.0, across);
+                x.worksheet_split_panes(ws, sheet.paneRows * 15.0, across);
             }
         }
     }
-    const lxw_error error = workbook_close(book);
+    const lxw_error error = x.workbook_close(book);
     if (error != LXW_NO_ERROR)
         return QStringLiteral("The file \"%1\" cannot be written: %2")
-            .arg(fileName, QString::fromUtf8(lxw_strerror(error)));
+            .arg(fileName, QString::fromUtf8(x.lxw_strerror(error)));
     return {};
 }
 
