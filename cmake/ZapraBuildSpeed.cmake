@@ -98,6 +98,13 @@ endif()
 if(ZAPRA_LINKER_USED)
   add_link_options(-fuse-ld=${ZAPRA_LINKER_USED})
   message(STATUS "Linking with ${ZAPRA_LINKER_USED}")
+  # The compiler puts the static initializers in .text.startup (and cold code
+  # in .text.unlikely); GNU ld's default script gathers each kind in one
+  # place, mold and lld scatter them over the program's text unless asked.
+  # Gathered, the initializers that run before main touch 24 KB of code
+  # instead of some twenty pages spread over 4.6 MB, each a page fault at
+  # every start.
+  add_link_options(LINKER:-z,keep-text-section-prefix)
 endif()
 
 # --- the pass over all targets --------------------------------------------
