@@ -492,7 +492,11 @@ TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
                           {QStringLiteral("AHEAD_SERVER"), server, {}},
                           {QStringLiteral("AHEAD_SAME"), m_def, {QStringLiteral("PERSON")}},
                           {QStringLiteral("AHEAD_OTHER"), m_def, {}},
-                          {QStringLiteral("AHEAD_LIKE"), m_def, {QStringLiteral("PERSON")}},
+                          // Statements prepared ahead, one of which fails: the
+                          // connection is taken over all the same.
+                          {QStringLiteral("AHEAD_LIKE"), m_def, {QStringLiteral("PERSON")},
+                           {QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE ID = ?"),
+                            QStringLiteral("SELECT * FROM NO_SUCH_TABLE")}},
                           {QStringLiteral("AHEAD_UNLIKE"), m_def, {}},
                           {QStringLiteral("AHEAD_LEFT"), m_def, {}}});
     EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_MISSING")));

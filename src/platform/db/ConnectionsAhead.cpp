@@ -79,7 +79,7 @@ bool OpenOne(const ConnectionAhead &ahead, TableDescriptions &described, QThread
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ahead.name);
         applyConnectionDef(db, ahead.definition);
         opened = db.open();
-        if (opened && !ahead.tables.isEmpty() && db.transaction()) {
+        if (opened && (!ahead.tables.isEmpty() || !ahead.statements.isEmpty()) && db.transaction()) {
             try {
                 // The key statement is the same for every table: prepared
                 // once (a preparation costs the engine more than a run).
@@ -105,6 +105,12 @@ bool OpenOne(const ConnectionAhead &ahead, TableDescriptions &described, QThread
                         complete = false;
                     if (complete)
                         described.insert(table, std::move(description));
+                }
+                // A statement that fails to prepare is the program's to report.
+                for (const QString &statement : ahead.statements) {
+                    QSqlQuery prepared(db);
+                    prepared.setForwardOnly(true);
+                    prepared.prepare(statement);
                 }
             } catch (const std::exception &) { // a table name that is no plain name: left to the program
             }

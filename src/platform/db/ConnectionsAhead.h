@@ -13,13 +13,16 @@
 namespace zapra::db {
 
 /// A database connection to open before the program asks for it: the name
-/// its Connection will have, its definition, and the tables whose primary
-/// keys and columns are read on it at once.
+/// its Connection will have, its definition, the tables whose primary keys
+/// and columns are read on it at once, and statements the program runs
+/// first on it, prepared (not run) so that the engine reads the metadata of
+/// just what they use.
 struct ConnectionAhead
 {
     QString name;
     ConnectionDef definition;
     QStringList tables;
+    QStringList statements{};
 };
 
 /// What was read of a table on a connection opened ahead: the columns of
