@@ -61,6 +61,20 @@ QString MivmConnectionName(int number)
     return QStringLiteral("MIVM_PRJDB_%1").arg(number);
 }
 
+/// Whether the working project exists (a count of its rows).
+QString ProjectCountStatement()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE ID = ?");
+}
+
+/// The working project's information shown in the window.
+QString ProjectInfoStatement()
+{
+    return QStringLiteral("SELECT ID, PRJ_NAME, F_SYS, F_ANL, PRJ_DESCRIPTION, F_BEARB, F_BEST, F_BEST_NR, "
+                          "F_BEST_KOM_NR, F_FREI_UEBER, F_FREI_TEXT, F_SCHRIFT_1, F_SCHRIFT_2, F_KD_KOM_NR_1, "
+                          "F_KATA_KZ FROM PRJINF10 WHERE ID = ?");
+}
+
 /// The contact text of "Info" / "Contact us".
 const char *const ContactText = "ZAPRA pipe support design\n"
                                 "Questions about the program, the catalogue or your designs:\n"
@@ -392,6 +406,11 @@ QString TFMIVM::NextConnectionName()
     return MivmConnectionName(MivmConnectionCount + 1);
 }
 
+QStringList TFMIVM::FirstStatements()
+{
+    return {ProjectCountStatement(), ProjectInfoStatement()};
+}
+
 TFMIVM::~TFMIVM()
 {
     if (ApplicationEvents1 != nullptr)
@@ -502,8 +521,7 @@ void TFMIVM::FirstActivation()
     try {
         found = fConnection.isOpen()
                 && fConnection
-                           .scalar(QStringLiteral("SELECT COUNT(*) FROM PRJINF10 WHERE ID = ?"),
-                                   {ZapraConfig().CurrentProject().GetProjectId()})
+                           .scalar(ProjectCountStatement(), {ZapraConfig().CurrentProject().GetProjectId()})
                            .toInt()
                        > 0;
     } catch (const std::exception &) {
@@ -542,11 +560,7 @@ void TFMIVM::UpdateInfoLabels()
 {
     try {
         if (fConnection.isOpen()) {
-            QSqlQuery q = fConnection.exec(
-                QStringLiteral("SELECT ID, PRJ_NAME, F_SYS, F_ANL, PRJ_DESCRIPTION, F_BEARB, F_BEST, F_BEST_NR, "
-                               "F_BEST_KOM_NR, F_FREI_UEBER, F_FREI_TEXT, F_SCHRIFT_1, F_SCHRIFT_2, F_KD_KOM_NR_1, "
-                               "F_KATA_KZ FROM PRJINF10 WHERE ID = ?"),
-                {ZapraConfig().CurrentProject().GetProjectId()});
+            QSqlQuery q = fConnection.exec(ProjectInfoStatement(), {ZapraConfig().CurrentProject().GetProjectId()});
             const bool row = q.next();
             const auto text = [&](const char *field) {
                 return row ? q.record().value(QLatin1String(field)).toString().trimmed() : QString();

@@ -38,6 +38,10 @@ public:
     /// The name of the project connection the next main window opens for
     /// itself (its project's information), so that it can be opened ahead.
     static QString NextConnectionName();
+    /// The statements the window runs first on that connection (whether the
+    /// working project exists, its information), so that they can be
+    /// prepared ahead.
+    static QStringList FirstStatements();
 
     QMenuBar *MainMenu1;
     QMenu *FileMenu;

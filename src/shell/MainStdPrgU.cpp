@@ -144,8 +144,12 @@ void OpenConnectionsAhead()
         // The main window's own connection to the project, which it reads
         // the project's information on before it is first shown (a fresh
         // attachment and its first statement: the window's dearest part).
+        // Its own statements are prepared rather than PRJINF10 described:
+        // they leave out the column of a Unicode collation, which each
+        // attachment makes for itself at some cost (ICU's tables of
+        // contractions).
         if (prjDb)
-            connections.push_back({TFMIVM::NextConnectionName(), *prjDb, {QStringLiteral("PRJINF10")}});
+            connections.push_back({TFMIVM::NextConnectionName(), *prjDb, {}, TFMIVM::FirstStatements()});
         zapra::db::openConnectionsAhead(std::move(connections));
     } catch (const std::exception &e) {
         qCDebug(lcStartUp, "No database connection is opened ahead: %s", e.what());

@@ -492,7 +492,11 @@ TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
                           {QStringLiteral("AHEAD_SERVER"), server, {}},
                           {QStringLiteral("AHEAD_SAME"), m_def, {QStringLiteral("PERSON")}},
                           {QStringLiteral("AHEAD_OTHER"), m_def, {}},
-                          {QStringLiteral("AHEAD_LIKE"), m_def, {QStringLiteral("PERSON")}},
+                          // Statements prepared ahead, one of which fails: the
+                          // connection is taken over all the same.
+                          {QStringLiteral("AHEAD_LIKE"), m_def, {QStringLiteral("PERSON")},
+                           {QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE ID = ?"),
+                            QStringLiteral("SELECT * FROM NO_SUCH_TABLE")}},
                           {QStringLiteral("AHEAD_UNLIKE"), m_def, {}},
                           {QStringLiteral("AHEAD_LEFT"), m_def, {}}});
     EXPECT_FALSE(waitForConnectionAhead(QStringLiteral("AHEAD_MISSING")));
@@ -534,6 +538,90 @@ TEST_F(DbLayer, AConnectionOpenedAheadIsTakenOverByTheConnectionOfItsName)
     EXPECT_EQ(attachments(), before + 4);
     for (const Connection *connection : {&same, &other, &like, &unlike})
         EXPECT_TRUE(connection->isOpen());
+}
+
+// The tables described on a connection opened ahead are opened by the
+// Connection that took it over without describing them again: the same
+// columns, key and NOT NULL checks as a table described by its own
+// statements, each description given once and only while that connection
+// stays open.
+TEST_F(DbLayer, ATableDescribedAheadOpensWithoutItsStatementsOnce)
+{
+    if (zapra::test::testServer())
+        GTEST_SKIP() << "an embedded database file is needed";
+    m_connection->exec(QStringLiteral("INSERT INTO NOKEY (A, B) VALUES (1, 'x')"));
+    openConnectionsAhead({{QStringLiteral("AHEAD_DESCRIBED"), m_def,
+                           {QStringLiteral("PERSON"), QStringLiteral("NOKEY"), QStringLiteral("NO_SUCH_TABLE")}}});
+    Connection described(QStringLiteral("AHEAD_DESCRIBED"));
+    described.open(m_def);
+    const QString tracePath = m_dir.filePath(QStringLiteral("described.log"));
+    SqlTrace::enableToFile(tracePath);
+    const auto statementsSince = [&tracePath](qint64 &seen) {
+        QFile file(tracePath);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        const QString added = text.mid(seen);
+        seen = text.size();
+        return added.count(QStringLiteral("RDB$RELATION_CONSTRAINTS")) + added.count(QStringLiteral("WHERE 1 = 0"));
+    };
+    qint64 seen = 0;
+    const struct
+    {
+        const char *table;
+        bool rowsOnDemand;
+        int statements; // the describing statements run at open
+    } cases[] = {
+        {"PERSON", true, 0},  // described ahead
+        {"NOKEY", false, 0},  // its rows are read, its key is not looked up
+        {"PERSON", true, 2},  // given once: described anew
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        Dataset ahead(described, QString::fromLatin1(c.table));
+        ahead.setRowsOnDemand(c.rowsOnDemand);
+        ahead.open();
+        EXPECT_EQ(statementsSince(seen), c.statements);
+        Dataset own(*m_connection, QString::fromLatin1(c.table));
+        own.setRowsOnDemand(c.rowsOnDemand);
+        own.open();
+        EXPECT_EQ(ahead.fieldNames(), own.fieldNames());
+        EXPECT_EQ(ahead.keyFields(), own.keyFields());
+        EXPECT_EQ(ahead.recordCount(), own.recordCount());
+        statementsSince(seen);
+    }
+    SqlTrace::disable();
+
+    // A table that is not there is reported by its own opening, as ever.
+    Dataset missing(described, QStringLiteral("NO_SUCH_TABLE"));
+    EXPECT_THROW(missing.open(), DbError);
+    described.close();
+
+    // The NOT NULL check and the key of a described table are those of the
+    // table: a row without a name is refused, an edit finds its row.
+    openConnectionsAhead(
+        {{QStringLiteral("AHEAD_AGAIN"), m_def, {QStringLiteral("PERSON"), QStringLiteral("NOKEY")}}});
+    Connection again(QStringLiteral("AHEAD_AGAIN"));
+    again.open(m_def);
+    Dataset persons(again, QStringLiteral("PERSON"));
+    persons.setRowsOnDemand(true);
+    persons.open();
+    EXPECT_EQ(persons.keyFields(), QStringList{QStringLiteral("ID")});
+    persons.append();
+    persons.field("ID").setValue(0);
+    persons.field("CITY").setValue(QStringLiteral("Bonn"));
+    EXPECT_THROW(persons.post(), DbError);
+    persons.cancel();
+    ASSERT_TRUE(persons.locate({"NAME"}, {QStringLiteral("Zuse")}));
+    persons.edit();
+    persons.field("CITY").setValue(QStringLiteral("Köln"));
+    persons.post();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE CITY = 'Köln'")), 1);
+
+    // Once the connection closed, nothing described ahead is left (NOKEY
+    // was not asked for).
+    again.close();
+    again.open(m_def);
+    EXPECT_FALSE(again.takeDescribedAhead(QStringLiteral("NOKEY")));
+    endConnectionsAhead();
 }
 
 // A database that fails to open ahead is opened anew by its Connection, which

@@ -110,7 +110,7 @@ void Connection::open(const ConnectionDef &def)
     // database of its own somewhere unexpected.
     if (const QString problem = def.embeddedPathProblem(); !problem.isEmpty())
         throw DbError(problem);
-    if (takeConnectionAhead(m_name, def)) {
+    if (takeConnectionAhead(m_name, def, &m_describedAhead)) {
         SqlTrace::note(m_name, QStringLiteral("connect %1 (%2), opened ahead").arg(def.clientDatabaseName(), def.name));
         m_definition = def.name;
         return;
@@ -140,7 +140,7 @@ void Connection::openLike(const Connection &other)
 {
     if (!other.isOpen())
         throw DbError(QStringLiteral("%1 is not open").arg(other.m_name));
-    if (takeConnectionAheadLike(m_name, other.database())) {
+    if (takeConnectionAheadLike(m_name, other.database(), &m_describedAhead)) {
         SqlTrace::note(m_name, QStringLiteral("connect like %1, opened ahead").arg(other.m_name));
         m_definition = other.m_definition;
         m_params = other.m_params;
@@ -159,8 +159,19 @@ void Connection::openLike(const Connection &other)
     }
 }
 
+std::optional<TableDescription> Connection::takeDescribedAhead(const QString &table)
+{
+    const auto found = m_describedAhead.constFind(table);
+    if (found == m_describedAhead.cend())
+        return std::nullopt;
+    TableDescription description = *found;
+    m_describedAhead.erase(found);
+    return description;
+}
+
 void Connection::close()
 {
+    m_describedAhead.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/ConnectionDefs.h"
+#include "platform/db/ConnectionsAhead.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace zapra::db {
@@ -47,6 +49,10 @@ public:
     void openLike(const Connection &other);
     void close();
     bool isOpen() const;
+    /// The description of `table` read when this connection was opened
+    /// ahead (its primary key and columns), given once and only while the
+    /// connection stays open; nothing otherwise.
+    std::optional<TableDescription> takeDescribedAhead(const QString &table);
 
     QString name() const { return m_name; }
     QString definitionName() const { return m_definition; }
@@ -109,6 +115,9 @@ private:
     QString m_definition;
     bool m_inTransaction = false;
     QStringList m_params;
+    /// The tables described on the connection opened ahead that this one
+    /// took over, until each is asked for or the connection closes.
+    TableDescriptions m_describedAhead;
     /// A statement prepared in the current transaction and the values it
     /// was last run with.
     struct KeptStatement

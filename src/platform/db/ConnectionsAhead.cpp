@@ -24,6 +24,8 @@ namespace {
 struct Entry
 {
     ConnectionAhead ahead;
+    /// Written by the thread before `done`.
+    TableDescriptions described;
     bool done = false;
     bool opened = false;
     bool taken = false;
@@ -68,15 +70,16 @@ QStringList openingKey(const ConnectionDef &def)
 }
 
 /// Opens `ahead` on this thread, describes its tables in one transaction
-/// and hands the connection to `target`; true when it is open.
-bool OpenOne(const ConnectionAhead &ahead, QThread *target)
+/// into `described` and hands the connection to `target`; true when it is
+/// open.
+bool OpenOne(const ConnectionAhead &ahead, TableDescriptions &described, QThread *target)
 {
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ahead.name);
         applyConnectionDef(db, ahead.definition);
         opened = db.open();
-        if (opened && !ahead.tables.isEmpty() && db.transaction()) {
+        if (opened && (!ahead.tables.isEmpty() || !ahead.statements.isEmpty()) && db.transaction()) {
             try {
                 // The key statement is the same for every table: prepared
                 // once (a preparation costs the engine more than a run).
@@ -86,14 +89,28 @@ bool OpenOne(const ConnectionAhead &ahead, QThread *target)
                 QSqlQuery query(db);
                 query.setForwardOnly(true);
                 for (const QString &table : ahead.tables) {
+                    // Kept only when both statements ran: the program
+                    // reads it instead of running them again.
+                    TableDescription description;
+                    bool complete = keysPrepared;
                     if (keysPrepared) {
                         keys.bindValue(0, table);
-                        if (keys.exec())
-                            while (keys.next()) {
-                            }
+                        complete = keys.exec();
+                        while (complete && keys.next())
+                            description.keyFields << keys.value(0).toString();
                     }
                     if (query.exec(Dataset::columnsStatement(table)))
-                        query.record();
+                        description.columns = query.record();
+                    else
+                        complete = false;
+                    if (complete)
+                        described.insert(table, std::move(description));
+                }
+                // A statement that fails to prepare is the program's to report.
+                for (const QString &statement : ahead.statements) {
+                    QSqlQuery prepared(db);
+                    prepared.setForwardOnly(true);
+                    prepared.prepare(statement);
                 }
             } catch (const std::exception &) { // a table name that is no plain name: left to the program
             }
@@ -125,7 +142,9 @@ void openConnectionsAhead(std::vector<ConnectionAhead> connections)
         if (!def.isEmbedded() || !def.embeddedPathProblem().isEmpty() || !QFileInfo(def.effectivePath()).isFile()
             || QSqlDatabase::contains(connection.name))
             continue;
-        state.entries.push_back({std::move(connection)});
+        Entry entry;
+        entry.ahead = std::move(connection);
+        state.entries.push_back(std::move(entry));
     }
     if (state.entries.empty())
         return;
@@ -136,7 +155,7 @@ void openConnectionsAhead(std::vector<ConnectionAhead> connections)
     QThread *mainThread = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
     state.thread = std::thread([&state, mainThread] {
         for (Entry &entry : state.entries) {
-            const bool opened = OpenOne(entry.ahead, mainThread);
+            const bool opened = OpenOne(entry.ahead, entry.described, mainThread);
             const std::lock_guard lock(state.mutex);
             entry.opened = opened;
             entry.done = true;
@@ -160,7 +179,8 @@ namespace {
 
 /// Takes over `name` when `sameOpening` says the connection opened ahead
 /// opens what the caller would; else closes it.
-bool TakeConnection(const QString &name, const std::function<bool(const Entry &, const QSqlDatabase &)> &sameOpening)
+bool TakeConnection(const QString &name, const std::function<bool(const Entry &, const QSqlDatabase &)> &sameOpening,
+                    TableDescriptions *described)
 {
     Ahead &state = ahead();
     Entry *entry = FindEntry(state, name);
@@ -170,8 +190,12 @@ bool TakeConnection(const QString &name, const std::function<bool(const Entry &,
     entry->taken = true;
     if (entry->opened) {
         const QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen() && sameOpening(*entry, db))
+        if (db.isOpen() && sameOpening(*entry, db)) {
+            if (described)
+                *described = std::move(entry->described);
+            entry->described.clear();
             return true;
+        }
     }
     // Not usable as it is: the caller opens anew (and reports a failure).
     {
@@ -184,20 +208,24 @@ bool TakeConnection(const QString &name, const std::function<bool(const Entry &,
 
 } // namespace
 
-bool takeConnectionAhead(const QString &name, const ConnectionDef &def)
+bool takeConnectionAhead(const QString &name, const ConnectionDef &def, TableDescriptions *described)
 {
-    return TakeConnection(name, [&def](const Entry &entry, const QSqlDatabase &) {
-        return openingKey(entry.ahead.definition) == openingKey(def);
-    });
+    return TakeConnection(
+        name,
+        [&def](const Entry &entry, const QSqlDatabase &) { return openingKey(entry.ahead.definition) == openingKey(def); },
+        described);
 }
 
-bool takeConnectionAheadLike(const QString &name, const QSqlDatabase &like)
+bool takeConnectionAheadLike(const QString &name, const QSqlDatabase &like, TableDescriptions *described)
 {
-    return TakeConnection(name, [&like](const Entry &, const QSqlDatabase &db) {
-        return db.databaseName() == like.databaseName() && db.hostName() == like.hostName()
-               && db.port() == like.port() && db.userName() == like.userName() && db.password() == like.password()
-               && db.connectOptions() == like.connectOptions();
-    });
+    return TakeConnection(
+        name,
+        [&like](const Entry &, const QSqlDatabase &db) {
+            return db.databaseName() == like.databaseName() && db.hostName() == like.hostName()
+                   && db.port() == like.port() && db.userName() == like.userName()
+                   && db.password() == like.password() && db.connectOptions() == like.connectOptions();
+        },
+        described);
 }
 
 void endConnectionsAhead()

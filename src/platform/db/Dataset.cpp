@@ -167,11 +167,19 @@ void Dataset::openDataset(bool runBeforeOpen)
         return;
     if (runBeforeOpen && m_beforeOpen)
         m_beforeOpen(*this);
-    fetchStructure();
+    // A table described when its connection was opened ahead is not
+    // described again (each statement costs the engine a preparation).
+    const std::optional<TableDescription> described = m_connection.takeDescribedAhead(m_table);
+    if (described)
+        m_keyFields = described->keyFields;
+    else
+        fetchStructure();
     // With rows on demand only the columns are read now.
-    QSqlQuery query = m_connection.exec(m_rowsOnDemand ? columnsStatement(m_table)
-                                                       : QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
-    const QSqlRecord record = query.record();
+    QSqlQuery query;
+    if (!m_rowsOnDemand || !described)
+        query = m_connection.exec(m_rowsOnDemand ? columnsStatement(m_table)
+                                                 : QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
+    const QSqlRecord record = m_rowsOnDemand && described ? described->columns : query.record();
     m_fieldNames.clear();
     m_fieldIndex.clear();
     m_fieldTypes.clear();
