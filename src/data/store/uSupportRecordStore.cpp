@@ -3,6 +3,7 @@
 #include "common/LanguageModules.h"
 
 #include "common/CblTools.h"
+#include "common/LocalClock.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/store/BRIDGE.h"
@@ -548,7 +549,9 @@ void RequireConsistentKey()
 
 double Today()
 {
-    return static_cast<double>(DateBase.daysTo(QDate::currentDate()));
+    // Every row of a batch clears the record; QDate::currentDate asked for
+    // the time zone (a file status and read) each time.
+    return static_cast<double>(DateBase.daysTo(LocalTimeNow().date()));
 }
 
 } // namespace
