@@ -184,17 +184,29 @@ template <std::size_t N>
 QString PartItemText(char16_t (TUebergabe1Item::*field)[N], int width, const char *what)
 {
     QString text;
+    text.reserve(30 * width);
     bool ended = false;
     for (int i = 0; i < 30; ++i) {
-        const QString piece = CharsUpToNul(Uebergabe1.Items[i].*field).trimmed();
-        const bool fits = piece.size() == width && !piece.contains(QLatin1Char(' '));
+        // The item up to its first NUL without the white space at its ends,
+        // read in place (a support has 90 of them).
+        const char16_t *chars = Uebergabe1.Items[i].*field;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        while (end < N && chars[end] != u'\0')
+            ++end;
+        while (begin < end && QChar::isSpace(chars[begin]))
+            ++begin;
+        while (end > begin && QChar::isSpace(chars[end - 1]))
+            --end;
+        const QStringView piece(chars + begin, static_cast<qsizetype>(end - begin));
+        const bool fits = piece.size() == width && !piece.contains(u' ');
         if (piece.isEmpty()) {
             ended = true;
         } else if (!fits || ended) {
             throw ERecordRefused(QStringLiteral("Part item %1 of the drawing cannot be stored: its %2 \"%3\" must "
                                                 "have %4 characters without blanks%5.")
                                      .arg(i + 1)
-                                     .arg(QLatin1String(what), piece)
+                                     .arg(QLatin1String(what), piece.toString())
                                      .arg(width)
                                      .arg(ended ? QStringLiteral(" and follow no empty item") : QString()));
         }
