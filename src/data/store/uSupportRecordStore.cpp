@@ -1122,6 +1122,10 @@ TSupportBatch::~TSupportBatch()
 namespace {
 
 const QString BatchSavepoint = QStringLiteral("SAVEPOINT SUPPORT_IN_BATCH");
+/// Holds the user's counter (raised by 0) and raises it by the batch's new
+/// drawings at its commit: one text, prepared once in the counter's
+/// transaction (a prepare cost more than the statement).
+const QString CounterRaise = QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + ? WHERE F_NR = ? RETURNING F_LFD_NR");
 const QString BatchSavepointUndo = QStringLiteral("ROLLBACK TO SAVEPOINT SUPPORT_IN_BATCH");
 
 } // namespace
@@ -1147,18 +1151,22 @@ void TSupportBatch::HoldCounter()
         return;
     zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
     m_userNr = UserRow().field(QStringLiteral("F_NR")).asInteger();
-    // The counter row is written without changing it: the row stays locked
-    // for this batch until its numbers are taken. Another save that raced
-    // for it is waited for and the counter it left is read again.
+    // The counter row is written without changing it (raised by 0): the
+    // row stays locked for this batch until its numbers are taken. Another
+    // save that raced for it is waited for and the counter it left is read
+    // again.
     for (int attempt = 1;; ++attempt) {
         try {
             auto hold = std::make_unique<zapra::db::TransactionGuard>(global);
-            QSqlQuery held = global.exec(
-                QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR WHERE F_NR = ? RETURNING F_LFD_NR"), {m_userNr});
-            if (!held.next() || held.value(0).isNull())
+            std::optional<std::int32_t> held;
+            global.execKept(CounterRaise, {0, m_userNr}, [&held](QSqlQuery &row) {
+                if (row.next() && !row.value(0).isNull())
+                    held = row.value(0).toInt();
+                row.finish();
+            });
+            if (!held)
                 throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
-            m_firstLfdNr = held.value(0).toInt();
-            held.finish();
+            m_firstLfdNr = *held;
             m_counter = std::move(hold);
             return;
         } catch (const zapra::db::DbError &e) {
@@ -1265,13 +1273,15 @@ bool TSupportBatch::CommitStored(bool goOn, QString *error)
             const int advance = m_newCount - (m_counterRefused ? 1 : 0);
             if (advance > 0) {
                 zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
-                QSqlQuery raised = global.exec(
-                    QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + ? WHERE F_NR = ? RETURNING F_LFD_NR"),
-                    {advance, m_userNr});
-                if (!raised.next() || raised.value(0).toInt() != m_firstLfdNr + advance)
+                std::optional<std::int32_t> raised;
+                global.execKept(CounterRaise, {advance, m_userNr}, [&raised](QSqlQuery &row) {
+                    if (row.next())
+                        raised = row.value(0).toInt();
+                    row.finish();
+                });
+                if (!raised || *raised != m_firstLfdNr + advance)
                     throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
                                                         "stored: nothing of the batch is stored."));
-                raised.finish();
             }
             m_counter->commit();
             m_counter.reset();
