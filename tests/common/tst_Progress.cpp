@@ -1,6 +1,8 @@
 // The shared progress window: its controls, stepping and placement.
 #include "common/gui/FPROGRESS.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -52,4 +54,42 @@ TEST(Progress, TheCallersCloseClosesAWindowThatCanBeCancelled)
     // The work is over: its close takes the window away at once.
     EXPECT_TRUE(progress.close());
     EXPECT_FALSE(progress.isVisible());
+}
+
+TEST(Progress, AnUnpaintedPositionIsPaintedWhenTheEventLoopRuns)
+{
+    TFPROGRESS progress;
+    progress.ShowNow();
+    QCoreApplication::processEvents();
+    struct TPaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    TProgressStepBar &bar = *progress.ProgressBar1;
+    bar.installEventFilter(&count);
+    const struct
+    {
+        int asked;
+        int shown;
+        bool unpainted;
+    } cases[] = {{50, 50, true}, {80, 80, false}, {150, 100, true}, {-5, 0, true}};
+    for (const auto &c : cases) {
+        count.paints = 0;
+        if (c.unpainted)
+            bar.SetPositionUnpainted(c.asked);
+        else
+            bar.SetPosition(c.asked);
+        EXPECT_EQ(bar.Position(), c.shown) << c.asked;
+        // The bar's own setter paints a visible change at once.
+        EXPECT_EQ(count.paints > 0, !c.unpainted) << c.asked;
+        EXPECT_TRUE(bar.updatesEnabled()) << c.asked;
+        QCoreApplication::processEvents();
+        EXPECT_GT(count.paints, 0) << c.asked;
+    }
+    progress.close();
 }

@@ -20,6 +20,18 @@ void TProgressStepBar::SetPosition(int position)
     setValue(std::clamp(position, minimum(), maximum()));
 }
 
+void TProgressStepBar::SetPositionUnpainted(int position)
+{
+    const int next = std::clamp(position, minimum(), maximum());
+    if (next == value())
+        return;
+    // With updates off the change is not painted; turning them on again
+    // asks for a paint, which the event loop does when it next runs.
+    setUpdatesEnabled(false);
+    setValue(next);
+    setUpdatesEnabled(true);
+}
+
 void TProgressStepBar::StepBy(int delta)
 {
     const qint64 span = qint64(maximum()) - minimum();

@@ -26,6 +26,11 @@ public:
     void SetMax(int value) { setMaximum(value); }
     int Position() const { return value(); }
     void SetPosition(int value);
+    /// SetPosition that leaves the painting to the event loop's next run.
+    /// QProgressBar paints a visible change at once, in the middle of the
+    /// caller's work; a caller that runs the loop itself at its own pace
+    /// has the bar painted then, together with the rest of the window.
+    void SetPositionUnpainted(int value);
     int Step() const { return fStep; }
     void SetStep(int value) { fStep = value; }
     /// Position + Step; beyond the maximum the bar starts again at the

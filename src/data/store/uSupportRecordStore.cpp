@@ -3,6 +3,7 @@
 #include "common/LanguageModules.h"
 
 #include "common/CblTools.h"
+#include "common/LocalClock.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "data/store/BRIDGE.h"
@@ -183,17 +184,29 @@ template <std::size_t N>
 QString PartItemText(char16_t (TUebergabe1Item::*field)[N], int width, const char *what)
 {
     QString text;
+    text.reserve(30 * width);
     bool ended = false;
     for (int i = 0; i < 30; ++i) {
-        const QString piece = CharsUpToNul(Uebergabe1.Items[i].*field).trimmed();
-        const bool fits = piece.size() == width && !piece.contains(QLatin1Char(' '));
+        // The item up to its first NUL without the white space at its ends,
+        // read in place (a support has 90 of them).
+        const char16_t *chars = Uebergabe1.Items[i].*field;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        while (end < N && chars[end] != u'\0')
+            ++end;
+        while (begin < end && QChar::isSpace(chars[begin]))
+            ++begin;
+        while (end > begin && QChar::isSpace(chars[end - 1]))
+            --end;
+        const QStringView piece(chars + begin, static_cast<qsizetype>(end - begin));
+        const bool fits = piece.size() == width && !piece.contains(u' ');
         if (piece.isEmpty()) {
             ended = true;
         } else if (!fits || ended) {
             throw ERecordRefused(QStringLiteral("Part item %1 of the drawing cannot be stored: its %2 \"%3\" must "
                                                 "have %4 characters without blanks%5.")
                                      .arg(i + 1)
-                                     .arg(QLatin1String(what), piece)
+                                     .arg(QLatin1String(what), piece.toString())
                                      .arg(width)
                                      .arg(ended ? QStringLiteral(" and follow no empty item") : QString()));
         }
@@ -548,7 +561,9 @@ void RequireConsistentKey()
 
 double Today()
 {
-    return static_cast<double>(DateBase.daysTo(QDate::currentDate()));
+    // Every row of a batch clears the record; QDate::currentDate asked for
+    // the time zone (a file status and read) each time.
+    return static_cast<double>(DateBase.daysTo(LocalTimeNow().date()));
 }
 
 } // namespace
@@ -1107,6 +1122,10 @@ TSupportBatch::~TSupportBatch()
 namespace {
 
 const QString BatchSavepoint = QStringLiteral("SAVEPOINT SUPPORT_IN_BATCH");
+/// Holds the user's counter (raised by 0) and raises it by the batch's new
+/// drawings at its commit: one text, prepared once in the counter's
+/// transaction (a prepare cost more than the statement).
+const QString CounterRaise = QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + ? WHERE F_NR = ? RETURNING F_LFD_NR");
 const QString BatchSavepointUndo = QStringLiteral("ROLLBACK TO SAVEPOINT SUPPORT_IN_BATCH");
 
 } // namespace
@@ -1132,18 +1151,22 @@ void TSupportBatch::HoldCounter()
         return;
     zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
     m_userNr = UserRow().field(QStringLiteral("F_NR")).asInteger();
-    // The counter row is written without changing it: the row stays locked
-    // for this batch until its numbers are taken. Another save that raced
-    // for it is waited for and the counter it left is read again.
+    // The counter row is written without changing it (raised by 0): the
+    // row stays locked for this batch until its numbers are taken. Another
+    // save that raced for it is waited for and the counter it left is read
+    // again.
     for (int attempt = 1;; ++attempt) {
         try {
             auto hold = std::make_unique<zapra::db::TransactionGuard>(global);
-            QSqlQuery held = global.exec(
-                QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR WHERE F_NR = ? RETURNING F_LFD_NR"), {m_userNr});
-            if (!held.next() || held.value(0).isNull())
+            std::optional<std::int32_t> held;
+            global.execKept(CounterRaise, {0, m_userNr}, [&held](QSqlQuery &row) {
+                if (row.next() && !row.value(0).isNull())
+                    held = row.value(0).toInt();
+                row.finish();
+            });
+            if (!held)
                 throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
-            m_firstLfdNr = held.value(0).toInt();
-            held.finish();
+            m_firstLfdNr = *held;
             m_counter = std::move(hold);
             return;
         } catch (const zapra::db::DbError &e) {
@@ -1250,13 +1273,15 @@ bool TSupportBatch::CommitStored(bool goOn, QString *error)
             const int advance = m_newCount - (m_counterRefused ? 1 : 0);
             if (advance > 0) {
                 zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
-                QSqlQuery raised = global.exec(
-                    QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + ? WHERE F_NR = ? RETURNING F_LFD_NR"),
-                    {advance, m_userNr});
-                if (!raised.next() || raised.value(0).toInt() != m_firstLfdNr + advance)
+                std::optional<std::int32_t> raised;
+                global.execKept(CounterRaise, {advance, m_userNr}, [&raised](QSqlQuery &row) {
+                    if (row.next())
+                        raised = row.value(0).toInt();
+                    row.finish();
+                });
+                if (!raised || *raised != m_firstLfdNr + advance)
                     throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
                                                         "stored: nothing of the batch is stored."));
-                raised.finish();
             }
             m_counter->commit();
             m_counter.reset();

@@ -1153,6 +1153,8 @@ void TFMIV20::RunGeneration()
     };
 
     int overrideAnswer = 0;
+    QElapsedTimer eventsClock;
+    eventsClock.start();
     QElapsedTimer labelClock;
     int labelPosition = -1;
     const int rows = ImportDataGrid->RowCount() - 1;
@@ -1192,10 +1194,8 @@ void TFMIV20::RunGeneration()
                     labelPosition = position;
                     labelClock.start();
                 }
-                progress.ProgressBar1->SetPosition(position);
-                // The window shows the row when the loop runs once after it
-                // (below): a second run of the loop per row cost more than
-                // the store of a support.
+                // Painted when the loop runs next (below), with the label.
+                progress.ProgressBar1->SetPositionUnpainted(position);
                 GenerateRow(row, converter, running, overrideAnswer, warnings, errors,
                             [&] { commitBatch(row - 1); }, [&]() -> TSupportBatch & { return openBatch(row); });
                 counterRefused = batch && batch->CounterRefused();
@@ -1205,7 +1205,14 @@ void TFMIV20::RunGeneration()
                 commitBatch(row, !counterRefused && row < rows);
             if (AfterGenerationRow)
                 AfterGenerationRow(row);
-            QCoreApplication::processEvents();
+            // The loop paints the window and takes Cancel. Run after every
+            // row, it and the bar's painting were about a tenth of storing
+            // a support; every GenerationEventsMs the window still moves
+            // smoothly and Cancel answers as quickly to the eye.
+            if (eventsClock.elapsed() >= GenerationEventsMs) {
+                QCoreApplication::processEvents();
+                eventsClock.start();
+            }
             if (counterRefused)
                 break;
             if (progress.CancelRequested() && row < rows) {

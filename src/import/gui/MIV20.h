@@ -268,6 +268,10 @@ public:
     /// The progress window's "row of rows" changes when its bar moves (a
     /// hundred times a run), at the last row, and else after this long.
     static constexpr int ProgressLabelMs = 100;
+    /// The event loop runs after a row when this long has passed since it
+    /// last ran (after every row when rows are slower): it paints the
+    /// progress window and takes the user's Cancel.
+    static constexpr int GenerationEventsMs = 25;
     /// Called after each grid row the run has finished, with its number
     /// (tests press the progress window's buttons here).
     std::function<void(int row)> AfterGenerationRow;

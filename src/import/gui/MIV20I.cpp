@@ -1,5 +1,6 @@
 #include "import/gui/MIV20I.h"
 #include "common/LanguageModules.h"
+#include "common/LocalClock.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -23,8 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
 
 const char *const Columns[6] = {"PROT_LFD_NR", "PROT_K_NR", "PROT_DATUM", "PROT_POS_NR", "PROT_FMT_NR", "PROT_F_TEXT"};
@@ -46,17 +45,7 @@ QString StoredAsText(int userNumber, int runningNumber)
 
 QDateTime ProtocolTimeOf(qint64 utcMs)
 {
-    // The minute the offset was taken in, and the offset (the protocol is
-    // written from the window's thread only).
-    static qint64 minute = std::numeric_limits<qint64>::min();
-    static int offset = 0;
-    const qint64 thisMinute = utcMs >= 0 ? utcMs / 60000 : (utcMs - 59999) / 60000;
-    if (thisMinute != minute) {
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime);
-        offset = local.offsetFromUtc();
-        minute = thisMinute;
-    }
-    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, offset);
+    return LocalTimeOf(utcMs);
 }
 
 QDateTime ProtocolTimeNow()

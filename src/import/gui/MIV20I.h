@@ -75,13 +75,9 @@ inline const char *const ErrorsAndWarnings = "SELECT * FROM MIV20_ERR where PROT
 /// was stored under, or "not stored" (running number 0).
 QString StoredAsText(int userNumber, int runningNumber);
 
-/// The local date and time of the instant `utcMs` (milliseconds since
-/// 1970 UTC), as QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime) gives
-/// them, for the protocol rows of a run. That asks the C library for the
-/// time zone again at every call (a file status of the zone file), a fifth
-/// of a protocol row's cost; here the zone's offset is taken again only
-/// when the minute changes (offsets change at whole minutes), so a run
-/// asks about once a minute. The result carries the offset as its own.
+/// The local date and time of the instant `utcMs` for the protocol rows of a
+/// run: LocalTimeOf (common/LocalClock.h), the zone's offset taken about once
+/// a minute rather than at every row.
 QDateTime ProtocolTimeOf(qint64 utcMs);
 /// ProtocolTimeOf now.
 QDateTime ProtocolTimeNow();

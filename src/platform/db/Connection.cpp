@@ -259,9 +259,14 @@ Connection::KeptStatement &Connection::kept(const QString &sql)
 {
     // A statement prepared in a transaction is bound to it: it is kept for
     // this transaction only.
+    for (const RecentKept &recent : m_recentKept)
+        if (recent.statement && recent.sql.constData() == sql.constData() && recent.sql.size() == sql.size())
+            return *recent.statement;
     std::unique_ptr<KeptStatement> &statement = m_kept[sql];
     if (!statement)
         statement = std::make_unique<KeptStatement>(KeptStatement{prepare(sql), {}});
+    m_recentKept[m_nextRecent] = RecentKept{sql, statement.get()};
+    m_nextRecent = (m_nextRecent + 1) % m_recentKept.size();
     return *statement;
 }
 
@@ -288,6 +293,7 @@ void Connection::runKeptStatement(KeptStatement &statement, const QVariantList &
 
 void Connection::dropKeptStatements()
 {
+    m_recentKept.fill(RecentKept{});
     m_kept.clear();
 }
 

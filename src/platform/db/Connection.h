@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,6 +133,17 @@ private:
 
     /// Statements prepared in the current transaction, by their text.
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> m_kept;
+    /// The statements found last, by the very text (its characters' address
+    /// and length) their callers pass again and again: a batch's statement
+    /// texts are kept strings, and the support row's insert names some 330
+    /// columns, which the map above hashes at every look-up.
+    struct RecentKept
+    {
+        QString sql; // holds the characters, so their address names them
+        KeptStatement *statement = nullptr;
+    };
+    std::array<RecentKept, 8> m_recentKept;
+    std::size_t m_nextRecent = 0;
 };
 
 } // namespace zapra::db
