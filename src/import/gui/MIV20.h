@@ -271,7 +271,7 @@ public:
     /// The event loop runs after a row when this long has passed since it
     /// last ran (after every row when rows are slower): it paints the
     /// progress window and takes the user's Cancel.
-    static constexpr int GenerationEventsMs = 25;
+    static constexpr int GenerationEventsMs = 50;
     /// Called after each grid row the run has finished, with its number
     /// (tests press the progress window's buttons here).
     std::function<void(int row)> AfterGenerationRow;
