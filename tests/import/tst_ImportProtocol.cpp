@@ -6,6 +6,7 @@
 #include "../platform/excel/PythonCheck.h"
 #include "ImportFixture.h"
 #include "common/LanguageModules.h"
+#include "common/LocalClock.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
 #include "data/store/KFields.h"
@@ -107,13 +108,13 @@ TEST_F(ImportProtocol, TheProtocolsTimeIsTheLocalTimeAcrossTheZonesChanges)
     const qint64 instants[] = {spring - minute, spring - 1,          spring,          spring + 1,
                                spring + 30 * minute, spring - 1, autumn - 1, autumn, autumn + 59999,
                                autumn - minute + 1, QDateTime(QDate(2026, 12, 18), QTime(3, 17, 5, 250), Qt::UTC).toMSecsSinceEpoch()};
-    EXPECT_EQ(ProtocolTimeOf(spring - 1).offsetFromUtc(), 3600);
-    EXPECT_EQ(ProtocolTimeOf(spring).offsetFromUtc(), 7200);
+    EXPECT_EQ(LocalTimeOf(spring - 1).offsetFromUtc(), 3600);
+    EXPECT_EQ(LocalTimeOf(spring).offsetFromUtc(), 7200);
     QStringList expected;
     int lfd = 0;
     for (const qint64 instant : instants) {
         const QDateTime local = QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime);
-        const QDateTime protocol = ProtocolTimeOf(instant);
+        const QDateTime protocol = LocalTimeOf(instant);
         EXPECT_EQ(protocol.date(), local.date()) << instant;
         EXPECT_EQ(protocol.time(), local.time()) << instant;
         EXPECT_EQ(protocol.toMSecsSinceEpoch(), instant);

@@ -2,6 +2,7 @@
 
 #include "common/LanguageModules.h"
 #include "common/CommonTexts.h"
+#include "common/LocalClock.h"
 #include "common/gui/FormUtils.h"
 
 #include "common/TextFiles.h"
@@ -1349,7 +1350,7 @@ void TFMIV20::GenerateRow(int row, TImportRowConverter &converter, std::int32_t 
         KFields.K_FMT_NR = static_cast<std::int16_t>(-KFields.K_FMT_NR);
     }
     const QString mark = ImportedText(KFields.K_POS_NR);
-    const QDateTime date = ProtocolTimeNow();
+    const QDateTime date = LocalTimeNow();
     // A new drawing that is not stored has no number: its rows go under 0,
     // as a skipped row's, not under the number the next stored row takes.
     const std::int32_t protocolRunning = numbered ? KFields.K_LFD_NR : 0;

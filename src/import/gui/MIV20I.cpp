@@ -1,6 +1,5 @@
 #include "import/gui/MIV20I.h"
 #include "common/LanguageModules.h"
-#include "common/LocalClock.h"
 
 #include "common/ZA_MsgDlgBoxs.h"
 #include "data/DM_ZAPRA_PRJDB.h"
@@ -41,16 +40,6 @@ QString DateText(const QVariant &value) { return value.toDateTime().toString(QSt
 QString StoredAsText(int userNumber, int runningNumber)
 {
     return runningNumber != 0 ? FormatDrawingNumber(userNumber, runningNumber) : LoadResString(NotStoredText);
-}
-
-QDateTime ProtocolTimeOf(qint64 utcMs)
-{
-    return LocalTimeOf(utcMs);
-}
-
-QDateTime ProtocolTimeNow()
-{
-    return ProtocolTimeOf(QDateTime::currentMSecsSinceEpoch());
 }
 
 bool WriteProtocolRow(int runningNumber, int userNumber, const QDateTime &date, const QString &hangerMark, int code,

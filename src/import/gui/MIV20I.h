@@ -75,12 +75,6 @@ inline const char *const ErrorsAndWarnings = "SELECT * FROM MIV20_ERR where PROT
 /// was stored under, or "not stored" (running number 0).
 QString StoredAsText(int userNumber, int runningNumber);
 
-/// The local date and time of the instant `utcMs` for the protocol rows of a
-/// run: LocalTimeOf (common/LocalClock.h), the zone's offset taken about once
-/// a minute rather than at every row.
-QDateTime ProtocolTimeOf(qint64 utcMs);
-/// ProtocolTimeOf now.
-QDateTime ProtocolTimeNow();
 
 /// Appends one protocol row to MIV20_ERR on the program's project
 /// connection, in a transaction of its own (or the one running). A text
