@@ -4,10 +4,13 @@
 // from it, through isql.
 #include "data/uFirstRunSetup.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "support/FreshDatabases.h"
 #include "support/TestEnvironment.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <gmock/gmock.h>
@@ -1050,6 +1053,33 @@ TEST_F(Schemas, EveryNameIsVisibleToIsql)
             if (listed.count(line) == 0)
                 missing.push_back(line);
         EXPECT_THAT(missing, ::testing::IsEmpty());
+    }
+}
+
+// Every table of the three databases is described from the catalogue as a
+// statement over it describes it: the program opens its large tables so.
+TEST_F(Schemas, EveryTableIsDescribedByTheCatalogueAsByAStatementOverIt)
+{
+    for (const DatabaseKind kind : {DatabaseKind::Project, DatabaseKind::Global, DatabaseKind::System}) {
+        Connection &db = connection(kind);
+        const Names tables = firstColumn(
+            db, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"));
+        ASSERT_FALSE(tables.empty()) << kindName(kind);
+        for (const std::string &name : tables) {
+            SCOPED_TRACE(std::string(kindName(kind)) + " " + name);
+            const QString table = qtext(name);
+            QSqlRecord described;
+            db.execKept(zapra::db::Dataset::catalogueColumnsStatement(), {table},
+                        [&](QSqlQuery &rows) { described = zapra::db::Dataset::catalogueColumns(rows, table); });
+            const QSqlRecord driver = db.exec(zapra::db::Dataset::columnsStatement(table)).record();
+            ASSERT_EQ(described.count(), driver.count());
+            for (int i = 0; i < driver.count(); ++i) {
+                EXPECT_EQ(text(described.fieldName(i)), text(driver.fieldName(i)));
+                EXPECT_EQ(described.field(i).metaType().id(), driver.field(i).metaType().id()) << text(driver.fieldName(i));
+                EXPECT_EQ(described.field(i).requiredStatus(), driver.field(i).requiredStatus())
+                    << text(driver.fieldName(i));
+            }
+        }
     }
 }
 

@@ -12,7 +12,9 @@
 #include "support/TestServer.h"
 
 #include <QFile>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QTemporaryDir>
 
@@ -561,7 +563,8 @@ TEST_F(DbLayer, ATableDescribedAheadOpensWithoutItsStatementsOnce)
         const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         const QString added = text.mid(seen);
         seen = text.size();
-        return added.count(QStringLiteral("RDB$RELATION_CONSTRAINTS")) + added.count(QStringLiteral("WHERE 1 = 0"));
+        return added.count(QStringLiteral("RDB$RELATION_CONSTRAINTS")) + added.count(QStringLiteral("WHERE 1 = 0"))
+               + added.count(QStringLiteral("RDB$RELATION_FIELDS"));
     };
     qint64 seen = 0;
     const struct
@@ -622,6 +625,61 @@ TEST_F(DbLayer, ATableDescribedAheadOpensWithoutItsStatementsOnce)
     again.open(m_def);
     EXPECT_FALSE(again.takeDescribedAhead(QStringLiteral("NOKEY")));
     endConnectionsAhead();
+}
+
+// A table's columns read from the catalogue are those a statement over the
+// table describes: each column's name, the type of its values and whether it
+// is required, in the order of `SELECT *`. A table with a column of a type the
+// catalogue description leaves to the driver is not described so at all, and
+// a table with rows on demand opens the same either way.
+TEST_F(DbLayer, TheCatalogueDescribesATableAsAStatementOverItDoes)
+{
+    ScriptRunner(*m_connection).run(QStringLiteral(
+        "CREATE DOMAIN D_REQUIRED AS VARCHAR(8) NOT NULL;\n"
+        "CREATE TABLE EVERY_TYPE (\n"
+        "  S SMALLINT NOT NULL, I INTEGER, B BIGINT, N92 NUMERIC(9,2), N183 NUMERIC(18,3), D41 DECIMAL(4,1),\n"
+        "  F FLOAT, DP DOUBLE PRECISION NOT NULL, DT DATE, TM TIME, TS TIMESTAMP, C CHAR(3), V VARCHAR(10),\n"
+        "  U VARCHAR(5) CHARACTER SET UTF8 COLLATE UNICODE, BT BLOB SUB_TYPE TEXT, BB BLOB, DOM D_REQUIRED,\n"
+        "  CALC COMPUTED BY (I * 2), CONSTRAINT PK_EVERY_TYPE PRIMARY KEY (S));\n"
+        "ALTER TABLE EVERY_TYPE ALTER COLUMN V POSITION 1;\n"
+        "CREATE TABLE WITH_BOOLEAN (ID INTEGER NOT NULL, FLAG BOOLEAN);\n"
+        "CREATE TABLE WITH_ARRAY (ID INTEGER NOT NULL, VALS INTEGER [3]);\n"));
+    const auto fromCatalogue = [this](const QString &table) {
+        QSqlRecord record;
+        m_connection->execKept(Dataset::catalogueColumnsStatement(), {table},
+                               [&](QSqlQuery &rows) { record = Dataset::catalogueColumns(rows, table); });
+        return record;
+    };
+    const QSqlRecord described = fromCatalogue(QStringLiteral("EVERY_TYPE"));
+    const QSqlRecord driver = m_connection->exec(Dataset::columnsStatement(QStringLiteral("EVERY_TYPE"))).record();
+    ASSERT_EQ(driver.count(), 18);
+    ASSERT_EQ(described.count(), driver.count());
+    EXPECT_EQ(described.fieldName(0), QStringLiteral("V")); // moved first
+    for (int i = 0; i < driver.count(); ++i) {
+        SCOPED_TRACE(driver.fieldName(i).toStdString());
+        EXPECT_EQ(described.fieldName(i), driver.fieldName(i));
+        EXPECT_EQ(described.field(i).metaType().id(), driver.field(i).metaType().id());
+        EXPECT_EQ(described.field(i).requiredStatus(), driver.field(i).requiredStatus());
+    }
+    EXPECT_EQ(described.field(QStringLiteral("DOM")).requiredStatus(), QSqlField::Required);
+    EXPECT_EQ(described.field(QStringLiteral("N92")).metaType().id(), QMetaType::Double);
+
+    for (const char *table : {"WITH_BOOLEAN", "WITH_ARRAY", "NO_SUCH_TABLE"})
+        EXPECT_TRUE(fromCatalogue(QString::fromLatin1(table)).isEmpty()) << table;
+
+    for (const char *table : {"EVERY_TYPE", "WITH_BOOLEAN", "PERSON"}) {
+        SCOPED_TRACE(table);
+        Dataset onDemand(*m_connection, QString::fromLatin1(table));
+        onDemand.setRowsOnDemand(true);
+        onDemand.open();
+        Dataset whole(*m_connection, QString::fromLatin1(table));
+        whole.open();
+        EXPECT_EQ(onDemand.fieldNames(), whole.fieldNames());
+        EXPECT_EQ(onDemand.recordCount(), whole.recordCount());
+    }
+    Dataset missing(*m_connection, QStringLiteral("NO_SUCH_TABLE"));
+    missing.setRowsOnDemand(true);
+    EXPECT_THROW(missing.open(), DbError);
 }
 
 // A database that fails to open ahead is opened anew by its Connection, which

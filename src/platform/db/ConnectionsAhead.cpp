@@ -86,6 +86,11 @@ bool OpenOne(const ConnectionAhead &ahead, TableDescriptions &described, QThread
                 QSqlQuery keys(db);
                 keys.setForwardOnly(true);
                 const bool keysPrepared = keys.prepare(Dataset::primaryKeyStatement());
+                // So are the columns, read from the catalogue: a statement
+                // over a table makes the engine load all of its metadata.
+                QSqlQuery catalogue(db);
+                catalogue.setForwardOnly(true);
+                const bool cataloguePrepared = catalogue.prepare(Dataset::catalogueColumnsStatement());
                 QSqlQuery query(db);
                 query.setForwardOnly(true);
                 for (const QString &table : ahead.tables) {
@@ -99,10 +104,19 @@ bool OpenOne(const ConnectionAhead &ahead, TableDescriptions &described, QThread
                         while (complete && keys.next())
                             description.keyFields << keys.value(0).toString();
                     }
-                    if (query.exec(Dataset::columnsStatement(table)))
-                        description.columns = query.record();
-                    else
-                        complete = false;
+                    if (cataloguePrepared) {
+                        catalogue.bindValue(0, table);
+                        if (catalogue.exec())
+                            description.columns = Dataset::catalogueColumns(catalogue, table);
+                    }
+                    // A table the catalogue does not describe in full (or
+                    // not at all) is described by a statement over it.
+                    if (description.columns.isEmpty()) {
+                        if (query.exec(Dataset::columnsStatement(table)))
+                            description.columns = query.record();
+                        else
+                            complete = false;
+                    }
                     if (complete)
                         described.insert(table, std::move(description));
                 }

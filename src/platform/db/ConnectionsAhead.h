@@ -27,7 +27,7 @@ struct ConnectionAhead
 
 /// What was read of a table on a connection opened ahead: the columns of
 /// its primary key in key order, and its columns as a statement over the
-/// table describes them.
+/// table describes them (read from the catalogue: Dataset::catalogueColumns).
 struct TableDescription
 {
     QStringList keyFields;
@@ -40,10 +40,11 @@ using TableDescriptions = QHash<QString, TableDescription>;
 /// Opens `connections` one after the other on a thread of its own, while the
 /// program does other work. An embedded attachment reads the metadata of
 /// every table it touches for itself, the first statement on it is the
-/// slowest, and a table is described with two statements (its primary key,
-/// its columns): the thread runs those of `tables` in one transaction and
-/// keeps what they read, which the Connection that takes the connection
-/// over gives to its Datasets instead of their running them again.
+/// slowest, and a table is described with two statements over the catalogue
+/// (its primary key, its columns): the thread runs those of `tables` in one
+/// transaction and keeps what they read, which the Connection that takes
+/// the connection over gives to its Datasets instead of their running them
+/// again.
 /// Each connection is then handed to the main thread (a QSqlDatabase may be
 /// used only from the thread its driver object belongs to; the driver is
 /// moved there) and waits for the Connection of the same name: its `open`

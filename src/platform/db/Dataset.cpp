@@ -145,6 +145,66 @@ QString Dataset::columnsStatement(const QString &tableName)
     return QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quoteIdentifier(tableName));
 }
 
+QString Dataset::rowsStatement(const QString &tableName)
+{
+    return QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(tableName));
+}
+
+QString Dataset::catalogueColumnsStatement()
+{
+    return QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SCALE, 0), "
+                          "COALESCE(f.RDB$DIMENSIONS, 0), "
+                          "IIF(f.RDB$COMPUTED_BLR IS NULL AND (COALESCE(rf.RDB$NULL_FLAG, 0) = 1 "
+                          "OR COALESCE(f.RDB$NULL_FLAG, 0) = 1), 1, 0) "
+                          "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                          "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION");
+}
+
+namespace {
+
+/// The type the values of a column of catalogue type `type` (RDB$FIELD_TYPE)
+/// and `scale` have when read, as the driver gives them; unknown for a type
+/// this description leaves to a statement over the table.
+QMetaType CatalogueColumnType(int type, int scale)
+{
+    switch (type) {
+    case 7:  // SMALLINT
+    case 8:  // INTEGER
+        return QMetaType(scale < 0 ? QMetaType::Double : QMetaType::Int);
+    case 16: // BIGINT
+        return QMetaType(scale < 0 ? QMetaType::Double : QMetaType::LongLong);
+    case 10: // FLOAT
+    case 27: // DOUBLE PRECISION
+        return QMetaType(QMetaType::Double);
+    case 12: return QMetaType(QMetaType::QDate);
+    case 13: return QMetaType(QMetaType::QTime);
+    case 35: return QMetaType(QMetaType::QDateTime);
+    case 14: // CHAR
+    case 37: // VARCHAR
+        return QMetaType(QMetaType::QString);
+    case 261: return QMetaType(QMetaType::QByteArray); // BLOB of any sub-type
+    default: return QMetaType(); // booleans, arrays, anything newer
+    }
+}
+
+} // namespace
+
+QSqlRecord Dataset::catalogueColumns(QSqlQuery &rows, const QString &tableName)
+{
+    QSqlRecord record;
+    bool complete = true;
+    while (rows.next()) {
+        const QMetaType type =
+            rows.value(3).toInt() > 0 ? QMetaType() : CatalogueColumnType(rows.value(1).toInt(), rows.value(2).toInt());
+        complete = complete && type.isValid();
+        QSqlField field(rows.value(0).toString(), type, tableName);
+        field.setRequiredStatus(rows.value(4).toInt() == 1 ? QSqlField::Required : QSqlField::Optional);
+        record.append(field);
+    }
+    // A column of a type left to the driver: the whole table is.
+    return complete ? record : QSqlRecord();
+}
+
 void Dataset::fetchStructure()
 {
     // Kept for the rest of a transaction: a module opens its tables in one,
@@ -174,12 +234,23 @@ void Dataset::openDataset(bool runBeforeOpen)
         m_keyFields = described->keyFields;
     else
         fetchStructure();
-    // With rows on demand only the columns are read now.
+    // With rows on demand only the columns are read now, from the catalogue
+    // when it describes them all.
     QSqlQuery query;
-    if (!m_rowsOnDemand || !described)
-        query = m_connection.exec(m_rowsOnDemand ? columnsStatement(m_table)
-                                                 : QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
-    const QSqlRecord record = m_rowsOnDemand && described ? described->columns : query.record();
+    QSqlRecord record;
+    if (m_rowsOnDemand && described) {
+        record = described->columns;
+    } else if (m_rowsOnDemand) {
+        m_connection.execKept(catalogueColumnsStatement(), {m_table},
+                              [this, &record](QSqlQuery &rows) { record = catalogueColumns(rows, m_table); });
+        if (record.isEmpty()) {
+            query = m_connection.exec(columnsStatement(m_table));
+            record = query.record();
+        }
+    } else {
+        query = m_connection.exec(rowsStatement(m_table));
+        record = query.record();
+    }
     m_fieldNames.clear();
     m_fieldIndex.clear();
     m_fieldTypes.clear();
@@ -333,7 +404,7 @@ void Dataset::reloadRows()
     if (m_cursor >= 0 && m_cursor < static_cast<int>(m_visible.size()) && !m_keyIndexes.empty())
         for (int k : m_keyIndexes)
             key << m_rows[m_visible[m_cursor]].at(k);
-    QSqlQuery query = m_connection.exec(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(m_table)));
+    QSqlQuery query = m_connection.exec(rowsStatement(m_table));
     if (query.record().count() != m_tableColumns)
         throw DbError(QStringLiteral("%1: the table's columns changed while it was open").arg(m_table));
     m_rows.clear();

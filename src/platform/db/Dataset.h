@@ -13,6 +13,7 @@
 #include <vector>
 
 class QSqlQuery;
+class QSqlRecord;
 
 namespace zapra::db {
 
@@ -65,11 +66,24 @@ public:
 
     Dataset(Connection &connection, const QString &tableName);
     ~Dataset();
-    /// The two statements `open` describes a table with: its primary key's
-    /// columns (the table's name bound to the one parameter), and its
-    /// columns without rows (rows on demand).
+    /// The statements `open` describes a table with: its primary key's
+    /// columns (the table's name bound to the one parameter), its columns
+    /// without rows, and its rows.
     static QString primaryKeyStatement();
     static QString columnsStatement(const QString &tableName);
+    static QString rowsStatement(const QString &tableName);
+    /// The columns of a table (its name bound to the one parameter) as the
+    /// database's catalogue lists them, in the order of `SELECT *`; read by
+    /// `catalogueColumns`. A table with rows on demand is described so: a
+    /// statement over the table itself makes the engine load the whole
+    /// table's metadata (and the collations of its columns), which its
+    /// catalogue rows cost a fraction of.
+    static QString catalogueColumnsStatement();
+    /// The record of the rows of `catalogueColumnsStatement` run for
+    /// `tableName`, read to the end: each column's name, the type its
+    /// values have, and whether it is required, as `columnsStatement`
+    /// describes them. Empty when the query has no rows (no such table).
+    static QSqlRecord catalogueColumns(QSqlQuery &rows, const QString &tableName);
     Dataset(const Dataset &) = delete;
     Dataset &operator=(const Dataset &) = delete;
 
