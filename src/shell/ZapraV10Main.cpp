@@ -2,6 +2,7 @@
 
 #include "calc/gui/KH_INP_MSG.h"
 #include "calc/uCalcState.h"
+#include "common/ProgramExit.h"
 #include "common/ZA_MsgDlgBoxs.h"
 #include "common/diafeld.h"
 #include "common/gui/DragCopyCursor.h"
@@ -159,6 +160,11 @@ int ZapraV10Main(int argc, char *argv[])
     // returns, in every way out (and the libraries loaded ahead are waited
     // for then).
     OpenConnectionsAhead();
+    // A fatal end during the start (a data module that cannot go on) exits
+    // while the thread may still be opening the later connections: it is
+    // waited for first, or the exit handlers of the client library and of
+    // Qt would take what it works with away under it.
+    SetProgramTerminator([](int) { EndConnectionsAhead(); });
     const struct TConnectionsAheadEnd
     {
         ~TConnectionsAheadEnd()
