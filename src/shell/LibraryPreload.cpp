@@ -24,22 +24,47 @@ TLibraryPreload::~TLibraryPreload()
     finish();
 }
 
+namespace {
+
+/// The files of `names` that exist, encoded for the loader.
+std::vector<QByteArray> ExistingFiles(const QStringList &names)
+{
+    std::vector<QByteArray> files;
+    for (const QString &name : names)
+        if (QFileInfo(name).isFile())
+            files.push_back(QFile::encodeName(name));
+    return files;
+}
+
+void LoadFiles(const std::vector<QByteArray> &files, int &loaded)
+{
+    for (const QByteArray &file : files)
+        // As Qt's plugin loader opens a plugin; the handle stays open, as
+        // Qt keeps its plugins loaded.
+        if (dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL) != nullptr)
+            ++loaded;
+}
+
+} // namespace
+
 bool TLibraryPreload::start(const QStringList &files)
 {
     if (m_state->started)
         return false;
     m_state->started = true;
-    for (const QString &file : files)
-        if (QFileInfo(file).isFile())
-            m_state->files.push_back(QFile::encodeName(file));
+    m_state->files = ExistingFiles(files);
     State *state = m_state.get();
-    m_state->thread = std::thread([state] {
-        for (const QByteArray &file : state->files)
-            // As Qt's plugin loader opens a plugin; the handle stays open, as
-            // Qt keeps its plugins loaded.
-            if (dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL) != nullptr)
-                ++state->loaded;
-    });
+    m_state->thread = std::thread([state] { LoadFiles(state->files, state->loaded); });
+    return true;
+}
+
+bool TLibraryPreload::load(const QStringList &files)
+{
+    if (m_state->started)
+        return false;
+    m_state->started = true;
+    m_state->files = ExistingFiles(files);
+    LoadFiles(m_state->files, m_state->loaded);
     return true;
 }
 

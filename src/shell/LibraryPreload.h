@@ -26,6 +26,11 @@ public:
     /// Starts loading `files` one after the other; a file that does not
     /// exist is passed over. False (nothing started) when started before.
     bool start(const QStringList &files);
+    /// Loads `files` as `start` does, but on the calling thread (one that
+    /// has its own work before, such as the thread that opens the databases
+    /// ahead); false (nothing loaded) when started before. Call `finish`
+    /// only after that thread is done with it.
+    bool load(const QStringList &files);
     /// Waits until every file is loaded (or failed to load).
     void finish();
     /// The files loaded (after `finish`).

@@ -112,6 +112,10 @@ TLibraryPreload &TheLibraryPreload()
     return preload;
 }
 
+/// Set when the thread that opens the connections ahead loads the
+/// libraries of `StartUpPreloadLibraries` once it is done.
+bool PreloadAfterConnections = false;
+
 } // namespace
 
 void OpenConnectionsAhead()
@@ -150,7 +154,11 @@ void OpenConnectionsAhead()
         // contractions).
         if (prjDb)
             connections.push_back({TFMIVM::NextConnectionName(), *prjDb, {}, TFMIVM::FirstStatements()});
-        zapra::db::openConnectionsAhead(std::move(connections));
+        // The main window's libraries are loaded on the same thread once the
+        // connections are open: loaded beside them, they held the engine's
+        // own loading (its character sets) up and took a processor from it.
+        PreloadAfterConnections = zapra::db::openConnectionsAhead(
+            std::move(connections), [files = StartUpPreloadLibraries()] { TheLibraryPreload().load(files); });
     } catch (const std::exception &e) {
         qCDebug(lcStartUp, "No database connection is opened ahead: %s", e.what());
     }
@@ -186,10 +194,12 @@ void CreateZapraDataModule(int module)
     case 0:
         WaitForConnectionAhead(TDM_ZAPRA_SYSDB::ConnectionName);
         DM_ZAPRA_SYSDB = new TDM_ZAPRA_SYSDB(defs);
-        // The engine, its plugins and the database driver are loaded now:
-        // the next two databases open without loading a library, so the
-        // loader is free for the main window's libraries.
-        TheLibraryPreload().start(StartUpPreloadLibraries());
+        // Without connections opened ahead: the engine, its plugins and the
+        // database driver are loaded now, and the next two databases open
+        // without loading a library, so the loader is free for the main
+        // window's libraries.
+        if (!PreloadAfterConnections)
+            TheLibraryPreload().start(StartUpPreloadLibraries());
         qCDebug(lcStartUp, "ICU library names the engine tried that were answered without a search: %d",
                 zapra::db::libraryNamesNotSearched());
         name = QString::fromLatin1(zapra::data::SysDbDefinition);

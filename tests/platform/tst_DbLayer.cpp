@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using namespace zapra::db;
 
@@ -680,6 +681,39 @@ TEST_F(DbLayer, TheCatalogueDescribesATableAsAStatementOverItDoes)
     Dataset missing(*m_connection, QStringLiteral("NO_SUCH_TABLE"));
     missing.setRowsOnDemand(true);
     EXPECT_THROW(missing.open(), DbError);
+}
+
+// The work given to run afterwards runs on the thread, once every connection
+// opened ahead is handed over; with nothing to open ahead no thread starts
+// and the work does not run.
+TEST_F(DbLayer, TheWorkAfterTheConnectionsAheadRunsOnTheirThreadOnceTheyAreOpen)
+{
+    if (zapra::test::testServer())
+        GTEST_SKIP() << "an embedded database file is needed";
+    ConnectionDef missing = m_def;
+    missing.database = m_dir.filePath(QStringLiteral("missing.fdb"));
+    bool ranWithoutThread = false;
+    EXPECT_FALSE(openConnectionsAhead({{QStringLiteral("AFTER_MISSING"), missing, {}}},
+                                      [&ranWithoutThread] { ranWithoutThread = true; }));
+    endConnectionsAhead();
+    EXPECT_FALSE(ranWithoutThread);
+
+    std::thread::id ranOn;
+    bool allDoneBefore = false;
+    ASSERT_TRUE(openConnectionsAhead({{QStringLiteral("AFTER_ONE"), m_def, {QStringLiteral("PERSON")}},
+                                      {QStringLiteral("AFTER_TWO"), m_def, {}}},
+                                     [&] {
+                                         ranOn = std::this_thread::get_id();
+                                         allDoneBefore = QSqlDatabase::contains(QStringLiteral("AFTER_ONE"))
+                                                         && QSqlDatabase::contains(QStringLiteral("AFTER_TWO"));
+                                     }));
+    Connection one(QStringLiteral("AFTER_ONE"));
+    one.open(m_def);
+    EXPECT_EQ(one.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
+    endConnectionsAhead();
+    EXPECT_TRUE(allDoneBefore);
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
 // A database that fails to open ahead is opened anew by its Connection, which

@@ -318,6 +318,22 @@ TEST(LibraryPreload, LoadsTheStartsPluginsOnItsThreadAndPassesOverMissingFiles)
         EXPECT_TRUE(inProcess(file)) << file.toStdString();
 }
 
+// Loaded on the calling thread (the thread that opened the connections ahead
+// does so once it is done), once: a later start or load does nothing.
+TEST(LibraryPreload, LoadsOnTheCallingThreadOnce)
+{
+    const QStringList plugins = StartUpPreloadLibraries();
+    TLibraryPreload preload;
+    ASSERT_TRUE(preload.load(plugins + QStringList{QStringLiteral("/nonexistent/libqnothing.so")}));
+    EXPECT_EQ(preload.loaded(), 4); // before any finish: nothing runs elsewhere
+    for (const QString &file : plugins)
+        EXPECT_NE(dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr) << file.toStdString();
+    EXPECT_FALSE(preload.load(plugins));
+    EXPECT_FALSE(preload.start(plugins));
+    preload.finish();
+    EXPECT_EQ(preload.loaded(), 4);
+}
+
 TEST(RestartGuard, TakesAGivenGuidOnlyAndRestartsWithIt)
 {
     QTemporaryDir runtime;

@@ -146,11 +146,11 @@ Entry *FindEntry(Ahead &state, const QString &name)
 
 } // namespace
 
-void openConnectionsAhead(std::vector<ConnectionAhead> connections)
+bool openConnectionsAhead(std::vector<ConnectionAhead> connections, std::function<void()> afterwards)
 {
     Ahead &state = ahead();
     if (!state.entries.empty())
-        return;
+        return false;
     for (ConnectionAhead &connection : connections) {
         const ConnectionDef &def = connection.definition;
         if (!def.isEmbedded() || !def.embeddedPathProblem().isEmpty() || !QFileInfo(def.effectivePath()).isFile()
@@ -161,13 +161,13 @@ void openConnectionsAhead(std::vector<ConnectionAhead> connections)
         state.entries.push_back(std::move(entry));
     }
     if (state.entries.empty())
-        return;
+        return false;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
         state.entries.clear();
-        return;
+        return false;
     }
     QThread *mainThread = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
-    state.thread = std::thread([&state, mainThread] {
+    state.thread = std::thread([&state, mainThread, afterwards = std::move(afterwards)] {
         for (Entry &entry : state.entries) {
             const bool opened = OpenOne(entry.ahead, entry.described, mainThread);
             const std::lock_guard lock(state.mutex);
@@ -175,7 +175,10 @@ void openConnectionsAhead(std::vector<ConnectionAhead> connections)
             entry.done = true;
             state.doneChanged.notify_all();
         }
+        if (afterwards)
+            afterwards();
     });
+    return true;
 }
 
 bool waitForConnectionAhead(const QString &name)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace zapra::db {
@@ -54,8 +55,12 @@ using TableDescriptions = QHash<QString, TableDescription>;
 /// of embedded database files that exist are opened ahead (nothing is made).
 /// Call from the main thread, after FIREBIRD and FIREBIRD_LOCK are set;
 /// nothing may change them while the thread runs. A second call before
-/// `endConnectionsAhead` does nothing.
-void openConnectionsAhead(std::vector<ConnectionAhead> connections);
+/// `endConnectionsAhead` does nothing. `afterwards`, when given, runs on the
+/// thread once every connection is handed over (the program's other work
+/// that should not compete with the openings for the processor or the
+/// library loader). True when the thread was started (and so `afterwards`
+/// will run); false when nothing is opened ahead.
+bool openConnectionsAhead(std::vector<ConnectionAhead> connections, std::function<void()> afterwards = {});
 
 /// Waits until the thread is done with the connection `name`; false when
 /// it is not one opened ahead (or was taken over already).
