@@ -1145,11 +1145,45 @@ void TSupportBatch::DropSavepointStatements()
     m_savepointUndo.reset();
 }
 
+namespace {
+
+/// Raises the user's counter by `by` with the counter statement of the
+/// global connection's transaction; the counter as it is then, none when the
+/// user's row is gone.
+std::optional<std::int32_t> RaiseCounter(zapra::db::Connection &global, int by, std::int32_t userNr)
+{
+    std::optional<std::int32_t> raised;
+    global.execKept(CounterRaise, {by, userNr}, [&raised](QSqlQuery &row) {
+        if (row.next() && !row.value(0).isNull())
+            raised = row.value(0).toInt();
+        row.finish();
+    });
+    return raised;
+}
+
+} // namespace
+
 void TSupportBatch::HoldCounter()
 {
-    if (m_counter)
+    if (m_counter && m_counterHeld)
         return;
     zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
+    if (m_counter) {
+        // The counter's transaction went on after the batch's last commit:
+        // holding the row again there runs the statement prepared in it.
+        // It keeps the view it started with, so a counter another save
+        // moved on since is refused as a write conflict: then the counter
+        // is held in a new transaction, which sees it as it is now.
+        try {
+            if (const std::optional<std::int32_t> held = RaiseCounter(global, 0, m_userNr)) {
+                m_firstLfdNr = *held;
+                m_counterHeld = true;
+                return;
+            }
+        } catch (const zapra::db::DbError &) {
+        }
+        m_counter.reset();
+    }
     m_userNr = UserRow().field(QStringLiteral("F_NR")).asInteger();
     // The counter row is written without changing it (raised by 0): the
     // row stays locked for this batch until its numbers are taken. Another
@@ -1158,16 +1192,12 @@ void TSupportBatch::HoldCounter()
     for (int attempt = 1;; ++attempt) {
         try {
             auto hold = std::make_unique<zapra::db::TransactionGuard>(global);
-            std::optional<std::int32_t> held;
-            global.execKept(CounterRaise, {0, m_userNr}, [&held](QSqlQuery &row) {
-                if (row.next() && !row.value(0).isNull())
-                    held = row.value(0).toInt();
-                row.finish();
-            });
+            const std::optional<std::int32_t> held = RaiseCounter(global, 0, m_userNr);
             if (!held)
                 throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
             m_firstLfdNr = *held;
             m_counter = std::move(hold);
+            m_counterHeld = true;
             return;
         } catch (const zapra::db::DbError &e) {
             if (attempt >= 50 || !zapra::db::IsConcurrentWriteConflict(e))
@@ -1266,23 +1296,29 @@ bool TSupportBatch::CommitStored(bool goOn, QString *error)
         if (!m_transaction)
             throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
                                           : QStringLiteral("The batch is committed already."));
-        if (m_counter) {
+        if (m_counter && m_counterHeld) {
             // The numbers of the batch's new drawings are taken in one step
             // and committed first: should the supports' commit fail, the
             // numbers stay unused rather than be given twice.
             const int advance = m_newCount - (m_counterRefused ? 1 : 0);
             if (advance > 0) {
-                zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
-                std::optional<std::int32_t> raised;
-                global.execKept(CounterRaise, {advance, m_userNr}, [&raised](QSqlQuery &row) {
-                    if (row.next())
-                        raised = row.value(0).toInt();
-                    row.finish();
-                });
+                const std::optional<std::int32_t> raised = RaiseCounter(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB, advance, m_userNr);
                 if (!raised || *raised != m_firstLfdNr + advance)
                     throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
                                                         "stored: nothing of the batch is stored."));
             }
+            // A batch that goes on keeps the counter's transaction too (a
+            // retaining commit lets go of the row as a commit does), so that
+            // holding the counter for its next new drawing needs neither a
+            // new transaction nor the statement prepared again.
+            if (goOn) {
+                m_counter->commitRetaining();
+                m_counterHeld = false;
+            } else {
+                m_counter->commit();
+                m_counter.reset();
+            }
+        } else if (m_counter && !goOn) {
             m_counter->commit();
             m_counter.reset();
         }
