@@ -468,7 +468,12 @@ bool Dataset::hasField(const QString &name) const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    const auto it = m_fieldIndex.constFind(name.toUpper());
+    // Callers name their fields in upper case, as the index holds them:
+    // found as given, the name is not copied into upper case first (the
+    // user's defaults are read by name for every row of a batch).
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.cend())
+        it = m_fieldIndex.constFind(name.toUpper());
     if (it == m_fieldIndex.cend())
         throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_table, name));
     return it.value();
