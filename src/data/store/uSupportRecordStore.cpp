@@ -798,8 +798,21 @@ void LoadUserDefaults()
                 found.push_back({QStringLiteral("F_") + QLatin1String(suffix), &DefaultField(suffix)});
             return found;
         }();
-        for (const TSameNamed &same : fields)
-            SetField(KFields, *same.field, user.value(same.column));
+        // Their indexes in the user's dataset, kept while its fields stay
+        // as they are: a dataset opened again (another database, a test's
+        // fresh modules) has a new stamp and is looked up anew.
+        static std::vector<int> indexes;
+        static std::uint64_t indexedFields = std::numeric_limits<std::uint64_t>::max();
+        if (indexedFields != user.fieldsStamp()) {
+            std::vector<int> found;
+            found.reserve(fields.size());
+            for (const TSameNamed &same : fields)
+                found.push_back(user.indexOfField(same.column));
+            indexes = std::move(found);
+            indexedFields = user.fieldsStamp();
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            SetField(KFields, *fields[i].field, user.valueOfField(indexes[i]));
         KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
         KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         MoveStr2Chars(KFields.K_VER, GetProgramVersionText());
