@@ -588,7 +588,10 @@ struct TWrittenColumns
 {
     const TTableColumns *table = nullptr;
     QStringList names;
-    std::vector<std::pair<const TColumnInfo *, const TColumnAction *>> columns;
+    /// Each column with what it takes, the action held here rather than
+    /// pointed to in the look-up's hash: the few hundred are walked for
+    /// every support, and the hash's scattered nodes missed the cache.
+    std::vector<std::pair<const TColumnInfo *, TColumnAction>> columns;
 };
 
 const TWrittenColumns &WrittenColumnsOf(const TTableColumns &table)
@@ -604,7 +607,7 @@ const TWrittenColumns &WrittenColumnsOf(const TTableColumns &table)
             if (action.Role == TColumnRole::NotStored || action.Role == TColumnRole::Unknown)
                 continue; // a column this program does not know keeps its stored value
             fresh.names << column.Name;
-            fresh.columns.emplace_back(&column, &action);
+            fresh.columns.emplace_back(&column, action);
         }
         made = std::move(fresh);
     }
@@ -622,7 +625,7 @@ void WriteSupportRecord(TSupportRow &row)
     result.Columns = written.names;
     result.Values.reserve(static_cast<qsizetype>(written.columns.size()));
     for (const auto &[column, action] : written.columns)
-        result.Values << WrittenValue(*column, *action, table);
+        result.Values << WrittenValue(*column, action, table);
     row = std::move(result);
 }
 
