@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <cstring>
@@ -857,7 +858,13 @@ void ClearSupportRecord()
         case TKFieldKind::DateTime: *static_cast<double *>(address) = 0.0; break;
         case TKFieldKind::Boolean: *static_cast<bool *>(address) = false; break;
         case TKFieldKind::Text: *static_cast<QString *>(address) = QStringLiteral(" "); break;
-        case TKFieldKind::FixedText: MoveStr2Chars(field.FixedChars(KFields), QString()); break;
+        case TKFieldKind::FixedText: {
+            // What moving an empty text leaves (blanks), without the move's
+            // edit picture: a batch clears the record for every row.
+            const auto chars = field.FixedChars(KFields);
+            std::fill(chars.begin(), chars.end(), u' ');
+            break;
+        }
         case TKFieldKind::SlotKeys: static_cast<TSlots<double> *>(address)->Clear(); break;
         case TKFieldKind::SlotCounts: static_cast<TSlots<std::int16_t> *>(address)->Clear(); break;
         }
