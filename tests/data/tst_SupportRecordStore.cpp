@@ -1405,10 +1405,12 @@ TEST_F(SupportStore, EveryStatementOnTheSupportTablesReadsThroughAnIndex)
             EXPECT_FALSE(planLines.at(i).contains(QLatin1String("NATURAL"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
             EXPECT_FALSE(planLines.at(i).contains(QLatin1String("ORDER UIDX_"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
             // Every support of a project has the project's id: the index of
-            // that column alone reads them all. A mark is found by its own.
-            if (statements.at(i).contains(QLatin1String("WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"))) {
+            // that column reads them all, also next to another index. A mark
+            // is found by its own index alone.
+            if (statements.at(i).contains(QLatin1String("AND K_POS_NR = ?"))) {
                 markLookedUp = true;
                 EXPECT_TRUE(planLines.at(i).contains(QLatin1String("K_POS_NR"))) << planLines.at(i).toStdString();
+                EXPECT_FALSE(planLines.at(i).contains(QLatin1String("PRJINF"))) << planLines.at(i).toStdString();
             }
         }
         EXPECT_TRUE(markLookedUp);

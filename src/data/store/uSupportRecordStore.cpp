@@ -1402,8 +1402,12 @@ bool HangerMarkTakenElsewhere(const QString &mark, std::int64_t ownKey)
 {
     bool own = false;
     bool other = false;
+    // The mark is found through its own index alone. Every support of the
+    // project has its id, but with the statistics a project is created with
+    // (an empty table; the engine renews them only when asked) the optimizer
+    // also walks that column's index, every support's entry for each look-up.
     zapra::data::ProjectConnection().execKept(
-        QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"),
+        QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID + 0 = ? AND K_POS_NR = ?"),
         {static_cast<qlonglong>(ZapraConfig().CurrentProject().GetProjectId()), mark}, [&](QSqlQuery &found) {
             while (found.next()) {
                 const bool self = found.value(0).toLongLong() == ownKey;
