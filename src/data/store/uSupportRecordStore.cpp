@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <cstring>
@@ -701,21 +702,38 @@ void ReadSupportRecord()
 
 void ReadUserPrintSettings(zapra::db::Dataset &user)
 {
-    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
-    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
-    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
-    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
-    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
-    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
-    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
-    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
-    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
-    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
-    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
-    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+    // The columns' indexes, kept while the dataset's fields stay as they
+    // are (LoadUserDefaults reads them for every row of a batch).
+    static const char *const columns[] = {"F_DRCK_DIM_KZ", "F_DRCK_GEW_KZ", "F_DRCK_KZ",      "F_RAHMEN_KZ",
+                                          "F_VORSP_KZ",    "F_KOOR_KZ",     "F_NORDP_KZ",     "F_PREISE",
+                                          "F_TGKURS",      "F_PRS_EINHEIT", "F_POSNR_MUTTERN_KZ", "F_DRCK_EH_KZ",
+                                          "BITMAP_KZ",     "BITMAP_BLOB"};
+    static std::array<int, std::size(columns)> indexes{};
+    static std::uint64_t indexedFields = std::numeric_limits<std::uint64_t>::max();
+    if (indexedFields != user.fieldsStamp()) {
+        std::array<int, std::size(columns)> found{};
+        for (std::size_t i = 0; i < std::size(columns); ++i)
+            found[i] = user.indexOfField(QLatin1String(columns[i]));
+        indexes = found;
+        indexedFields = user.fieldsStamp();
+    }
+    std::size_t next = 0;
+    const auto field = [&]() { return zapra::db::Field(user, indexes[next++]); };
+    PrintSettings.DRCK_DIM_KZ = field().asBoolean();
+    PrintSettings.DRCK_GEW_KZ = field().asBoolean();
+    PrintSettings.DRCK_KZ = field().asSmallInt();
+    PrintSettings.RAHMEN_KZ = field().asBoolean();
+    PrintSettings.VORSP_KZ = field().asBoolean();
+    PrintSettings.KOOR_KZ = field().asBoolean();
+    PrintSettings.NORDP_KZ = field().asBoolean();
+    PrintSettings.PREISE = field().asBoolean();
+    PrintSettings.TGKURS = field().asFloat();
+    PrintSettings.PRS_EINHEIT = field().asString();
+    PrintSettings.POSNR_MUTTERN_KZ = field().asBoolean();
+    const QString unit = field().asString();
     PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
-    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
-    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+    CompanyLogoFlag = field().asBoolean();
+    CustomerLogo = field().value().toByteArray();
 }
 
 namespace {
