@@ -1240,6 +1240,34 @@ TEST_F(SupportStore, ABatchThatCommitsAndGoesOnKeepsEachCommittedPart)
     EXPECT_EQ(DM_ZAPRA_GLOBDAT->FIRDAT.field(QStringLiteral("F_LFD_NR")).asInteger(), 6);
 }
 
+// Between a batch's commits another workstation of the same user takes
+// numbers: the batch's next new drawing takes the number after them, and
+// the batch's next commit raises the counter from there.
+TEST_F(SupportStore, ABatchThatGoesOnTakesTheNumbersAfterThoseAnotherSaveTookMeanwhile)
+{
+    TSupportBatch batch;
+    QString error;
+    MakeBatchSupport(1);
+    ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    ASSERT_TRUE(batch.CommitAndGoOn(&error)) << error.toStdString();
+    ASSERT_EQ(userCounter(), 2);
+    connection(DatabaseKind::Global)
+        .exec(QStringLiteral("UPDATE FIRDAT SET F_LFD_NR = F_LFD_NR + 5 WHERE F_NR = ?"), {UserNr});
+    EXPECT_EQ(batch.NextNewNumber(), 7);
+    MakeBatchSupport(2);
+    ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    EXPECT_EQ(KFields.K_LFD_NR, 7);
+    ASSERT_TRUE(batch.CommitAndGoOn(&error)) << error.toStdString();
+    EXPECT_EQ(userCounter(), 8);
+    MakeBatchSupport(3);
+    ASSERT_TRUE(batch.Save(TSupportSaveKind::NewDrawing));
+    EXPECT_EQ(KFields.K_LFD_NR, 8);
+    ASSERT_TRUE(batch.Commit(&error)) << error.toStdString();
+    EXPECT_EQ(userCounter(), 9);
+    EXPECT_EQ(rowsOf("KONSTR10"), 3);
+    EXPECT_EQ(transactionsOpenElsewhere(), 0);
+}
+
 // The counter's last number: the support that takes it is stored, the
 // counter stays on it and the batch takes no further new drawing.
 TEST_F(SupportStore, ABatchStopsAtTheCountersLastNumber)
@@ -1377,10 +1405,12 @@ TEST_F(SupportStore, EveryStatementOnTheSupportTablesReadsThroughAnIndex)
             EXPECT_FALSE(planLines.at(i).contains(QLatin1String("NATURAL"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
             EXPECT_FALSE(planLines.at(i).contains(QLatin1String("ORDER UIDX_"))) << statements.at(i).toStdString() << "\n" << planLines.at(i).toStdString();
             // Every support of a project has the project's id: the index of
-            // that column alone reads them all. A mark is found by its own.
-            if (statements.at(i).contains(QLatin1String("WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"))) {
+            // that column reads them all, also next to another index. A mark
+            // is found by its own index alone.
+            if (statements.at(i).contains(QLatin1String("AND K_POS_NR = ?"))) {
                 markLookedUp = true;
                 EXPECT_TRUE(planLines.at(i).contains(QLatin1String("K_POS_NR"))) << planLines.at(i).toStdString();
+                EXPECT_FALSE(planLines.at(i).contains(QLatin1String("PRJINF"))) << planLines.at(i).toStdString();
             }
         }
         EXPECT_TRUE(markLookedUp);

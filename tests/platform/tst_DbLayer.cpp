@@ -123,6 +123,28 @@ TEST_F(DbLayer, DatasetCachesRowsInIndexOrderWithCursor)
     EXPECT_THROW(people.value(QStringLiteral("NO_SUCH")), DbError);
 }
 
+// Field indexes kept by a caller hold while the fields' stamp stays: a
+// dataset opened again over a table whose columns moved has a new stamp,
+// and its indexes name the columns where they are now.
+TEST_F(DbLayer, AFieldIndexHoldsUntilTheDatasetsFieldsAreOpenedAgain)
+{
+    Dataset people(*m_connection, QStringLiteral("person"));
+    people.setIndexFieldNames(QStringLiteral("NAME"));
+    people.open();
+    const std::uint64_t first = people.fieldsStamp();
+    EXPECT_EQ(people.indexOfField(QStringLiteral("CITY")), 2);
+    EXPECT_EQ(people.indexOfField(QStringLiteral("city")), 2);
+    EXPECT_EQ(people.valueOfField(1).toString(), QStringLiteral("Adams"));
+    people.close();
+    EXPECT_NE(people.fieldsStamp(), first);
+    m_connection->exec(QStringLiteral("ALTER TABLE PERSON ALTER COLUMN CITY POSITION 1"));
+    people.open();
+    EXPECT_NE(people.fieldsStamp(), first);
+    EXPECT_EQ(people.indexOfField(QStringLiteral("CITY")), 0);
+    EXPECT_EQ(people.valueOfField(people.indexOfField(QStringLiteral("NAME"))).toString(), QStringLiteral("Adams"));
+    EXPECT_THROW(people.indexOfField(QStringLiteral("NO_SUCH")), DbError);
+}
+
 TEST_F(DbLayer, LocateAndKeySearches)
 {
     Dataset people(*m_connection, QStringLiteral("PERSON"));

@@ -26,6 +26,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <cstring>
@@ -588,7 +590,10 @@ struct TWrittenColumns
 {
     const TTableColumns *table = nullptr;
     QStringList names;
-    std::vector<std::pair<const TColumnInfo *, const TColumnAction *>> columns;
+    /// Each column with what it takes, the action held here rather than
+    /// pointed to in the look-up's hash: the few hundred are walked for
+    /// every support, and the hash's scattered nodes missed the cache.
+    std::vector<std::pair<const TColumnInfo *, TColumnAction>> columns;
 };
 
 const TWrittenColumns &WrittenColumnsOf(const TTableColumns &table)
@@ -604,7 +609,7 @@ const TWrittenColumns &WrittenColumnsOf(const TTableColumns &table)
             if (action.Role == TColumnRole::NotStored || action.Role == TColumnRole::Unknown)
                 continue; // a column this program does not know keeps its stored value
             fresh.names << column.Name;
-            fresh.columns.emplace_back(&column, &action);
+            fresh.columns.emplace_back(&column, action);
         }
         made = std::move(fresh);
     }
@@ -622,7 +627,7 @@ void WriteSupportRecord(TSupportRow &row)
     result.Columns = written.names;
     result.Values.reserve(static_cast<qsizetype>(written.columns.size()));
     for (const auto &[column, action] : written.columns)
-        result.Values << WrittenValue(*column, *action, table);
+        result.Values << WrittenValue(*column, action, table);
     row = std::move(result);
 }
 
@@ -697,21 +702,38 @@ void ReadSupportRecord()
 
 void ReadUserPrintSettings(zapra::db::Dataset &user)
 {
-    PrintSettings.DRCK_DIM_KZ = user.field(QStringLiteral("F_DRCK_DIM_KZ")).asBoolean();
-    PrintSettings.DRCK_GEW_KZ = user.field(QStringLiteral("F_DRCK_GEW_KZ")).asBoolean();
-    PrintSettings.DRCK_KZ = user.field(QStringLiteral("F_DRCK_KZ")).asSmallInt();
-    PrintSettings.RAHMEN_KZ = user.field(QStringLiteral("F_RAHMEN_KZ")).asBoolean();
-    PrintSettings.VORSP_KZ = user.field(QStringLiteral("F_VORSP_KZ")).asBoolean();
-    PrintSettings.KOOR_KZ = user.field(QStringLiteral("F_KOOR_KZ")).asBoolean();
-    PrintSettings.NORDP_KZ = user.field(QStringLiteral("F_NORDP_KZ")).asBoolean();
-    PrintSettings.PREISE = user.field(QStringLiteral("F_PREISE")).asBoolean();
-    PrintSettings.TGKURS = user.field(QStringLiteral("F_TGKURS")).asFloat();
-    PrintSettings.PRS_EINHEIT = user.field(QStringLiteral("F_PRS_EINHEIT")).asString();
-    PrintSettings.POSNR_MUTTERN_KZ = user.field(QStringLiteral("F_POSNR_MUTTERN_KZ")).asBoolean();
-    const QString unit = user.field(QStringLiteral("F_DRCK_EH_KZ")).asString();
+    // The columns' indexes, kept while the dataset's fields stay as they
+    // are (LoadUserDefaults reads them for every row of a batch).
+    static const char *const columns[] = {"F_DRCK_DIM_KZ", "F_DRCK_GEW_KZ", "F_DRCK_KZ",      "F_RAHMEN_KZ",
+                                          "F_VORSP_KZ",    "F_KOOR_KZ",     "F_NORDP_KZ",     "F_PREISE",
+                                          "F_TGKURS",      "F_PRS_EINHEIT", "F_POSNR_MUTTERN_KZ", "F_DRCK_EH_KZ",
+                                          "BITMAP_KZ",     "BITMAP_BLOB"};
+    static std::array<int, std::size(columns)> indexes{};
+    static std::uint64_t indexedFields = std::numeric_limits<std::uint64_t>::max();
+    if (indexedFields != user.fieldsStamp()) {
+        std::array<int, std::size(columns)> found{};
+        for (std::size_t i = 0; i < std::size(columns); ++i)
+            found[i] = user.indexOfField(QLatin1String(columns[i]));
+        indexes = found;
+        indexedFields = user.fieldsStamp();
+    }
+    std::size_t next = 0;
+    const auto field = [&]() { return zapra::db::Field(user, indexes[next++]); };
+    PrintSettings.DRCK_DIM_KZ = field().asBoolean();
+    PrintSettings.DRCK_GEW_KZ = field().asBoolean();
+    PrintSettings.DRCK_KZ = field().asSmallInt();
+    PrintSettings.RAHMEN_KZ = field().asBoolean();
+    PrintSettings.VORSP_KZ = field().asBoolean();
+    PrintSettings.KOOR_KZ = field().asBoolean();
+    PrintSettings.NORDP_KZ = field().asBoolean();
+    PrintSettings.PREISE = field().asBoolean();
+    PrintSettings.TGKURS = field().asFloat();
+    PrintSettings.PRS_EINHEIT = field().asString();
+    PrintSettings.POSNR_MUTTERN_KZ = field().asBoolean();
+    const QString unit = field().asString();
     PrintSettings.DRCK_EH_KZ = unit.isEmpty() ? u'A' : unit.at(0).unicode();
-    CompanyLogoFlag = user.field(QStringLiteral("BITMAP_KZ")).asBoolean();
-    CustomerLogo = user.value(QStringLiteral("BITMAP_BLOB")).toByteArray();
+    CompanyLogoFlag = field().asBoolean();
+    CustomerLogo = field().value().toByteArray();
 }
 
 namespace {
@@ -798,8 +820,21 @@ void LoadUserDefaults()
                 found.push_back({QStringLiteral("F_") + QLatin1String(suffix), &DefaultField(suffix)});
             return found;
         }();
-        for (const TSameNamed &same : fields)
-            SetField(KFields, *same.field, user.value(same.column));
+        // Their indexes in the user's dataset, kept while its fields stay
+        // as they are: a dataset opened again (another database, a test's
+        // fresh modules) has a new stamp and is looked up anew.
+        static std::vector<int> indexes;
+        static std::uint64_t indexedFields = std::numeric_limits<std::uint64_t>::max();
+        if (indexedFields != user.fieldsStamp()) {
+            std::vector<int> found;
+            found.reserve(fields.size());
+            for (const TSameNamed &same : fields)
+                found.push_back(user.indexOfField(same.column));
+            indexes = std::move(found);
+            indexedFields = user.fieldsStamp();
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            SetField(KFields, *fields[i].field, user.valueOfField(indexes[i]));
         KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();
         KFields.K_LFD_NR = user.field(QStringLiteral("F_LFD_NR")).asInteger();
         MoveStr2Chars(KFields.K_VER, GetProgramVersionText());
@@ -841,7 +876,13 @@ void ClearSupportRecord()
         case TKFieldKind::DateTime: *static_cast<double *>(address) = 0.0; break;
         case TKFieldKind::Boolean: *static_cast<bool *>(address) = false; break;
         case TKFieldKind::Text: *static_cast<QString *>(address) = QStringLiteral(" "); break;
-        case TKFieldKind::FixedText: MoveStr2Chars(field.FixedChars(KFields), QString()); break;
+        case TKFieldKind::FixedText: {
+            // What moving an empty text leaves (blanks), without the move's
+            // edit picture: a batch clears the record for every row.
+            const auto chars = field.FixedChars(KFields);
+            std::fill(chars.begin(), chars.end(), u' ');
+            break;
+        }
         case TKFieldKind::SlotKeys: static_cast<TSlots<double> *>(address)->Clear(); break;
         case TKFieldKind::SlotCounts: static_cast<TSlots<std::int16_t> *>(address)->Clear(); break;
         }
@@ -1145,11 +1186,45 @@ void TSupportBatch::DropSavepointStatements()
     m_savepointUndo.reset();
 }
 
+namespace {
+
+/// Raises the user's counter by `by` with the counter statement of the
+/// global connection's transaction; the counter as it is then, none when the
+/// user's row is gone.
+std::optional<std::int32_t> RaiseCounter(zapra::db::Connection &global, int by, std::int32_t userNr)
+{
+    std::optional<std::int32_t> raised;
+    global.execKept(CounterRaise, {by, userNr}, [&raised](QSqlQuery &row) {
+        if (row.next() && !row.value(0).isNull())
+            raised = row.value(0).toInt();
+        row.finish();
+    });
+    return raised;
+}
+
+} // namespace
+
 void TSupportBatch::HoldCounter()
 {
-    if (m_counter)
+    if (m_counter && m_counterHeld)
         return;
     zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
+    if (m_counter) {
+        // The counter's transaction went on after the batch's last commit:
+        // holding the row again there runs the statement prepared in it.
+        // It keeps the view it started with, so a counter another save
+        // moved on since is refused as a write conflict: then the counter
+        // is held in a new transaction, which sees it as it is now.
+        try {
+            if (const std::optional<std::int32_t> held = RaiseCounter(global, 0, m_userNr)) {
+                m_firstLfdNr = *held;
+                m_counterHeld = true;
+                return;
+            }
+        } catch (const zapra::db::DbError &) {
+        }
+        m_counter.reset();
+    }
     m_userNr = UserRow().field(QStringLiteral("F_NR")).asInteger();
     // The counter row is written without changing it (raised by 0): the
     // row stays locked for this batch until its numbers are taken. Another
@@ -1158,16 +1233,12 @@ void TSupportBatch::HoldCounter()
     for (int attempt = 1;; ++attempt) {
         try {
             auto hold = std::make_unique<zapra::db::TransactionGuard>(global);
-            std::optional<std::int32_t> held;
-            global.execKept(CounterRaise, {0, m_userNr}, [&held](QSqlQuery &row) {
-                if (row.next() && !row.value(0).isNull())
-                    held = row.value(0).toInt();
-                row.finish();
-            });
+            const std::optional<std::int32_t> held = RaiseCounter(global, 0, m_userNr);
             if (!held)
                 throw ERecordRefused(QStringLiteral("There is no user row to take a drawing number from."));
             m_firstLfdNr = *held;
             m_counter = std::move(hold);
+            m_counterHeld = true;
             return;
         } catch (const zapra::db::DbError &e) {
             if (attempt >= 50 || !zapra::db::IsConcurrentWriteConflict(e))
@@ -1266,23 +1337,29 @@ bool TSupportBatch::CommitStored(bool goOn, QString *error)
         if (!m_transaction)
             throw ERecordRefused(m_failed ? QStringLiteral("The batch failed before: nothing of it is stored.")
                                           : QStringLiteral("The batch is committed already."));
-        if (m_counter) {
+        if (m_counter && m_counterHeld) {
             // The numbers of the batch's new drawings are taken in one step
             // and committed first: should the supports' commit fail, the
             // numbers stay unused rather than be given twice.
             const int advance = m_newCount - (m_counterRefused ? 1 : 0);
             if (advance > 0) {
-                zapra::db::Connection &global = DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB;
-                std::optional<std::int32_t> raised;
-                global.execKept(CounterRaise, {advance, m_userNr}, [&raised](QSqlQuery &row) {
-                    if (row.next())
-                        raised = row.value(0).toInt();
-                    row.finish();
-                });
+                const std::optional<std::int32_t> raised = RaiseCounter(DM_ZAPRA_GLOBDAT->ZAPRA_GLBDB, advance, m_userNr);
                 if (!raised || *raised != m_firstLfdNr + advance)
                     throw ERecordRefused(QStringLiteral("The drawing counter of the user changed while the batch was "
                                                         "stored: nothing of the batch is stored."));
             }
+            // A batch that goes on keeps the counter's transaction too (a
+            // retaining commit lets go of the row as a commit does), so that
+            // holding the counter for its next new drawing needs neither a
+            // new transaction nor the statement prepared again.
+            if (goOn) {
+                m_counter->commitRetaining();
+                m_counterHeld = false;
+            } else {
+                m_counter->commit();
+                m_counter.reset();
+            }
+        } else if (m_counter && !goOn) {
             m_counter->commit();
             m_counter.reset();
         }
@@ -1343,8 +1420,12 @@ bool HangerMarkTakenElsewhere(const QString &mark, std::int64_t ownKey)
 {
     bool own = false;
     bool other = false;
+    // The mark is found through its own index alone. Every support of the
+    // project has its id, but with the statistics a project is created with
+    // (an empty table; the engine renews them only when asked) the optimizer
+    // also walks that column's index, every support's entry for each look-up.
     zapra::data::ProjectConnection().execKept(
-        QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID = ? AND K_POS_NR = ?"),
+        QStringLiteral("SELECT K_F_NR_AUS FROM KONSTR10 WHERE K_PRJINF_ID + 0 = ? AND K_POS_NR = ?"),
         {static_cast<qlonglong>(ZapraConfig().CurrentProject().GetProjectId()), mark}, [&](QSqlQuery &found) {
             while (found.next()) {
                 const bool self = found.value(0).toLongLong() == ownKey;

@@ -261,6 +261,9 @@ private:
     std::unique_ptr<QSqlQuery> m_savepointUndo;
     bool m_failed = false;
     bool m_counterRefused = false;
+    /// m_counter holds the user's row; without, m_counter is the counter's
+    /// transaction gone on after a commit, which holds nothing.
+    bool m_counterHeld = false;
     /// Numbers taken in commits the batch went on after.
     bool m_userRowStale = false;
     std::int32_t m_userNr = 0;

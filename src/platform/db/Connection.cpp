@@ -272,7 +272,9 @@ Connection::KeptStatement &Connection::kept(const QString &sql)
 
 void Connection::runKeptStatement(KeptStatement &statement, const QVariantList &params)
 {
-    SqlTrace::statement(m_name, statement.query.lastQuery(), params);
+    // The statement's text is copied out of the query only for a trace.
+    if (SqlTrace::isEnabled())
+        SqlTrace::statement(m_name, statement.query.lastQuery(), params);
     // The driver keeps the values given last; giving one again costs a
     // placeholder name made and looked up per value.
     QVariantList &bound = statement.bound;

@@ -162,6 +162,13 @@ QString Dataset::catalogueColumnsStatement()
 
 namespace {
 
+/// Stamps of rows and fields, unique over all datasets of the process.
+std::uint64_t NextStamp()
+{
+    static std::atomic<std::uint64_t> lastStamp{0};
+    return ++lastStamp;
+}
+
 /// The type the values of a column of catalogue type `type` (RDB$FIELD_TYPE)
 /// and `scale` have when read, as the driver gives them; unknown for a type
 /// this description leaves to a statement over the table.
@@ -251,6 +258,7 @@ void Dataset::openDataset(bool runBeforeOpen)
         query = m_connection.exec(rowsStatement(m_table));
         record = query.record();
     }
+    m_fieldsStamp = NextStamp();
     m_fieldNames.clear();
     m_fieldIndex.clear();
     m_fieldTypes.clear();
@@ -295,8 +303,7 @@ void Dataset::openDataset(bool runBeforeOpen)
 
 void Dataset::stampRows()
 {
-    static std::atomic<std::uint64_t> lastStamp{0};
-    m_rowsStamp = ++lastStamp;
+    m_rowsStamp = NextStamp();
 }
 
 void Dataset::readRows(QSqlQuery &query)
@@ -433,6 +440,7 @@ void Dataset::close()
     m_buffer.clear();
     m_assigned.clear();
     // The calculated fields belong to this opening.
+    m_fieldsStamp = NextStamp();
     for (int i = m_tableColumns; i < fieldCount(); ++i)
         m_fieldIndex.remove(m_fieldNames.at(i).toUpper());
     if (m_tableColumns < fieldCount()) {
@@ -468,7 +476,12 @@ bool Dataset::hasField(const QString &name) const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    const auto it = m_fieldIndex.constFind(name.toUpper());
+    // Callers name their fields in upper case, as the index holds them:
+    // found as given, the name is not copied into upper case first (the
+    // user's defaults are read by name for every row of a batch).
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.cend())
+        it = m_fieldIndex.constFind(name.toUpper());
     if (it == m_fieldIndex.cend())
         throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_table, name));
     return it.value();

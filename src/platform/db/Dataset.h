@@ -114,6 +114,15 @@ public:
     /// that something built from the rows can tell whether it is still
     /// current, even for a new dataset at the address of a freed one.
     std::uint64_t rowsStamp() const { return m_rowsStamp; }
+    /// Changes whenever the fields may have changed (opened, closed);
+    /// unique over all datasets of the process, as rowsStamp: indexes from
+    /// `indexOfField` stay valid while it stays the same.
+    std::uint64_t fieldsStamp() const { return m_fieldsStamp; }
+    /// The index of the field `name` (throws DbError when there is none) and
+    /// the current row's value of the field at an index: for a caller that
+    /// reads the same fields many times (kept with `fieldsStamp`).
+    int indexOfField(const QString &name) const { return fieldIndex(name); }
+    QVariant valueOfField(int index) const { return valueAt(index); }
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
@@ -273,6 +282,7 @@ private:
     bool m_rowsOnDemand = false;
     bool m_rowsCurrent = false; // m_rows holds the table as last read
     std::uint64_t m_rowsStamp = 0;
+    std::uint64_t m_fieldsStamp = 0;
     void stampRows();
     std::vector<int> m_visible;       // indexes into m_rows passing the filter
     int m_cursor = -1;                // index into m_visible
