@@ -27,7 +27,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <cstring>
@@ -702,21 +701,14 @@ void ReadSupportRecord()
 
 void ReadUserPrintSettings(zapra::db::Dataset &user)
 {
-    // The columns' indexes, kept while the dataset's fields stay as they
-    // are (LoadUserDefaults reads them for every row of a batch).
-    static const char *const columns[] = {"F_DRCK_DIM_KZ", "F_DRCK_GEW_KZ", "F_DRCK_KZ",      "F_RAHMEN_KZ",
-                                          "F_VORSP_KZ",    "F_KOOR_KZ",     "F_NORDP_KZ",     "F_PREISE",
-                                          "F_TGKURS",      "F_PRS_EINHEIT", "F_POSNR_MUTTERN_KZ", "F_DRCK_EH_KZ",
-                                          "BITMAP_KZ",     "BITMAP_BLOB"};
-    static std::array<int, std::size(columns)> indexes{};
-    static std::uint64_t indexedFields = std::numeric_limits<std::uint64_t>::max();
-    if (indexedFields != user.fieldsStamp()) {
-        std::array<int, std::size(columns)> found{};
-        for (std::size_t i = 0; i < std::size(columns); ++i)
-            found[i] = user.indexOfField(QLatin1String(columns[i]));
-        indexes = found;
-        indexedFields = user.fieldsStamp();
-    }
+    // Read by index (LoadUserDefaults reads them for every row of a batch).
+    static zapra::db::FieldIndexes columns = zapra::db::FieldIndexes(
+        {QStringLiteral("F_DRCK_DIM_KZ"), QStringLiteral("F_DRCK_GEW_KZ"), QStringLiteral("F_DRCK_KZ"),
+         QStringLiteral("F_RAHMEN_KZ"), QStringLiteral("F_VORSP_KZ"), QStringLiteral("F_KOOR_KZ"),
+         QStringLiteral("F_NORDP_KZ"), QStringLiteral("F_PREISE"), QStringLiteral("F_TGKURS"),
+         QStringLiteral("F_PRS_EINHEIT"), QStringLiteral("F_POSNR_MUTTERN_KZ"), QStringLiteral("F_DRCK_EH_KZ"),
+         QStringLiteral("BITMAP_KZ"), QStringLiteral("BITMAP_BLOB")});
+    const std::vector<int> &indexes = columns.in(user);
     std::size_t next = 0;
     const auto field = [&]() { return zapra::db::Field(user, indexes[next++]); };
     PrintSettings.DRCK_DIM_KZ = field().asBoolean();
@@ -820,19 +812,15 @@ void LoadUserDefaults()
                 found.push_back({QStringLiteral("F_") + QLatin1String(suffix), &DefaultField(suffix)});
             return found;
         }();
-        // Their indexes in the user's dataset, kept while its fields stay
-        // as they are: a dataset opened again (another database, a test's
-        // fresh modules) has a new stamp and is looked up anew.
-        static std::vector<int> indexes;
-        static std::uint64_t indexedFields = std::numeric_limits<std::uint64_t>::max();
-        if (indexedFields != user.fieldsStamp()) {
-            std::vector<int> found;
-            found.reserve(fields.size());
+        // Read by index: a dataset opened again (another database, a test's
+        // fresh modules) is looked up anew.
+        static zapra::db::FieldIndexes columns = [] {
+            QStringList names;
             for (const TSameNamed &same : fields)
-                found.push_back(user.indexOfField(same.column));
-            indexes = std::move(found);
-            indexedFields = user.fieldsStamp();
-        }
+                names << same.column;
+            return zapra::db::FieldIndexes(names);
+        }();
+        const std::vector<int> &indexes = columns.in(user);
         for (std::size_t i = 0; i < fields.size(); ++i)
             SetField(KFields, *fields[i].field, user.valueOfField(indexes[i]));
         KFields.K_NR = user.field(QStringLiteral("F_NR")).asInteger();

@@ -16,6 +16,19 @@
 
 namespace zapra::db {
 
+const std::vector<int> &FieldIndexes::in(const Dataset &dataset)
+{
+    if (m_stamp != dataset.fieldsStamp()) {
+        std::vector<int> found;
+        found.reserve(m_names.size());
+        for (const QString &name : std::as_const(m_names))
+            found.push_back(dataset.indexOfField(name));
+        m_indexes = std::move(found);
+        m_stamp = dataset.fieldsStamp();
+    }
+    return m_indexes;
+}
+
 QString quoteIdentifier(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));

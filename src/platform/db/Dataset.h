@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class QSqlQuery;
@@ -297,6 +298,23 @@ private:
     QVariantList m_buffer;
     std::vector<bool> m_assigned;
     std::function<void(Dataset &)> m_beforePost;
+};
+
+/// The indexes of a fixed list of fields of a dataset, looked up by name
+/// again only when its fields may have changed (`Dataset::fieldsStamp`): for
+/// code that reads the same fields for every row of a batch.
+class FieldIndexes
+{
+public:
+    explicit FieldIndexes(QStringList names) : m_names(std::move(names)) {}
+    /// The indexes of the names in `dataset`, in their order; throws
+    /// DbError for a name the dataset has no field of.
+    const std::vector<int> &in(const Dataset &dataset);
+
+private:
+    QStringList m_names;
+    std::uint64_t m_stamp = std::numeric_limits<std::uint64_t>::max(); // no dataset's stamp
+    std::vector<int> m_indexes;
 };
 
 /// Quotes a table or field name for SQL after checking that it is a plain
