@@ -39,8 +39,11 @@ TDM_ZAPRA_GLOBDAT::TDM_ZAPRA_GLOBDAT(const zapra::db::ConnectionDefs &defs, cons
             throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::GlbDbDefinition)));
         ZAPRA_GLBDB.open(*def);
         const zapra::db::ReadTransaction opening(ZAPRA_GLBDB);
+        // The user's row is read at once (below); the other tables' rows
+        // when someone first needs them.
         for (Dataset *table : {&DXF_CFG, &FIRDAT, &USERSETTINGS, &APPSETTINGS}) {
             qCDebug(lcData, "Table \"%s\" will be opened", qPrintable(table->tableName()));
+            table->setRowsOnDemand(table != &FIRDAT);
             table->open();
         }
     } catch (const DbError &e) {

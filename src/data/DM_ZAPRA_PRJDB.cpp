@@ -9,12 +9,6 @@
 using zapra::db::Dataset;
 using zapra::db::DbError;
 
-QStringList TDM_ZAPRA_PRJDB::TableNames()
-{
-    return {QStringLiteral("KONSTR10"), QStringLiteral("KONBTL10"), QStringLiteral("KONETR10"), QStringLiteral("PRJINF10"),
-            QStringLiteral("MIV51"),    QStringLiteral("SAV_ORDER"), QStringLiteral("TYPE_IN_HD")};
-}
-
 TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
     : ZAPRA_PRJDB(QString::fromLatin1(ConnectionName))
     , KONSTR(ZAPRA_PRJDB, QStringLiteral("KONSTR10"))
@@ -31,13 +25,16 @@ TDM_ZAPRA_PRJDB::TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs)
             throw DbError(QStringLiteral("Connection definition %1 not found").arg(QLatin1String(zapra::data::PrjDbDefinition)));
         ZAPRA_PRJDB.open(*def);
         const zapra::db::ReadTransaction opening(ZAPRA_PRJDB);
-        // The support tables grow with the project (tens of thousands of
-        // supports, 24 parts each): their rows are read only when someone
-        // browses them. The support record store reads and writes by key.
-        for (Dataset *table : {&KONSTR, &KONBTL, &KONETR})
-            table->setRowsOnDemand(true);
+        // Every table's rows are read when someone first needs them. The
+        // support tables grow with the project (tens of thousands of
+        // supports, 24 parts each), and the support record store reads and
+        // writes by key. Nothing of the others is needed before the main
+        // window shows, and reading PRJINF10 whole makes the engine build
+        // the Unicode collation of its print language column for this
+        // connection, which costs more than the rest of the module.
         for (Dataset *table : {&KONSTR, &KONBTL, &KONETR, &PRJINF, &MIV51, &SAVESORT, &TYPE_IN_HD}) {
             qCDebug(lcData, "Table \"%s\" will be opened", qPrintable(table->tableName()));
+            table->setRowsOnDemand(true);
             table->open();
         }
     } catch (const DbError &e) {

@@ -14,8 +14,6 @@ public:
     /// Connects through ZAPRA_PRJDB_10_0_0 and opens every table; any
     /// failure ends the program.
     explicit TDM_ZAPRA_PRJDB(const zapra::db::ConnectionDefs &defs);
-    /// The tables the module opens, in its order.
-    static QStringList TableNames();
 
     zapra::db::Connection ZAPRA_PRJDB;
     zapra::db::Dataset KONSTR;

@@ -134,14 +134,15 @@ void OpenConnectionsAhead()
         // The lock folder the program's connections use (chosen again, to
         // the same folder, by the first-run check).
         zapra::db::useFirebirdLockFolder(dataDir);
-        // The system database's tables are described by its module on the
-        // main thread while this thread opens the others.
+        // The system and project databases' tables are described by their
+        // modules on the main thread while this thread opens the others:
+        // neither module reads rows, and this thread's chain of openings is
+        // what the start waits for after them.
         std::vector<zapra::db::ConnectionAhead> connections{
             {QString::fromLatin1(TDM_ZAPRA_SYSDB::ConnectionName), *sysDb, {}}};
         const auto prjDb = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition));
         if (prjDb)
-            connections.push_back(
-                {QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *prjDb, TDM_ZAPRA_PRJDB::TableNames()});
+            connections.push_back({QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *prjDb, {}});
         if (const auto def = defs.find(QString::fromLatin1(zapra::data::GlbDbDefinition)))
             connections.push_back(
                 {QString::fromLatin1(TDM_ZAPRA_GLOBDAT::ConnectionName), *def, TDM_ZAPRA_GLOBDAT::TableNames()});
@@ -220,9 +221,10 @@ void CreateZapraDataModule(int module)
     if (module == 2) {
         const int user = ZapraConfig().User().GetProgramNumber();
         const int project = ZapraConfig().CurrentProject().GetProjectId();
-        QString projectName;
-        if (DM_ZAPRA_PRJDB->PRJINF.locate({QStringLiteral("ID")}, {project}))
-            projectName = DM_ZAPRA_PRJDB->PRJINF.field(QStringLiteral("PRJ_NAME")).asString();
+        // Asked for alone: PRJINF's rows are read when first needed.
+        const QString projectName = DM_ZAPRA_PRJDB->ZAPRA_PRJDB
+                                        .scalar(QStringLiteral("SELECT PRJ_NAME FROM PRJINF10 WHERE ID = ?"), {project})
+                                        .toString();
         out << "User: " << DM_ZAPRA_GLOBDAT->LoginName() << " (number " << user << ")\n";
         out << "Current project: " << project << " (" << projectName << ")\n";
     }

@@ -99,8 +99,8 @@ TEST_F(DataModules, OpenEveryTableAndFindTheUserWhateverTheCase)
     EXPECT_FALSE(zapra::db::SqlTrace::isEnabled());
 }
 
-// The tables a module names for opening its connection ahead (their columns
-// described there) are the ones it opens, in its order.
+// The tables the global module names for opening its connection ahead
+// (their columns described there) are the ones it opens, in its order.
 TEST_F(DataModules, TheTablesAModuleNamesAreTheOnesItOpens)
 {
     ASSERT_EQ(create(), -1) << lastMessage().toStdString();
@@ -112,13 +112,38 @@ TEST_F(DataModules, TheTablesAModuleNamesAreTheOnesItOpens)
         }
         return opened;
     };
-    const TDM_ZAPRA_PRJDB &project = *DM_ZAPRA_PRJDB;
-    EXPECT_EQ(TDM_ZAPRA_PRJDB::TableNames(),
-              names({&project.KONSTR, &project.KONBTL, &project.KONETR, &project.PRJINF, &project.MIV51, &project.SAVESORT,
-                     &project.TYPE_IN_HD}));
     const TDM_ZAPRA_GLOBDAT &global = *DM_ZAPRA_GLOBDAT;
     EXPECT_EQ(TDM_ZAPRA_GLOBDAT::TableNames(),
               names({&global.DXF_CFG, &global.FIRDAT, &global.USERSETTINGS, &global.APPSETTINGS}));
+}
+
+// Only the user's row is read while the modules open: the other tables of
+// the project and global modules read their rows when first needed, and
+// then see what was stored after the opening.
+TEST_F(DataModules, TheProjectAndGlobalTablesReadTheirRowsWhenFirstNeeded)
+{
+    ASSERT_EQ(create(), -1) << lastMessage().toStdString();
+    EXPECT_TRUE(DM_ZAPRA_GLOBDAT->FIRDAT.rowsCurrent());
+    connection(DatabaseKind::Project).exec(QStringLiteral("INSERT INTO PRJINF10 (ID, PRJ_NAME) VALUES (77, 'Later')"));
+    TDM_ZAPRA_PRJDB &project = *DM_ZAPRA_PRJDB;
+    TDM_ZAPRA_GLOBDAT &global = *DM_ZAPRA_GLOBDAT;
+    const std::pair<zapra::db::Dataset *, DatabaseKind> tables[] = {
+        {&project.KONSTR, DatabaseKind::Project},       {&project.KONBTL, DatabaseKind::Project},
+        {&project.KONETR, DatabaseKind::Project},       {&project.PRJINF, DatabaseKind::Project},
+        {&project.MIV51, DatabaseKind::Project},        {&project.SAVESORT, DatabaseKind::Project},
+        {&project.TYPE_IN_HD, DatabaseKind::Project},   {&global.DXF_CFG, DatabaseKind::Global},
+        {&global.USERSETTINGS, DatabaseKind::Global},   {&global.APPSETTINGS, DatabaseKind::Global}};
+    for (const auto &[table, kind] : tables) {
+        const std::string name = table->tableName().toStdString();
+        EXPECT_TRUE(table->isActive()) << name;
+        EXPECT_FALSE(table->rowsCurrent()) << name;
+        const int stored =
+            connection(kind).scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table->tableName())).toInt();
+        EXPECT_EQ(table->recordCount(), stored) << name;
+        EXPECT_TRUE(table->rowsCurrent()) << name;
+    }
+    ASSERT_TRUE(project.PRJINF.locate({QStringLiteral("ID")}, {77}));
+    EXPECT_EQ(project.PRJINF.field(QStringLiteral("PRJ_NAME")).asString(), QStringLiteral("Later"));
 }
 
 // Qt's Firebird driver runs every statement it is given outside a
