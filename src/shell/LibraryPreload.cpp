@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLibraryInfo>
 
 #include <thread>
@@ -88,4 +89,9 @@ QStringList StartUpPreloadLibraries()
         plugins + QStringLiteral("/imageformats/libqico.so"),
         plugins + QStringLiteral("/printsupport/libcupsprintersupport.so"),
     };
+}
+
+int PrepareImageFormats()
+{
+    return static_cast<int>(QImageReader::supportedImageFormats().size());
 }

@@ -44,3 +44,11 @@ private:
 /// The plugin files of Qt's plugin folder the standard start loads after its
 /// databases (image formats, print support).
 QStringList StartUpPreloadLibraries();
+
+/// Makes Qt's image format plugins (each loaded and asked what it reads):
+/// the main window's first icon looks through all of them, and the start
+/// has them made on the thread that opens its connections ahead instead.
+/// Safe on any thread once the application object exists; the plugins
+/// belong to the main thread afterwards, as when it makes them itself.
+/// Returns the number of formats they read.
+int PrepareImageFormats();

@@ -143,9 +143,15 @@ void OpenConnectionsAhead()
         const auto prjDb = defs.find(QString::fromLatin1(zapra::data::PrjDbDefinition));
         if (prjDb)
             connections.push_back({QString::fromLatin1(TDM_ZAPRA_PRJDB::ConnectionName), *prjDb, {}});
+        // Then the image formats the main window's first icon looks
+        // through, made while the main thread opens the global module: the
+        // window is built before its own connection is needed.
         if (const auto def = defs.find(QString::fromLatin1(zapra::data::GlbDbDefinition)))
-            connections.push_back(
-                {QString::fromLatin1(TDM_ZAPRA_GLOBDAT::ConnectionName), *def, TDM_ZAPRA_GLOBDAT::TableNames()});
+            connections.push_back({QString::fromLatin1(TDM_ZAPRA_GLOBDAT::ConnectionName),
+                                   *def,
+                                   TDM_ZAPRA_GLOBDAT::TableNames(),
+                                   {},
+                                   [] { PrepareImageFormats(); }});
         // The main window's own connection to the project, which it reads
         // the project's information on before it is first shown (a fresh
         // attachment and its first statement: the window's dearest part).

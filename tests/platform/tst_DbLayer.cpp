@@ -738,6 +738,32 @@ TEST_F(DbLayer, TheWorkAfterTheConnectionsAheadRunsOnTheirThreadOnceTheyAreOpen)
     EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
+// The work given with a connection runs on the thread once that connection
+// is handed over and before the next one opens.
+TEST_F(DbLayer, TheWorkGivenWithAConnectionAheadRunsBeforeTheNextOpens)
+{
+    if (zapra::test::testServer())
+        GTEST_SKIP() << "an embedded database file is needed";
+    std::thread::id ranOn;
+    bool firstHandedOver = false;
+    bool secondOpened = true;
+    ConnectionAhead first{QStringLiteral("THEN_ONE"), m_def, {}};
+    first.thenOnThisThread = [&] {
+        ranOn = std::this_thread::get_id();
+        firstHandedOver = waitForConnectionAhead(QStringLiteral("THEN_ONE"));
+        secondOpened = QSqlDatabase::contains(QStringLiteral("THEN_TWO"));
+    };
+    ASSERT_TRUE(openConnectionsAhead({first, {QStringLiteral("THEN_TWO"), m_def, {}}}));
+    Connection two(QStringLiteral("THEN_TWO"));
+    two.open(m_def);
+    EXPECT_EQ(two.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 4);
+    endConnectionsAhead();
+    EXPECT_TRUE(firstHandedOver);
+    EXPECT_FALSE(secondOpened);
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
 // A database that fails to open ahead is opened anew by its Connection, which
 // reports the failure as it does without opening ahead.
 TEST_F(DbLayer, AConnectionThatFailedAheadReportsItsOwnFailure)

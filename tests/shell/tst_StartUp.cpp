@@ -18,10 +18,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLockFile>
+#include <QPluginLoader>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+#include <thread>
 
 namespace {
 
@@ -332,6 +338,30 @@ TEST(LibraryPreload, LoadsOnTheCallingThreadOnce)
     EXPECT_FALSE(preload.start(plugins));
     preload.finish();
     EXPECT_EQ(preload.loaded(), 4);
+}
+
+// The image format plugins made on another thread (the start's connection
+// thread) are the main thread's afterwards, and an image read here uses them.
+TEST(LibraryPreload, ImageFormatsMadeOnAnotherThreadServeTheMainThread)
+{
+    int formats = 0;
+    std::thread([&formats] { formats = PrepareImageFormats(); }).join();
+    EXPECT_GE(formats, 3);
+    const QString jpegPlugin = StartUpPreloadLibraries().filter(QStringLiteral("qjpeg")).value(0);
+    ASSERT_FALSE(jpegPlugin.isEmpty());
+    QObject *plugin = QPluginLoader(jpegPlugin).instance();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->thread(), QCoreApplication::instance()->thread());
+
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QBuffer jpeg;
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(red.save(&jpeg, "JPG"));
+    jpeg.seek(0);
+    QImageReader reader(&jpeg);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    EXPECT_EQ(reader.read().size(), QSize(4, 3));
 }
 
 TEST(RestartGuard, TakesAGivenGuidOnlyAndRestartsWithIt)

@@ -170,10 +170,14 @@ bool openConnectionsAhead(std::vector<ConnectionAhead> connections, std::functio
     state.thread = std::thread([&state, mainThread, afterwards = std::move(afterwards)] {
         for (Entry &entry : state.entries) {
             const bool opened = OpenOne(entry.ahead, entry.described, mainThread);
-            const std::lock_guard lock(state.mutex);
-            entry.opened = opened;
-            entry.done = true;
-            state.doneChanged.notify_all();
+            {
+                const std::lock_guard lock(state.mutex);
+                entry.opened = opened;
+                entry.done = true;
+                state.doneChanged.notify_all();
+            }
+            if (entry.ahead.thenOnThisThread)
+                entry.ahead.thenOnThisThread();
         }
         if (afterwards)
             afterwards();

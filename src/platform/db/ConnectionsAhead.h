@@ -17,13 +17,16 @@ namespace zapra::db {
 /// its Connection will have, its definition, the tables whose primary keys
 /// and columns are read on it at once, and statements the program runs
 /// first on it, prepared (not run) so that the engine reads the metadata of
-/// just what they use.
+/// just what they use; and work the thread does once this connection is
+/// handed over, before it opens the next (what the program needs sooner
+/// than the next connection).
 struct ConnectionAhead
 {
     QString name;
     ConnectionDef definition;
     QStringList tables;
     QStringList statements{};
+    std::function<void()> thenOnThisThread{};
 };
 
 /// What was read of a table on a connection opened ahead: the columns of
