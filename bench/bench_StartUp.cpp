@@ -61,6 +61,10 @@ TStartRun StartUntilShown(const QString &dataDir, bool steps)
     if (steps)
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zapra.startup.debug=true"));
     process.setProcessEnvironment(env);
+    // The line is awaited on standard error: waiting on the default channel
+    // (standard output, silent once the databases are open) woke only at
+    // the end of each wait, up to 50 ms after the line had come.
+    process.setReadChannel(QProcess::StandardError);
     TStartRun run;
     const double cpuBefore = ChildrenCpuMs();
     QElapsedTimer clock;
