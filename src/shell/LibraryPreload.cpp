@@ -91,7 +91,7 @@ QStringList StartUpPreloadLibraries()
     };
 }
 
-int PrepareImageFormats()
+QList<QByteArray> PrepareImageFormats()
 {
-    return static_cast<int>(QImageReader::supportedImageFormats().size());
+    return QImageReader::supportedImageFormats();
 }

@@ -8,8 +8,11 @@
 // mapping it and relocating it, page by page; done while the main thread
 // opens the databases, it no longer lies between the databases and the
 // window on the screen. Qt finds each loaded when it asks for it (the same
-// file loads once per process); nothing of a plugin is created ahead.
+// file loads once per process). Of the plugins only the image formats'
+// are made ahead (PrepareImageFormats).
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -50,5 +53,5 @@ QStringList StartUpPreloadLibraries();
 /// has them made on the thread that opens its connections ahead instead.
 /// Safe on any thread once the application object exists; the plugins
 /// belong to the main thread afterwards, as when it makes them itself.
-/// Returns the number of formats they read.
-int PrepareImageFormats();
+/// Returns the formats they and Qt itself read.
+QList<QByteArray> PrepareImageFormats();

@@ -344,9 +344,10 @@ TEST(LibraryPreload, LoadsOnTheCallingThreadOnce)
 // thread) are the main thread's afterwards, and an image read here uses them.
 TEST(LibraryPreload, ImageFormatsMadeOnAnotherThreadServeTheMainThread)
 {
-    int formats = 0;
+    QList<QByteArray> formats;
     std::thread([&formats] { formats = PrepareImageFormats(); }).join();
-    EXPECT_GE(formats, 3);
+    for (const char *plugin : {"gif", "ico", "jpeg"})
+        EXPECT_TRUE(formats.contains(plugin)) << plugin;
     const QString jpegPlugin = StartUpPreloadLibraries().filter(QStringLiteral("qjpeg")).value(0);
     ASSERT_FALSE(jpegPlugin.isEmpty());
     QObject *plugin = QPluginLoader(jpegPlugin).instance();
