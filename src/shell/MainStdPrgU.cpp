@@ -228,9 +228,7 @@ void CreateZapraDataModule(int module)
         const int user = ZapraConfig().User().GetProgramNumber();
         const int project = ZapraConfig().CurrentProject().GetProjectId();
         // Asked for alone: PRJINF's rows are read when first needed.
-        const QString projectName = DM_ZAPRA_PRJDB->ZAPRA_PRJDB
-                                        .scalar(QStringLiteral("SELECT PRJ_NAME FROM PRJINF10 WHERE ID = ?"), {project})
-                                        .toString();
+        const QString projectName = ProjectName();
         out << "User: " << DM_ZAPRA_GLOBDAT->LoginName() << " (number " << user << ")\n";
         out << "Current project: " << project << " (" << projectName << ")\n";
     }
